@@ -1,5 +1,5 @@
 // The holder of a process-wide object that is made on first use and ended
-// only by an explicit destroy() (the service's and the transports' stop, a
+// only by an explicit destroy() or take() (the service's and the transports' stop, a
 // library's unload): the owners decide the teardown order, so the holder
 // itself ends nothing at exit and is constant-initialized, usable from any
 // static constructor or destructor. Used as a static of the object's own
@@ -42,6 +42,15 @@ class LazySingleton {
 
   // The object if it exists now, else null; makes nothing.
   T* existing() const { return current.load(std::memory_order_acquire); }
+
+  // Runs `use` on the object, if it exists, under the lock: destroy() and
+  // take() wait, so the object cannot end meanwhile. `use` must not ask the
+  // holder to make or end the object.
+  template <class Use>
+  void withExisting(Use use) {
+    std::lock_guard guard(lock);
+    if (T* object = current.load(std::memory_order_relaxed)) use(object);
+  }
 
   void destroy() {
     std::lock_guard guard(lock);

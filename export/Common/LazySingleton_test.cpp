@@ -47,6 +47,21 @@ TEST_F(LazySingletonTest, ExistingMakesNothingAndAFailedMakePublishesNothing) {
   holder.destroy();
 }
 
+TEST_F(LazySingletonTest, WithExistingRunsOnlyOnAnObjectThatExists) {
+  LazySingleton<SingletonProbe> holder;
+  int runs = 0;
+  holder.withExisting([&](SingletonProbe*) { ++runs; });
+  EXPECT_EQ(runs, 0);
+  EXPECT_EQ(holder.existing(), nullptr);
+  SingletonProbe* made = holder.get();
+  holder.withExisting([&](SingletonProbe* object) {
+    ++runs;
+    EXPECT_EQ(object, made);
+  });
+  EXPECT_EQ(runs, 1);
+  holder.destroy();
+}
+
 // Both ways of ending leave the holder empty; the next get() makes a new one.
 TEST_F(LazySingletonTest, AGetAfterTheEndMakesANewObject) {
   struct EndingWay {
