@@ -1,5 +1,6 @@
 #include "server/events/EventFanOut.h"
 
+#include "export/Common/LazySingleton.h"
 #include "platform/com/marshal.h"
 #include "server/events/ComException.h"
 #include "server/events/ComInitialize.h"
@@ -12,8 +13,7 @@
 
 namespace {
 
-std::mutex instanceLock;
-std::unique_ptr<EventFanOut> instance;
+LazySingleton<EventFanOut> instance;
 
 // A sink that answered a failure gets one more try this much later.
 constexpr auto kRetryDelay = std::chrono::milliseconds(2000);
@@ -159,19 +159,12 @@ class EventFanOut::SinkChannel {
   std::thread thread;
 };
 
-EventFanOut& EventFanOut::getInstance() {
-  std::lock_guard guard(instanceLock);
-  if (!instance) instance = std::make_unique<EventFanOut>();
-  return *instance;
-}
+EventFanOut& EventFanOut::getInstance() { return *instance.get(); }
 
-void EventFanOut::destroyInstance() {
-  std::unique_ptr<EventFanOut> gone;
-  {
-    std::lock_guard guard(instanceLock);
-    gone = std::move(instance);
-  }
-}
+// Ended after the holder's lock is let go: joining a sink thread may wait
+// for a call into its client, which must not hold up the callbacks that ask
+// for the instance.
+void EventFanOut::destroyInstance() { std::unique_ptr<EventFanOut> ending = instance.take(); }
 
 EventFanOut::~EventFanOut() {
   std::map<Key, Registration> all;

@@ -1,5 +1,6 @@
 #include "server/library/QmxSystem.h"
 
+#include "export/Common/LazySingleton.h"
 #include "export/Common/Localize.h"
 #include "platform/modules/modules.h"
 #include "server/log/ServerLog.h"
@@ -12,8 +13,7 @@
 
 namespace {
 
-std::mutex instanceLock;
-std::unique_ptr<QmxSystem> instance;
+LazySingleton<QmxSystem> instance;
 
 std::string serviceLibraryName() {
   std::string prefix = "PNQT";
@@ -34,19 +34,11 @@ using Entry = DWORD (*)();
 
 }  // namespace
 
-QmxSystem& QmxSystem::getInstance() {
-  std::lock_guard guard(instanceLock);
-  if (!instance) instance = std::make_unique<QmxSystem>();
-  return *instance;
-}
+QmxSystem& QmxSystem::getInstance() { return *instance.get(); }
 
-void QmxSystem::destroyInstance() {
-  std::unique_ptr<QmxSystem> gone;
-  {
-    std::lock_guard guard(instanceLock);
-    gone = std::move(instance);
-  }
-}
+// Ended after the holder's lock is let go: joining the monitor thread may
+// wait for the service library's stop, which must not hold up a get().
+void QmxSystem::destroyInstance() { std::unique_ptr<QmxSystem> ending = instance.take(); }
 
 QmxSystem::QmxSystem() : QmxSystem(serviceLibraryName(), idleSetting()) {}
 

@@ -1,29 +1,22 @@
 #include "transports/iplib/IpLibrary.h"
 
+#include "export/Common/LazySingleton.h"
 #include "transports/iplib/WinSockException.h"
 
 #include <atomic>
-#include <mutex>
 
 namespace {
-std::mutex instanceLock;
-IpLibrary* instance = nullptr;
+// Not ended at exit: components may still close sockets while the process
+// ends.
+LazySingleton<IpLibrary> instance;
 std::atomic<int> startups{0};
 }  // namespace
 
 IpLibrary& IpLibrary::getInstance() {
-  std::lock_guard<std::mutex> hold(instanceLock);
-  // Not deleted at exit: components may still close sockets while the
-  // process ends.
-  if (!instance) instance = new IpLibrary();
-  return *instance;
+  return *instance.get([] { return std::unique_ptr<IpLibrary>(new IpLibrary()); });
 }
 
-void IpLibrary::destroyInstance() {
-  std::lock_guard<std::mutex> hold(instanceLock);
-  delete instance;
-  instance = nullptr;
-}
+void IpLibrary::destroyInstance() { instance.destroy(); }
 
 IpLibrary::~IpLibrary() {
   if (WSACleanup) WSACleanup();

@@ -1,28 +1,24 @@
 #include "transports/daz1/connection/Daz1ConnectionFactoryManager.h"
 
+#include "export/Common/LazySingleton.h"
 #include "transports/daz1/connection/Daz1ConnectionFactory.h"
 
 #include <vector>
 
 namespace {
 
-std::mutex instanceLock;
-std::unique_ptr<Daz1ConnectionFactoryManager> instance;
+LazySingleton<Daz1ConnectionFactoryManager> instance;
 
 }  // namespace
 
 Daz1ConnectionFactoryManager* Daz1ConnectionFactoryManager::getInstance() {
-  std::lock_guard<std::mutex> hold(instanceLock);
-  if (!instance) instance.reset(new Daz1ConnectionFactoryManager());
-  return instance.get();
+  return instance.get([] { return std::unique_ptr<Daz1ConnectionFactoryManager>(new Daz1ConnectionFactoryManager()); });
 }
 
+// Ended after the holder's lock is let go: the stacks it ends may be asking
+// for it meanwhile.
 void Daz1ConnectionFactoryManager::destroyInstance() {
-  std::unique_ptr<Daz1ConnectionFactoryManager> ending;
-  {
-    std::lock_guard<std::mutex> hold(instanceLock);
-    ending = std::move(instance);
-  }
+  std::unique_ptr<Daz1ConnectionFactoryManager> ending = instance.take();
 }
 
 Daz1ConnectionFactoryManager::~Daz1ConnectionFactoryManager() {

@@ -1,5 +1,6 @@
 #include "transports/daz1/connection/Daz1ConnectionManager.h"
 
+#include "export/Common/LazySingleton.h"
 #include "service/model/frame/Device.h"
 #include "service/model/frame/NullDevice.h"
 #include "service/model/settings/PropertyKeys.h"
@@ -11,24 +12,17 @@
 
 namespace {
 
-std::mutex instanceLock;
-std::unique_ptr<Daz1ConnectionManager> instance;
+LazySingleton<Daz1ConnectionManager> instance;
 
 }  // namespace
 
 Daz1ConnectionManager* Daz1ConnectionManager::getInstance() {
-  std::lock_guard<std::mutex> hold(instanceLock);
-  if (!instance) instance.reset(new Daz1ConnectionManager());
-  return instance.get();
+  return instance.get([] { return std::unique_ptr<Daz1ConnectionManager>(new Daz1ConnectionManager()); });
 }
 
-void Daz1ConnectionManager::destroyInstance() {
-  std::unique_ptr<Daz1ConnectionManager> ending;
-  {
-    std::lock_guard<std::mutex> hold(instanceLock);
-    ending = std::move(instance);
-  }
-}
+// Ended after the holder's lock is let go: the connections it unmakes may be
+// asking for it meanwhile.
+void Daz1ConnectionManager::destroyInstance() { std::unique_ptr<Daz1ConnectionManager> ending = instance.take(); }
 
 Daz1ConnectionManager::~Daz1ConnectionManager() {
   std::map<ULONG, LinkedComponent*> left;

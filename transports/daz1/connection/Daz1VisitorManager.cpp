@@ -1,28 +1,22 @@
 #include "transports/daz1/connection/Daz1VisitorManager.h"
 
+#include "export/Common/LazySingleton.h"
 #include "transports/daz1/connection/Daz1Visitors.h"
 #include "transports/daz1/core/Daz1Log.h"
 
 namespace {
 
-std::mutex instanceLock;
-std::unique_ptr<Daz1VisitorManager> instance;
+LazySingleton<Daz1VisitorManager> instance;
 
 }  // namespace
 
 Daz1VisitorManager* Daz1VisitorManager::getInstance() {
-  std::lock_guard<std::mutex> hold(instanceLock);
-  if (!instance) instance.reset(new Daz1VisitorManager());
-  return instance.get();
+  return instance.get([] { return std::unique_ptr<Daz1VisitorManager>(new Daz1VisitorManager()); });
 }
 
-void Daz1VisitorManager::destroyInstance() {
-  std::unique_ptr<Daz1VisitorManager> ending;
-  {
-    std::lock_guard<std::mutex> hold(instanceLock);
-    ending = std::move(instance);
-  }
-}
+// Ended after the holder's lock is let go: a get() meanwhile makes a new one
+// instead of waiting for the end.
+void Daz1VisitorManager::destroyInstance() { std::unique_ptr<Daz1VisitorManager> ending = instance.take(); }
 
 Daz1VisitorManager::~Daz1VisitorManager() = default;
 

@@ -1,6 +1,7 @@
 #include "transports/daz1/discovery/Daz1Discoverer.h"
 
 #include "export/Common/Exception.h"
+#include "export/Common/LazySingleton.h"
 #include "protocols/CpdPrinterCache.h"
 #include "service/model/settings/PropertyKeys.h"
 #include "service/model/settings/PropertyText.h"
@@ -19,8 +20,7 @@
 
 namespace {
 
-std::mutex instanceLock;
-std::unique_ptr<Daz1Discoverer> instance;
+LazySingleton<Daz1Discoverer> instance;
 
 std::string targetText(ULONG broadcast, ULONG mask, USHORT port) {
   std::string text;
@@ -32,19 +32,11 @@ std::string targetText(ULONG broadcast, ULONG mask, USHORT port) {
 
 }  // namespace
 
-Daz1Discoverer* Daz1Discoverer::getInstance() {
-  std::lock_guard<std::mutex> hold(instanceLock);
-  if (!instance) instance = std::make_unique<Daz1Discoverer>();
-  return instance.get();
-}
+Daz1Discoverer* Daz1Discoverer::getInstance() { return instance.get(); }
 
-void Daz1Discoverer::destroyInstance() {
-  std::unique_ptr<Daz1Discoverer> ending;
-  {
-    std::lock_guard<std::mutex> hold(instanceLock);
-    ending = std::move(instance);
-  }
-}
+// Ended after the holder's lock is let go: a get() meanwhile makes a new one
+// instead of waiting for the end.
+void Daz1Discoverer::destroyInstance() { std::unique_ptr<Daz1Discoverer> ending = instance.take(); }
 
 Daz1Discoverer::Daz1Discoverer()
     : handles(daz1::kFirstHandle, daz1::kHandleKey, daz1::kHandleMutex) {

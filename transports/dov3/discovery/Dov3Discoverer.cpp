@@ -1,5 +1,6 @@
 #include "transports/dov3/discovery/Dov3Discoverer.h"
 
+#include "export/Common/LazySingleton.h"
 #include "export/Common/Localize.h"
 #include "export/Common/QmxSettings.h"
 #include "export/Common/Win32Exception.h"
@@ -27,8 +28,7 @@
 
 namespace {
 
-std::mutex instanceLock;
-std::unique_ptr<Dov3Discoverer> instance;
+LazySingleton<Dov3Discoverer> instance;
 
 constexpr USHORT kNetworkPort = 9100;
 
@@ -69,17 +69,11 @@ std::string resultKey(const std::string& text) {
 
 }  // namespace
 
-Dov3Discoverer* Dov3Discoverer::getInstance() {
-  std::lock_guard<std::mutex> hold(instanceLock);
-  if (!instance) instance = std::make_unique<Dov3Discoverer>();
-  return instance.get();
-}
+Dov3Discoverer* Dov3Discoverer::getInstance() { return instance.get(); }
 
-void Dov3Discoverer::destroyInstance() {
-  std::unique_ptr<Dov3Discoverer> ending;
-  std::lock_guard<std::mutex> hold(instanceLock);
-  ending = std::move(instance);
-}
+// Ended after the holder's lock is let go: a get() meanwhile makes a new one
+// instead of waiting for the end.
+void Dov3Discoverer::destroyInstance() { std::unique_ptr<Dov3Discoverer> ending = instance.take(); }
 
 Dov3Discoverer::Dov3Discoverer() : hcpPort(hcp::localPort()) { Discoverer::setName("DOV3"); }
 

@@ -2,6 +2,7 @@
 
 #include "export/Common/Data.h"
 #include "export/Common/Exception.h"
+#include "export/Common/LazySingleton.h"
 #include "export/Common/QmxSettings.h"
 #include "platform/net/net.h"
 #include "service/model/settings/PropertyKeys.h"
@@ -44,8 +45,7 @@ constexpr DWORD kMaxComputerName = 261;
 
 // Made on first use, destroyed by the transport's shut-down (never at exit,
 // when its threads could not be stopped in order).
-std::mutex instanceLock;
-std::atomic<Dov3HidReportListener*> instance{nullptr};
+LazySingleton<Dov3HidReportListener> instance;
 
 bool isFourDigits(const std::string& text) {
   return text.size() == 4 &&
@@ -99,23 +99,13 @@ Data makeUniqueId() {
 DWORD Dov3HidReportListener::watchInterval = 5000;
 DWORD Dov3HidReportListener::registrationWait = 4000;
 
-Dov3HidReportListener* Dov3HidReportListener::getInstance() {
-  std::lock_guard<std::mutex> hold(instanceLock);
-  if (!instance.load()) instance = new Dov3HidReportListener();
-  return instance.load();
-}
+Dov3HidReportListener* Dov3HidReportListener::getInstance() { return instance.get(); }
 
-Dov3HidReportListener* Dov3HidReportListener::findInstance() { return instance.load(); }
+Dov3HidReportListener* Dov3HidReportListener::findInstance() { return instance.existing(); }
 
-void Dov3HidReportListener::destroyInstance() {
-  std::unique_ptr<Dov3HidReportListener> gone;
-  {
-    std::lock_guard<std::mutex> hold(instanceLock);
-    gone.reset(instance.exchange(nullptr));
-  }
-  // Destroyed outside the instance lock: the report layers it serves may be
-  // asking for it meanwhile.
-}
+// Ended after the holder's lock is let go: the report layers it serves may
+// be asking for it meanwhile.
+void Dov3HidReportListener::destroyInstance() { std::unique_ptr<Dov3HidReportListener> ending = instance.take(); }
 
 Dov3HidReportListener::Dov3HidReportListener() { initialize(); }
 

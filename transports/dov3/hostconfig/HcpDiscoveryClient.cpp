@@ -1,5 +1,6 @@
 #include "transports/dov3/hostconfig/HcpDiscoveryClient.h"
 
+#include "export/Common/LazySingleton.h"
 #include "platform/net/net.h"
 #include "service/model/settings/PropertyKeys.h"
 #include "service/model/settings/PropertyText.h"
@@ -14,8 +15,7 @@
 
 namespace {
 
-std::mutex instanceLock;
-std::unique_ptr<HcpDiscoveryClient> instance;
+LazySingleton<HcpDiscoveryClient> instance;
 
 std::string targetText(ULONG broadcast, ULONG mask, USHORT localPort) {
   std::string text;
@@ -28,17 +28,11 @@ std::string targetText(ULONG broadcast, ULONG mask, USHORT localPort) {
 
 }  // namespace
 
-HcpDiscoveryClient* HcpDiscoveryClient::getInstance() {
-  std::lock_guard<std::mutex> hold(instanceLock);
-  if (!instance) instance = std::make_unique<HcpDiscoveryClient>();
-  return instance.get();
-}
+HcpDiscoveryClient* HcpDiscoveryClient::getInstance() { return instance.get(); }
 
-void HcpDiscoveryClient::destroyInstance() {
-  std::unique_ptr<HcpDiscoveryClient> ending;
-  std::lock_guard<std::mutex> hold(instanceLock);
-  ending = std::move(instance);
-}
+// Ended after the holder's lock is let go: a get() meanwhile makes a new one
+// instead of waiting for the end.
+void HcpDiscoveryClient::destroyInstance() { std::unique_ptr<HcpDiscoveryClient> ending = instance.take(); }
 
 void HcpDiscoveryClient::addLocalSubnets(USHORT localPort) {
   HostEntry host;

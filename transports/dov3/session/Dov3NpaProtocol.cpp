@@ -37,10 +37,8 @@ Dov3NpaProtocol::~Dov3NpaProtocol() = default;
 DWORD Dov3NpaProtocol::doOpen() {
   LinkedComponent* lower = getPeer(1);
   if (!lower) return ERROR_GEN_FAILURE;
-  // A new connection: nothing of the last one's packets carries over (its
-  // receiving thread has ended).
-  partial.clear();
-  forgetPartialMessages();
+  // A new connection: nothing of the last one's packets carries over.
+  forgetReceived.store(true, std::memory_order_release);
   const DWORD result = lower->open();
   if (result == 0) {
     std::lock_guard<std::mutex> hold(stateLock);
@@ -66,6 +64,10 @@ void Dov3NpaProtocol::doAccept(Visitor& visitor) {
 }
 
 void Dov3NpaProtocol::doAccept(Data& data) {
+  if (forgetReceived.exchange(false, std::memory_order_acq_rel)) {
+    partial.clear();
+    forgetPartialMessages();
+  }
   Data stream;
   if (partial.size() > 0) {
     stream.append(partial);

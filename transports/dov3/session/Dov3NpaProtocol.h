@@ -14,12 +14,14 @@
 // packet: up to the NPA time-out from the request or from the device's
 // last keep-waiting alert or other reply, at most kMaxReplyWait in all.
 //
-// doAccept runs on the receiving thread only; the cut-off packet is its
-// own. Exchanges come from the core's threads, one at a time (exchange
-// lock); what they learn of the channel's losses is under the state lock, a
-// leaf. Lock order: exchange lock, then write lock (a request never
-// interleaves with print data written meanwhile), then the base's reply
-// lock or the state lock.
+// doAccept runs on the receiving thread only; the cut-off packet and the
+// messages under reassembly are its own: an open only asks it to forget
+// them before the next bytes (the HID report listener's thread may be
+// handing bytes up while the connection is opened again). Exchanges come
+// from the core's threads, one at a time (exchange lock); what they learn
+// of the channel's losses is under the state lock, a leaf. Lock order:
+// exchange lock, then write lock (a request never interleaves with print
+// data written meanwhile), then the base's reply lock or the state lock.
 // The NPA reply time-out of the process is read from "NpaTimeout" under
 // "Dov3\Settings\" of the shared section at each construction (written with
 // the current value when absent).
@@ -83,6 +85,8 @@ class Dov3NpaProtocol : public NpaProtocol, public Dov3ConnectionLossHandler {
   static std::atomic<DWORD> npaTimeout;
   // The beginning of a packet that the last frame cut off.
   Data partial;
+  // Set by an open: what the last connection left half-received goes.
+  std::atomic<bool> forgetReceived{false};
 
   std::mutex exchangeLock;
   std::mutex writeLock;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
+#include <vector>
 
 #include "export/Common/Localize.h"
 #include "export/Common/QmxSettings.h"
@@ -29,6 +31,46 @@ TEST(Dov3NpaProtocolTest, FramesAreCutIntoWholePacketsWhereverTheyEnd) {
     npa.doAccept(second);
     EXPECT_EQ(upper.accepted(), (std::vector<Bytes>{kAlert, kReply, kAlert})) << "cut at " << cut;
   }
+}
+
+// What the last connection cut off is forgotten by the next open: the new
+// connection's first packet comes up alone, not behind the old head.
+TEST(Dov3NpaProtocolTest, APacketCutOffBeforeTheConnectionOpensAgainIsForgotten) {
+  ComponentProbe upper;
+  ComponentProbe lower;
+  Dov3NpaProtocol npa;
+  npa.setPeer(0, &upper);
+  npa.setPeer(1, &lower);
+  Data head(kAlert.data(), 4);
+  npa.doAccept(head);
+  ASSERT_EQ(npa.open(), 0u);
+  Data reply(kReply.data(), static_cast<int>(kReply.size()));
+  npa.doAccept(reply);
+  EXPECT_EQ(upper.accepted(), (std::vector<Bytes>{kReply}));
+}
+
+// The HID report listener's thread hands reports up while the core opens
+// and closes the connection again: each open only marks what to forget, so
+// the reports still come up whole and the two threads share no bytes.
+TEST(Dov3NpaProtocolTest, ReportsHandedUpWhileTheConnectionOpensAgainComeUpWhole) {
+  ComponentProbe upper;
+  ComponentProbe lower;
+  Dov3NpaProtocol npa;
+  npa.setPeer(0, &upper);
+  npa.setPeer(1, &lower);
+  constexpr int kReports = 200;
+  std::thread receiver([&] {
+    for (int i = 0; i < kReports; ++i) {
+      Data report(kAlert.data(), static_cast<int>(kAlert.size()));
+      npa.doAccept(report);
+    }
+  });
+  for (int i = 0; i < 50; ++i) {
+    EXPECT_EQ(npa.open(), 0u);
+    EXPECT_EQ(npa.close(), 0u);
+  }
+  receiver.join();
+  EXPECT_EQ(upper.accepted(), std::vector<Bytes>(kReports, kAlert));
 }
 
 // A reply split over the stream's frames at any byte, sent as a continued

@@ -1,10 +1,10 @@
 #include "transports/usb1/core/Usb1ConnectionManager.h"
 
-#include <atomic>
 #include <utility>
 #include <vector>
 
 #include "export/Common/CriticalSectionLock.h"
+#include "export/Common/LazySingleton.h"
 #include "protocols/TransportNames.h"
 #include "service/model/frame/Device.h"
 #include "service/model/settings/PropertyKeys.h"
@@ -14,8 +14,7 @@
 
 namespace {
 
-CriticalSection instanceLock;
-std::atomic<Usb1ConnectionManager*> instance{nullptr};
+LazySingleton<Usb1ConnectionManager> instance;
 
 void log8(const std::string& text) { usb1Log(logChannelUsb1Transport, 8, text); }
 
@@ -29,32 +28,27 @@ bool handleKey(const std::string& transportString, std::string& key) {
 
 }  // namespace
 
-Usb1ConnectionManager* Usb1ConnectionManager::getInstance() {
-  if (Usb1ConnectionManager* manager = instance.load()) return manager;
-  CriticalSectionLock guard(instanceLock);
-  if (!instance.load()) instance.store(new Usb1ConnectionManager());
-  return instance.load();
-}
+Usb1ConnectionManager* Usb1ConnectionManager::getInstance() { return instance.get(); }
 
 void Usb1ConnectionManager::destroy() {
   auto trace = usb1Trace(2, [] { return "Usb1ConnectionManager::destroy()"; });
-  CriticalSectionLock guard(instanceLock);
-  Usb1ConnectionManager* manager = instance.load();
-  if (!manager) return;
-  // The connections are taken out under the lock and unmade outside it: an
+  // The connections are unmade while the manager is still the instance, so
+  // that getInstance() keeps answering it without the holder's lock: an
   // adapter's reader being stopped may be inside a rediscovery that asks
-  // this manager for a connection of its own.
-  std::vector<std::pair<std::string, LinkedComponent*>> connections;
-  {
-    CriticalSectionLock registryGuard(manager->lock);
-    connections.assign(manager->registry.begin(), manager->registry.end());
-    manager->registry.clear();
-    for (LinkedComponent* connection : manager->unregistered) connections.emplace_back("", connection);
-    manager->unregistered.clear();
-  }
-  for (const auto& [key, connection] : connections) deleteConnection(key, connection);
-  instance.store(nullptr);
-  delete manager;
+  // this manager for a connection of its own. They are taken out under the
+  // registry lock and unmade outside it.
+  instance.withExisting([](Usb1ConnectionManager* manager) {
+    std::vector<std::pair<std::string, LinkedComponent*>> connections;
+    {
+      CriticalSectionLock registryGuard(manager->lock);
+      connections.assign(manager->registry.begin(), manager->registry.end());
+      manager->registry.clear();
+      for (LinkedComponent* connection : manager->unregistered) connections.emplace_back("", connection);
+      manager->unregistered.clear();
+    }
+    for (const auto& [key, connection] : connections) deleteConnection(key, connection);
+  });
+  instance.destroy();
 }
 
 Usb1ConnectionManager::Usb1ConnectionManager() = default;

@@ -1,33 +1,23 @@
 #include "transports/usb1/core/Usb1VisitorManager.h"
 
-#include <atomic>
-
 #include "export/Common/CriticalSectionLock.h"
+#include "export/Common/LazySingleton.h"
 #include "transports/usb1/core/Usb1Log.h"
 #include "transports/usb1/core/Usb1NullVisitor.h"
 
 namespace {
 
-CriticalSection instanceLock;
-std::atomic<Usb1VisitorManager*> instance{nullptr};
+LazySingleton<Usb1VisitorManager> instance;
 
 }  // namespace
 
-Usb1VisitorManager* Usb1VisitorManager::getInstance() {
-  if (Usb1VisitorManager* manager = instance.load()) return manager;
-  CriticalSectionLock guard(instanceLock);
-  if (!instance.load()) instance.store(new Usb1VisitorManager());
-  return instance.load();
-}
+Usb1VisitorManager* Usb1VisitorManager::getInstance() { return instance.get(); }
 
-void Usb1VisitorManager::destroyInstance() {
-  CriticalSectionLock guard(instanceLock);
-  delete instance.exchange(nullptr);
-}
+void Usb1VisitorManager::destroyInstance() { instance.destroy(); }
 
+// Under the holder's lock: the manager cannot end while the visitor leaves it.
 void Usb1VisitorManager::removeIfRegistered(const std::string& visitorName, const Usb1Visitor* visitor) {
-  CriticalSectionLock guard(instanceLock);
-  if (Usb1VisitorManager* manager = instance.load()) manager->remove(visitorName, visitor);
+  instance.withExisting([&](Usb1VisitorManager* manager) { manager->remove(visitorName, visitor); });
 }
 
 Usb1VisitorManager::Usb1VisitorManager() {
