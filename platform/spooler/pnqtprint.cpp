@@ -2,15 +2,17 @@
 // and lists, cancels and restarts the printer's jobs (see usageText). With
 // -w it waits for the job's outcome, through restarts of the spooler.
 #include "platform/base/base.h"
+#include "platform/base/scoped.h"
 #include "platform/spooler/spooler.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,8 @@ constexpr const char* kHelp =
     "exit codes: 0 done (printed, with -w), 1 usage, 2 the file cannot be read or is empty,\n"
     "3 the printer or the spooler refused, 4 the job failed or was cancelled,\n"
     "5 the wait ran out\n";
+
+constexpr std::size_t kFirstPiece = 64 * 1024;
 
 enum Exit { kDone = 0, kUsageError = 1, kUnreadable = 2, kRefused = 3, kFailed = 4, kWaitRanOut = 5 };
 
@@ -258,7 +262,7 @@ bool printable(const std::string& file) {
 }
 
 int printFile(const Printer& printer, const Options& options) {
-  std::ifstream input(options.file, std::ios::binary);
+  const platform::ScopedFd input(::open(options.file.c_str(), O_RDONLY | O_CLOEXEC));
   if (!input) {
     std::fprintf(stderr, "pnqtprint: %s: cannot be read: %s\n", options.file.c_str(), std::strerror(errno));
     return kUnreadable;
@@ -276,19 +280,24 @@ int printFile(const Printer& printer, const Options& options) {
     return kRefused;
   }
   std::vector<char> buffer(1 << 20);
-  while (input) {
-    input.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    const DWORD got = static_cast<DWORD>(input.gcount());
+  // The first piece is small: the job's first bytes wake its despooler,
+  // which prints the job while the rest is written. A pipe gives what it
+  // holds, at most a piece.
+  std::size_t piece = kFirstPiece;
+  for (;;) {
+    const ssize_t got = ::read(input.get(), buffer.data(), piece);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      std::fprintf(stderr, "pnqtprint: %s: read failed: %s\n", options.file.c_str(), std::strerror(errno));
+      return kUnreadable;
+    }
     if (got == 0) break;
+    piece = buffer.size();
     DWORD written = 0;
-    if (!WritePrinter(printer.get(), buffer.data(), got, &written)) {
+    if (!WritePrinter(printer.get(), buffer.data(), static_cast<DWORD>(got), &written)) {
       std::fprintf(stderr, "pnqtprint: %s\n", errorText(GetLastError()).c_str());
       return kRefused;
     }
-  }
-  if (input.bad()) {
-    std::fprintf(stderr, "pnqtprint: %s: read failed: %s\n", options.file.c_str(), std::strerror(errno));
-    return kUnreadable;
   }
   if (!EndDocPrinter(printer.get())) {
     std::fprintf(stderr, "pnqtprint: %s\n", errorText(GetLastError()).c_str());
