@@ -1062,6 +1062,9 @@ void SpoolerProcess::despool(DWORD jobId, const std::string& portName) {
       });
       break;
   }
+  // The job's file may be gone by now (printed or cancelled): freeing its
+  // blocks does not hold the port's next job.
+  spoolFileCloser_.close(std::move(file));
 }
 
 // A job of another datatype goes through its print processor, in this

@@ -23,6 +23,7 @@
 
 #include "platform/base/base.h"
 #include "platform/base/scoped.h"
+#include "platform/spooler/DeferredCloser.h"
 #include "platform/spooler/SpoolerChannel.h"
 #include "platform/spooler/spooler.h"
 
@@ -102,6 +103,10 @@ class SpoolerProcess final : public Host {
   void xcvData(Message& request, Message& reply);
   void xcvClose(Message& request, Message& reply);
   void addPort(Message& request, Message& reply);
+
+  // Closes the spool files of ended jobs; made first, so that it ends after
+  // the despoolers that hand it their files.
+  DeferredCloser spoolFileCloser_;
 
   std::mutex monitorsLock_;
   std::map<std::string, std::shared_ptr<Monitor>> monitors_;  // by upper-case name

@@ -613,8 +613,8 @@ TEST_F(PrintWhileSpoolingTest, AJobWhoseWriterDiesMidJobEndsDeletedAndFreesThePo
   platform::ScopedHandle release(CreateEventA(nullptr, TRUE, FALSE, "PNQTtmonRelease"));
   ASSERT_TRUE(held && release);
   setTestMonitor("HoldWriteAt", 100000);
-  // The command reads a mebibyte before it writes; the pipe holds it, and
-  // the command then waits for more.
+  // The command spools what the pipe holds (a mebibyte), and then waits
+  // for more.
   const std::string fifo = platform::rootPath() + "/document.fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   platform::ScopedFd pipe(::open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));

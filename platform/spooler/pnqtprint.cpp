@@ -2,15 +2,17 @@
 // and lists, cancels and restarts the printer's jobs (see usageText). With
 // -w it waits for the job's outcome, through restarts of the spooler.
 #include "platform/base/base.h"
+#include "platform/base/scoped.h"
 #include "platform/spooler/spooler.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,8 +39,10 @@ constexpr const char* kHelp =
     "3 the printer or the spooler refused, 4 the job failed or was cancelled,\n"
     "5 the wait ran out\n";
 
-// A file is read and handed to the spooler in pieces of this size.
+// A file is read and handed to the spooler in pieces of this size; the
+// first is smaller.
 constexpr std::size_t kPiece = 1 << 20;
+constexpr std::size_t kFirstPiece = 64 * 1024;
 
 enum Exit { kDone = 0, kUsageError = 1, kUnreadable = 2, kRefused = 3, kFailed = 4, kWaitRanOut = 5 };
 
@@ -262,7 +266,7 @@ bool printable(const std::string& file) {
 }
 
 int printFile(const Printer& printer, const Options& options) {
-  std::ifstream input(options.file, std::ios::binary);
+  const platform::ScopedFd input(::open(options.file.c_str(), O_RDONLY | O_CLOEXEC));
   if (!input) {
     std::fprintf(stderr, "pnqtprint: %s: cannot be read: %s\n", options.file.c_str(), std::strerror(errno));
     return kUnreadable;
@@ -283,19 +287,24 @@ int printFile(const Printer& printer, const Options& options) {
   // cost the job's first write (and with it the start of its printing)
   // half a millisecond of page faults.
   const auto buffer = std::make_unique_for_overwrite<char[]>(kPiece);
-  while (input) {
-    input.read(buffer.get(), static_cast<std::streamsize>(kPiece));
-    const DWORD got = static_cast<DWORD>(input.gcount());
+  // The first piece is small: the job's first bytes wake its despooler,
+  // which prints the job while the rest is written. A pipe gives what it
+  // holds, at most a piece.
+  std::size_t piece = kFirstPiece;
+  for (;;) {
+    const ssize_t got = ::read(input.get(), buffer.get(), piece);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      std::fprintf(stderr, "pnqtprint: %s: read failed: %s\n", options.file.c_str(), std::strerror(errno));
+      return kUnreadable;
+    }
     if (got == 0) break;
+    piece = kPiece;
     DWORD written = 0;
-    if (!WritePrinter(printer.get(), buffer.get(), got, &written)) {
+    if (!WritePrinter(printer.get(), buffer.get(), static_cast<DWORD>(got), &written)) {
       std::fprintf(stderr, "pnqtprint: %s\n", errorText(GetLastError()).c_str());
       return kRefused;
     }
-  }
-  if (input.bad()) {
-    std::fprintf(stderr, "pnqtprint: %s: read failed: %s\n", options.file.c_str(), std::strerror(errno));
-    return kUnreadable;
   }
   if (!EndDocPrinter(printer.get())) {
     std::fprintf(stderr, "pnqtprint: %s\n", errorText(GetLastError()).c_str());

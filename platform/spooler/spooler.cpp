@@ -92,7 +92,13 @@ struct PrinterHandle {
   bool printsWhileSpooling = false;
   bool announced = false;
   platform::ScopedHandle dataWritten;
+  // Bytes of the spool file whose way to the disk has been started.
+  DWORD writebackStarted = 0;
 };
+
+// The disk takes a job's data while it is written, in steps of this size,
+// so that EndDocPrinter's flush waits for the last step only.
+constexpr DWORD kWritebackStep = 1 << 20;
 
 PrinterHandle* lookup(HANDLE printer) {
   std::lock_guard<std::mutex> guard(handlesLock);
@@ -780,6 +786,7 @@ DWORD StartDocPrinterA(HANDLE printer, DWORD level, LPBYTE docInfo) {
   handle->jobId = job.id;
   handle->spoolFile = std::move(file);
   handle->spooled = 0;
+  handle->writebackStarted = 0;
   handle->printsWhileSpooling = isRawDatatype(job.datatype);
   handle->announced = false;
   if (handle->printsWhileSpooling)
@@ -811,6 +818,13 @@ BOOL WritePrinter(HANDLE printer, LPVOID data, DWORD size, LPDWORD written) {
   if (handle->printsWhileSpooling && !handle->announced && size > 0) {
     handle->announced = true;
     notifySpooler(Request::JobQueued, handle->jobId);
+  }
+  if (handle->spooled - handle->writebackStarted >= kWritebackStep) {
+    // Only started, after the despooler heard of the data: a failure
+    // shows in the flush of EndDocPrinter.
+    ::sync_file_range(handle->spoolFile.get(), handle->writebackStarted, handle->spooled - handle->writebackStarted,
+                      SYNC_FILE_RANGE_WRITE);
+    handle->writebackStarted = handle->spooled;
   }
   return TRUE;
 }
