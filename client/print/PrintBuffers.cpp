@@ -55,9 +55,11 @@ PrintBuffer::PrintBuffer(PrintServer& server, LONG clientId, LONG handle, const 
 PrintBuffer::~PrintBuffer() {
   {
     std::lock_guard guard(lock);
+    std::lock_guard sleeping(sleepLock);
     stop = true;
   }
   stopped.notify_all();
+  woken.notify_all();
   if (monitorThread.joinable()) monitorThread.join();
 }
 
@@ -140,9 +142,12 @@ DWORD PrintBuffer::flush() {
 
 void PrintBuffer::monitor() {
   ClientTrace trace([&] { return handleText("PrintBuffer::monitorBuffer() handle=", handle); });
-  std::unique_lock guard(lock);
-  while (!stop) {
-    stopped.wait_for(guard, times.monitorTick, [this] { return stop; });
+  for (;;) {
+    {
+      std::unique_lock sleeping(sleepLock);
+      if (woken.wait_for(sleeping, times.monitorTick, [this] { return stop; })) break;
+    }
+    std::unique_lock guard(lock);
     if (stop) break;
     if (count != 0 && failure == 0 && std::chrono::steady_clock::now() - lastAppend >= times.idleFlush)
       flushLocked(guard);

@@ -94,13 +94,20 @@ class PrintBuffer {
   const LONG clientId;
   const LONG handle;
   const PrintBufferTimes times;
-  std::mutex lock;  // guards everything below
-  std::condition_variable stopped;
+  std::mutex lock;  // guards everything below but the monitor's sleep
+  std::condition_variable stopped;  // a flush's pause between refused sends
   std::vector<unsigned char> buffer;
   std::size_t count = 0;
   std::chrono::steady_clock::time_point lastAppend;
   DWORD failure = 0;  // the first failed send of the job, kept to its end
+  // Set under both locks, so that either wait sees it.
   bool stop = false;
+  // The monitor sleeps between its looks under a lock of its own: waiting
+  // for the buffer's lock instead, which a writer holds while it sends, it
+  // would be woken by every one of the writer's releases at the start of
+  // a job.
+  std::mutex sleepLock;
+  std::condition_variable woken;
   std::thread monitorThread;  // started last, joined first
 };
 
