@@ -12,8 +12,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <numeric>
+#include <thread>
 #include <vector>
 
 namespace client {
@@ -226,6 +228,31 @@ TEST(PrintBuffers, DataLeftIdleAreSentByTheMonitorBeforeTheJobEnds) {
   EXPECT_EQ(server.ends, 0);
   ASSERT_EQ(buffers.endJobPrinter(kClient, kHandle), 0u);
   EXPECT_EQ(server.sends.size(), 1u);
+}
+
+// The monitor sleeps a whole tick between its looks; the end of a job
+// wakes it at once rather than waiting for the tick to run out.
+TEST(PrintBuffers, TheEndOfAJobStopsAMonitorInTheMiddleOfItsSleep) {
+  ScriptedServer server([](int, LONG size) { return Answer{0, size}; });
+  PrintBufferTimes times = quick();
+  times.monitorTick = 1h;
+  PrintBuffers buffers(server, times);
+  const Bytes data = job(200000);
+  std::promise<Outcome> ended;
+  std::future<Outcome> outcome = ended.get_future();
+  std::thread printing([&] { ended.set_value(printJob(buffers, data, 65536)); });
+  const bool done = outcome.wait_for(10s) == std::future_status::ready;
+  EXPECT_TRUE(done);
+  if (!done) {
+    printing.detach();  // stuck for the tick: the test has failed already
+    return;
+  }
+  printing.join();
+  const Outcome result = outcome.get();
+  EXPECT_EQ(result.end, 0u);
+  EXPECT_EQ(result.reported, data.size());
+  EXPECT_EQ(server.received, data);
+  EXPECT_EQ(server.ends, 1);
 }
 
 TEST(PrintBuffers, AHandleWithoutAStartedJobWritesStraightThrough) {
