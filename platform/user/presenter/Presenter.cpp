@@ -158,7 +158,11 @@ class Presenter {
   }
 
   bool running() {
-    std::lock_guard guard(mutex_);
+    std::unique_lock lock(mutex_);
+    // Started, it connects on its own thread: the answer waits for that
+    // (a loaded machine can take a while to start it).
+    if (started_.load())
+      shownChanged_.wait_for(lock, std::chrono::seconds(10), [this] { return connected_ || ended_; });
     return connected_ && !ended_;
   }
 

@@ -20,7 +20,7 @@ namespace platform::user::presenter {
 void noteChange();
 
 // Whether the presenter runs (DISPLAY was set, the server answered and is
-// still there).
+// still there); a presenter still connecting is waited for.
 bool running();
 
 // Waits until the X window of the top-level `window` is mapped and shows
