@@ -77,12 +77,14 @@ bool hasRoutine(const MONITOR2& table, Field MONITOR2::*field) {
   return table.cbSize >= end && table.*field != nullptr;
 }
 
+// A job in any of these states is not taken for printing.
+constexpr DWORD kBusy = JOB_STATUS_PRINTING | JOB_STATUS_PAUSED | JOB_STATUS_ERROR | JOB_STATUS_DELETING |
+                        JOB_STATUS_DELETED | JOB_STATUS_PRINTED;
+
 // Marks a job that nothing has made busy since it was chosen as printing,
 // at that stage; false (unchanged) otherwise. A raw job may be taken while
 // it is still being written.
 bool startPrinting(JobRecord& record, DespoolStage stage, bool whileSpooling = false) {
-  constexpr DWORD kBusy = JOB_STATUS_PRINTING | JOB_STATUS_PAUSED | JOB_STATUS_ERROR | JOB_STATUS_DELETING |
-                          JOB_STATUS_DELETED | JOB_STATUS_PRINTED;
   if ((record.status & kBusy) != 0) return false;
   if (!whileSpooling && (record.status & JOB_STATUS_SPOOLING) != 0) return false;
   record.status |= JOB_STATUS_PRINTING;
@@ -800,11 +802,9 @@ void SpoolerProcess::despoolLoop(Despooler* despooler) {
 }
 
 DWORD SpoolerProcess::nextJobFor(const std::string& port) {
-  constexpr DWORD kNotReady = JOB_STATUS_PRINTING | JOB_STATUS_PAUSED | JOB_STATUS_ERROR | JOB_STATUS_DELETING |
-                              JOB_STATUS_DELETED | JOB_STATUS_PRINTED | JOB_STATUS_COMPLETE;
+  constexpr DWORD kNotReady = kBusy | JOB_STATUS_COMPLETE;
   // The ended jobs stay listed: only the status of each is read.
   for (const JobRecord& job : readJobs([](DWORD status) { return (status & kNotReady) == 0; })) {
-    if ((job.status & kNotReady) != 0) continue;
     std::string jobPort;
     DWORD attributes = 0;
     if (!printerPort(job.printer, jobPort, nullptr, &attributes) || !equalsIgnoringCase(jobPort, port)) continue;
