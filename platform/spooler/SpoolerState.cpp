@@ -77,6 +77,46 @@ class JobLock {
   bool held_ = false;
 };
 
+// Ended jobs stay listed for a while, so that whoever waited for one can
+// read how it ended; the oldest go beyond this many, or each look at the
+// queue (the despooler's, before every job) would read the whole history.
+// A failed job stays: it keeps its data and can be restarted.
+constexpr std::size_t kKeptEndedJobs = 32;
+
+bool forgettable(DWORD status) {
+  constexpr DWORD kHeld = JOB_STATUS_SPOOLING | JOB_STATUS_PRINTING | JOB_STATUS_DELETING;
+  return (status & (JOB_STATUS_PRINTED | JOB_STATUS_DELETED)) != 0 && (status & kHeld) == 0;
+}
+
+void forgetOldEndedJobs() {
+  JobLock lock;
+  if (!lock.held()) return;
+  RegistryKeyHandle jobs;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kJobsKey, 0, KEY_ALL_ACCESS, jobs.out()) != ERROR_SUCCESS) return;
+  RegistryKeyHandle print;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kPrintKey, 0, KEY_READ, print.out()) != ERROR_SUCCESS) return;
+  const DWORD next = readDword(print.get(), "NextJobId", 1);
+  // Newest first: ids count up to 65535 and start again at 1, so a job's
+  // age is how far its id lies behind the next one.
+  std::vector<std::pair<DWORD, std::string>> ended;
+  {
+    RegistryReadBatch batch;
+    for (const std::string& name : subkeys(jobs.get())) {
+      RegistryKeyHandle key;
+      if (RegOpenKeyExA(jobs.get(), name.c_str(), 0, KEY_READ, key.out()) != ERROR_SUCCESS ||
+          !forgettable(readDword(key.get(), "Status")))
+        continue;
+      const auto id = static_cast<DWORD>(std::strtoul(name.c_str(), nullptr, 10));
+      ended.emplace_back(id < next ? next - id : next + 0xFFFF - id, name);
+    }
+  }
+  if (ended.size() <= kKeptEndedJobs) return;
+  std::sort(ended.begin(), ended.end());
+  RegistryWriteBatch batch;
+  for (std::size_t i = kKeptEndedJobs; i < ended.size(); ++i) RegDeleteKeyA(jobs.get(), ended[i].second.c_str());
+  batch.commit();
+}
+
 bool readJobFrom(HKEY jobs, const std::string& keyName, JobRecord& job) {
   RegistryKeyHandle key;
   if (RegOpenKeyExA(jobs, keyName.c_str(), 0, KEY_READ, key.out()) != ERROR_SUCCESS) return false;
@@ -473,6 +513,7 @@ DWORD updateJob(DWORD id, const std::function<bool(JobRecord& job)>& change) {
   if (changed) SetEvent(changed.get());
   ScopedHandle despooler(OpenEventA(EVENT_MODIFY_STATE, FALSE, jobDespoolEventName(id).c_str()));
   if (despooler) SetEvent(despooler.get());
+  if (ended) forgetOldEndedJobs();
   return ERROR_SUCCESS;
 }
 
