@@ -80,12 +80,15 @@ class JobLock {
 // Ended jobs stay listed for a while, so that whoever waited for one can
 // read how it ended; the oldest go beyond this many, or each look at the
 // queue (the despooler's, before every job) would read the whole history.
-// A failed job stays: it keeps its data and can be restarted.
+// A failed job stays: it keeps its data and can be restarted; so does one
+// a writer or a despooler still holds.
 constexpr std::size_t kKeptEndedJobs = 32;
 
-bool forgettable(DWORD status) {
+bool forgettable(HKEY job) {
   constexpr DWORD kHeld = JOB_STATUS_SPOOLING | JOB_STATUS_PRINTING | JOB_STATUS_DELETING;
-  return (status & (JOB_STATUS_PRINTED | JOB_STATUS_DELETED)) != 0 && (status & kHeld) == 0;
+  const DWORD status = readDword(job, "Status");
+  return (status & (JOB_STATUS_PRINTED | JOB_STATUS_DELETED)) != 0 && (status & kHeld) == 0 &&
+         static_cast<DespoolStage>(readDword(job, "Despool Stage")) == DespoolStage::None;
 }
 
 void forgetOldEndedJobs() {
@@ -104,7 +107,7 @@ void forgetOldEndedJobs() {
     for (const std::string& name : subkeys(jobs.get())) {
       RegistryKeyHandle key;
       if (RegOpenKeyExA(jobs.get(), name.c_str(), 0, KEY_READ, key.out()) != ERROR_SUCCESS ||
-          !forgettable(readDword(key.get(), "Status")))
+          !forgettable(key.get()))
         continue;
       const auto id = static_cast<DWORD>(std::strtoul(name.c_str(), nullptr, 10));
       ended.emplace_back(id < next ? next - id : next + 0xFFFF - id, name);

@@ -25,7 +25,7 @@ class EndedJobsTest : public ::testing::Test {
     ClosePrinter(printer);
   }
 
-  DWORD makeJob(DWORD status) {
+  DWORD makeJob(DWORD status, platform::spooler::DespoolStage stage = platform::spooler::DespoolStage::None) {
     JobRecord job;
     job.printer = "History";
     job.datatype = "RAW";
@@ -33,8 +33,9 @@ class EndedJobsTest : public ::testing::Test {
     EXPECT_EQ(createJob(job), ERROR_SUCCESS);
     if (status == JOB_STATUS_SPOOLING) return job.id;
     EXPECT_EQ(updateJob(job.id,
-                        [status](JobRecord& record) {
+                        [status, stage](JobRecord& record) {
                           record.status = status;
+                          record.stage = stage;
                           return true;
                         }),
               ERROR_SUCCESS);
@@ -49,13 +50,15 @@ class EndedJobsTest : public ::testing::Test {
 };
 
 // Every job ever printed would otherwise be read before each next one.
-TEST_F(EndedJobsTest, OnlyTheNewestEndedJobsStayListedWhileFailedAndOpenOnesAllStay) {
+TEST_F(EndedJobsTest, OnlyTheNewestEndedJobsStayListedWhileFailedAndHeldOnesAllStay) {
   const DWORD open = makeJob(JOB_STATUS_SPOOLING);
   const DWORD failed = makeJob(JOB_STATUS_ERROR);
+  // Printed while its despooler still ends the document at the port.
+  const DWORD ending = makeJob(JOB_STATUS_PRINTED, platform::spooler::DespoolStage::Ending);
   std::vector<DWORD> ended;
   for (int i = 0; i < 40; ++i) ended.push_back(makeJob(i % 2 == 0 ? JOB_STATUS_PRINTED : JOB_STATUS_DELETED));
 
-  std::vector<DWORD> expected{open, failed};
+  std::vector<DWORD> expected{open, failed, ending};
   expected.insert(expected.end(), ended.end() - 32, ended.end());
   EXPECT_EQ(listed(), expected);
 }
