@@ -17,6 +17,17 @@ namespace {
 const Bytes kAlert = {0xA5, 0x00, 0x05, 0x40, 0xFF, 0x01, 0x00, 0x00};
 const Bytes kReply = {0xA5, 0x00, 0x03, 0x00, 0x10, 0x7F};
 
+// The layer between probes for the layers above (peer 0) and below (peer 1).
+struct Wired {
+  Wired() {
+    npa.setPeer(0, &upper);
+    npa.setPeer(1, &lower);
+  }
+  ComponentProbe upper;
+  ComponentProbe lower;
+  Dov3NpaProtocol npa;
+};
+
 // The device's bytes as frames cut them: whole packets go up one by one,
 // a packet cut by a frame waits for its rest, anything else goes up as is.
 TEST(Dov3NpaProtocolTest, FramesAreCutIntoWholePacketsWhereverTheyEnd) {
@@ -36,28 +47,22 @@ TEST(Dov3NpaProtocolTest, FramesAreCutIntoWholePacketsWhereverTheyEnd) {
 // What the last connection cut off is forgotten by the next open: the new
 // connection's first packet comes up alone, not behind the old head.
 TEST(Dov3NpaProtocolTest, APacketCutOffBeforeTheConnectionOpensAgainIsForgotten) {
-  ComponentProbe upper;
-  ComponentProbe lower;
-  Dov3NpaProtocol npa;
-  npa.setPeer(0, &upper);
-  npa.setPeer(1, &lower);
+  Wired wired;
+  Dov3NpaProtocol& npa = wired.npa;
   Data head(kAlert.data(), 4);
   npa.doAccept(head);
   ASSERT_EQ(npa.open(), 0u);
   Data reply(kReply.data(), static_cast<int>(kReply.size()));
   npa.doAccept(reply);
-  EXPECT_EQ(upper.accepted(), (std::vector<Bytes>{kReply}));
+  EXPECT_EQ(wired.upper.accepted(), (std::vector<Bytes>{kReply}));
 }
 
 // The HID report listener's thread hands reports up while the core opens
 // and closes the connection again: each open only marks what to forget, so
 // the reports still come up whole and the two threads share no bytes.
 TEST(Dov3NpaProtocolTest, ReportsHandedUpWhileTheConnectionOpensAgainComeUpWhole) {
-  ComponentProbe upper;
-  ComponentProbe lower;
-  Dov3NpaProtocol npa;
-  npa.setPeer(0, &upper);
-  npa.setPeer(1, &lower);
+  Wired wired;
+  Dov3NpaProtocol& npa = wired.npa;
   constexpr int kReports = 200;
   std::thread receiver([&] {
     for (int i = 0; i < kReports; ++i) {
@@ -70,7 +75,7 @@ TEST(Dov3NpaProtocolTest, ReportsHandedUpWhileTheConnectionOpensAgainComeUpWhole
     EXPECT_EQ(npa.close(), 0u);
   }
   receiver.join();
-  EXPECT_EQ(upper.accepted(), std::vector<Bytes>(kReports, kAlert));
+  EXPECT_EQ(wired.upper.accepted(), std::vector<Bytes>(kReports, kAlert));
 }
 
 // A reply split over the stream's frames at any byte, sent as a continued
@@ -86,11 +91,9 @@ TEST(Dov3NpaProtocolTest, AReplySplitAtEveryByteReachesTheRequestWhole) {
   const Bytes whole = {0xA5, 0x00, 0x08, 0x50, 0xE0, 0x81, 0x00, 0xFF, 0x01, 0x02, 0x03};
   const Bytes stream = concat({keepWaiting, first, rest});
   for (std::size_t cut = 0; cut <= stream.size(); ++cut) {
-    ComponentProbe upper, lower;
-    Dov3NpaProtocol npa;
-    npa.setPeer(0, &upper);
-    npa.setPeer(1, &lower);
-    lower.onWrite = [&](const Bytes&) {
+    Wired wired;
+    Dov3NpaProtocol& npa = wired.npa;
+    wired.lower.onWrite = [&](const Bytes&) {
       Data head(stream.data(), static_cast<int>(cut));
       Data tail(stream.data() + cut, static_cast<int>(stream.size() - cut));
       npa.doAccept(head);
@@ -98,7 +101,7 @@ TEST(Dov3NpaProtocolTest, AReplySplitAtEveryByteReachesTheRequestWhole) {
     };
     Data data(request.data(), static_cast<int>(request.size()));
     EXPECT_EQ(npa.exchange(data), 0u) << "cut at " << cut;
-    EXPECT_EQ(upper.accepted(), std::vector<Bytes>{whole}) << "cut at " << cut;
+    EXPECT_EQ(wired.upper.accepted(), std::vector<Bytes>{whole}) << "cut at " << cut;
     EXPECT_EQ(bytesOf(npa.getLastReply()), whole) << "cut at " << cut;
   }
   Localize::destroyInstance();
