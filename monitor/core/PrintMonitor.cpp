@@ -148,6 +148,23 @@ bool dottedAddress(const std::string& text, DWORD& address) {
   return true;
 }
 
+// One use of the service binding's library for a scope; without the
+// library nothing is held and each call fails as it would alone.
+class ServiceUse {
+ public:
+  ServiceUse() : service(monitorState().service.get()) {
+    if (service && service->acquire() != ERROR_SUCCESS) service = nullptr;
+  }
+  ~ServiceUse() {
+    if (service) service->release();
+  }
+  ServiceUse(const ServiceUse&) = delete;
+  ServiceUse& operator=(const ServiceUse&) = delete;
+
+ private:
+  QmxClient* service;
+};
+
 }  // namespace
 
 void monitorLog(unsigned level, const std::string& line) {
@@ -261,6 +278,11 @@ BOOL PrintMonitor::openPort(const std::string& portName, DWORD* handle) {
     scope.setResult("FALSE, UNC name");
     return FALSE;
   }
+  // The service binding does not keep its library: held here, the lookup
+  // and the reading of the port's name and address load and initialise it
+  // once instead of three times (each about a millisecond and a half of
+  // every job's start).
+  ServiceUse use;
   DWORD device = 0;
   const DWORD code = enumerateSpecificPrinter(portName, &device);
   if (code != ERROR_SUCCESS) {

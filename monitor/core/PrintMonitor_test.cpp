@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -122,6 +124,64 @@ TEST(TeojFailureTest, AJobLostAtTheDeviceIsNeverReportedEjectedWhoeverFinishesIt
   }
   monitor.stopTeojThread();
   monitorState().client.reset();
+}
+
+// The service binding loads its library for each call it makes alone and
+// unloads it after; a port's opening holds one use of it across the lookup
+// and the reading of the port's name and address.
+class CountedService final : public QmxClient {
+ public:
+  CountedService() : QmxClient("PNQTnone.dll", "", false) {}
+
+  DWORD acquire() override {
+    ++uses_;
+    ++acquired;
+    return ERROR_SUCCESS;
+  }
+  DWORD release() override {
+    --uses_;
+    return ERROR_SUCCESS;
+  }
+  DWORD enumSpecificPrinter(const char*, DWORD* handle) override {
+    callsHeld += uses_ > 0;
+    *handle = kDevice;
+    return ERROR_SUCCESS;
+  }
+  DWORD getStringPrinter(DWORD, const char* key, char* buffer, DWORD size, DWORD*) override {
+    callsHeld += uses_ > 0;
+    const std::string value = std::string(key).find("Portname") != std::string::npos ? "USB003" : "";
+    std::snprintf(buffer, size, "%s", value.c_str());
+    return ERROR_SUCCESS;
+  }
+  int uses() const { return uses_; }
+
+  static constexpr DWORD kDevice = 0x2001;
+  int acquired = 0;
+  int callsHeld = 0;
+
+ private:
+  int uses_ = 0;
+};
+
+TEST(OpenPortTest, TheLookupAndTheNameAndAddressShareOneLoadOfTheServiceLibrary) {
+  Localize::createInstance(nullptr);
+  auto owned = std::make_unique<CountedService>();
+  CountedService& service = *owned;
+  monitorState().service = std::move(owned);
+  PrintMonitor& monitor = PrintMonitor::getInstance();
+
+  DWORD handle = 0;
+  ASSERT_TRUE(monitor.openPort("USB003", &handle));
+  EXPECT_EQ(handle, CountedService::kDevice);
+  EXPECT_EQ(service.acquired, 1);
+  EXPECT_EQ(service.callsHeld, 3);  // the lookup, the port's name and its address
+  EXPECT_EQ(service.uses(), 0);
+  PortPointer port = monitor.findPort(CountedService::kDevice);
+  ASSERT_TRUE(port);
+  EXPECT_EQ(port->portName, "USB003");
+
+  monitor.removePort(CountedService::kDevice);
+  monitorState().service.reset();
 }
 
 // "TeojTimeout" is in minutes; its limit in milliseconds must neither wrap
