@@ -2,6 +2,7 @@
 
 #include "export/Common/RegistryKey.h"
 #include "export/Common/Win32Exception.h"
+#include "platform/registry/RegistryReadBatch.h"
 
 #include <vector>
 
@@ -17,6 +18,22 @@ bool guarded(Operation operation) {
     return false;
   } catch (const std::bad_alloc&) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return false;
+  }
+}
+
+// A value whose key and value are there, read as one snapshot of the
+// registry: the key's opening and each query would otherwise take the
+// registry's locks apart, and settings are read at every job and
+// connection. False when the key or the value is missing (or the value
+// cannot be read): the caller then goes the whole way.
+template <class Value>
+bool readExisting(const std::string& path, const std::string& valueName, Value& value) {
+  platform::RegistryReadBatch snapshot;
+  try {
+    RegistryKey registryKey(path, false);
+    return registryKey.getValue(valueName, value);
+  } catch (const Exception&) {
     return false;
   }
 }
@@ -54,6 +71,7 @@ bool RegistrySettings::getBinaryOrDefault(const std::string& key, const std::str
 
 bool RegistrySettings::getBinary(const std::string& key, const std::string& valueName, Data& value, int scope) {
   return guarded([&] {
+    platform::RegistryReadBatch snapshot;
     value.clear();
     RegistryKey registryKey(keyPath(scope) + key, false);
     std::vector<unsigned char> bytes;
@@ -78,6 +96,7 @@ bool RegistrySettings::setBinary(const std::string& key, const std::string& valu
 bool RegistrySettings::getLongOrDefault(const std::string& key, const std::string& valueName, DWORD& value,
                                         DWORD defaultValue, int scope) {
   return guarded([&] {
+    if (readExisting(keyPath(scope) + key, valueName, value)) return true;
     RegistryKey registryKey(keyPath(scope) + key, true);
     DWORD read = 0;
     if (!registryKey.getValue(valueName, read)) {
@@ -91,6 +110,7 @@ bool RegistrySettings::getLongOrDefault(const std::string& key, const std::strin
 
 bool RegistrySettings::getLong(const std::string& key, const std::string& valueName, DWORD& value, int scope) {
   return guarded([&] {
+    platform::RegistryReadBatch snapshot;
     RegistryKey registryKey(keyPath(scope) + key, false);
     if (!registryKey.getValue(valueName, value)) {
       SetLastError(ERROR_FILE_NOT_FOUND);
@@ -103,6 +123,7 @@ bool RegistrySettings::getLong(const std::string& key, const std::string& valueN
 bool RegistrySettings::getStringOrDefault(const std::string& key, const std::string& valueName, std::string& value,
                                           const std::string& defaultValue, int scope) {
   return guarded([&] {
+    if (readExisting(keyPath(scope) + key, valueName, value)) return true;
     RegistryKey registryKey(keyPath(scope) + key, true);
     std::string read;
     if (!registryKey.getValue(valueName, read)) {
@@ -117,6 +138,7 @@ bool RegistrySettings::getStringOrDefault(const std::string& key, const std::str
 bool RegistrySettings::getString(const std::string& key, const std::string& valueName, std::string& value,
                                  int scope) {
   return guarded([&] {
+    platform::RegistryReadBatch snapshot;
     RegistryKey registryKey(keyPath(scope) + key, false);
     if (!registryKey.getValue(valueName, value)) {
       SetLastError(ERROR_FILE_NOT_FOUND);
