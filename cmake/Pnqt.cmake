@@ -134,6 +134,13 @@ function(pnqt_library name)
   endif()
 endfunction()
 
+# $<LINK_LIBRARY:PNQT_LOADED,library>: a library that does its work by
+# being loaded (it hooks itself into another as it loads) is linked even
+# where none of its functions is called, which the linker's --as-needed
+# would drop.
+set(CMAKE_LINK_LIBRARY_USING_PNQT_LOADED "LINKER:--push-state,--no-as-needed" "<LINK_ITEM>" "LINKER:--pop-state")
+set(CMAKE_LINK_LIBRARY_USING_PNQT_LOADED_SUPPORTED TRUE)
+
 # A deliverable shared library keeps its product name: PNQTserv.so, not libPNQTserv.so.
 function(pnqt_deliverable_library name)
   pnqt_library(${name} SHARED ${ARGN})
