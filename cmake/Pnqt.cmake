@@ -141,6 +141,18 @@ endfunction()
 set(CMAKE_LINK_LIBRARY_USING_PNQT_LOADED "LINKER:--push-state,--no-as-needed" "<LINK_ITEM>" "LINKER:--pop-state")
 set(CMAKE_LINK_LIBRARY_USING_PNQT_LOADED_SUPPORTED TRUE)
 
+# pnqt_core_library(name SOURCES ... [LIBS ...]): a part of the layer's
+# core, the modules that nearly every process of the system loads (their
+# list is in platform/CMakeLists.txt). Its objects (name_objects) go into
+# the one shared library platform_core, for which `name` stands. LIBS are
+# libraries outside the core.
+function(pnqt_core_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  pnqt_library(${name}_objects OBJECT SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS})
+  add_library(${name} INTERFACE)
+  target_link_libraries(${name} INTERFACE platform_core)
+endfunction()
+
 # A deliverable shared library keeps its product name: PNQTserv.so, not libPNQTserv.so.
 function(pnqt_deliverable_library name)
   pnqt_library(${name} SHARED ${ARGN})

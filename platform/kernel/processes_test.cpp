@@ -250,11 +250,14 @@ TEST(KernelProcesses, ChildGetsTheCommandLineArgumentsEnvironmentAndRoot) {
   UnmapViewOfFile(view);
 }
 
+// The directory is a Windows path, which the file layer (loaded with the
+// kernel in every process) maps into the root.
 TEST(KernelProcesses, CurrentDirectory) {
-  Child inRoot("kernel_test_peer exit 1", nullptr, nullptr, platform::rootPath().c_str());
-  ASSERT_TRUE(inRoot.started) << inRoot.error;
-  EXPECT_EQ(inRoot.exitCode(), 1u);
-  Child nowhere("kernel_test_peer exit 1", nullptr, nullptr, (platform::rootPath() + "/missing").c_str());
+  ASSERT_TRUE(::mkdir((platform::rootPath() + "/drive_c").c_str(), 0700) == 0 || errno == EEXIST);
+  Child onDriveC("kernel_test_peer exit 1", nullptr, nullptr, "C:\\");
+  ASSERT_TRUE(onDriveC.started) << onDriveC.error;
+  EXPECT_EQ(onDriveC.exitCode(), 1u);
+  Child nowhere("kernel_test_peer exit 1", nullptr, nullptr, "C:\\missing");
   EXPECT_FALSE(nowhere.started);
   EXPECT_EQ(nowhere.error, ERROR_DIRECTORY);
 }
