@@ -56,6 +56,8 @@ std::string jobKeyName(DWORD id) {
   return name;
 }
 
+DWORD jobIdOf(const std::string& keyName) { return static_cast<DWORD>(std::strtoul(keyName.c_str(), nullptr, 10)); }
+
 // Holds the named job lock for its life; an abandoned lock (its holder
 // died) is taken over, since every change it guards is one registry write.
 class JobLock {
@@ -109,7 +111,7 @@ void forgetOldEndedJobs() {
       if (RegOpenKeyExA(jobs.get(), name.c_str(), 0, KEY_READ, key.out()) != ERROR_SUCCESS ||
           !forgettable(key.get()))
         continue;
-      const auto id = static_cast<DWORD>(std::strtoul(name.c_str(), nullptr, 10));
+      const DWORD id = jobIdOf(name);
       ended.emplace_back(id < next ? next - id : next + 0xFFFF - id, name);
     }
   }
@@ -123,7 +125,7 @@ void forgetOldEndedJobs() {
 bool readJobFrom(HKEY jobs, const std::string& keyName, JobRecord& job) {
   RegistryKeyHandle key;
   if (RegOpenKeyExA(jobs, keyName.c_str(), 0, KEY_READ, key.out()) != ERROR_SUCCESS) return false;
-  job.id = static_cast<DWORD>(std::strtoul(keyName.c_str(), nullptr, 10));
+  job.id = jobIdOf(keyName);
   job.printer = readString(key.get(), "Printer");
   job.document = readString(key.get(), "Document");
   job.machine = readString(key.get(), "Machine");
