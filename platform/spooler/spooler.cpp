@@ -179,7 +179,9 @@ template <class Record, class Char>
 class RecordPacker {
  public:
   RecordPacker(LPBYTE buffer, std::size_t records, std::size_t textBytes)
-      : buffer_(buffer), texts_(buffer + records * sizeof(Record)), size_(records * sizeof(Record) + textBytes) {}
+      : buffer_(buffer),
+        texts_(buffer ? buffer + records * sizeof(Record) : nullptr),  // null: a size query
+        size_(records * sizeof(Record) + textBytes) {}
   std::size_t size() const { return size_; }
   Char* place(const std::basic_string<Char>& text) {
     Char* at = reinterpret_cast<Char*>(texts_);

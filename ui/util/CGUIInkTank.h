@@ -26,7 +26,9 @@ class CGUIInkTank : public CTransStaticBmp {
     GenericPhoto = 11,
     GenericAltColor = 12,
   };
-  enum BmpType { Alternate = 0, Standard = 1 };
+  // Fixed type: a caller may pass a kind this gauge does not know, which it
+  // must be able to hold to refuse.
+  enum BmpType : int { Alternate = 0, Standard = 1 };
 
   CGUIInkTank() = default;
   explicit CGUIInkTank(int) {}

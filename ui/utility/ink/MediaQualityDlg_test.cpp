@@ -214,7 +214,7 @@ TEST_F(MediaQualityDlgTest, TheHelpButtonsOpenTheirTopicsAndEachWayOfClosingEnds
                                                {6252, "pnqtdrv.hlp>main2 1 211201"}};
   for (const auto& [button, help] : helps) {
     ASSERT_TRUE(ui.click(ui.child(dialog, button)));
-    EXPECT_TRUE(ui.waitUntil([&] { return ui::testing::lastHelpShown() == help; })) << ui::testing::lastHelpShown();
+    EXPECT_TRUE(ui.waitUntil([&, help = help] { return ui::testing::lastHelpShown() == help; })) << ui::testing::lastHelpShown();
   }
   ::PostMessageA(dialog, WM_CLOSE, 0, 0);
   ASSERT_TRUE(waitForEnd());

@@ -34,7 +34,7 @@ class CDirPick : public CFileDialog {
   void OnOK() override;
   void OnLBSelChangedNotify(UINT nIDBox, UINT iCurSel, UINT nCode) override;
   afx_msg void OnNameChange();
-  afx_msg void OnFolderChange();
+  afx_msg void OnFolderChange() override;
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -339,7 +339,7 @@ TEST_F(SettingsPagesTest, TheContactFootersCloseEndsTheSession) {
     OptionLibrary edition("pnqtjswr.dll", {number("IDO_ORDER_INKCART_BUTTONS_OPTION", option)});
     HWND window = openOn(kContactTopic);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(ui.waitUntil([&] { return shows(window, close); }));
+    ASSERT_TRUE(ui.waitUntil([&, close = close] { return shows(window, close); }));
     ASSERT_TRUE(ui.click(control(window, close)));
     EXPECT_TRUE(ui.waitUntilGone(window)) << option;
     EXPECT_TRUE(host.waitForCall(6)) << option;
