@@ -246,10 +246,11 @@ function(pnqt_test name)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_script})
 endfunction()
 
-# Fuzz targets (clang builds only). Each runs as a CTest test labelled
-# "fuzz" for PNQT_FUZZ_SECONDS, from the seeds of its corpus folder in the
-# source tree (fuzz/corpus/<target>/, read only) and the inputs earlier runs
-# of this build found (<build folder>/corpus/<target>/, where new ones go).
+# Fuzz targets (clang builds only). With PNQT_FUZZ each runs as a CTest
+# test labelled "fuzz" for PNQT_FUZZ_SECONDS, from the seeds of its corpus
+# folder in the source tree (fuzz/corpus/<target>/, read only) and the
+# inputs earlier runs of this build found (<build folder>/corpus/<target>/,
+# where new ones go).
 # PNQT_FUZZ_SEED 0 lets every run take a new seed; CI's short run fixes one.
 # The target "fuzz_merge" adds to each source corpus the found inputs that
 # reach code its seeds do not (scripts/fuzz runs it), so that what long runs
@@ -268,7 +269,7 @@ function(pnqt_fuzz_test executable)
   if(ARG_DICT)
     list(APPEND options -dict=${ARG_DICT})
   endif()
-  if(PNQT_TESTS)
+  if(PNQT_TESTS AND PNQT_FUZZ)
     pnqt_folder_label(folder)
     math(EXPR timeout "${PNQT_FUZZ_SECONDS} + 120")
     add_test(NAME ${ARG_TEST}
