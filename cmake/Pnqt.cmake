@@ -21,6 +21,24 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
     $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Wno-error=nonnull>)
 endif()
 
+# Only clang has libFuzzer; a ThreadSanitizer build leaves the fuzz targets
+# out (their runs are AddressSanitizer's).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND NOT PNQT_TSAN)
+  set(PNQT_FUZZ_TARGETS ON)
+else()
+  set(PNQT_FUZZ_TARGETS OFF)
+endif()
+
+# A plug-in links with PNQT_NO_UNDEFINED so that a symbol of a library it
+# does not link fails the link, not the load. Clang links its sanitizer
+# runtimes into programs only: its sanitized plug-ins leave their hooks to
+# the program that loads them.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND (PNQT_SANITIZE OR PNQT_TSAN))
+  set(PNQT_NO_UNDEFINED "")
+else()
+  set(PNQT_NO_UNDEFINED -Wl,--no-undefined)
+endif()
+
 # Each target's sources compile in batches, one compile per few files: the
 # headers are most of a compile, and a batch reads them once. A target whose
 # files clash when joined (a file-local name of the same spelling in two of
