@@ -49,6 +49,28 @@ function(pnqt_unity_build target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${PNQT_UNITY_BUILD})
 endfunction()
 
+# pnqt_fuzzing_sources(out target ...): the sources of the targets by full
+# path, for a fuzz target's copy of them compiled with coverage
+# instrumentation, in batches (pnqt_unity_build) as their own build has them.
+# The files their own folders compile alone stay alone in the copy, so a
+# folder names them (pnqt_compile_alone) before it adds its fuzz folder.
+function(pnqt_fuzzing_sources out)
+  set(all "")
+  foreach(target IN LISTS ARGN)
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(folder ${target} SOURCE_DIR)
+    foreach(source IN LISTS sources)
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${folder} OUTPUT_VARIABLE path)
+      get_source_file_property(alone ${path} DIRECTORY ${folder} SKIP_UNITY_BUILD_INCLUSION)
+      if(alone)
+        set_source_files_properties(${path} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+      list(APPEND all ${path})
+    endforeach()
+  endforeach()
+  set(${out} ${all} PARENT_SCOPE)
+endfunction()
+
 # pnqt_compile_alone(file ...): files of the current folder that no batch
 # takes, since a file-local name of theirs has the same spelling as one of a
 # neighbour's.
