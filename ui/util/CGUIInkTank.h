@@ -26,8 +26,8 @@ class CGUIInkTank : public CTransStaticBmp {
     GenericPhoto = 11,
     GenericAltColor = 12,
   };
-  // Fixed type: a caller may pass a kind this gauge does not know, which it
-  // must be able to hold to refuse.
+  // Fixed type: a caller may pass a kind this gauge does not know (it then
+  // keeps its pictures), which the type must be able to hold.
   enum BmpType : int { Alternate = 0, Standard = 1 };
 
   CGUIInkTank() = default;
