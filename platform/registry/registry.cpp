@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -201,10 +202,13 @@ LONG walk(Session& session, std::int64_t start, const std::vector<std::string_vi
           std::int64_t* parent, std::size_t* walked) {
   if (parts.empty()) return walkRows(session, start, parts, found, parent, walked);
   const std::string path = KeyPathCache::pathOf(start, parts);
-  if (const KeyPathCache::Entry* cached = session.keyPaths().find(path)) {
+  const std::optional<std::uint64_t> epoch = session.cacheEpoch();
+  if (KeyPathCache::Entry* cached = session.keyPaths().find(path)) {
     const KeyPathCache::Entry entry = *cached;
-    const LONG state = keyState(session, entry.id);
+    // Seen since the database last changed, it is still there.
+    LONG state = epoch && entry.seenAt == *epoch ? ERROR_SUCCESS : keyState(session, entry.id);
     if (state == ERROR_SUCCESS) {
+      if (epoch && entry.seenAt != *epoch && session.stillAt(*epoch)) session.keyPaths().find(path)->seenAt = *epoch;
       *found = entry.id;
       if (parent) *parent = entry.parent;
       *walked = parts.size();
@@ -213,12 +217,16 @@ LONG walk(Session& session, std::int64_t start, const std::vector<std::string_vi
     // Gone (or unreadable now): the walk finds what is there instead.
     session.keyPaths().erase(path);
   }
-  const bool committedRows = session.transactionDepth() == 0;
+  // Rows read while this process writes may still be rolled back.
+  const bool committedRows = !session.writing();
   std::int64_t above = 0;
   const LONG result = walkRows(session, start, parts, found, &above, walked);
   if (result != ERROR_SUCCESS) return result;
   if (parent) *parent = above;
-  if (committedRows) session.keyPaths().insert(path, KeyPathCache::Entry{*found, above});
+  if (committedRows) {
+    const std::uint64_t seenAt = epoch && session.stillAt(*epoch) ? *epoch : 0;
+    session.keyPaths().insert(path, KeyPathCache::Entry{*found, above, seenAt});
+  }
   return ERROR_SUCCESS;
 }
 
@@ -320,19 +328,23 @@ LONG createKey(HKEY handle, LPCSTR subKey, REGSAM desired, PHKEY result, LPDWORD
 
 // Copies a value the way the query calls do: the type always, the size
 // always, the bytes when they fit (else ERROR_MORE_DATA).
-LONG answerValue(const Query& query, int typeColumn, LPDWORD type, LPBYTE data, LPDWORD dataSize) {
-  const auto size = static_cast<DWORD>(query.size(typeColumn + 1));
-  if (type) *type = static_cast<DWORD>(query.integer(typeColumn));
+LONG answerValue(DWORD valueType, const void* bytes, DWORD size, LPDWORD type, LPBYTE data, LPDWORD dataSize) {
+  if (type) *type = valueType;
   if (!dataSize) return ERROR_SUCCESS;
   if (data) {
     if (*dataSize < size) {
       *dataSize = size;
       return ERROR_MORE_DATA;
     }
-    if (size) std::memcpy(data, query.blob(typeColumn + 1), size);
+    if (size) std::memcpy(data, bytes, size);
   }
   *dataSize = size;
   return ERROR_SUCCESS;
+}
+
+LONG answerValue(const Query& query, int typeColumn, LPDWORD type, LPBYTE data, LPDWORD dataSize) {
+  return answerValue(static_cast<DWORD>(query.integer(typeColumn)), query.blob(typeColumn + 1),
+                     static_cast<DWORD>(query.size(typeColumn + 1)), type, data, dataSize);
 }
 
 // Steps an enumeration query bound to a key and an index: ERROR_SUCCESS on
@@ -461,13 +473,24 @@ LONG RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type
   const std::string folded = foldName(valueName ? valueName : "");
 
   Session session;
+  // Settings are read again and again, and rarely change.
+  const std::optional<std::uint64_t> epoch = session.cacheEpoch();
+  if (epoch) {
+    if (const ValueCache::Entry* kept = session.values().find(ref.id, folded))
+      return answerValue(kept->type, kept->data.data(), static_cast<DWORD>(kept->data.size()), type, data,
+                         dataSize);
+  }
   DWORD failure = ERROR_SUCCESS;
   sqlite3_stmt* statement = session.statement(Sql::GetValue, &failure);
   if (!statement) return static_cast<LONG>(failure);
   Query query(statement);
   query.bind(1, ref.id).bindText(2, folded);
   const int result = query.step();
-  if (result == SQLITE_ROW) return answerValue(query, 0, type, data, dataSize);
+  if (result == SQLITE_ROW) {
+    if (epoch && session.stillAt(*epoch))
+      session.values().insert(ref.id, folded, static_cast<DWORD>(query.integer(0)), query.blob(1), query.size(1));
+    return answerValue(query, 0, type, data, dataSize);
+  }
   if (result != SQLITE_DONE) return stepError(result);
   error = keyState(session, ref.id);
   return error == ERROR_SUCCESS ? ERROR_FILE_NOT_FOUND : error;

@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <new>
+#include <optional>
 #include <thread>
 
 namespace platform::registry {
@@ -80,13 +82,33 @@ constexpr RootRow kRoots[] = {
     {4, "HKEY_USERS"},        {6, "HKEY_CURRENT_CONFIG"},
 };
 
+// SQLite's size of a region of the write-ahead log's shared index.
+constexpr int kWalIndexRegionSize = 32768;
+// The index's header: two copies of 48 bytes, the byte at 12 set once the
+// header is valid.
+constexpr std::size_t kWalHeaderSize = 48;
+constexpr std::size_t kWalHeaderIsInit = 12;
+using WalHeader = std::array<unsigned char, kWalHeaderSize>;
+
 class Connection {
  public:
   std::recursive_mutex lock;
   sqlite3* db = nullptr;
   unsigned generation = 0;
   int transactionDepth = 0;
+  // Set from the start of a write until the outermost transaction ends:
+  // what this connection reads meanwhile may not be committed.
+  bool wrote = false;
   KeyPathCache keyPaths;
+  ValueCache values;
+  // The header the cached facts were read under, and the number of that
+  // state: it grows whenever the header is seen changed or the connection
+  // is opened anew, so that no fact of another state ever matches.
+  WalHeader header{};
+  bool headerKnown = false;
+  std::uint64_t epoch = 1;
+  // The state an open outermost read transaction began in (0: unknown).
+  std::uint64_t snapshotEpoch = 0;
   std::array<sqlite3_stmt*, static_cast<std::size_t>(Sql::Count)> statements{};
   // Set in a child made by fork(): the parent's connection is not used
   // there, only let go of (see ensureOpen).
@@ -129,7 +151,55 @@ class Connection {
     if (db) sqlite3_close_v2(db);
     db = nullptr;
     transactionDepth = 0;
+    wrote = false;
     keyPaths.clear();
+    values.clear();
+    headerKnown = false;
+    ++epoch;
+    snapshotEpoch = 0;
+  }
+
+  // The write-ahead log index's header as SQLite's readers take it, without
+  // a lock: a committing writer writes the second copy, then the first, so
+  // copies read the other way round and alike are one committed state.
+  // Nothing while a commit changes it or before SQLite has mapped it.
+  std::optional<WalHeader> readWalHeader() const {
+    sqlite3_file* file = nullptr;
+    if (!db || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods || file->pMethods->iVersion < 2 || !file->pMethods->xShmMap)
+      return std::nullopt;
+    volatile void* region = nullptr;
+    if (file->pMethods->xShmMap(file, 0, kWalIndexRegionSize, 0, &region) != SQLITE_OK || !region)
+      return std::nullopt;
+    const auto* bytes = static_cast<const volatile unsigned char*>(region);
+    WalHeader first;
+    WalHeader second;
+    for (std::size_t i = 0; i < kWalHeaderSize; ++i) first[i] = bytes[i];
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    for (std::size_t i = 0; i < kWalHeaderSize; ++i) second[i] = bytes[kWalHeaderSize + i];
+    if (first != second || first[kWalHeaderIsInit] == 0) return std::nullopt;
+    return first;
+  }
+
+  std::optional<std::uint64_t> cacheEpoch() {
+    if (!db || wrote) return std::nullopt;
+    const std::optional<WalHeader> now = readWalHeader();
+    if (!now) return std::nullopt;
+    if (!headerKnown || *now != header) {
+      header = *now;
+      headerKnown = true;
+      ++epoch;
+      values.clear();
+    }
+    // A snapshot taken before the last change sees an older state.
+    if (transactionDepth > 0 && snapshotEpoch != epoch) return std::nullopt;
+    return epoch;
+  }
+
+  // After the outermost transaction ended.
+  void transactionsEnded() {
+    wrote = false;
+    snapshotEpoch = 0;
   }
 
   sqlite3_stmt* statement(Sql which, DWORD* failure) {
@@ -391,6 +461,20 @@ int& Session::transactionDepth() { return connection().transactionDepth; }
 
 KeyPathCache& Session::keyPaths() { return connection().keyPaths; }
 
+std::optional<std::uint64_t> Session::cacheEpoch() {
+  if (error_ != ERROR_SUCCESS) return std::nullopt;
+  return connection().cacheEpoch();
+}
+
+bool Session::stillAt(std::uint64_t epoch) {
+  const std::optional<std::uint64_t> now = cacheEpoch();
+  return now && *now == epoch;
+}
+
+bool Session::writing() const { return connection().wrote; }
+
+ValueCache& Session::values() { return connection().values; }
+
 // ------------------------------------------------------- KeyPathCache
 
 std::string KeyPathCache::pathOf(std::int64_t start, const std::vector<std::string_view>& parts) {
@@ -402,7 +486,7 @@ std::string KeyPathCache::pathOf(std::int64_t start, const std::vector<std::stri
   return path;
 }
 
-const KeyPathCache::Entry* KeyPathCache::find(const std::string& path) const {
+KeyPathCache::Entry* KeyPathCache::find(const std::string& path) {
   const auto found = entries_.find(path);
   return found == entries_.end() ? nullptr : &found->second;
 }
@@ -410,6 +494,29 @@ const KeyPathCache::Entry* KeyPathCache::find(const std::string& path) const {
 void KeyPathCache::insert(const std::string& path, const Entry& entry) {
   if (entries_.size() >= kMaxEntries) entries_.clear();
   entries_[path] = entry;
+}
+
+// ------------------------------------------------------------ ValueCache
+
+std::string ValueCache::keyOf(std::int64_t key, const std::string& foldedName) {
+  std::string text = std::to_string(key);
+  text += '\\';
+  text += foldedName;
+  return text;
+}
+
+const ValueCache::Entry* ValueCache::find(std::int64_t key, const std::string& foldedName) const {
+  const auto found = entries_.find(keyOf(key, foldedName));
+  return found == entries_.end() ? nullptr : &found->second;
+}
+
+void ValueCache::insert(std::int64_t key, const std::string& foldedName, DWORD type, const void* data,
+                        std::size_t size) {
+  if (entries_.size() >= kMaxEntries) entries_.clear();
+  Entry& entry = entries_[keyOf(key, foldedName)];
+  entry.type = type;
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  entry.data.assign(bytes, bytes + size);
 }
 
 // ------------------------------------------------------ WriteTransaction
@@ -433,16 +540,20 @@ int runStatement(Session& session, Sql which, DWORD* failure = nullptr) {
 
 ReadTransaction::ReadTransaction(Session& session) : session_(session) {
   if (session.error() != ERROR_SUCCESS || session.transactionDepth() > 0) return;
+  // The state before the snapshot is taken (at its first read): cached facts
+  // serve inside it only while the database is still in that state.
+  const std::optional<std::uint64_t> before = session.cacheEpoch();
   if (runStatement(session, Sql::BeginRead) != SQLITE_DONE) return;
   open_ = true;
   ++session.transactionDepth();
+  connection().snapshotEpoch = before.value_or(0);
 }
 
 ReadTransaction::~ReadTransaction() {
   if (!open_) return;
-  --session_.transactionDepth();
-  if (sqlite3_get_autocommit(session_.database())) return;
-  if (runStatement(session_, Sql::Commit) != SQLITE_DONE) runStatement(session_, Sql::Rollback);
+  if (!sqlite3_get_autocommit(session_.database()) && runStatement(session_, Sql::Commit) != SQLITE_DONE)
+    runStatement(session_, Sql::Rollback);
+  if (--session_.transactionDepth() == 0) connection().transactionsEnded();
 }
 
 WriteTransaction::WriteTransaction(Session& session) : session_(session) {
@@ -455,18 +566,19 @@ WriteTransaction::WriteTransaction(Session& session) : session_(session) {
   if (error_ == ERROR_SUCCESS) {
     open_ = true;
     ++session.transactionDepth();
+    connection().wrote = true;
   }
 }
 
 WriteTransaction::~WriteTransaction() {
   if (!open_) return;
-  --session_.transactionDepth();
   if (nested_) {
     run(Sql::RollbackToSavepoint);
     run(Sql::Release);
   } else {
     run(Sql::Rollback);
   }
+  end();
 }
 
 DWORD WriteTransaction::commit() {
@@ -474,15 +586,18 @@ DWORD WriteTransaction::commit() {
   // SQLite ends the whole transaction by itself after some failures (disk
   // full, I/O error); committing what is left would be a lie.
   if (sqlite3_get_autocommit(session_.database())) {
-    open_ = false;
-    --session_.transactionDepth();
+    end();
     return ERROR_REGISTRY_IO_FAILED;
   }
   const DWORD error = run(nested_ ? Sql::Release : Sql::Commit);
   if (error != ERROR_SUCCESS) return error;  // the destructor rolls back
-  open_ = false;
-  --session_.transactionDepth();
+  end();
   return ERROR_SUCCESS;
+}
+
+void WriteTransaction::end() {
+  open_ = false;
+  if (--session_.transactionDepth() == 0) connection().transactionsEnded();
 }
 
 DWORD WriteTransaction::run(Sql which) {

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -99,20 +100,23 @@ class Query {
 // calls so that an open costs one statement instead of one per level and a
 // transaction. An entry holds exactly while its row exists: a row never
 // changes its parent or name, and its id is never given again once
-// committed. So a user checks the row first, and entries are made only from
-// committed rows, never inside a transaction of this connection (a rolled
-// back insert may give its id again).
+// committed. So a user checks the row first (unless it was seen since the
+// database last changed), and entries are made only from committed rows,
+// never while this connection writes (a rolled back insert may give its id
+// again).
 class KeyPathCache {
  public:
   struct Entry {
     std::int64_t id = 0;
     std::int64_t parent = 0;
+    // The cache epoch at which the row was last seen to exist (0: not seen).
+    std::uint64_t seenAt = 0;
   };
 
   // The key of `start` and `parts` (names compared by their upper case).
   static std::string pathOf(std::int64_t start, const std::vector<std::string_view>& parts);
 
-  const Entry* find(const std::string& path) const;
+  Entry* find(const std::string& path);
   void insert(const std::string& path, const Entry& entry);
   void erase(const std::string& path) { entries_.erase(path); }
   void clear() { entries_.clear(); }
@@ -120,6 +124,27 @@ class KeyPathCache {
  private:
   // A bound on memory; a full cache starts afresh.
   static constexpr std::size_t kMaxEntries = 4096;
+  std::unordered_map<std::string, Entry> entries_;
+};
+
+// Values read from committed rows, by key row and folded value name. What
+// is kept holds only while the database has not changed since (see
+// Session::cacheEpoch).
+class ValueCache {
+ public:
+  struct Entry {
+    DWORD type = 0;
+    std::vector<unsigned char> data;
+  };
+
+  const Entry* find(std::int64_t key, const std::string& foldedName) const;
+  void insert(std::int64_t key, const std::string& foldedName, DWORD type, const void* data, std::size_t size);
+  void clear() { entries_.clear(); }
+
+ private:
+  // A bound on memory; a full cache starts afresh.
+  static constexpr std::size_t kMaxEntries = 4096;
+  static std::string keyOf(std::int64_t key, const std::string& foldedName);
   std::unordered_map<std::string, Entry> entries_;
 };
 
@@ -143,6 +168,22 @@ class Session {
   int& transactionDepth();
   // Emptied whenever the connection is opened anew.
   KeyPathCache& keyPaths();
+
+  // What this process read before may answer a read now without a look at
+  // the database (whose locks cost more than the read) when the database
+  // has not changed since: no commit by any process, as the write-ahead
+  // log's shared index header tells without a lock. The number names the
+  // state the cached facts belong to; nothing while this process writes,
+  // while the header is being changed, or inside a snapshot older than the
+  // database now.
+  std::optional<std::uint64_t> cacheEpoch();
+  // After a read from the database made at `epoch`: whether the database is
+  // still in that state, so that what was read may be cached under it.
+  bool stillAt(std::uint64_t epoch);
+  // From the start of a write of this process until its outermost
+  // transaction ends.
+  bool writing() const;
+  ValueCache& values();
 
  private:
   std::unique_lock<std::recursive_mutex> lock_;
@@ -179,6 +220,7 @@ class WriteTransaction {
 
  private:
   DWORD run(Sql which);
+  void end();
 
   Session& session_;
   DWORD error_ = ERROR_SUCCESS;

@@ -164,6 +164,60 @@ TEST(RegistryStore, NestedWritesUndoOnlyThemselves) {
   EXPECT_EQ(queryDword(key, "third"), 0xFFFFFFFFu);
 }
 
+// Reads answered from what this process read before must still see every
+// commit of any other connection: changed, deleted values and keys.
+TEST(RegistryStore, WhatAnotherConnectionChangesIsReadAgain) {
+  ScopedKey key;
+  ASSERT_EQ(createKey(HKEY_CURRENT_USER, "Cached", key), ERROR_SUCCESS);
+  ASSERT_EQ(setDword(key, "v", 1), ERROR_SUCCESS);
+  const std::string database = platform::registryDatabasePath();
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(queryDword(key, "v"), 1u);
+    ScopedKey again;
+    EXPECT_EQ(openKey(HKEY_CURRENT_USER, "Cached", again), ERROR_SUCCESS);
+  }
+  runSql(database, "UPDATE reg_value SET data = x'02000000' WHERE fold = 'V'");
+  EXPECT_EQ(queryDword(key, "v"), 2u);
+  EXPECT_EQ(queryDword(key, "v"), 2u);
+
+  runSql(database, "DELETE FROM reg_value WHERE fold = 'V'");
+  DWORD size = 0;
+  EXPECT_EQ(RegQueryValueExA(key, "v", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
+
+  ASSERT_EQ(setDword(key, "w", 3), ERROR_SUCCESS);
+  EXPECT_EQ(queryDword(key, "w"), 3u);
+  runSql(database,
+         "DELETE FROM reg_value WHERE key = (SELECT id FROM reg_key WHERE fold = 'CACHED');"
+         "DELETE FROM reg_key WHERE fold = 'CACHED'");
+  ScopedKey gone;
+  EXPECT_EQ(openKey(HKEY_CURRENT_USER, "Cached", gone), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegQueryValueExA(key, "w", nullptr, nullptr, nullptr, &size), ERROR_KEY_DELETED);
+}
+
+// Inside a write of this process the reads see its own changes, and none of
+// them is kept: after a rollback the value read is the committed one.
+TEST(RegistryStore, UncommittedWritesAreNotReadAfterTheirRollback) {
+  using namespace platform::registry;
+  ScopedKey key;
+  ASSERT_EQ(createKey(HKEY_CURRENT_USER, "Undone", key), ERROR_SUCCESS);
+  ASSERT_EQ(setDword(key, "v", 1), ERROR_SUCCESS);
+  EXPECT_EQ(queryDword(key, "v"), 1u);
+  {
+    Session session;
+    WriteTransaction write(session);
+    ASSERT_EQ(write.error(), ERROR_SUCCESS);
+    ASSERT_EQ(setDword(key, "v", 5), ERROR_SUCCESS);
+    ScopedKey made;
+    ASSERT_EQ(createKey(HKEY_CURRENT_USER, "Undone\\Child", made), ERROR_SUCCESS);
+    EXPECT_EQ(queryDword(key, "v"), 5u);
+    ScopedKey child;
+    EXPECT_EQ(openKey(HKEY_CURRENT_USER, "Undone\\Child", child), ERROR_SUCCESS);
+  }
+  EXPECT_EQ(queryDword(key, "v"), 1u);
+  ScopedKey child;
+  EXPECT_EQ(openKey(HKEY_CURRENT_USER, "Undone\\Child", child), ERROR_FILE_NOT_FOUND);
+}
+
 TEST(RegistryStore, SqliteResultsMapToRegistryErrors) {
   using platform::registry::errorFromSqlite;
   const struct {
