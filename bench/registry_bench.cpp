@@ -3,7 +3,9 @@
 // comparable table of their own database in the same root (WAL, synchronous
 // NORMAL, one transaction per write). The items_per_second figures compare
 // the layer's cost (handle lookup, name folding, locking, key checks) with
-// SQLite's own.
+// SQLite's own. Nothing changes the database while RegistryRead and
+// RegistryOpenClose run, so after their first round the layer answers them
+// from what the process read before, without SQLite's locks.
 #include "platform/registry/registry.h"
 
 #include <stdlib.h>
