@@ -106,6 +106,8 @@ class Connection {
   // is opened anew, so that no fact of another state ever matches.
   WalHeader header{};
   bool headerKnown = false;
+  // Only a database in write-ahead log mode has the shared index.
+  bool walMode = false;
   std::uint64_t epoch = 1;
   // The state an open outermost read transaction began in (0: unknown).
   std::uint64_t snapshotEpoch = 0;
@@ -155,6 +157,7 @@ class Connection {
     keyPaths.clear();
     values.clear();
     headerKnown = false;
+    walMode = false;
     ++epoch;
     snapshotEpoch = 0;
   }
@@ -165,7 +168,7 @@ class Connection {
   // Nothing while a commit changes it or before SQLite has mapped it.
   std::optional<WalHeader> readWalHeader() const {
     sqlite3_file* file = nullptr;
-    if (!db || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+    if (!db || !walMode || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
         !file->pMethods || file->pMethods->iVersion < 2 || !file->pMethods->xShmMap)
       return std::nullopt;
     volatile void* region = nullptr;
@@ -255,7 +258,12 @@ class Connection {
       result = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &statement, nullptr);
       if (result == SQLITE_OK) {
         result = sqlite3_step(statement);
-        if (result == SQLITE_ROW) result = SQLITE_OK;
+        if (result == SQLITE_ROW) {
+          // A file system without shared memory keeps the rollback journal.
+          const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+          walMode = mode && sqlite3_stricmp(mode, "wal") == 0;
+          result = SQLITE_OK;
+        }
       }
       sqlite3_finalize(statement);
       if (result != SQLITE_BUSY || attempt * 10 >= kBusyTimeoutMs) break;
