@@ -520,8 +520,10 @@ const ValueCache::Entry* ValueCache::find(std::int64_t key, const std::string& f
 
 void ValueCache::insert(std::int64_t key, const std::string& foldedName, DWORD type, const void* data,
                         std::size_t size) {
-  if (entries_.size() >= kMaxEntries) entries_.clear();
+  if (size > kMaxValueBytes) return;
+  if (entries_.size() >= kMaxEntries || bytes_ + size > kMaxBytes) clear();
   Entry& entry = entries_[keyOf(key, foldedName)];
+  bytes_ = bytes_ - entry.data.size() + size;
   entry.type = type;
   const auto* bytes = static_cast<const unsigned char*>(data);
   entry.data.assign(bytes, bytes + size);

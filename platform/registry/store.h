@@ -138,14 +138,21 @@ class ValueCache {
   };
 
   const Entry* find(std::int64_t key, const std::string& foldedName) const;
+  // Settings are small: a large value is not kept.
   void insert(std::int64_t key, const std::string& foldedName, DWORD type, const void* data, std::size_t size);
-  void clear() { entries_.clear(); }
+  void clear() {
+    entries_.clear();
+    bytes_ = 0;
+  }
 
  private:
-  // A bound on memory; a full cache starts afresh.
+  // Bounds on memory; a full cache starts afresh.
   static constexpr std::size_t kMaxEntries = 4096;
+  static constexpr std::size_t kMaxBytes = 1 << 20;
+  static constexpr std::size_t kMaxValueBytes = 16 * 1024;
   static std::string keyOf(std::int64_t key, const std::string& foldedName);
   std::unordered_map<std::string, Entry> entries_;
+  std::size_t bytes_ = 0;
 };
 
 // Holds the process's registry lock for its lifetime and makes sure the

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -216,6 +218,23 @@ TEST(RegistryStore, UncommittedWritesAreNotReadAfterTheirRollback) {
   EXPECT_EQ(queryDword(key, "v"), 1u);
   ScopedKey child;
   EXPECT_EQ(openKey(HKEY_CURRENT_USER, "Undone\\Child", child), ERROR_FILE_NOT_FOUND);
+}
+
+// What the process keeps of the values it read stays small: a large value
+// is not kept, and past its bound the cache starts afresh.
+TEST(RegistryStore, TheValueCacheIsBounded) {
+  platform::registry::ValueCache cache;
+  const std::vector<unsigned char> small(100, 1);
+  const std::vector<unsigned char> large(64 * 1024, 2);
+  cache.insert(1, "SMALL", REG_BINARY, small.data(), small.size());
+  cache.insert(1, "LARGE", REG_BINARY, large.data(), large.size());
+  ASSERT_NE(cache.find(1, "SMALL"), nullptr);
+  EXPECT_EQ(cache.find(1, "SMALL")->data, small);
+  EXPECT_EQ(cache.find(1, "LARGE"), nullptr);
+  const std::vector<unsigned char> piece(16 * 1024, 3);
+  for (int i = 0; i < 64; ++i) cache.insert(2, "PIECE" + std::to_string(i), REG_BINARY, piece.data(), piece.size());
+  EXPECT_EQ(cache.find(1, "SMALL"), nullptr);
+  EXPECT_NE(cache.find(2, "PIECE63"), nullptr);
 }
 
 TEST(RegistryStore, SqliteResultsMapToRegistryErrors) {
