@@ -208,7 +208,7 @@ LONG walk(Session& session, std::int64_t start, const std::vector<std::string_vi
     // Seen since the database last changed, it is still there.
     LONG state = epoch && entry.seenAt == *epoch ? ERROR_SUCCESS : keyState(session, entry.id);
     if (state == ERROR_SUCCESS) {
-      if (epoch && entry.seenAt != *epoch && session.stillAt(*epoch)) session.keyPaths().find(path)->seenAt = *epoch;
+      if (epoch && entry.seenAt != *epoch && session.stillAt(*epoch)) cached->seenAt = *epoch;
       *found = entry.id;
       if (parent) *parent = entry.parent;
       *walked = parts.size();
