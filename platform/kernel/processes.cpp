@@ -12,6 +12,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/auxv.h>
 #include <sys/eventfd.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -62,18 +63,28 @@ bool endsWith(const std::string& text, const std::string& end) {
 
 std::string registryOfPrograms() { return rootPath() + "/kernel/programs"; }
 
+bool isProgramFile(const std::string& file, const std::string& path) {
+  if (endsWith(file, ".so") || file.find(".so.") != std::string::npos) return false;
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
 // The host file of a program name, or empty.
 std::string resolveProgram(const std::string& name) {
   const std::string key = programKey(name);
   if (key.empty() || key == "." || key == "..") return {};
+  const std::string folder = platform::programFolder();
+  // The name as written, or in lower case, is nearly always the file's: the
+  // folder is read through (its hundreds of entries, a few tenths of a
+  // millisecond before the child can start) only to match another case.
+  const auto slash = name.find_last_of("\\/");
+  const std::string given = stripExe(slash == std::string::npos ? name : name.substr(slash + 1));
+  for (const std::string& file : {given, key})
+    if (isProgramFile(file, folder + "/" + file)) return folder + "/" + file;
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(platform::programFolder(), error)) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
     const std::string file = entry.path().filename().string();
-    if (endsWith(file, ".so") || file.find(".so.") != std::string::npos) continue;
-    if (toLowerAscii(stripExe(file)) != key) continue;
-    std::error_code statusError;
-    if (!entry.is_regular_file(statusError)) continue;
-    if (::access(entry.path().c_str(), X_OK) == 0) return entry.path().string();
+    if (toLowerAscii(stripExe(file)) == key && isProgramFile(file, entry.path().string())) return entry.path().string();
   }
   std::ifstream doubles(registryOfPrograms());
   std::string line;
@@ -354,6 +365,24 @@ std::string* commandLineGiven = [] {
 
 void programFolderAnchor() {}
 
+// The core's library's folder; the program's own where the core is linked
+// into it (the loader names a program only as it was started, and a static
+// one not at all).
+std::string findProgramFolder() {
+  Dl_info core{};
+  Dl_info program{};
+  const bool inLibrary =
+      dladdr(reinterpret_cast<void*>(&programFolderAnchor), &core) && core.dli_fname && *core.dli_fname &&
+      !(dladdr(reinterpret_cast<void*>(::getauxval(AT_ENTRY)), &program) && program.dli_fbase == core.dli_fbase);
+  std::error_code error;
+  const std::filesystem::path file =
+      inLibrary ? std::filesystem::path(core.dli_fname) : std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return {};
+  auto path = std::filesystem::canonical(file, error);
+  if (error) return file.parent_path().string();
+  return path.parent_path().string();
+}
+
 }  // namespace
 }  // namespace platform::kernel
 
@@ -519,12 +548,8 @@ bool leadProcessGroup() {
 }
 
 std::string programFolder() {
-  Dl_info info{};
-  if (!dladdr(reinterpret_cast<void*>(&programFolderAnchor), &info) || !info.dli_fname) return {};
-  std::error_code error;
-  auto path = std::filesystem::canonical(info.dli_fname, error);
-  if (error) return std::filesystem::path(info.dli_fname).parent_path().string();
-  return path.parent_path().string();
+  static const std::string folder = findProgramFolder();
+  return folder;
 }
 
 void setWindowsPathMapper(WindowsPathMapper mapper) { pathMapper.store(mapper); }

@@ -104,9 +104,11 @@ TEST(KernelEvents, ManualResetReleasesAllWaiters) {
 
 TEST(KernelEvents, TimeoutIsHonoured) {
   Handle event(CreateEventA(nullptr, FALSE, FALSE, nullptr));
-  const DWORD before = GetTickCount();
+  // Timed by the precise clock: the tick count is a coarse one, which a busy
+  // machine may update late.
+  const auto before = std::chrono::steady_clock::now();
   EXPECT_EQ(WaitForSingleObject(event, 30), WAIT_TIMEOUT);
-  EXPECT_GE(GetTickCount() - before, 25u);
+  EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(30));
 }
 
 // ------------------------------------------------------------ mutexes
