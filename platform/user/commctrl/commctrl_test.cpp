@@ -506,8 +506,10 @@ TEST_F(CommonControlsTest, ListViewsAndTrackbarsAskTheirParentToDrawWhatItWants)
     SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
   }
   // Without asking for items the parent hears only the whole paint. (What
-  // was due to paint is painted first.)
+  // was due to paint is painted first, the slider's too: its first paint
+  // would otherwise come on the window thread while the stages are read.)
   repaint(list);
+  repaint(slider);
   clear();
   repaint(list);
   EXPECT_EQ(drawStages(list), (std::vector<std::pair<DWORD, DWORD_PTR>>{{CDDS_PREPAINT, 0}}));
