@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <thread>
@@ -89,6 +90,17 @@ constexpr int kWalIndexRegionSize = 32768;
 constexpr std::size_t kWalHeaderSize = 48;
 constexpr std::size_t kWalHeaderIsInit = 12;
 using WalHeader = std::array<unsigned char, kWalHeaderSize>;
+
+// SQLite's page cache takes its first twenty pages in one block and writes
+// into each of them at once: that many page faults (each tens of
+// microseconds on a virtual machine) at every process's first registry
+// use, most for pages a short process never reads. Taken one by one
+// instead. Only before SQLite's first use in the process; later it keeps
+// what it has.
+void configureSqlite() {
+  static std::once_flag once;
+  std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0); });
+}
 
 class Connection {
  public:
@@ -246,6 +258,7 @@ class Connection {
     // -shm files, which copy its mode) is private to the user.
     if (!ScopedFd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)))
       return errno == ENOENT || errno == EISDIR || errno == ENOTDIR ? ERROR_CANTOPEN : win32ErrorFromErrno(errno);
+    configureSqlite();
     int result = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (result != SQLITE_OK) return errorFromSqlite(result);
     sqlite3_extended_result_codes(db, 0);
