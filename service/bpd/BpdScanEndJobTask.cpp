@@ -33,12 +33,14 @@ DWORD BpdScanEndJobTask::doExecute() {
   int requestId = 0;
   if (scanningFlag.load()) {
     scanner->deliverText(BpdScan::kJobCancelling);
+    // The device drops what it has not sent of a cancelled job, its job start
+    // packet included, and ends it with a job end packet, which must count:
+    // from before the cancel goes, since that packet may come before the
+    // cancel's answer.
+    scanner->getAsyncDataTask()->acceptJobPackets();
     const std::string cancel = BpdScan::buildCallMethod(scanner->getJobName(), BpdScan::kCancel, nullptr, requestId);
     const DWORD cancelled = send(cancel, requestId);
     if (cancelled != 0) trace.setResult(cancelled);
-    // The device drops what it has not sent of a cancelled job, its job start
-    // packet included, and ends it with a job end packet, which must count.
-    scanner->getAsyncDataTask()->acceptJobPackets();
     if (waitForData) {
       scanner->setWatchStage(ScanJobWatchdog::Stage::EndRequested);
       // The data task clears the scanning flag when the job has finished and

@@ -261,6 +261,19 @@ TEST_F(BpdScannerTest, AJobEndedInTheMiddleOfAPageIsCancelled) {
   EXPECT_EQ(bpd()->getState(), &BpdScannerOpen::instance());
 }
 
+// The device ends a cancelled job whose start it had not sent yet with a
+// job end packet, which may come before the cancel's answer: it counts.
+TEST_F(BpdScannerTest, AJobEndBeforeTheCancelsAnswerEndsAJobWhoseStartNeverCame) {
+  quickWatchdog();
+  startJob();
+  Recorder::instance().take();
+  EXPECT_EQ(scanner->endJob(kOwner), 0);
+  EXPECT_FALSE(bpd()->isTimedOut());
+  const std::vector<std::string> mine = linesOf(Recorder::instance().take(), kOwner);
+  EXPECT_NE(std::find(mine.begin(), mine.end(), "job Job.End"), mine.end());
+  EXPECT_EQ(std::find(mine.begin(), mine.end(), "job Job.DataTimeout"), mine.end());
+}
+
 TEST_F(BpdScannerTest, AnEndWaitsForTheDataUntilTheWatchdogGivesUp) {
   // Long enough that nothing expires before the end; the wait after the
   // cancel is short.
