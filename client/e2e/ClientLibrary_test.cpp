@@ -373,6 +373,11 @@ class ClientLibraryTest : public ::testing::Test {
     config.identity.portNumber = kPort;
     config.identity.serialNumber = "AIO0003";
     device = std::make_unique<sim::SimDevice>(config);
+    // These tests print bare data, without a driver's end of job: the
+    // service then flushes the device with NUL blocks until it acknowledges
+    // the cancel, as a device does after a few (unacknowledged, the flush
+    // runs its whole course, some ten seconds).
+    device->setCancelAcknowledgeAfter(2);
     EXPECT_EQ(device->plugIn(), 0u);
     DWORD clientId = 0;
     EXPECT_EQ(api.QmxGetClientId(&clientId, nullptr), 0u);
