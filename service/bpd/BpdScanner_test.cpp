@@ -274,6 +274,22 @@ TEST_F(BpdScannerTest, AJobEndBeforeTheCancelsAnswerEndsAJobWhoseStartNeverCame)
   EXPECT_EQ(std::find(mine.begin(), mine.end(), "job Job.DataTimeout"), mine.end());
 }
 
+// The device lost as the cancel goes: neither the cancel's answer nor the
+// job's end comes; the end is the watchdog's, reported as a time-out, not
+// as the device's end of the job.
+TEST_F(BpdScannerTest, ADeviceLostAsTheCancelGoesEndsTheJobByTheWatchdogNotAsDone) {
+  quickWatchdog();
+  startJob();
+  device.silent = {"job1.cancel"};
+  Recorder::instance().take();
+  // The host's side of the job ends; the loss shows in the job's alerts.
+  EXPECT_EQ(scanner->endJob(kOwner), 0u);
+  EXPECT_TRUE(bpd()->isTimedOut());
+  const std::vector<std::string> mine = linesOf(Recorder::instance().take(), kOwner);
+  EXPECT_NE(std::find(mine.begin(), mine.end(), "job Job.DataTimeout"), mine.end());
+  EXPECT_FALSE(bpd()->isJobActive());
+}
+
 TEST_F(BpdScannerTest, AnEndWaitsForTheDataUntilTheWatchdogGivesUp) {
   // Long enough that nothing expires before the end; the wait after the
   // cancel is short.
