@@ -71,14 +71,14 @@ bool isProgramFile(const std::string& file, const std::string& path) {
 
 // The host file of a program name, or empty.
 std::string resolveProgram(const std::string& name) {
-  const std::string key = programKey(name);
+  const auto slash = name.find_last_of("\\/");
+  const std::string given = stripExe(slash == std::string::npos ? name : name.substr(slash + 1));
+  const std::string key = toLowerAscii(given);
   if (key.empty() || key == "." || key == "..") return {};
   const std::string folder = platform::programFolder();
   // The name as written, or in lower case, is nearly always the file's: the
   // folder is read through (its hundreds of entries, a few tenths of a
   // millisecond before the child can start) only to match another case.
-  const auto slash = name.find_last_of("\\/");
-  const std::string given = stripExe(slash == std::string::npos ? name : name.substr(slash + 1));
   for (const std::string& file : {given, key})
     if (isProgramFile(file, folder + "/" + file)) return folder + "/" + file;
   std::error_code error;
