@@ -21,9 +21,10 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
     $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Wno-error=nonnull>)
 endif()
 
-# Only clang has libFuzzer; a ThreadSanitizer build leaves the fuzz targets
-# out (their runs are AddressSanitizer's).
-if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND NOT PNQT_TSAN)
+# Only clang has libFuzzer. The fuzz targets are built in the
+# AddressSanitizer build, whose runtime also serves the coverage
+# instrumentation of the libraries they follow (pnqt_fuzzed).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND PNQT_SANITIZE)
   set(PNQT_FUZZ_TARGETS ON)
 else()
   set(PNQT_FUZZ_TARGETS OFF)
@@ -49,26 +50,17 @@ function(pnqt_unity_build target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${PNQT_UNITY_BUILD})
 endfunction()
 
-# pnqt_fuzzing_sources(out target ...): the sources of the targets by full
-# path, for a fuzz target's copy of them compiled with coverage
-# instrumentation, in batches (pnqt_unity_build) as their own build has them.
-# The files their own folders compile alone stay alone in the copy, so a
-# folder names them (pnqt_compile_alone) before it adds its fuzz folder.
-function(pnqt_fuzzing_sources out)
-  set(all "")
+# pnqt_fuzzed(target ...): libraries whose code fuzz targets follow. They are
+# compiled with the fuzzer's coverage instrumentation, and the fuzz targets
+# link them as they are: one compile of the code serves both the tests and
+# the fuzzers (a copy of each library for its fuzz target was a fifth of the
+# sanitizer build). In the other programs of the build, which have no
+# fuzzer, the sanitizer runtime answers the instrumentation's calls with
+# functions that do nothing.
+function(pnqt_fuzzed)
   foreach(target IN LISTS ARGN)
-    get_target_property(sources ${target} SOURCES)
-    get_target_property(folder ${target} SOURCE_DIR)
-    foreach(source IN LISTS sources)
-      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${folder} OUTPUT_VARIABLE path)
-      get_source_file_property(alone ${path} DIRECTORY ${folder} SKIP_UNITY_BUILD_INCLUSION)
-      if(alone)
-        set_source_files_properties(${path} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-      endif()
-      list(APPEND all ${path})
-    endforeach()
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
   endforeach()
-  set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
 # pnqt_compile_alone(file ...): files of the current folder that no batch
