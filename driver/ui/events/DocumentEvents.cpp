@@ -245,9 +245,11 @@ int makeDevmode(HANDLE printer, const DEVMODEW* input, PVOID output) {
     return fail(ERROR_INVALID_DATA);
   }
   DecideSpoolMode(printer, *record);
-  // Quality ids are negative: the geometry takes the record's resolution.
-  ComputePageGeometry(record->geometry, PaperRowOf(record->pub.dmPaperSize), *record, record->pub.dmOrientation,
-                      static_cast<SHORT>(record->dmQualityId));
+  // The page is measured at the record's resolution, the one its quality
+  // prints at. A quality id is no resolution: a model's DMRES ids are
+  // negative and select that resolution too, but a positive one would leave
+  // the page in 1/1200 inch, four times too wide and high at 300 dpi.
+  ComputePageGeometry(record->geometry, PaperRowOf(record->pub.dmPaperSize), *record, record->pub.dmOrientation, 0);
   FixDuplexDirection(*record);
   MEMORYSTATUS memory{};
   memory.dwLength = sizeof memory;

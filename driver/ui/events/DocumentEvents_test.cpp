@@ -207,6 +207,42 @@ TEST_F(DocumentEventsTest, EachContextGetsADriverDevmodeWithItsSpoolModeFreedAtT
   EXPECT_EQ(DocumentEvent(printer_, dc, 99, 0, nullptr, 0, nullptr), DOCUMENTEVENT_UNSUPPORTED);
 }
 
+// The context's page is measured at the resolution its quality prints at,
+// the one the rendering library draws with, whatever the sign of the
+// model's quality ids. A6 is 4960 x 6992 in 1/1200 inch, its printable part
+// 4640 x 6312.
+TEST_F(DocumentEventsTest, AContextsPageIsMeasuredAtTheResolutionOfItsQuality) {
+  struct Case {
+    WORD qualityId;
+    WORD resolution;
+    LONG width, height, printableWidth, printableHeight;
+  };
+  const Case cases[] = {
+      {static_cast<WORD>(-1), 300, 1240, 1748, 1160, 1578},  // a DMRES id: draft
+      {1, 300, 1240, 1748, 1160, 1578},
+      {2, 600, 2480, 3496, 2320, 3156},
+      {4, 1200, 4960, 6992, 4640, 6312},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "quality " << static_cast<SHORT>(c.qualityId) << ", " << c.resolution
+                                      << " dpi");
+    Knobs().qualityId = c.qualityId;
+    Knobs().resolution = c.resolution;
+    RecordingContext dc(false);
+    DEVMODEW input{};
+    input.dmOrientation = DMORIENT_PORTRAIT;
+    input.dmPaperSize = 266;
+    input.dmDefaultSource = 7;
+    DriverDevmode* made = createDc(dc, &input);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->geometry.cxPaper, c.width);
+    EXPECT_EQ(made->geometry.cyPaper, c.height);
+    EXPECT_EQ(made->geometry.cxPrintable, c.printableWidth);
+    EXPECT_EQ(made->geometry.cyPrintable, c.printableHeight);
+    EXPECT_EQ(postDc(dc, made), DOCUMENTEVENT_SUCCESS);
+  }
+}
+
 TEST_F(DocumentEventsTest, ResetDcReplacesTheDevmodeFromTheNewInput) {
   RecordingContext dc(false);
   DEVMODEW input{};

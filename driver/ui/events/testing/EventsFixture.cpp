@@ -43,6 +43,10 @@ bool readTestDevmode(HANDLE, DriverDevmode& record, const char16_t*, const DEVMO
   record.dmTrayList.present = knobs.trayList ? 1 : 0;
   record.dmAutoMediaList.present = knobs.autoMediaList ? 1 : 0;
   record.dmEdgeDetectCap = knobs.edgeDetectCap;
+  if (knobs.qualityId) {
+    record.dmQualityId = knobs.qualityId;
+    record.dmResolution = knobs.resolution;
+  }
   return true;
 }
 

@@ -28,6 +28,9 @@ struct DevmodeKnobs {
   bool trayList = false;
   bool autoMediaList = false;
   WORD edgeDetectCap = 0;
+  // Not 0: the record's quality id and the resolution that quality prints at.
+  WORD qualityId = 0;
+  WORD resolution = 0;
 };
 DevmodeKnobs& Knobs();
 
