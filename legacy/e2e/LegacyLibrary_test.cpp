@@ -157,6 +157,11 @@ class LegacyLibraryTest : public ::testing::Test {
     config.identity.portNumber = kPort;
     config.identity.serialNumber = "AIO0003";
     device = std::make_unique<sim::SimDevice>(config);
+    // The legacy jobs are bare data, without a driver's end of job: the
+    // service flushes the device with NUL blocks until it acknowledges the
+    // cancel, as a device does after a few (unacknowledged, the flush runs
+    // its whole course of 256 blocks, some thirteen seconds a job).
+    device->setCancelAcknowledgeAfter(2);
     ASSERT_EQ(device->plugIn(), 0u);
     DWORD clientId = 0;
     ASSERT_EQ(own.getClientId(&clientId, nullptr), 0u);

@@ -5,6 +5,7 @@
 #include "transports/daz1/protocol/Daz1Protocol.h"
 
 #include <algorithm>
+#include <chrono>
 
 Daz1Session::Daz1Session() = default;
 
@@ -156,12 +157,18 @@ DWORD Daz1Session::doSessionRecovery() {
       std::lock_guard<std::mutex> hold(sessionLock);
       if (!recovering) return result;
     }
+    const auto started = std::chrono::steady_clock::now();
     result = lower->open();
     if (result == 0) break;
     // A device that refuses at once (held by another host, no route) is not
-    // asked again without a pause.
-    stopEvent.wait(pause);
-    pause = std::min(pause * 2, largestBackOff);
+    // asked again without a pause. An open that waited out its answer time
+    // (a silent device) has paused already: the next goes at once, so that
+    // a device that comes back is found within one open's wait.
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    if (took.count() < pause) {
+      stopEvent.wait(pause - static_cast<DWORD>(took.count()));
+      pause = std::min(pause * 2, largestBackOff);
+    }
   }
   {
     std::lock_guard<std::mutex> hold(sessionLock);

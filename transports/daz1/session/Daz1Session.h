@@ -1,11 +1,12 @@
 // The top layer of a DAZ1 print or bidi connection, below the device object:
 // writes go down, the device's packets come up, visitors enter here. When
 // the protocol reports the connection lost, the session reopens the layers
-// below on a recovery thread of its own, pausing between failed opens with a
-// growing back-off, and then tells the device object that the connection is
-// back with the recovery packet (A5 00 05 40 FF 01 00 00), as if the device
-// had sent it. A close always wins over a recovery: it interrupts an open
-// in progress, waits for the recovery thread and leaves the layers closed.
+// below on a recovery thread of its own, with a growing back-off after
+// opens refused at once, and then tells the device object that the
+// connection is back with the recovery packet (A5 00 05 40 FF 01 00 00), as
+// if the device had sent it. A close always wins over a recovery: it
+// interrupts an open in progress, waits for the recovery thread and leaves
+// the layers closed.
 //
 // Lock: sessionLock guards the flags and the recovery thread object; no call
 // down or up is made under it.
@@ -45,8 +46,10 @@ class Daz1Session : public LinkedComponent, public Daz1Recoverable {
   void startRecovery() override;
   bool isRecovering();
 
-  // The pause after the first failed reopen, doubled after each further
-  // one up to the largest.
+  // A reopen refused at once is followed by a pause that makes up the
+  // back-off from its start: first the first, doubled for each further one
+  // up to the largest. A reopen that waited that long for its answer needs
+  // no pause.
   DWORD firstBackOff = 1000;
   DWORD largestBackOff = 16000;
 

@@ -5,6 +5,7 @@
 #include "transports/daz1/session/Daz1Session.h"
 
 #include "sim/NetDevice.h"
+#include "sim/NetPackets.h"
 #include "sim/testing/NetPeer.h"
 #include "transports/daz1/protocol/Daz1Protocol.h"
 #include "transports/daz1/protocol/Daz1UdpAdapter.h"
@@ -68,6 +69,17 @@ sim::NetFault silent() {
   sim::NetFault fault;
   fault.silent = true;
   return fault;
+}
+
+// The session opens the device received, answered or not (a silent device
+// takes no notice of them).
+std::size_t opensReceived(const sim::NetDevice& device) {
+  std::size_t opens = 0;
+  for (const sim::NetReceived& each : device.received()) {
+    sim::daz1::Frame frame;
+    if (sim::daz1::parseFrame(each.bytes, frame) && frame.command == sim::daz1::kOpen) ++opens;
+  }
+  return opens;
 }
 
 }  // namespace
@@ -147,6 +159,30 @@ TEST(Daz1SessionTest, ReopensRefusedAtOnceAreSpacedByAPause) {
   ASSERT_TRUE(device.waitFor([&] { return device.count("daz1Opens") >= before + 5; }, 10s));
   EXPECT_GE(std::chrono::steady_clock::now() - first, 400ms);
   EXPECT_TRUE(stack.session.isRecovering());
+}
+
+// A reopen that waited out its answer time (600 ms, longer than the
+// back-off) for a silent device has paused already: the next goes at once,
+// and the back-off does not grow, so that a device that comes back is found
+// within one open's wait.
+TEST(Daz1SessionTest, ReopensOfASilentDeviceFollowEachOtherWithoutAPause) {
+  sim::testing::Stage stage(false);
+  PNQT_REQUIRE_STAGE(stage);
+  sim::NetDevice device(daz1::testing::simConfig(stage.device, stage.daz1Port));
+  ASSERT_EQ(device.start(), "");
+  Stack stack(stage.device, stage.daz1Port);
+  ASSERT_EQ(stack.session.open(), 0);
+  stack.session.firstBackOff = 300;
+  stack.session.largestBackOff = 16000;
+  device.setFault(silent());
+  ASSERT_TRUE(device.waitFor([&] { return stack.session.isRecovering(); }, 10s));
+  const std::size_t before = opensReceived(device);
+  // Five opens take about 3 s; with a growing pause after each, the fifth
+  // would come 4.5 s later still.
+  EXPECT_TRUE(device.waitFor([&] { return opensReceived(device) >= before + 5; }, 5s));
+  // The device is back: the next open finds it.
+  device.setFault({});
+  ASSERT_TRUE(device.waitFor([&] { return stack.recoveries() == 1 && !stack.session.isRecovering(); }, 10s));
 }
 
 TEST(Daz1SessionTest, ACloseWinsOverARecoveryAndLeavesNoThread) {

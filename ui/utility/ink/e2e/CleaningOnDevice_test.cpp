@@ -82,6 +82,11 @@ class CleaningOnDeviceTest : public ::testing::Test {
     config.identity.portNumber = kPort;
     config.identity.serialNumber = "AIO0003";
     device = std::make_unique<sim::SimDevice>(config);
+    // The cleaning file is bare data, without a driver's end of job: the
+    // service flushes the device with NUL blocks until it acknowledges the
+    // cancel, as a device does after a few (unacknowledged, the flush runs
+    // its whole course of 256 blocks, some thirteen seconds a pass).
+    device->setCancelAcknowledgeAfter(2);
     ASSERT_EQ(device->plugIn(), 0u);
     ASSERT_EQ(deviceHost->discover(), 0u);
     deviceHost->serve(host, {kOpenSession, kCloseSession, kSendFile});
