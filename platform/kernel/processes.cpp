@@ -51,11 +51,15 @@ std::string stripExe(const std::string& name) {
   return name;
 }
 
-// The program part of a Windows path: "C:\WINDOWS\system32\pnqtcoms" -> "pnqtcoms".
-std::string programKey(const std::string& path) {
+// The program part of a Windows path, in its own case:
+// "C:\WINDOWS\system32\PnqtComs.exe" -> "PnqtComs".
+std::string programName(const std::string& path) {
   const auto slash = path.find_last_of("\\/");
-  return toLowerAscii(stripExe(slash == std::string::npos ? path : path.substr(slash + 1)));
+  return stripExe(slash == std::string::npos ? path : path.substr(slash + 1));
 }
+
+// The program part of a Windows path as programs are matched: "pnqtcoms".
+std::string programKey(const std::string& path) { return toLowerAscii(programName(path)); }
 
 bool endsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -71,8 +75,7 @@ bool isProgramFile(const std::string& file, const std::string& path) {
 
 // The host file of a program name, or empty.
 std::string resolveProgram(const std::string& name) {
-  const auto slash = name.find_last_of("\\/");
-  const std::string given = stripExe(slash == std::string::npos ? name : name.substr(slash + 1));
+  const std::string given = programName(name);
   const std::string key = toLowerAscii(given);
   if (key.empty() || key == "." || key == "..") return {};
   const std::string folder = platform::programFolder();
@@ -486,13 +489,14 @@ bool registerProgram(const std::string& name, const std::string& hostPath) {
   const std::string path = registryOfPrograms();
   std::error_code ignored;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+  const std::string key = programKey(name);
   std::vector<std::string> lines;
   {
     std::ifstream in(path);
     std::string line;
     while (std::getline(in, line)) {
       const auto tab = line.find('\t');
-      if (tab != std::string::npos && programKey(line.substr(0, tab)) == programKey(name)) continue;
+      if (tab != std::string::npos && programKey(line.substr(0, tab)) == key) continue;
       lines.push_back(line);
     }
   }
