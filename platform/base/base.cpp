@@ -593,6 +593,11 @@ std::string rootSetting(const std::string& name, const std::string& fallback) {
   return fallback;
 }
 
+bool rootAccountIsAdministrator() {
+  const std::string setting = toLowerAscii(rootSetting("administrator"));
+  return !(setting == "no" || setting == "0" || setting == "false");
+}
+
 void setRootSetting(const std::string& name, const std::string& value) {
   std::vector<std::string> lines;
   {

@@ -454,6 +454,12 @@ std::string rootSetting(const std::string& name, const std::string& fallback = {
 // Writes (or replaces) one setting of the root.
 void setRootSetting(const std::string& name, const std::string& value);
 
+// The one account that runs a root's programs is an administrator unless
+// the root's setting "administrator" is "no", "0" or "false" (any case), so
+// that tests can run a program as a user without rights. The registry and
+// the tokens both ask here, so that they never disagree.
+bool rootAccountIsAdministrator();
+
 // Maps a POSIX errno value to the Win32 number the system would report.
 DWORD win32ErrorFromErrno(int errnoValue);
 

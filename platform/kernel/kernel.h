@@ -200,10 +200,10 @@ DWORD SetSecurityInfo(HANDLE handle, SE_OBJECT_TYPE type, SECURITY_INFORMATION i
 //
 // The account that runs the programs of a root is one user, a member of
 // Everyone (S-1-1-0) and Users (S-1-5-32-545), and of Administrators
-// (S-1-5-32-544) unless the root's setting "administrator" is "no" (or
-// "0"), so that tests can run a program as a user without rights. Tokens
-// name that account; AccessCheck evaluates a descriptor's access list
-// against its groups. Nothing else is enforced (see the top of this file).
+// (S-1-5-32-544) unless the root's setting "administrator" says no
+// (platform::rootAccountIsAdministrator). Tokens name that account;
+// AccessCheck evaluates a descriptor's access list against its groups.
+// Nothing else is enforced (see the top of this file).
 
 struct GENERIC_MAPPING {
   ACCESS_MASK GenericRead;

@@ -22,11 +22,6 @@ class Token : public platform::HandleObject {
 // Set between ImpersonateSelf and RevertToSelf.
 thread_local bool impersonating = false;
 
-bool isAdministrator() {
-  const std::string setting = platform::toLowerAscii(platform::rootSetting("administrator", "yes"));
-  return setting != "no" && setting != "0";
-}
-
 // The identifier bytes of S-1-<authority>-<rids...>.
 std::vector<BYTE> sidBytes(BYTE authority, std::vector<DWORD> rids) {
   std::vector<BYTE> bytes(8 + 4 * rids.size());
@@ -40,7 +35,8 @@ std::vector<BYTE> sidBytes(BYTE authority, std::vector<DWORD> rids) {
 std::vector<std::vector<BYTE>> groupsOfTheAccount() {
   std::vector<std::vector<BYTE>> groups{sidBytes(1, {SECURITY_WORLD_RID}),
                                         sidBytes(5, {SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_USERS})};
-  if (isAdministrator()) groups.push_back(sidBytes(5, {SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS}));
+  if (platform::rootAccountIsAdministrator())
+    groups.push_back(sidBytes(5, {SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS}));
   return groups;
 }
 
@@ -201,6 +197,6 @@ BOOL AdjustTokenPrivileges(HANDLE token, BOOL disableAllPrivileges, PTOKEN_PRIVI
   if (previousState) previousState->PrivilegeCount = 0;
   if (returnLength) *returnLength = sizeof(DWORD);
   const bool enabling = !disableAllPrivileges && newState->PrivilegeCount > 0;
-  SetLastError(enabling && !isAdministrator() ? ERROR_NOT_ALL_ASSIGNED : ERROR_SUCCESS);
+  SetLastError(enabling && !platform::rootAccountIsAdministrator() ? ERROR_NOT_ALL_ASSIGNED : ERROR_SUCCESS);
   return TRUE;
 }

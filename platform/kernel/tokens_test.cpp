@@ -53,7 +53,7 @@ TEST(KernelTokens, TheRootsAccountIsAnAdministratorUnlessTheSettingSaysNo) {
   const struct {
     const char* setting;
     bool administrator;
-  } cases[] = {{nullptr, true}, {"yes", true}, {"no", false}, {"0", false}, {"NO", false}};
+  } cases[] = {{nullptr, true}, {"yes", true}, {"no", false}, {"0", false}, {"NO", false}, {"false", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.setting ? c.setting : "(unset)");
     if (c.setting) platform::setRootSetting("administrator", c.setting);

@@ -59,11 +59,6 @@ class KeyHandle : public platform::HandleObject {
   const unsigned generation;  // handles do not survive a switch of roots
 };
 
-bool isAdministrator() {
-  const std::string setting = platform::toLowerAscii(platform::rootSetting("administrator", "1"));
-  return !(setting == "0" || setting == "no" || setting == "false");
-}
-
 // HKLM, and HKCR whose writes the system sends to the machine's classes, are
 // writable only by an administrator.
 bool isMachineTree(std::int64_t root) { return root == kLocalMachineRow || root == kClassesRootRow; }
@@ -83,7 +78,7 @@ REGSAM mapGenericRights(REGSAM desired) {
 LONG grantAccess(std::int64_t root, REGSAM desired, REGSAM* granted) {
   const REGSAM rights = mapGenericRights(desired);
   const bool maximum = (desired & kMaximumAllowed) != 0;
-  if (isMachineTree(root) && ((rights & kWriteRights) || maximum) && !isAdministrator()) {
+  if (isMachineTree(root) && ((rights & kWriteRights) || maximum) && !platform::rootAccountIsAdministrator()) {
     if (rights & kWriteRights) return ERROR_ACCESS_DENIED;
     *granted = rights | KEY_READ;
     return ERROR_SUCCESS;
@@ -94,7 +89,8 @@ LONG grantAccess(std::int64_t root, REGSAM desired, REGSAM* granted) {
 
 LONG requireAccess(const KeyRef& key, REGSAM needed) {
   if (key.predefined) {
-    if ((needed & kWriteRights) && isMachineTree(key.root) && !isAdministrator()) return ERROR_ACCESS_DENIED;
+    if ((needed & kWriteRights) && isMachineTree(key.root) && !platform::rootAccountIsAdministrator())
+      return ERROR_ACCESS_DENIED;
     return ERROR_SUCCESS;
   }
   return (key.access & needed) == needed ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
@@ -295,7 +291,7 @@ LONG createKey(HKEY handle, LPCSTR subKey, REGSAM desired, PHKEY result, LPDWORD
     error = walk(session, base.id, parts, &key.id, nullptr, &walked);
     if (error == ERROR_FILE_NOT_FOUND) {
       // Making a key needs write access to its parent.
-      if (isMachineTree(key.root) && !isAdministrator()) return ERROR_ACCESS_DENIED;
+      if (isMachineTree(key.root) && !platform::rootAccountIsAdministrator()) return ERROR_ACCESS_DENIED;
       WriteTransaction transaction(session);
       if (transaction.error() != ERROR_SUCCESS) return static_cast<LONG>(transaction.error());
       // Walked again inside the write: another process may have made part
@@ -389,7 +385,7 @@ LONG deleteKey(HKEY handle, LPCSTR subKey, DeleteScope scope) {
   // A predefined root cannot be deleted, and only an administrator deletes
   // in the machine tree.
   if (target <= kLastRootRow) return ERROR_ACCESS_DENIED;
-  if (isMachineTree(base.root) && !isAdministrator()) return ERROR_ACCESS_DENIED;
+  if (isMachineTree(base.root) && !platform::rootAccountIsAdministrator()) return ERROR_ACCESS_DENIED;
   if (parts.empty() && (error = keyState(session, target, nullptr, &parent)) != ERROR_SUCCESS) return error;
   if (scope == DeleteScope::KeyOnly) {
     DWORD failure = ERROR_SUCCESS;
