@@ -129,7 +129,9 @@ void RunExecuteLines(HINF inf, const char* section, const char* key) {
       UnstLog(" Execute: refused <%s>: not a program of the product or the system\n", command.c_str());
       continue;
     }
-    const long limit = std::strtol(fields.substr(0, comma).c_str(), nullptr, 0);
+    // The limit counts in whole seconds: less than one (500 ms) is none,
+    // and the program is waited for to its end.
+    const long limit = std::strtol(fields.substr(0, comma).c_str(), nullptr, 0) / 1000 * 1000;
     RunAndWait(call, true, static_cast<DWORD>(std::clamp(limit, 0L, static_cast<long>(kLongestWaitMs))));
   } while (SetupFindNextMatchLineA(&line, key, &line));
 }

@@ -42,8 +42,9 @@ bool ParseExecuteCommand(const std::string& command, ProgramCall& call);
 // HKLM "...\CurrentVersion" "ProgramFilesDir" as the INF's directory 32768.
 void SetProgramFilesDirId(HINF inf);
 // Runs the section's lines with that key ("time-out in ms,command"), in
-// order; a command that is refused by ParseExecuteCommand is logged and
-// passed over.
+// order, each waited for up to its time-out in whole seconds (under one
+// second: to its end); a command that is refused by ParseExecuteCommand is
+// logged and passed over.
 void RunExecuteLines(HINF inf, const char* section, const char* key);
 // Starts "pnqtcoms.exe" of the system folder with "-uninstall" and waits,
 // bounded, for its end.

@@ -90,4 +90,26 @@ TEST(UninstallPrograms, PreExecuteLinesRunInOrderAndRefusedOnesAreSkipped) {
   CloseHandle(evil);
 }
 
+TEST(UninstallPrograms, APreExecuteTimeOutUnderOneSecondWaitsForTheProgramsEnd) {
+  SetText(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir", "C:\\Program Files");
+  ASSERT_TRUE(platform::registerProgram("pnqtclean.exe", platform::programFolder() + "/kernel_test_peer"));
+  // Never set: the program ends by itself after its 1000 ms.
+  HANDLE never = CreateEventA(nullptr, TRUE, FALSE, "runner-never");
+  WriteFile(windowsFolder() + "\\inf\\oem8.inf",
+            "[Version]\r\nSignature=\"$Windows NT$\"\r\nClass=Printer\r\n"
+            "[Uninstall]\r\n"
+            "PreExecute=500,%32768%\\Nuvela K470\\pnqtclean.exe wait-event runner-never 1000\r\n");
+  HINF inf = SetupOpenInfFileA("oem8.inf", "Printer", INF_STYLE_WIN4, nullptr);
+  ASSERT_NE(inf, INVALID_HANDLE_VALUE);
+  SetProgramFilesDirId(inf);
+  const DWORD start = GetTickCount();
+  RunExecuteLines(inf, "Uninstall", "PreExecute");
+  const DWORD waited = GetTickCount() - start;
+  SetupCloseInfFile(inf);
+  // 500 ms is no whole second: no limit, so the run went on only once the
+  // program had ended.
+  EXPECT_GE(waited, 1000u);
+  CloseHandle(never);
+}
+
 }  // namespace
