@@ -496,7 +496,7 @@ AlertLayout CancelJobInstructionsLayout(QzvProduct& product) {
 namespace {
 
 // What the device reports a logical cartridge id to be.
-enum class Cartridge { Black, ThreeColour, Photo, Other };
+enum class Cartridge { Black, ThreeColour, AltColour, Photo, Other };
 
 Cartridge cartridgeOf(DWORD id) {
   switch (id) {
@@ -509,11 +509,12 @@ Cartridge cartridgeOf(DWORD id) {
     case 81:
     case 82:
     case 95:
+      return Cartridge::ThreeColour;
     case 128:
     case 129:
     case 130:
     case 143:
-      return Cartridge::ThreeColour;
+      return Cartridge::AltColour;
     case 112:
     case 113:
     case 114:
@@ -536,7 +537,8 @@ AlertLayout InkOutLayout(bool colour, const INKINFO& ink) {
   UINT heading = 0;
   UINT message = 0;
   if (colour) {
-    const bool threeColour = cartridgeOf(ink.iLogCartID1) != Cartridge::Other;
+    const Cartridge cartridge = cartridgeOf(ink.iLogCartID1);
+    const bool threeColour = cartridge != Cartridge::AltColour && cartridge != Cartridge::Other;
     heading = threeColour ? 245 : 246;
     message = threeColour ? 248 : 247;
   } else {

@@ -452,6 +452,8 @@ TEST_F(AlertLibraryTest, TheInkOutWindowIsWordedByItsCartridgeAndAnswersItsButto
        "Replace the three-colour cartridge to go on printing.", false},
       {"other colour", 0x13, 90, 0, "A cartridge is out of ink", "Replace the empty cartridge to go on printing.",
        true},
+      {"alternative colour", 0x13, 128, 0, "A cartridge is out of ink",
+       "Replace the empty cartridge to go on printing.", false},
       {"black", 0x14, 0, 48, "The black cartridge is out of ink", "Replace the black cartridge to go on printing.",
        false},
       {"photo", 0x14, 0, 112, "A cartridge is out of ink", "Replace the empty cartridge to go on printing.", true},
@@ -1083,14 +1085,15 @@ TEST_F(AlertLibraryTest, ThePcMakersWarningComesOncePerLevelAndEveryTimeAtTheAle
   struct Step {
     LONG black;
     const char* title;  // nullptr: no warning
+    bool staysTopmost;  // the alert level keeps it above other windows
   };
   const Step steps[] = {
-      {20, "Office Printer - Ink is running low"},
-      {18, nullptr},
-      {-1, nullptr},
-      {14, "Office Printer - Ink is running low"},
-      {5, "Office Printer - Ink is almost out"},
-      {5, "Office Printer - Ink is almost out"},
+      {20, "Office Printer - Ink is running low", false},
+      {18, nullptr, false},
+      {-1, nullptr, false},
+      {14, "Office Printer - Ink is running low", false},
+      {5, "Office Printer - Ink is almost out", true},
+      {5, "Office Printer - Ink is almost out", true},
   };
   for (const Step& step : steps) {
     level(step.black);
@@ -1104,6 +1107,10 @@ TEST_F(AlertLibraryTest, ThePcMakersWarningComesOncePerLevelAndEveryTimeAtTheAle
     ASSERT_TRUE(ui.waitUntil([&] { return (warning = warningShown()) != nullptr; })) << step.black;
     EXPECT_EQ(ui.text(warning), step.title);
     EXPECT_EQ(query(), 1);
+    // Once painted, a warning steps back behind the topmost windows; an
+    // alert stays in front of them.
+    host.onHostThread([&] { return ::UpdateWindow(warning); });
+    EXPECT_EQ((::GetWindowLongA(warning, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, step.staysTopmost) << step.black;
     if (step.black == 20) {
       // The already-ordered box sits on the window's white, not on grey:
       // the pixel just right of the 13-pixel box, halfway down.

@@ -62,6 +62,9 @@ AlertLayout warningLayout(bool alertMode) {
   layout.pictures = {{1059, 5093, 0}};
   if (alertMode) layout.pictures.push_back({1060, 5098, 2});
   else layout.pictures.push_back({5061, 5099, 2});
+  // A warning steps back behind the topmost windows once painted; an
+  // alert stays in front of them.
+  layout.staysTopmost = alertMode;
   return layout;
 }
 
