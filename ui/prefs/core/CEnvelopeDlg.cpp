@@ -143,6 +143,10 @@ void CEnvelopeDlg::OnSizeChosen() {
   const LONG size = static_cast<LONG>(SendDlgItemMessage(IDC_ENV_LIST, LB_GETITEMDATA, static_cast<WPARAM>(at), 0));
   m_pManager->Paper().SetPaperSize(size);
   m_pManager->CheckConflicts();
+  // The envelope the paper page comes back to, as its own list keeps it;
+  // Cancel puts the earlier one back.
+  m_pManager->Paper().SetSlot(kPaperDefaultEnvelope, size);
+  m_pManager->CheckConflicts();
   // The custom size keeps the orientation the user chose.
   if (size != kCustomPaperSize) SetOrientation(EnvelopeOrientation(size));
   ShowPictures();

@@ -7,6 +7,7 @@
 #include "ui/prefs/core/EnvelopeSizes.h"
 #include "ui/prefs/core/testing/PreferencesWindow.h"
 #include "ui/prefs/core/testing/UserLocale.h"
+#include "ui/prefs/pages/PagesResources.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,28 @@ TEST_F(EnvelopeWindowTest, OkKeepsTheChosenEnvelopeOnOneSideFromTheFirstSource) 
   EXPECT_EQ(record.dmSaveOrientation, 2);
   EXPECT_EQ(record.dmDuplex, 1);
   EXPECT_EQ(record.dmDefaultSource, 1);
+}
+
+// An envelope chosen in the dialog is the one the paper page comes back to,
+// as one chosen in the page's own list is.
+TEST_F(EnvelopeWindowTest, ThePaperPageComesBackToTheEnvelopeChosenInTheDialog) {
+  HWND window = open();
+  ASSERT_NE(window, nullptr);
+  HWND dialog = openDialog(window);
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(ui.selectText(ui.child(dialog, IDC_ENV_LIST), "Envelope C5"));
+  close(dialog, IDOK);
+  // The paper tab: plain paper, then envelopes again.
+  HWND tabs = ui.child(window, IDC_MAIN_TABS);
+  ASSERT_TRUE(ui.focusOn(tabs));
+  ASSERT_TRUE(ui.pressKey(tabs, VK_DOWN));
+  HWND plain = ui.waitFor(Query{}.in(window).withId(IDC_PAPER_PLAIN));
+  ASSERT_NE(plain, nullptr);
+  ASSERT_TRUE(ui.click(plain));
+  ASSERT_TRUE(ui.click(ui.waitFor(Query{}.in(window).withId(IDC_PAPER_ENVELOPE))));
+  finish(window, IDOK);
+  EXPECT_EQ(record.dmPaperCategory, kEnvelopeCategory);
+  EXPECT_EQ(record.dmPaperSize, 28);
 }
 
 TEST_F(EnvelopeWindowTest, APosterLayoutIsSetAsideAndOkBringsItBackForTheConflictQuestion) {
