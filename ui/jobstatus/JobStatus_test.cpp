@@ -697,11 +697,16 @@ TEST_F(JobStatusTest, TheInkPromptEndsInOneOfThreeWaysAndOnlyClosingItTellsTheHo
     const char* kindLine;
     int answer;  // a control, or 0 for Escape
     std::vector<INT> callbacks;
+    bool byEnter = false;  // Enter on the focused control instead of a click
   };
   const Case cases[] = {
-      {7, "A cartridge is getting low.", 0, {9}},   {8, "A cartridge is nearly empty.", IDCANCEL, {9}},
-      {7, "A cartridge is getting low.", IDOK, {}}, {8, "A cartridge is nearly empty.", 1007, {}},
+      {7, "A cartridge is getting low.", 0, {9}},
+      {8, "A cartridge is nearly empty.", IDCANCEL, {9}},
+      {7, "A cartridge is getting low.", IDOK, {}},
+      {8, "A cartridge is nearly empty.", 1007, {}},
       {7, "A cartridge is getting low.", 1051, {}},
+      // Enter presses the focused button, not the default first choice.
+      {7, "A cartridge is getting low.", IDCANCEL, {9}, true},
   };
   ASSERT_EQ(init(), 1);
   for (const Case& c : cases) {
@@ -710,8 +715,14 @@ TEST_F(JobStatusTest, TheInkPromptEndsInOneOfThreeWaysAndOnlyClosingItTellsTheHo
     HWND prompt = ui.waitFor(Query::ofText("Ink levels"));
     ASSERT_NE(prompt, nullptr) << c.code;
     EXPECT_EQ(textOf(prompt, 2049), c.kindLine);
-    if (c.answer == 0) ASSERT_TRUE(ui.pressKey(prompt, VK_ESCAPE));
-    else ASSERT_TRUE(ui.click(ui.child(prompt, c.answer)));
+    if (c.answer == 0) {
+      ASSERT_TRUE(ui.pressKey(prompt, VK_ESCAPE));
+    } else if (c.byEnter) {
+      ASSERT_TRUE(ui.focusOn(ui.child(prompt, c.answer)));
+      ASSERT_TRUE(ui.pressKey(ui.child(prompt, c.answer), VK_RETURN));
+    } else {
+      ASSERT_TRUE(ui.click(ui.child(prompt, c.answer)));
+    }
     finishPrompt();
     EXPECT_TRUE(ui.waitUntilGone(prompt));
     EXPECT_EQ(callsSince(before), c.callbacks) << c.code << " " << c.answer;

@@ -17,6 +17,14 @@ void PromptDialog::MoveAsideOfWarning() {
   SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
 }
 
+BOOL PromptDialog::PreTranslateMessage(MSG* message) {
+  // Enter acts as Space does: on the focused button.
+  const UINT kind = message->message;
+  if ((kind == WM_KEYDOWN || kind == WM_KEYUP || kind == WM_CHAR) && message->wParam == VK_RETURN)
+    message->wParam = VK_SPACE;
+  return CDialog::PreTranslateMessage(message);
+}
+
 void PromptDialog::MakeTopmost() { SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
 
 void PromptDialog::InitPicture(CTransStaticBmp& picture, int id, UINT bitmap, CTransStaticBmp::Position position) {

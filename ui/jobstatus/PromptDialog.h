@@ -1,7 +1,8 @@
 // What the job's modal prompts share: a white background composed
 // off-screen with their pictures and buttons, the palette messages, the
-// move out of the way of the status alert library's low-ink warning, and
-// the once-only stay above other windows.
+// move out of the way of the status alert library's low-ink warning, the
+// once-only stay above other windows, and Enter pressing the focused
+// button rather than the default one.
 #pragma once
 
 #include "platform/classlib/classlib.h"
@@ -16,6 +17,8 @@ class PromptDialog : public CDialog {
   enum class LeaveTopmost { Never, BeforeDrawing, AfterDrawing };
 
   PromptDialog(UINT templateId, LeaveTopmost leave) : CDialog(templateId), m_leave(leave) {}
+
+  BOOL PreTranslateMessage(MSG* message) override;
 
  protected:
   // Draws the pictures and buttons the controls do not paint themselves.
