@@ -191,6 +191,10 @@ std::optional<std::string> makeUniquePortName(const std::string& name,
   if (status != ERROR_DUP_NAME) return std::nullopt;
   for (unsigned n = 1; n <= limit; ++n) {
     const std::string candidate = name + "_" + std::to_string(n);
+    // The printer keeps at most kMaxPortName characters: a longer
+    // candidate would be stored cut, as a name that was never checked
+    // (for a name of full length, the taken name itself).
+    if (candidate.size() > kMaxPortName) return std::nullopt;
     status = validate(candidate);
     if (status == ERROR_SUCCESS) return candidate;
     if (status != ERROR_DUP_NAME) return std::nullopt;

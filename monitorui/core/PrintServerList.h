@@ -51,8 +51,9 @@ struct ListError {
 DWORD readServerList(std::istream& in, std::vector<ServerRecord>& records, ListError& error);
 
 // The given name when `validate` finds it free (0), else name + "_" + n for
-// the first n in 1..limit that it finds free; nothing when none is, or
-// when `validate` answers anything but free or taken (52).
+// the first n in 1..limit that it finds free; nothing when none is, when
+// a candidate would exceed kMaxPortName, or when `validate` answers
+// anything but free or taken (52).
 std::optional<std::string> makeUniquePortName(const std::string& name,
                                               const std::function<DWORD(const std::string&)>& validate,
                                               unsigned limit = 999);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -90,6 +92,40 @@ TEST(PrintServerListTest, ATakenPortNameGetsTheFirstFreeNumberAndTheSearchIsBoun
   // A check that fails for another reason ends the search at once.
   answers["Office_2"] = ERROR_ACCESS_DENIED;
   EXPECT_EQ(pmui::makeUniquePortName("Office", validate), std::nullopt);
+}
+
+// The printer keeps at most kMaxPortName characters of its port name, so a
+// numbered name that would not fit is never offered: cut, it would be a
+// name nobody checked, for a long name the taken one itself.
+TEST(PrintServerListTest, ANumberedPortNameIsOfferedOnlyWhenItFitsWhole) {
+  const std::string name77(77, 'p');
+  const std::string name78(78, 'p');
+  const std::string name79(pmui::kMaxPortName, 'p');
+  struct Case {
+    const char* what;
+    std::string name;
+    std::vector<std::string> taken;
+    std::optional<std::string> expected;
+  } cases[] = {
+      {"room for _1", name77, {name77}, name77 + "_1"},
+      {"no room for _1", name78, {name78}, std::nullopt},
+      {"full length", name79, {name79}, std::nullopt},
+      {"no room for _10", name77,
+       {name77, name77 + "_1", name77 + "_2", name77 + "_3", name77 + "_4", name77 + "_5", name77 + "_6",
+        name77 + "_7", name77 + "_8", name77 + "_9"},
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> asked;
+    auto validate = [&](const std::string& candidate) {
+      asked.push_back(candidate);
+      return std::find(c.taken.begin(), c.taken.end(), candidate) != c.taken.end() ? DWORD{ERROR_DUP_NAME}
+                                                                                   : DWORD{ERROR_SUCCESS};
+    };
+    const auto offered = pmui::makeUniquePortName(c.name, validate);
+    EXPECT_EQ(offered, c.expected) << c.what;
+    for (const std::string& candidate : asked) EXPECT_LE(candidate.size(), pmui::kMaxPortName) << c.what;
+  }
 }
 
 }  // namespace

@@ -387,15 +387,8 @@ DWORD EditDeviceList::ImportPrintersThreadFunc() {
     for (const ServerRecord& record : records) {
       LONG printer = findPrinter(client, record);
       if (printer != -1) {
-        std::string address;
         std::string portName;
-        char buffer[80] = {};
-        DWORD needed = 0;
-        const DWORD portStatus = client->getStringPrinter(static_cast<DWORD>(printer), kPortnameKey, buffer,
-                                                          sizeof buffer, &needed);
-        buffer[sizeof buffer - 1] = '\0';
-        portName = portStatus == ERROR_SUCCESS ? buffer : "";
-        if (portStatus != ERROR_NOT_FOUND && !portName.empty()) {
+        if (printerHasPort(*client, static_cast<DWORD>(printer), portName)) {
           uiLog(8, " " + portName + " port is associated with " + record.address);
           continue;
         }

@@ -175,6 +175,13 @@ bool printerAddress(QmxClient& client, DWORD handle, std::size_t size, std::stri
   return fits(address, size, status);
 }
 
+bool printerHasPort(QmxClient& client, DWORD handle, std::string& portName) {
+  DWORD status = 0;
+  if (readText(&client, handle, kPortnameKey, kMaxPortName + 1, portName, status)) return !portName.empty();
+  portName.clear();
+  return status == ERROR_INSUFFICIENT_BUFFER;
+}
+
 bool printerPortType(QmxClient& client, DWORD handle, std::size_t size, std::string& portType, DWORD& status) {
   if (!ofRegisteredNetwork(client, handle)) return readText(&client, handle, kPortTypeKey, size, portType, status);
   LONG number = 0;
@@ -272,18 +279,17 @@ void DeleteEnumPrinterCallBack(DWORD, DWORD handle) {
   QmxClient* client = sharedQmxClient();
   if (!client) return;
   std::string portName;
-  DWORD status = 0;
-  readText(client, handle, kPortnameKey, kMaxPortName + 1, portName, status);
   SharedUi& shared = sharedUi();
-  if (!portName.empty() && status != ERROR_NOT_FOUND) {
+  if (printerHasPort(*client, handle, portName)) {
     std::string address;
+    DWORD status = 0;
     printerAddress(*client, handle, kMaxAddress + 1, address, status);
     shared.undeletedPrinters.push_back({address, portName});
     return;
   }
   LONG value = 0;
   if (client->getLongPrinter(handle, kHandleKey, &value) != ERROR_SUCCESS) return;
-  status = client->deletePrinter(static_cast<DWORD>(value));
+  const DWORD status = client->deletePrinter(static_cast<DWORD>(value));
   if (status != ERROR_SUCCESS) {
     std::string address;
     DWORD ignored = 0;

@@ -78,6 +78,11 @@ DWORD enumNetworkPrinters(QmxClient& client, const std::string& address, QmxClie
 // printer of a network transport other than "IPv4", else its "Address";
 // false with `status` when it cannot be read or is longer than size - 1.
 bool printerAddress(QmxClient& client, DWORD handle, std::size_t size, std::string& address, DWORD& status);
+// Whether a printer has a port, with its name: a name too long for the
+// dialogs' buffers (the add-port dialog takes 80 characters, one more than
+// they keep) is a port all the same, its name then left empty, so that its
+// printer is neither deleted nor given another port.
+bool printerHasPort(QmxClient& client, DWORD handle, std::string& portName);
 // The print-server port a printer hangs on, as a list file names it: the
 // "PortType" of a printer of "IPv4"; a printer of the registered network
 // transport has none and is named by its "UsbPort" n as "Usb" + n, the name

@@ -8,6 +8,7 @@
 #include "monitorui/dialogs/ConfigurePortDlg.h"
 #include "monitorui/dialogs/DiscoverDevices.h"
 #include "monitorui/dialogs/EditDeviceList.h"
+#include "monitorui/dialogs/UiShared.h"
 #include "monitorui/dialogs/WaitDlg.h"
 #include "monitorui/dialogs/resource.h"
 #include "platform/user/testing/Gallery.h"
@@ -18,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <cstdio>
 #include <thread>
 #include <vector>
 
@@ -239,6 +241,48 @@ TEST(SelectPortPageTest, TheAdapterPortsAreOfferedByKindAndNumber) {
 
 // Without a monitor the add-port dialog still checks what was typed and
 // keeps OK for complete input.
+// A stored printer's port name as the communication system answers it.
+class PortNameAnswer final : public QmxClient {
+ public:
+  PortNameAnswer(DWORD status, std::string name) : QmxClient("PNQTnone.dll", "", false), status_(status), name_(name) {}
+  DWORD getStringPrinter(DWORD, const char* key, char* buffer, DWORD size, DWORD* needed) override {
+    if (std::string(key) != pmui::kPortnameKey) return ERROR_NOT_FOUND;
+    *needed = static_cast<DWORD>(name_.size() + 1);
+    if (status_ != ERROR_SUCCESS) return status_;
+    std::snprintf(buffer, size, "%s", name_.c_str());
+    return ERROR_SUCCESS;
+  }
+
+ private:
+  DWORD status_;
+  std::string name_;
+};
+
+// Deleting a device and importing a list both leave a printer that has a
+// port alone; a name of the add-port dialog's full 80 characters does not
+// fit the buffers that read it back, and is a port all the same.
+TEST(PrinterPortTest, APortNameTooLongForTheBufferStillCountsAsAPort) {
+  const struct {
+    const char* what;
+    DWORD status;
+    std::string stored;
+    bool hasPort;
+    std::string name;
+  } cases[] = {
+      {"a name", ERROR_SUCCESS, "Office_P1", true, "Office_P1"},
+      {"an empty name", ERROR_SUCCESS, "", false, ""},
+      {"no name", ERROR_NOT_FOUND, "", false, ""},
+      {"a name of 80 characters", ERROR_INSUFFICIENT_BUFFER, std::string(80, 'p'), true, ""},
+      {"an unreadable name", ERROR_GEN_FAILURE, "Office_P1", false, ""},
+  };
+  for (const auto& c : cases) {
+    PortNameAnswer client(c.status, c.stored);
+    std::string name = "stale";
+    EXPECT_EQ(pmui::printerHasPort(client, 7, name), c.hasPort) << c.what;
+    EXPECT_EQ(name, c.name) << c.what;
+  }
+}
+
 TEST(AddPortDlgTest, OkWaitsForANameAndADevice) {
   pmui::uiState().addPortTemplateId = pmui::kAddPortTemplate;
   pmui::AddPortDlg dialog;
