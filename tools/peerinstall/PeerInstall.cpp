@@ -217,7 +217,11 @@ DWORD validatePcName(const char* name, DWORD size) {
     return result;
   const std::string oldName(old.data(), strnlen(old.data(), old.size()));
   const std::string newName(name, strnlen(name, size));
-  client.setHostInfo(kPcNameKey, newName.c_str(), static_cast<DWORD>(newName.size() + 1));
+  // A name that was not stored must not be checked: the panels would
+  // accept the old one, and the new name would be reported as applied.
+  if (const DWORD result = client.setHostInfo(kPcNameKey, newName.c_str(), static_cast<DWORD>(newName.size() + 1));
+      result != ERROR_SUCCESS)
+    return result;
   client.enumWindowsHids(networkTransport().c_str(), &addHidHandle);
   if (!processOptions.panelPort.empty()) {
     DWORD handle = 0;
@@ -269,9 +273,10 @@ std::int32_t CBpin(std::int32_t message, void* data, std::int32_t) {
   if (checked == ERROR_DUP_NAME) return INS_NAME_TAKEN;
   if (checked != ERROR_SUCCESS) return INS_NAME_FAILED;
   const std::string pin = fieldText(record->Pin).substr(0, 4);
-  client.setHostInfo(kPinKey, pin.c_str(), static_cast<DWORD>(pin.size() + 1));
   const std::string codePage = std::to_string(record->CodePage).substr(0, kCodePageSize - 1);
-  client.setHostInfo(kCodePageKey, codePage.c_str(), static_cast<DWORD>(codePage.size() + 1));
+  if (client.setHostInfo(kPinKey, pin.c_str(), static_cast<DWORD>(pin.size() + 1)) != ERROR_SUCCESS ||
+      client.setHostInfo(kCodePageKey, codePage.c_str(), static_cast<DWORD>(codePage.size() + 1)) != ERROR_SUCCESS)
+    return INS_NAME_FAILED;
   return INS_NAME_APPLIED;
 }
 

@@ -28,7 +28,8 @@ const InstallOptions& options();
 std::int32_t CBp2p(std::int32_t message, void* data, std::int32_t value);
 std::int32_t CBpin(std::int32_t message, void* data, std::int32_t value);
 // 0 when a device took the name; 52 when one knows it from another
-// computer; 31 when none took it; another error of the first read.
+// computer; 31 when none took it; another error of reading or storing the
+// name (then no device was asked).
 DWORD validatePcName(const char* name, DWORD size);
 // HKLM product key + "\CustomInstall\" + prefix, "InstallToPort".
 bool setInstallToPort(const std::string& portName);

@@ -38,6 +38,7 @@ struct Script {
   std::vector<std::string> servers;
   std::map<std::string, std::string> hostInfo;
   std::vector<std::string> names;          // the PC names set, in order
+  std::map<std::string, DWORD> setRefusals;  // part of a host key -> setHostInfo answer
   std::map<DWORD, DWORD> openAnswers;      // panel handle -> openHid answer
   std::vector<std::string> windowsHids;    // panel device names
   std::vector<DWORD> opened;
@@ -68,6 +69,8 @@ class ScriptedClient : public QmxClient {
     return ERROR_SUCCESS;
   }
   DWORD setHostInfo(const char* key, const char* value, DWORD) override {
+    for (const auto& [part, answer] : script.setRefusals)
+      if (std::strstr(key, part.c_str())) return answer;
     script.hostInfo[key] = value;
     if (std::strstr(key, "PcName")) script.names.push_back(value);
     return ERROR_SUCCESS;
@@ -242,6 +245,29 @@ TEST_F(PeerInstallCallbackTest, ThePcNameIsReadAndAppliedAndANameTakenElsewhereI
   EXPECT_EQ(script.names, (std::vector<std::string>{"NEWPC"}));
   EXPECT_EQ(script.hostInfo[kPinKey], "9876");
   EXPECT_EQ(script.hostInfo[kCodePageKey], "437");
+}
+
+// A value the system does not store is no applied name: with the PC name
+// refused the panels (which would accept the old one) are not asked.
+TEST_F(PeerInstallCallbackTest, AValueThatCannotBeStoredFailsTheApply) {
+  struct Case {
+    const char* refused;
+    bool panelsAsked;
+  };
+  const Case cases[] = {{"PcName", false}, {"PinNumber", true}, {"CodePage", true}};
+  for (const Case& c : cases) {
+    script = Script{};
+    script.hostInfo = {{kPcNameKey, "OLDPC"}, {kPinKey, "1234"}, {kCodePageKey, "850"}};
+    script.windowsHids = {"panelA"};
+    script.setRefusals = {{c.refused, ERROR_ACCESS_DENIED}};
+    PCNAMERECORD record{};
+    PCNAMERECORD* pointer = &record;
+    std::strcpy(record.PcName, "NEWPC");
+    std::strcpy(record.Pin, "9876");
+    record.CodePage = 437;
+    EXPECT_EQ(peer_install::CBpin(INS_APPLY_PC_NAME, &pointer, 0), 65537) << c.refused;
+    EXPECT_EQ(!script.opened.empty(), c.panelsAsked) << c.refused;
+  }
 }
 
 TEST_F(PeerInstallCallbackTest, TheSilentCountIsTheNumberOfNetworkPrintersWithoutAPort) {

@@ -227,9 +227,13 @@ SystemStarter::SystemStarter() : client(static_cast<HMODULE>(nullptr), "", false
 
 LONG SystemStarter::start() {
   std::lock_guard guard(lock);
-  // Saved by the first hold only: a nested start would save the 0 that the
-  // first one wrote, and the last stop would then leave autodial off.
-  if (holds == 0) autodial.disable();
+  // Saved once until the last stop: a nested start, or one after a start
+  // that failed, would save the 0 that the first one wrote, and the last
+  // stop would then leave autodial off.
+  if (!autodialOff) {
+    autodial.disable();
+    autodialOff = true;
+  }
   const LONG result = static_cast<LONG>(client.acquire());
   if (result == 0) ++holds;
   return result;
@@ -239,7 +243,10 @@ LONG SystemStarter::stop() {
   std::lock_guard guard(lock);
   const LONG result = static_cast<LONG>(client.release());
   if (holds > 0) --holds;
-  if (holds == 0) autodial.restore();
+  if (holds == 0) {
+    autodial.restore();
+    autodialOff = false;
+  }
   return result;
 }
 

@@ -46,6 +46,9 @@ class SystemStarter {
   AutodialGuard autodial;
   QmxClient client;
   unsigned holds = 0;
+  // Autodial switched off and not yet given back (a failed start leaves it
+  // so without a hold).
+  bool autodialOff = false;
 };
 
 // The addresses whose calls are served.

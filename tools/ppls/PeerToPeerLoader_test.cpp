@@ -404,6 +404,20 @@ TEST(PeerAccess, TheSameUserOnLoopbackAndOnlyTheNamedAddressesAreServed) {
   EXPECT_TRUE(PeerAccess("10.77.0.2").servesOtherComputers());
 }
 
+// A start that cannot hold the communication system (here: no client
+// library of this program's prefix) leaves autodial off; starts after it
+// must not take that 0 for the user's value, which the stop gives back.
+TEST(SystemStarter, StartsThatFailedDoNotLoseTheUsersAutodialValue) {
+  setValue(HKEY_CURRENT_USER, kInternetSettingsKey, "EnableAutodial", 1);
+  SystemStarter starter;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    EXPECT_NE(starter.start(), 0) << attempt;
+    EXPECT_EQ(machineLong(HKEY_CURRENT_USER, kInternetSettingsKey, "EnableAutodial"), 0u) << attempt;
+  }
+  EXPECT_EQ(starter.stop(), 0);
+  EXPECT_EQ(machineLong(HKEY_CURRENT_USER, kInternetSettingsKey, "EnableAutodial"), 1u);
+}
+
 // The loader knows the owner of a loopback caller's socket: another user
 // of this computer is refused before the operation runs.
 TEST_F(PeerToPeerLoaderTest, AnotherUserOfThisComputerIsRefused) {
