@@ -20,11 +20,13 @@ namespace {
 constexpr int kIconId = 2050;
 constexpr DWORD kMaxSkinBytes = 50;
 
+// A negative level says that none is known (no cartridge in that place,
+// or the device did not tell); it is never low.
 bool anyInkAtOrBelow(const INKINFO& ink, LONG level) {
   const LONG levels[] = {ink.InkPercent1, ink.InkPercent2, ink.InkPercent3, ink.InkPercent4, ink.InkPercent5,
                          ink.InkPercent6, ink.InkPercent7, ink.InkPercent8, ink.InkPercent9, ink.InkPercent10};
   for (LONG each : levels)
-    if (each <= level) return true;
+    if (each >= 0 && each <= level) return true;
   return false;
 }
 

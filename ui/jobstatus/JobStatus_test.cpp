@@ -451,6 +451,8 @@ TEST_F(JobStatusTest, TheStoredSettingsStartTheWindowShownMinimisedOrHidden) {
       {"hidden", 0, 0, 80, false, false},
       {"low ink shows a hidden window", 0, 0, 25, true, false},
       {"low ink shows a minimised window normally", 1, 1, 20, true, false},
+      {"an unknown level leaves a hidden window hidden", 0, 0, -1, false, false},
+      {"an unknown level leaves a minimised window minimised", 1, 1, -1, true, true},
   };
   for (const Case& c : cases) {
     store("JSW", "Job Progress Minimized", c.minimized);
@@ -469,6 +471,10 @@ TEST_F(JobStatusTest, TheStoredSettingsStartTheWindowShownMinimisedOrHidden) {
     EXPECT_EQ(textOf(window, 2042), c.visible ? "Page 3 of 10 (Copy 1 of 2 )" : "Page 1 of 10 (Copy 1 of 2 )")
         << c.name;
     terminate();
+    // Only a low level overrides the stored settings; otherwise they stay.
+    const bool low = c.inkLevel >= 0 && c.inkLevel <= 25;
+    EXPECT_EQ(number("JSW", "Job Progress Minimized"), low ? 0u : c.minimized) << c.name;
+    EXPECT_EQ(number("JSW", "Show Process Window"), low ? 1u : c.shown) << c.name;
   }
 }
 
