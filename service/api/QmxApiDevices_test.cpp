@@ -308,6 +308,24 @@ TEST_F(ServiceDevicesTest, AClientsLastCloseEndsTheJobItOwns) {
   EXPECT_EQ(QmxClosePrinter(kOther, 72), 0u);
 }
 
+TEST_F(ServiceDevicesTest, ACancelledJobThatALastCloseEndsDoesNotCancelTheNextJob) {
+  store("PrinterStore", 79, text(79, "ApiPrinter"));
+  ASSERT_EQ(QmxOpenPrinter(kClient, 79), 0u);
+  ASSERT_EQ(QmxStartJobPrinter(kClient, 79, 1, "first", "", "", ""), 0u);
+  EXPECT_EQ(QmxCancelJobPrinter(kClient, 79), 0u);
+  // The client goes away without ending its job: the close ends it.
+  EXPECT_EQ(QmxClosePrinter(kClient, 79), 0u);
+
+  ASSERT_EQ(QmxOpenPrinter(kOther, 79), 0u);
+  ASSERT_EQ(QmxStartJobPrinter(kOther, 79, 2, "second", "", "", ""), 0u);
+  const unsigned char data[4] = {1, 2, 3, 4};
+  DWORD written = 0;
+  EXPECT_EQ(QmxWritePrinter(kOther, 79, data, 4, &written), 0u) << "the first job's cancel is not the second's";
+  EXPECT_EQ(written, 4u);
+  EXPECT_EQ(QmxEndJobPrinter(kOther, 79), 0u);
+  EXPECT_EQ(QmxClosePrinter(kOther, 79), 0u);
+}
+
 TEST_F(ServiceDevicesTest, ACloseByAClientWithoutAnOpenLeavesTheOthersOpen) {
   store("PrinterStore", 73, text(73, "ApiPrinter"));
   ASSERT_EQ(QmxOpenPrinter(kClient, 73), 0u);

@@ -62,11 +62,17 @@ DWORD QmxClosePrinter(DWORD clientId, DWORD handle) {
   if (handle != 0) {
     PrinterStore* store = PrinterStore::getInstance();
     bool hadOpen = false;
+    bool endedItsJob = false;
     {
       FoundPrinter printer(store, handle);
       hadOpen = printer.isHeld() && printer->getOpenCount(clientId) > 0;
+      const bool ownedJob = hadOpen && clientId != 0 && printer->getJobOwner() == clientId;
       result = printer->close(clientId);
+      endedItsJob = ownedJob && printer->getJobOwner() != clientId;
     }
+    // A last close that ended the client's job ends its job record too, so
+    // that a cancel of that job does not cancel the next job's writes.
+    if (endedItsJob) JobStateStore::getInstance()->remove(handle);
     // The use count of the client's open goes, whatever the close answered.
     // A client without an open has none to give back: taking one would
     // unload a device that other clients still hold open.
