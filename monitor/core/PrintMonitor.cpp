@@ -332,6 +332,7 @@ BOOL PrintMonitor::startDocPort(DWORD handle, DWORD jobId, HANDLE spoolerPrinter
   port->deviceOpened = false;
   port->lastStartAttempt = 0;
   port->lastStartError = 0;
+  port->teojRegistered = false;
   port->jobFailure = 0;
   port->currentJobId = jobId;
 
@@ -408,6 +409,7 @@ DWORD PrintMonitor::callStartJob(PortInformation& port) {
   if (code == ERROR_SUCCESS) {
     std::lock_guard<std::mutex> guard(port.lock);
     ++port.teojPending;
+    port.teojRegistered = true;
   }
   monitorLog(8, "PrintMonitor::StartDocPort Register for Notifications rc=" + text(code));
   return code;
@@ -493,7 +495,10 @@ BOOL PrintMonitor::endDocPort(DWORD handle) {
     monitorLog(1, "EndJob called after failed StartJob, return immediately");
     return TRUE;
   }
-  const bool teoj = isTeojEnabled(port->handle);
+  // A job counted in teojPending must be queued, or nothing ever finishes
+  // it and the port's later jobs wait behind it: true end of job switched
+  // off while it printed does not take it out.
+  const bool teoj = port->teojRegistered || isTeojEnabled(port->handle);
   // Recorded before the job is queued: whoever finishes it looks.
   recordJobFailure(*port);
   if (teoj) queueForTeoj(*port);

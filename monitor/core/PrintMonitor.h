@@ -75,6 +75,10 @@ struct PortInformation {
   // The code of the last failed start, reported for writes held inside the
   // retry interval instead of no error at all.
   DWORD lastStartError = 0;
+  // The current document registered for the device's report of its true
+  // end (counted in teojPending): it waits for that report even when the
+  // device's setting reads otherwise by the end of the document.
+  bool teojRegistered = false;
   // A write of the current document lost data at the device: the document
   // never ends as printed.
   DWORD jobFailure = 0;

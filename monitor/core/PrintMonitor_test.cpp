@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -123,6 +124,98 @@ TEST(TeojFailureTest, AJobLostAtTheDeviceIsNeverReportedEjectedWhoeverFinishesIt
     ClosePrinter(printer);
   }
   monitor.stopTeojThread();
+  monitorState().client.reset();
+}
+
+// A device whose true end of job is switched off (through the port's
+// settings) while a job prints: the job registered for the device's report
+// at its start, which the device sends all the same.
+class TrueEndSwitchedOff final : public QmxClient {
+ public:
+  TrueEndSwitchedOff() : QmxClient("PNQTnone.dll", "", false) {}
+
+  DWORD getLongPrinter(DWORD, const char*, LONG* value) override {
+    *value = trueEndOfJob ? 1 : 0;  // TrueEndOfJob
+    return ERROR_SUCCESS;
+  }
+  DWORD openPrinter(DWORD) override { return ERROR_SUCCESS; }
+  DWORD startJobPrinter(DWORD, DWORD, const char*, const char*, const char*, const char*) override {
+    return ERROR_SUCCESS;
+  }
+  DWORD registerForNotificationsPrinter(DWORD, DWORD, NotificationCallback callback) override {
+    callback_ = callback;
+    return ERROR_SUCCESS;
+  }
+  DWORD unregisterForNotificationsPrinter(DWORD) override { return ERROR_SUCCESS; }
+  DWORD writePrinter(DWORD, const unsigned char*, DWORD size, DWORD* written) override {
+    *written = size;
+    return ERROR_SUCCESS;
+  }
+  DWORD endJobPrinter(DWORD) override { return ERROR_SUCCESS; }
+  DWORD closePrinter(DWORD) override { return ERROR_SUCCESS; }
+  // The device's report that the job's last page left it.
+  void reportTrueEnd(DWORD handle, DWORD jobId) {
+    const unsigned char payload[2] = {static_cast<unsigned char>(jobId), static_cast<unsigned char>(jobId >> 8)};
+    if (callback_) callback_(handle, kPrinterNotification, kTrueEndOfJob, payload, sizeof payload, 0);
+  }
+
+  std::atomic<bool> trueEndOfJob{true};
+
+ private:
+  NotificationCallback callback_ = nullptr;
+};
+
+// The job counts as waiting for its true end from its start: its end
+// queues it whatever the setting reads by then, so that the device's
+// report finishes it and the port's later jobs do not wait behind it.
+TEST(TeojSwitchTest, AJobRegisteredForItsTrueEndIsFinishedByTheReportAfterTheSettingIsSwitchedOff) {
+  Localize::createInstance(nullptr);
+  ASSERT_TRUE(monitor_testing::addPrinter("Switched", "PORT2:"));
+  constexpr DWORD kPort = 8197;
+  auto owned = std::make_unique<TrueEndSwitchedOff>();
+  TrueEndSwitchedOff& device = *owned;
+  monitorState().client = std::move(owned);
+  PrintMonitor& monitor = PrintMonitor::getInstance();
+
+  HANDLE printer = nullptr;
+  ASSERT_TRUE(OpenPrinterA(const_cast<LPSTR>("Switched"), &printer, nullptr));
+  DOC_INFO_1A doc{const_cast<LPSTR>("document"), nullptr, const_cast<LPSTR>("RAW")};
+  const DWORD job = StartDocPrinterA(printer, 1, reinterpret_cast<LPBYTE>(&doc));
+  ASSERT_NE(job, 0u);
+  PortPointer port = monitor.findOrMakePort(kPort);
+  {
+    auto record = std::make_unique<JobInfo>();
+    record->jobId = job;
+    record->printerNameW = u"Switched";
+    std::lock_guard<std::mutex> guard(port->lock);
+    port->jobs[job] = std::move(record);
+  }
+  ASSERT_TRUE(monitor.startDocPort(kPort, job, printer));
+  const BYTE data[100] = {};
+  DWORD written = 0;
+  ASSERT_TRUE(monitor.writePort(kPort, data, sizeof data, &written));
+  device.trueEndOfJob = false;
+  monitor.endDocPort(kPort);
+  // What the spooler tables do at the end of the document: the job waits.
+  ASSERT_TRUE(SetJobA(printer, job, 0, nullptr, JOB_CONTROL_SENT_TO_PRINTER));
+  {
+    std::lock_guard<std::mutex> guard(port->lock);
+    ASSERT_EQ(port->teojPending, 1u);
+    ASSERT_EQ(port->jobs.count(job), 1u);
+    port->jobs[job]->sentToPrinter = true;
+  }
+
+  device.reportTrueEnd(kPort, job);
+  EXPECT_NE(platform::spooler::jobControls(job) & (1u << JOB_CONTROL_LAST_PAGE_EJECTED), 0u);
+  EXPECT_FALSE(monitor.isJobInTeojQueue(job));
+  {
+    std::lock_guard<std::mutex> guard(port->lock);
+    EXPECT_EQ(port->teojPending, 0u);
+    EXPECT_EQ(port->jobs.count(job), 0u);
+  }
+  ClosePrinter(printer);
+  monitor.stopTeojThread();
+  monitor.removePort(kPort);
   monitorState().client.reset();
 }
 
