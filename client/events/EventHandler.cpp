@@ -170,8 +170,13 @@ void EventHandler::connectionLost(const std::vector<LONG>& clientIds) {
 }
 
 void EventHandler::unregisterCallback(LONG clientId, LONG handle) {
-  std::lock_guard guard(lock);
-  callbacks.erase({clientId, handle});
+  std::unique_lock guard(lock);
+  const std::pair<LONG, LONG> key{clientId, handle};
+  callbacks.erase(key);
+  // The callback runs outside the lock: a client that frees what its
+  // callback uses once this returns must not meet a call still running.
+  if (std::this_thread::get_id() == delivery.get_id()) return;
+  delivered.wait(guard, [&] { return !delivering || deliveringKey != key; });
 }
 
 std::uint64_t EventHandler::dropped() const {
@@ -287,9 +292,13 @@ void EventHandler::deliverLoop() {
     }
     // Outside the lock: the callback may call into the library, and new
     // events keep being queued meanwhile.
+    delivering = true;
+    deliveringKey = found->first;
     guard.unlock();
     deliver(event, callback);
     guard.lock();
+    delivering = false;
+    delivered.notify_all();
   }
 }
 

@@ -65,6 +65,8 @@ class EventHandler final : public IEvents {
   // server call that registers it again with another server.
   bool registerCallback(LONG clientId, LONG handle, void* callback, LONG failureCategory = 0,
                         SinkCall registration = {});
+  // Once it returns, the pair's callback is not running and is not called
+  // again (called from that callback itself, it cannot wait for it).
   void unregisterCallback(LONG clientId, LONG handle);
 
   // Whether callbacks are kept under the server's client id.
@@ -127,7 +129,11 @@ class EventHandler final : public IEvents {
   mutable std::mutex lock;  // guards everything below
   std::condition_variable changed;
   std::condition_variable room;  // scan data may be queued again
+  std::condition_variable delivered;  // a callback has returned
   bool running = true;
+  // The pair whose callback runs on the delivery thread, if one does.
+  bool delivering = false;
+  std::pair<LONG, LONG> deliveringKey;
   std::deque<Event> events;
   std::size_t queuedBytes = 0;
   std::map<std::pair<LONG, LONG>, Registered> callbacks;

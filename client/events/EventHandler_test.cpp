@@ -57,6 +57,12 @@ void reregisteringAlert(DWORD handle, const unsigned char*, DWORD, DWORD clientI
   seen->count();
 }
 
+void unregisteringAlert(DWORD handle, const unsigned char*, DWORD, DWORD clientId) {
+  // The callback's own pair, from its own delivery: nothing to wait for.
+  seen->handler->unregisterCallback(static_cast<LONG>(clientId), static_cast<LONG>(handle));
+  seen->count();
+}
+
 // Holds the delivery thread at its first packet until the gate opens.
 LONG gatedScanPacket(DWORD, DWORD, DWORD, DWORD, const unsigned char* data, DWORD length) {
   std::unique_lock guard(seen->lock);
@@ -107,6 +113,41 @@ TEST_F(EventHandlerTest, ACallbackMayRegisterWithItsOwnHandler) {
   const unsigned char alert[8] = {};
   for (int i = 0; i < 3; ++i) ASSERT_EQ(handler.onAlert(7, alert, 8, 1), S_OK);
   EXPECT_TRUE(state.waitFor([&] { return state.calls == 3; }));
+}
+
+// A client that unregisters may free what its callback uses at once: the
+// unregistration returns only after a callback of the pair that is running.
+TEST_F(EventHandlerTest, AnUnregistrationReturnsOnlyAfterItsRunningCallback) {
+  EventHandler handler(EventKind::Alert, kSinkIid);
+  handler.registerCallback(1, 7, reinterpret_cast<void*>(&gatedAlert));
+  state.open = false;
+  const unsigned char alert[8] = {};
+  ASSERT_EQ(handler.onAlert(7, alert, 8, 1), S_OK);
+  ASSERT_TRUE(state.waitFor([&] { return state.entered; }));
+  auto unregistering = std::async(std::launch::async, [&] {
+    handler.unregisterCallback(1, 7);
+    std::lock_guard guard(state.lock);
+    return state.calls;  // the callbacks that had returned by then
+  });
+  EXPECT_EQ(unregistering.wait_for(200ms), std::future_status::timeout) << "not held by the running callback";
+  {
+    std::lock_guard guard(state.lock);
+    state.open = true;
+  }
+  state.changed.notify_all();
+  EXPECT_EQ(unregistering.get(), 1);
+}
+
+TEST_F(EventHandlerTest, ACallbackMayUnregisterItself) {
+  EventHandler handler(EventKind::Alert, kSinkIid);
+  state.handler = &handler;
+  handler.registerCallback(1, 7, reinterpret_cast<void*>(&unregisteringAlert));
+  handler.registerCallback(1, 8, reinterpret_cast<void*>(&reregisteringAlert));
+  const unsigned char alert[8] = {};
+  ASSERT_EQ(handler.onAlert(7, alert, 8, 1), S_OK);
+  ASSERT_EQ(handler.onAlert(7, alert, 8, 1), S_OK);  // finds no callback any more
+  ASSERT_EQ(handler.onAlert(8, alert, 8, 1), S_OK);  // delivered after both
+  ASSERT_TRUE(state.waitFor([&] { return state.calls == 2; }));
 }
 
 TEST_F(EventHandlerTest, EventsReachOnlyTheCallbackOfTheirClientAndHandle) {
