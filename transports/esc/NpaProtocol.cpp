@@ -33,7 +33,10 @@ bool NpaProtocol::isPacketSequence(const unsigned char* bytes, int size) {
   int offset = 0;
   while (offset < size) {
     if (size - offset < kHeader || bytes[offset] != kStart) return false;
-    offset += packetLength(bytes + offset);
+    // A length field below 2 leaves the packet without flags or command.
+    const int length = packetLength(bytes + offset);
+    if (length < kHeader) return false;
+    offset += length;
   }
   return offset == size;
 }

@@ -68,7 +68,9 @@ TEST_F(NpaProtocolTest, AlertsGoUpWithoutTouchingTheLastReply) {
 }
 
 TEST_F(NpaProtocolTest, WhatIsNoSequenceOfWholePacketsGoesUpUnchanged) {
-  const char* cases[] = {"A5 00 02 00 03 A5 00", "01 02 03 04 05", "A5 00 09 50", "A5 00 00"};
+  const char* cases[] = {"A5 00 02 00 03 A5 00", "01 02 03 04 05", "A5 00 09 50", "A5 00 00",
+                         // packets too short for flags and command, followed by a whole one
+                         "A5 00 00 A5 00 02 00 03", "A5 00 01 50 A5 00 02 00 03"};
   for (const char* text : cases) {
     ComponentProbe peer;
     NpaProtocol fresh;
