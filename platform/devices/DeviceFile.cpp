@@ -221,11 +221,8 @@ DeviceFile::SendResult DeviceFile::sendLocked(const BYTE* header, std::size_t he
   const std::size_t payloadSent = sent > headerSize ? sent - headerSize : 0;
   const auto* bytes = static_cast<const BYTE*>(payload);
   if (payloadSize > payloadSent) rest.bytes.insert(rest.bytes.end(), bytes + payloadSent, bytes + payloadSize);
-  // What a cancelled write needs to tell how much of its payload left.
   rest.sent = 0;
   rest.writeId = writeId;
-  rest.headerLeft = sent < headerSize ? headerSize - sent : 0;
-  rest.payloadSentBefore = payloadSent;
   rest.started = sent > 0;
   outgoing_.push_back(std::move(rest));
   if (!wantWrite_) {
@@ -435,16 +432,17 @@ DWORD DeviceFile::cancel() {
     if (op->done) continue;
     if (op->kind == FrameType::Write && !acknowledgeWrites_) {
       // An unacknowledged write still queued: what has not started is taken
-      // back; a frame that started must finish to keep the stream whole.
+      // back; a frame that started must finish to keep the stream whole, so
+      // the device gets all of its bytes and the count says so (a caller
+      // writes again what a count leaves out).
       for (auto it = outgoing_.begin(); it != outgoing_.end(); ++it) {
         if (it->writeId != op->id) continue;
         if (!it->started) {
           outgoing_.erase(it);
           finish(*op, ERROR_OPERATION_ABORTED, 0);
         } else {
-          const std::size_t payloadNow = it->sent > it->headerLeft ? it->sent - it->headerLeft : 0;
           it->writeId = 0;
-          finish(*op, ERROR_OPERATION_ABORTED, static_cast<DWORD>(it->payloadSentBefore + payloadNow));
+          finish(*op, ERROR_OPERATION_ABORTED, op->size);
         }
         break;
       }

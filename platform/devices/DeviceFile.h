@@ -72,8 +72,6 @@ class DeviceFile final : public IoObject {
     std::size_t sent = 0;
     std::uint32_t writeId = 0;  // the unacknowledged write this frame carries
     bool started = false;       // some of the frame has left
-    std::size_t headerLeft = 0;  // leading bytes that belong to the header
-    std::size_t payloadSentBefore = 0;
   };
 
   enum class SendResult { Sent, Queued, Failed };

@@ -77,6 +77,10 @@ class TestPeer : public DevicePeerHandler {
   }
 
   void onWrite(DevicePeerConnection& connection, std::uint32_t id, Bytes bytes) override {
+    {
+      std::unique_lock gate(gateMutex_);
+      gateChanged_.wait(gate, [&] { return !writesStalled_; });
+    }
     std::lock_guard lock(mutex_);
     received_.insert(received_.end(), bytes.begin(), bytes.end());
     ++writes_;
@@ -117,6 +121,18 @@ class TestPeer : public DevicePeerHandler {
     std::erase_if(reads_, [&](const Request& r) { return r.connection == &connection; });
     std::erase_if(heldWrites_, [&](const Request& r) { return r.connection == &connection; });
     changed_.notify_all();
+  }
+
+  // From now on the device stops at the next write it gets and reads
+  // nothing more until releaseWrites().
+  void stallWrites() {
+    std::lock_guard gate(gateMutex_);
+    writesStalled_ = true;
+  }
+  void releaseWrites() {
+    std::lock_guard gate(gateMutex_);
+    writesStalled_ = false;
+    gateChanged_.notify_all();
   }
 
   // Bytes for the next read (answered at once when a read waits).
@@ -200,6 +216,9 @@ class TestPeer : public DevicePeerHandler {
   DWORD lastCode_ = 0;
   Bytes lastInput_;
   DWORD lastOutputSize_ = 0;
+  std::mutex gateMutex_;
+  std::condition_variable gateChanged_;
+  bool writesStalled_ = false;
 };
 
 DeviceInterfaceRecord printerRecord(const std::string& serial = "SN0001", DWORD port = 3) {
@@ -694,6 +713,45 @@ TEST(DeviceTransfers, StreamedWritesArriveWholeAndInOrder) {
   EXPECT_TRUE(std::equal(expected.begin(), expected.end(), received.begin()));
   for (std::size_t i = 0; i < (8u << 20); i += 4099)
     ASSERT_EQ(received[expected.size() + i], static_cast<BYTE>(i * 7)) << i;
+}
+
+TEST(DeviceTransfers, ACancelledWriteThatStartedCountsEveryByteTheDeviceGets) {
+  auto peer = std::make_shared<TestPeer>();
+  DeviceNode printer;
+  ASSERT_EQ(printer.publish(printerRecord(), peer), ERROR_SUCCESS);
+  Handle out(openDevice(printer.path() + "\\PIPE00", FILE_FLAG_OVERLAPPED));
+  ASSERT_TRUE(out.valid());
+  // Lets the device go on before the node is withdrawn, whatever fails.
+  struct Release {
+    TestPeer& peer;
+    ~Release() { peer.releaseWrites(); }
+  } release{*peer};
+  peer->stallWrites();  // a printer that stops taking data
+  Event event;
+  OVERLAPPED first{};
+  first.hEvent = event;
+  EXPECT_FALSE(WriteFile(out, "0123456789ABCDEF", 16, nullptr, &first));
+  DWORD written = 0;
+  ASSERT_TRUE(GetOverlappedResult(out, &first, &written, TRUE));
+  // Far more than the socket holds: part of it leaves, the rest waits.
+  Bytes big(8 << 20);
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<BYTE>(i * 7);
+  OVERLAPPED second{};
+  second.hEvent = event;
+  EXPECT_FALSE(WriteFile(out, big.data(), static_cast<DWORD>(big.size()), nullptr, &second));
+  ASSERT_EQ(GetLastError(), ERROR_IO_PENDING);
+  ASSERT_TRUE(CancelIo(out));  // a write that timed out
+  written = 0;
+  EXPECT_FALSE(GetOverlappedResult(out, &second, &written, FALSE));
+  EXPECT_EQ(GetLastError(), ERROR_OPERATION_ABORTED);
+  // The frame had started, so it goes whole: a smaller count would have the
+  // caller send its rest a second time.
+  EXPECT_EQ(written, 8u << 20);
+  peer->releaseWrites();
+  ASSERT_TRUE(peer->waitForReceived(16 + (8 << 20)));
+  const Bytes received = peer->received();
+  ASSERT_EQ(received.size(), 16u + (8 << 20));
+  for (std::size_t i = 0; i < (8u << 20); i += 4099) ASSERT_EQ(received[16 + i], static_cast<BYTE>(i * 7)) << i;
 }
 
 TEST(DeviceTransfers, ClosingTheHandleEndsABlockedRead) {
