@@ -448,8 +448,19 @@ DWORD createJob(JobRecord& job) {
   if (result != ERROR_SUCCESS) return static_cast<DWORD>(result);
   DWORD id = readDword(print.get(), "NextJobId", 1);
   // Ids stay below 65536: the device reports a job's true end with its id
-  // in 16 bits.
-  if (id == 0 || id > 0xFFFF) id = 1;
+  // in 16 bits. After the turn of the numbers an id may still belong to a
+  // job that is kept (failed with its data, paused, or ended and listed):
+  // it is passed over, or the new job would take its record and spool file.
+  RegistryKeyHandle jobs;
+  const bool anyJobs = RegOpenKeyExA(HKEY_LOCAL_MACHINE, kJobsKey, 0, KEY_READ, jobs.out()) == ERROR_SUCCESS;
+  for (DWORD tried = 0;; ++tried) {
+    if (id == 0 || id > 0xFFFF) id = 1;
+    RegistryKeyHandle existing;
+    if (!anyJobs || RegOpenKeyExA(jobs.get(), jobKeyName(id).c_str(), 0, KEY_READ, existing.out()) != ERROR_SUCCESS)
+      break;
+    if (tried == 0xFFFF) return ERROR_NO_SYSTEM_RESOURCES;
+    ++id;
+  }
   result = writeDword(print.get(), "NextJobId", id + 1);
   if (result != ERROR_SUCCESS) return static_cast<DWORD>(result);
   job.id = id;

@@ -10,6 +10,7 @@ namespace {
 
 using platform::spooler::createJob;
 using platform::spooler::JobRecord;
+using platform::spooler::readJob;
 using platform::spooler::readJobs;
 using platform::spooler::updateJob;
 
@@ -40,6 +41,16 @@ class EndedJobsTest : public ::testing::Test {
                         }),
               ERROR_SUCCESS);
     return job.id;
+  }
+
+  static void setNextJobId(DWORD next) {
+    HKEY print = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, platform::spooler::kPrintKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                              KEY_ALL_ACCESS, nullptr, &print, nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExA(print, "NextJobId", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&next), sizeof next),
+              ERROR_SUCCESS);
+    RegCloseKey(print);
   }
 
   static std::vector<DWORD> listed() {
@@ -80,6 +91,22 @@ TEST_F(EndedJobsTest, TheNewestAreThoseNumberedLastAlsoAcrossTheTurnOfTheNumbers
   ASSERT_EQ(ended.back(), 34u);
 
   EXPECT_EQ(listed(), std::vector<DWORD>(ended.end() - 32, ended.end()));
+}
+
+// After the turn of the numbers a job still kept (failed with its data,
+// paused, or ended and listed) keeps its id: a new job passes over it
+// instead of taking its record and spool file.
+TEST_F(EndedJobsTest, ANewJobPassesOverTheIdOfAJobStillKept) {
+  for (const DWORD status : {DWORD{JOB_STATUS_ERROR}, DWORD{JOB_STATUS_PAUSED}, DWORD{JOB_STATUS_PRINTED}}) {
+    SCOPED_TRACE(status);
+    const DWORD kept = makeJob(status);
+    setNextJobId(kept);
+    const DWORD made = makeJob(JOB_STATUS_SPOOLING);
+    EXPECT_EQ(made, kept + 1);
+    JobRecord record;
+    ASSERT_TRUE(readJob(kept, record));
+    EXPECT_EQ(record.status, status);
+  }
 }
 
 }  // namespace
