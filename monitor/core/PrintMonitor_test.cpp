@@ -21,17 +21,13 @@ namespace {
 
 constexpr DWORD kBound = 30000;
 
-// A device that goes away while the job waits for its true end: the end of
-// the device job fails, and the service reports the true end all the same,
-// while the job ends (with the job's id) or not at all.
-class LostDevice final : public QmxClient {
+// A device of the monitor's job road that takes every write and keeps the
+// callback of the notifications registered with it, through which it
+// reports a job's true end.
+class NotifyingDevice : public QmxClient {
  public:
-  explicit LostDevice(bool reportsTrueEnd) : QmxClient("PNQTnone.dll", "", false), reportsTrueEnd_(reportsTrueEnd) {}
+  NotifyingDevice() : QmxClient("PNQTnone.dll", "", false) {}
 
-  DWORD getLongPrinter(DWORD, const char*, LONG* value) override {
-    *value = 1;  // TrueEndOfJob
-    return ERROR_SUCCESS;
-  }
   DWORD openPrinter(DWORD) override { return ERROR_SUCCESS; }
   DWORD startJobPrinter(DWORD, DWORD spoolerJobId, const char*, const char*, const char*, const char*) override {
     jobId_ = spoolerJobId;
@@ -46,11 +42,33 @@ class LostDevice final : public QmxClient {
     *written = size;
     return ERROR_SUCCESS;
   }
+  // The device's report that the job's last page left it.
+  void reportTrueEnd(DWORD handle, DWORD jobId) {
+    const unsigned char payload[2] = {static_cast<unsigned char>(jobId), static_cast<unsigned char>(jobId >> 8)};
+    if (callback_) callback_(handle, kPrinterNotification, kTrueEndOfJob, payload, sizeof payload, 0);
+  }
+
+ protected:
+  DWORD jobId() const { return jobId_; }
+
+ private:
+  DWORD jobId_ = 0;
+  NotificationCallback callback_ = nullptr;
+};
+
+// A device that goes away while the job waits for its true end: the end of
+// the device job fails, and the service reports the true end all the same,
+// while the job ends (with the job's id) or not at all.
+class LostDevice final : public NotifyingDevice {
+ public:
+  explicit LostDevice(bool reportsTrueEnd) : reportsTrueEnd_(reportsTrueEnd) {}
+
+  DWORD getLongPrinter(DWORD, const char*, LONG* value) override {
+    *value = 1;  // TrueEndOfJob
+    return ERROR_SUCCESS;
+  }
   DWORD endJobPrinter(DWORD handle) override {
-    if (reportsTrueEnd_ && callback_) {
-      const unsigned char payload[2] = {static_cast<unsigned char>(jobId_), static_cast<unsigned char>(jobId_ >> 8)};
-      callback_(handle, kPrinterNotification, kTrueEndOfJob, payload, sizeof payload, 0);
-    }
+    if (reportsTrueEnd_) reportTrueEnd(handle, jobId());
     return ERROR_DEVICE_NOT_CONNECTED;
   }
   // The monitor closes the device printer once it has finished the job.
@@ -62,8 +80,6 @@ class LostDevice final : public QmxClient {
 
  private:
   const bool reportsTrueEnd_;
-  DWORD jobId_ = 0;
-  NotificationCallback callback_ = nullptr;
   platform::ScopedHandle finished_{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
 };
 
@@ -130,39 +146,16 @@ TEST(TeojFailureTest, AJobLostAtTheDeviceIsNeverReportedEjectedWhoeverFinishesIt
 // A device whose true end of job is switched off (through the port's
 // settings) while a job prints: the job registered for the device's report
 // at its start, which the device sends all the same.
-class TrueEndSwitchedOff final : public QmxClient {
+class TrueEndSwitchedOff final : public NotifyingDevice {
  public:
-  TrueEndSwitchedOff() : QmxClient("PNQTnone.dll", "", false) {}
-
   DWORD getLongPrinter(DWORD, const char*, LONG* value) override {
     *value = trueEndOfJob ? 1 : 0;  // TrueEndOfJob
     return ERROR_SUCCESS;
   }
-  DWORD openPrinter(DWORD) override { return ERROR_SUCCESS; }
-  DWORD startJobPrinter(DWORD, DWORD, const char*, const char*, const char*, const char*) override {
-    return ERROR_SUCCESS;
-  }
-  DWORD registerForNotificationsPrinter(DWORD, DWORD, NotificationCallback callback) override {
-    callback_ = callback;
-    return ERROR_SUCCESS;
-  }
-  DWORD unregisterForNotificationsPrinter(DWORD) override { return ERROR_SUCCESS; }
-  DWORD writePrinter(DWORD, const unsigned char*, DWORD size, DWORD* written) override {
-    *written = size;
-    return ERROR_SUCCESS;
-  }
   DWORD endJobPrinter(DWORD) override { return ERROR_SUCCESS; }
   DWORD closePrinter(DWORD) override { return ERROR_SUCCESS; }
-  // The device's report that the job's last page left it.
-  void reportTrueEnd(DWORD handle, DWORD jobId) {
-    const unsigned char payload[2] = {static_cast<unsigned char>(jobId), static_cast<unsigned char>(jobId >> 8)};
-    if (callback_) callback_(handle, kPrinterNotification, kTrueEndOfJob, payload, sizeof payload, 0);
-  }
 
   std::atomic<bool> trueEndOfJob{true};
-
- private:
-  NotificationCallback callback_ = nullptr;
 };
 
 // The job counts as waiting for its true end from its start: its end
