@@ -649,8 +649,11 @@ TEST(CopyMoveDelete, DeleteAndFolders) {
   }
   EXPECT_TRUE(DeleteFileA("C:\\D\\F.TXT"));
   ASSERT_TRUE(SetCurrentDirectoryA("C:\\d"));
-  EXPECT_FALSE(RemoveDirectoryA("C:\\d"));  // the current directory is in use
-  EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+  // The current directory is in use, however it is named.
+  for (const char* current : {"C:\\d", "C:\\D\\", "."}) {
+    EXPECT_FALSE(RemoveDirectoryA(current)) << current;
+    EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION) << current;
+  }
   ASSERT_TRUE(SetCurrentDirectoryA("C:\\"));
   EXPECT_TRUE(RemoveDirectoryA("C:\\d"));
   EXPECT_EQ(GetFileAttributesA("C:\\d"), INVALID_FILE_ATTRIBUTES);
