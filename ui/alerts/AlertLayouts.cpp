@@ -1,6 +1,7 @@
 #include "ui/alerts/AlertLayouts.h"
 
 #include "ui/alerts/AlertTypes.h"
+#include "ui/util/CGUIInkDisplay.h"
 
 namespace alerts {
 namespace {
@@ -493,40 +494,6 @@ AlertLayout CancelJobInstructionsLayout(QzvProduct& product) {
   return layout;
 }
 
-namespace {
-
-// What the device reports a logical cartridge id to be.
-enum class Cartridge { Black, ThreeColour, AltColour, Photo, Other };
-
-Cartridge cartridgeOf(DWORD id) {
-  switch (id) {
-    case 48:
-    case 49:
-    case 50:
-    case 63:
-      return Cartridge::Black;
-    case 80:
-    case 81:
-    case 82:
-    case 95:
-      return Cartridge::ThreeColour;
-    case 128:
-    case 129:
-    case 130:
-    case 143:
-      return Cartridge::AltColour;
-    case 112:
-    case 113:
-    case 114:
-    case 127:
-      return Cartridge::Photo;
-    default:
-      return Cartridge::Other;
-  }
-}
-
-}  // namespace
-
 AlertLayout InkOutLayout(bool colour, const INKINFO& ink) {
   AlertLayout layout;
   layout.name = "CInkOutDlg";
@@ -536,15 +503,18 @@ AlertLayout InkOutLayout(bool colour, const INKINFO& ink) {
   // general wording, a black or photo cartridge of no known kind the black.
   UINT heading = 0;
   UINT message = 0;
+  // The ids are told apart as the ink gauges tell them.
+  CGUIInkDisplay cartridges;
   if (colour) {
-    const Cartridge cartridge = cartridgeOf(ink.iLogCartID1);
-    const bool threeColour = cartridge != Cartridge::AltColour && cartridge != Cartridge::Other;
+    const int id = static_cast<int>(ink.iLogCartID1);
+    const bool threeColour = cartridges.IsItBlack(id) || cartridges.IsItKCM(id) ||
+                             (cartridges.IsItCMY(id) && !cartridges.IsItALTCMY(id));
     heading = threeColour ? 245 : 246;
     message = threeColour ? 248 : 247;
   } else {
-    const Cartridge cartridge = cartridgeOf(ink.iLogCartID2);
-    heading = cartridge == Cartridge::Photo ? 246 : 244;
-    message = cartridge == Cartridge::Photo ? 247 : 243;
+    const bool photo = cartridges.IsItKCM(static_cast<int>(ink.iLogCartID2)) != 0;
+    heading = photo ? 246 : 244;
+    message = photo ? 247 : 243;
   }
   layout.texts = {{5072, {heading}, true}, {5073, {message}}, {1052, {97}}, {5015, {103}}};
   layout.buttons = {{1, 5013, 5000}, kHelpButton};
