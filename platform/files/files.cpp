@@ -836,11 +836,8 @@ BOOL RemoveDirectoryA(LPCSTR pathName) {
   HostPath mapped;
   if (DWORD error = mapPathForChange(pathName, mapped)) return failed(error);
   if (mapped.isDriveRoot) return failed(ERROR_ACCESS_DENIED);
-  // The process holds its current directory open, as on the system; the
-  // directory is named with or without a trailing backslash.
-  std::string full = mapped.windows;
-  if (full.size() > 3 && full.back() == '\\') full.pop_back();
-  if (platform::equalsIgnoreCase(full, currentDirectory())) return failed(ERROR_SHARING_VIOLATION);
+  // The process holds its current directory open, as on the system.
+  if (isCurrentDirectory(mapped.windows)) return failed(ERROR_SHARING_VIOLATION);
   if (::rmdir(mapped.host.c_str()) == 0) return TRUE;
   if (errno == ENOTEMPTY || errno == EEXIST) return failed(ERROR_DIR_NOT_EMPTY);
   if (errno == ENOENT) return failed(missingError(mapped.host));
@@ -931,9 +928,7 @@ BOOL SetCurrentDirectoryA(LPCSTR pathName) {
   struct stat st {};
   if (::stat(mapped.host.c_str(), &st) != 0) return failed(missingError(mapped.host));
   if (!S_ISDIR(st.st_mode)) return failed(ERROR_DIRECTORY);
-  std::string full = mapped.windows;
-  if (full.size() > 3 && full.back() == '\\') full.pop_back();
-  setCurrentDirectory(full);
+  setCurrentDirectory(mapped.windows);
   return TRUE;
 }
 

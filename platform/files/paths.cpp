@@ -237,10 +237,25 @@ std::string currentDirectory() {
   return currentDirectoryText;
 }
 
+namespace {
+
+// A folder named as the current directory keeps it: without a trailing
+// backslash, but for a drive's root.
+std::string folderName(std::string windowsPath) {
+  if (windowsPath.size() > 3 && windowsPath.back() == '\\') windowsPath.pop_back();
+  return windowsPath;
+}
+
+}  // namespace
+
 void setCurrentDirectory(const std::string& windowsPath) {
   std::lock_guard guard(directoryLock);
   currentDirectoryGeneration = platform::rootGeneration();
-  currentDirectoryText = windowsPath;
+  currentDirectoryText = folderName(windowsPath);
+}
+
+bool isCurrentDirectory(const std::string& windowsPath) {
+  return platform::equalsIgnoreCase(folderName(windowsPath), currentDirectory());
 }
 
 void ensureSystemFolders() {

@@ -40,7 +40,11 @@ DWORD mapPathForChange(const std::string& path, HostPath& mapped);
 DWORD missingError(const std::string& host);
 
 std::string currentDirectory();
+// Kept without a trailing backslash, but for a drive's root.
 void setCurrentDirectory(const std::string& windowsPath);
+// Whether a folder's Windows path names the current directory, with or
+// without a trailing backslash.
+bool isCurrentDirectory(const std::string& windowsPath);
 
 inline constexpr const char* kWindowsDirectory = "C:\\WINDOWS";
 inline constexpr const char* kSystemDirectory = "C:\\WINDOWS\\system32";
