@@ -19,9 +19,7 @@ void PromptDialog::MoveAsideOfWarning() {
 
 BOOL PromptDialog::PreTranslateMessage(MSG* message) {
   // Enter acts as Space does: on the focused button.
-  const UINT kind = message->message;
-  if ((kind == WM_KEYDOWN || kind == WM_KEYUP || kind == WM_CHAR) && message->wParam == VK_RETURN)
-    message->wParam = VK_SPACE;
+  if (message->wParam == VK_RETURN) message->wParam = VK_SPACE;
   return CDialog::PreTranslateMessage(message);
 }
 
