@@ -48,7 +48,9 @@ bool ansiStrings(const BYTE* raw, std::size_t size, std::vector<BYTE>& out) {
   auto addString = [&](const VersionNode& table, const VersionNode& string) {
     std::u16string text(string.valueBytes / 2, u'\0');
     if (!text.empty()) std::memcpy(text.data(), string.value, text.size() * 2);
-    while (!text.empty() && text.back() == u'\0') text.pop_back();
+    // The value ends at its first NUL: one inside would split it in the
+    // NUL-separated list below, and VerQueryValueA would walk past its end.
+    text.resize(std::min(text.find(u'\0'), text.size()));
     const std::string entry =
         platform::resources::toAnsi(table.key) + "\\" + platform::resources::toAnsi(string.key);
     const std::string value = platform::resources::toAnsi(text);

@@ -4,6 +4,8 @@
 #include "platform/resources/resources.h"
 
 #include "platform/files/files.h"
+#include "platform/modules/modules.h"
+#include "platform/resources/compiler/ResourceCompiler.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +101,45 @@ TEST(VersionInfoTest, FilesWithoutASoundRecordAnswerZeroWithTheReason) {
   EXPECT_FALSE(GetFileVersionInfoA("PNQTlang.dll", 0, size - 8, data.data()));
   EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
   EXPECT_EQ(data[size - 1], 0xCC);
+}
+
+TEST(VersionInfoTest, AValueWithANulInsideEndsThereAndTheStringsAfterItAreFound) {
+  // The record a library's file brings in place of PNQTlang's own: its
+  // first value holds a NUL.
+  const std::vector<BYTE> block =
+      platform::resources::compileResourceText(
+          "VERSION 1\n STRING \"Comments\" \"ab\\x00cd\"\n STRING \"CompanyName\" \"Maker\"\nEND\n",
+          "/nonexistent/version.rc")
+          .block;
+  HMODULE library = LoadLibraryExA("PNQTlang.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(library, nullptr);
+  std::vector<BYTE> data;
+  {
+    platform::resources::Attachment attached(library, block.data(), block.size());
+    data.resize(GetFileVersionInfoSizeA("PNQTlang.dll", nullptr));
+    EXPECT_TRUE(!data.empty() && GetFileVersionInfoA("PNQTlang.dll", 0, static_cast<DWORD>(data.size()), data.data()));
+  }
+  EXPECT_TRUE(FreeLibrary(library));
+  ASSERT_FALSE(data.empty());
+
+  struct Case {
+    LPCSTR path;
+    LPCSTR text;  // null: not found
+  };
+  const Case cases[] = {
+      {"\\StringFileInfo\\040904B0\\Comments", "ab"},
+      {"\\StringFileInfo\\040904B0\\CompanyName", "Maker"},
+      {"\\StringFileInfo\\040904B0\\ProductName", nullptr},
+  };
+  for (const Case& c : cases) {
+    void* value = nullptr;
+    UINT length = 0;
+    EXPECT_EQ(VerQueryValueA(data.data(), c.path, &value, &length) != FALSE, c.text != nullptr) << c.path;
+    if (c.text) {
+      EXPECT_STREQ(static_cast<const char*>(value), c.text) << c.path;
+      EXPECT_EQ(length, std::strlen(c.text) + 1) << c.path;
+    }
+  }
 }
 
 }  // namespace
