@@ -181,16 +181,25 @@ void writeInstructionBitmap(DEVICE& device) {
   BitmapInfoHeader info;
   std::memcpy(&info, dib.data(), sizeof info);
   const WORD bits = info.biBitCount;
-  if (info.biSize != sizeof info || info.biWidth <= 0 || info.biHeight == 0 ||
-      (bits != 1 && bits != 4 && bits != 8 && bits != 24))
+  // A bitmap the journal's records cannot carry (coded pixels, more colours
+  // than its bits index) is left out: written, it would make the whole
+  // journal unreadable.
+  if (info.biSize != sizeof info || info.biWidth <= 0 || info.biHeight == 0 || info.biPlanes != 1 ||
+      info.biCompression != 0 || (bits != 1 && bits != 4 && bits != 8 && bits != 24))
     return;
   if (info.biClrUsed == 0 && bits <= 8) info.biClrUsed = 1u << bits;
+  if (bits <= 8 && info.biClrUsed > (1u << bits)) return;
+  // The packed bitmap's own table; a 24-bit one usually has none, while the
+  // record always carries a single zero entry for it.
+  const std::uint64_t ownColours = info.biClrUsed;
+  if (bits == 24) info.biClrUsed = 0;
   const std::uint64_t colours = std::max<DWORD>(info.biClrUsed, 1);
   const std::uint64_t rows = static_cast<std::uint64_t>(info.biHeight < 0 ? -static_cast<std::int64_t>(info.biHeight)
                                                                           : info.biHeight);
   const std::uint64_t pixels = bitmapStride(static_cast<std::uint64_t>(info.biWidth), bits) * rows;
+  const std::uint64_t ownBmi = sizeof info + 4 * ownColours;
   const std::uint64_t cbBmi = sizeof info + 4 * colours;
-  if (cbBmi + pixels > dib.size() || cbBmi + pixels > 0x7FFFFFFF) return;
+  if (ownBmi + pixels > dib.size() || cbBmi + pixels > 0x7FFFFFFF) return;
 
   const PageGeometry& g = device.geometry;
   double width = 4.0 * device.wResolution;
@@ -220,13 +229,13 @@ void writeInstructionBitmap(DEVICE& device) {
   record.cyDest = cy;
   JournalWriteRecord(device, record);
   JournalWriteRecord(device, info);
-  // The colour table as given, padded with black when the bitmap's own is
-  // shorter than its colour count.
-  const std::size_t given = std::min<std::size_t>(static_cast<std::size_t>(4 * colours), dib.size() - sizeof info);
+  // The colour table as given (none for 24 bits), padded with black to the
+  // record's colour count.
+  const std::size_t given = bits == 24 ? 0 : static_cast<std::size_t>(4 * colours);
   JournalWrite(device, dib.data() + sizeof info, given);
   const std::vector<BYTE> pad(static_cast<std::size_t>(4 * colours) - given, 0);
   JournalWrite(device, pad.data(), pad.size());
-  JournalWrite(device, dib.data() + cbBmi, static_cast<std::size_t>(pixels));
+  JournalWrite(device, dib.data() + ownBmi, static_cast<std::size_t>(pixels));
   device.highResBuffer.clear();
   device.highResBuffer.shrink_to_fit();
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace driver::qemf {
@@ -153,6 +154,50 @@ TEST_F(JournalRecording, TwoSidedDocumentsGetTheirAppendedPages) {
       EXPECT_NE(std::find(types.begin(), types.end(), static_cast<DWORD>(REC_STRETCHBITS)), types.end());
       EXPECT_TRUE(device.highResBuffer.empty());
     }
+  }
+}
+
+TEST_F(JournalRecording, TheInstructionBitmapIsDrawnWithItsOwnPixelsOrLeftOutWhenTheJournalCannotCarryIt) {
+  struct Case {
+    WORD bits;
+    DWORD coloursUsed;
+    DWORD ownEntries;  // colour table entries in the packed bitmap
+    DWORD compression;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {24, 0, 0, 0, true},       // the usual 24-bit resource, without a colour table
+      {24, 2, 2, 0, true},       // a 24-bit bitmap with an optional table
+      {8, 0, 256, 0, true},      {1, 2, 2, 0, true},
+      {8, 257, 257, 0, false},   // more colours than 8 bits index
+      {8, 0, 256, 1, false},     // run-length coded pixels
+  };
+  device.devmode.pub.dmDuplex = 2;
+  device.devmode.tz.dmPrintInstructionSheet = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bits * 10000 + c.coloursUsed * 10 + c.compression);
+    spooled.clear();
+    const DWORD width = 3, height = 2;
+    const auto stride = static_cast<std::size_t>(bitmapStride(width, c.bits));
+    std::vector<BYTE> pixels(stride * height);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<BYTE>(i + 1);
+    std::vector<BYTE> dib(40 + 4 * c.ownEntries, 0);
+    const DWORD header[] = {40, width, height, 1u | (DWORD{c.bits} << 16), c.compression, 0, 0, 0, c.coloursUsed, 0};
+    std::memcpy(dib.data(), header, sizeof header);
+    dib.insert(dib.end(), pixels.begin(), pixels.end());
+    device.highResBuffer = dib;
+    print(3);
+    JournalReader reader = read();
+    const std::vector<Record>& records = reader.records();
+    const auto stretch = std::find_if(records.begin(), records.end(),
+                                      [](const Record& r) { return r.type == static_cast<DWORD>(REC_STRETCHBITS); });
+    ASSERT_EQ(stretch != records.end(), c.drawn);
+    if (!c.drawn) continue;
+    ::platform::spooler::qemf::Bitmap bitmap;
+    ASSERT_TRUE(JournalReader::bitmapOf(*stretch, bitmap));
+    EXPECT_EQ(bitmap.info.biBitCount, c.bits);
+    EXPECT_EQ(bitmap.pixels, pixels);
+    EXPECT_TRUE(device.highResBuffer.empty());
   }
 }
 
