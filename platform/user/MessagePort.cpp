@@ -617,6 +617,11 @@ class Port {
       answer(connection, frame.header.id, 0, ERROR_INVALID_PARAMETER, {});
       return;
     }
+    // As with a post: a pointer parameter would be the other process's.
+    if (needsMarshalling(frame.header.message) && frame.header.lParam != 0) {
+      answer(connection, frame.header.id, 0, ERROR_MESSAGE_SYNC_ONLY, {});
+      return;
+    }
     in.at = kKeyCount;
     POINT point{};
     point.x = static_cast<std::int32_t>(in.u32());

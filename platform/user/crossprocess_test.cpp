@@ -171,6 +171,23 @@ TEST_F(CrossProcessTest, PostsGoBothWaysAndPointerMessagesCannotBePosted) {
   EXPECT_EQ(GetLastError(), ERROR_MESSAGE_SYNC_ONLY);
 }
 
+TEST_F(CrossProcessTest, InputWhosePointerOnlyASendCanCarryIsRefused) {
+  HWND peer = FindWindowA("PeerWindow", "Peer Window 1");
+  ASSERT_NE(peer, nullptr);
+  // The text lives in this process; the peer would read its own memory there.
+  const char text[] = "Not carried";
+  for (UINT message : {WM_SETTINGCHANGE, WM_SETTEXT, WM_GETTEXT, WM_COPYDATA}) {
+    SetLastError(0);
+    EXPECT_FALSE(platform::user::port::postInput(peer, message, sizeof text, reinterpret_cast<LPARAM>(text), POINT{},
+                                                 0))
+        << message;
+    EXPECT_EQ(GetLastError(), ERROR_MESSAGE_SYNC_ONLY) << message;
+  }
+  char title[64] = {};
+  EXPECT_EQ(GetWindowTextA(peer, title, sizeof title), 13);
+  EXPECT_STREQ(title, "Peer Window 1");
+}
+
 TEST_F(CrossProcessTest, BroadcastReachesTheOtherProcessWithItsText) {
   DWORD_PTR result = 0;
   EXPECT_TRUE(SendMessageTimeoutA(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>("Environment"),
