@@ -80,6 +80,9 @@ int sendOn(SOCKET socket, const char* buffer, int size, int flags, const host::E
   std::size_t sent = 0;
   if (int error = host::sendBytes(entry->fd, buffer, static_cast<std::size_t>(size), flags, to, sent))
     return failOn(*entry, error, Call::Send);
+  // The shutdown of a closesocket wakes a blocked send, and the host then
+  // answers the bytes it took so far: the call was ended, not done.
+  if (entry->closed && !entry->nonBlocking && sent < static_cast<std::size_t>(size)) return failWith(WSAEINTR);
   return static_cast<int>(sent);
 }
 

@@ -376,6 +376,8 @@ TEST_F(Sockets, ABlockedCallEndsWhenAnotherThreadClosesItsSocket) {
     int type;
     int (*call)(Winsock& ws, SOCKET s);
   };
+  // Made before the sending thread starts, so that only the send itself blocks.
+  static const std::vector<char> block(32 << 20, 'x');
   const Case cases[] = {
       {"recv on tcp", SOCK_STREAM,
        [](Winsock& ws, SOCKET s) {
@@ -396,6 +398,10 @@ TEST_F(Sockets, ABlockedCallEndsWhenAnotherThreadClosesItsSocket) {
          winsock::fdSet(s, readable);
          return ws.select(0, &readable, nullptr, nullptr, nullptr);
        }},
+      // The peer reads nothing: the send waits for room once the buffers
+      // are full, with part of the block taken.
+      {"send on tcp", SOCK_STREAM,
+       [](Winsock& ws, SOCKET s) { return ws.send(s, block.data(), static_cast<int>(block.size()), 0); }},
   };
   for (const auto& c : cases) {
     RawSocket peer;
@@ -414,10 +420,14 @@ TEST_F(Sockets, ABlockedCallEndsWhenAnotherThreadClosesItsSocket) {
     const auto [result, code] = blocked.get();
     EXPECT_EQ(result, SOCKET_ERROR) << c.what;
     EXPECT_EQ(code, WSAEINTR) << c.what;
-    // The close of a connection is its orderly end for the peer.
-    char buffer[4];
+    // The close of a connection is its orderly end for the peer, after
+    // whatever was sent before it.
     if (c.type == SOCK_STREAM) {
-      EXPECT_EQ(peer.receive(buffer, sizeof buffer, kWaitMs), 0);
+      std::vector<char> buffer(1 << 16);
+      long got = 0;
+      while ((got = peer.receive(buffer.data(), buffer.size(), kWaitMs)) > 0) {
+      }
+      EXPECT_EQ(got, 0) << c.what;
     }
   }
 }
