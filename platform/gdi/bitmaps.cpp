@@ -229,8 +229,11 @@ std::shared_ptr<Bitmap> makeBitmap(int width, int height, int bitCount, bool dib
   b->colors = colors;
   if (bitCount == 1 && b->colors.empty()) b->colors = {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}};
   if (bitCount <= 8 && b->colors.size() < (1u << bitCount)) b->colors.resize(1u << bitCount, RGBQUAD{0, 0, 0, 0});
-  b->rowBytes = dibRowBytes(width, static_cast<WORD>(bitCount));
-  const unsigned long long bytes = static_cast<unsigned long long>(b->rowBytes) * static_cast<unsigned>(height);
+  // In 64 bits: a row of a very wide bitmap does not fit 32 and would wrap
+  // to a few bytes that pass the limit.
+  const unsigned long long row = ((static_cast<unsigned long long>(width) * bitCount + 31) / 32) * 4;
+  b->rowBytes = static_cast<std::size_t>(row);
+  const unsigned long long bytes = row * static_cast<unsigned>(height);
   const unsigned long long shadow = b->direct() ? 0 : 4ull * static_cast<unsigned>(width) * static_cast<unsigned>(height);
   if (bytes + shadow > ImageByteLimit()) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);

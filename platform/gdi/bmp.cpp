@@ -125,8 +125,11 @@ DWORD decodeRle(const BYTE* data, std::size_t size, int bits, DibImage* image, s
   const int width = image->width(), height = static_cast<int>(image->height());
   int x = 0, y = 0;  // y counted from the bottom
   std::size_t i = 0;
+  // x never goes past `width`: a pixel there is dropped anyway, and long
+  // runs or deltas would otherwise carry it round to a negative column.
   auto put = [&](unsigned index) {
-    if (x < width && y < height) {
+    if (x >= width) return;
+    if (y < height) {
       BYTE* row = image->bits.data() + static_cast<std::size_t>(y) * image->rowBytes();
       if (bits == 8) {
         row[x] = static_cast<BYTE>(index);
@@ -152,7 +155,7 @@ DWORD decodeRle(const BYTE* data, std::size_t size, int bits, DibImage* image, s
       return ERROR_SUCCESS;
     } else if (value == 2) {  // delta
       if (i + 2 > size) return fail(message, "run-length delta cut short");
-      x += data[i];
+      x = std::min(x + data[i], width);
       y += data[i + 1];
       i += 2;
     } else {  // absolute run of `value` pixels, padded to 2 bytes

@@ -142,6 +142,12 @@ TEST(DibSection, BadHeadersAreRefused) {
          h.biHeight = 100000;
        },
        ERROR_NOT_ENOUGH_MEMORY},
+      {"row past 4 GiB",
+       [](BITMAPINFOHEADER& h) {
+         h.biWidth = 0x40000001;
+         h.biBitCount = 32;
+       },
+       ERROR_NOT_ENOUGH_MEMORY},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -283,6 +283,30 @@ TEST(ImageFiles, RunLengthBmpDecodes) {
   EXPECT_EQ(platform::decodeImage(file.data(), file.size() - 2, &image), ERROR_INVALID_DATA);
 }
 
+TEST(ImageFiles, RunLengthOffsetsPastTheRowAreDropped) {
+  // 2 x 1 at 8 bits: a delta of one column and a pixel there, then deltas
+  // that together move far more than 2^31 columns right, a pixel, the end.
+  const std::size_t deltas = 8421505;  // 255 each: past INT_MAX
+  std::vector<BYTE> rle(6 + 4 * deltas + 4);
+  const BYTE head[] = {0, 2, 1, 0, 1, 1}, delta[] = {0, 2, 255, 0}, tail[] = {1, 1, 0, 1};
+  std::memcpy(rle.data(), head, sizeof head);
+  for (std::size_t k = 0; k < deltas; ++k) std::memcpy(rle.data() + 6 + 4 * k, delta, sizeof delta);
+  std::memcpy(rle.data() + 6 + 4 * deltas, tail, sizeof tail);
+  std::vector<BYTE> file(14 + 40 + 2 * 4, 0);
+  BITMAPFILEHEADER fh{0x4D42, static_cast<DWORD>(file.size() + rle.size()), 0, 0, 14 + 40 + 8};
+  std::memcpy(file.data(), &fh, 14);
+  BITMAPINFOHEADER h{40, 2, 1, 1, 8, BI_RLE8, static_cast<DWORD>(rle.size()), 0, 0, 2, 0};
+  std::memcpy(file.data() + 14, &h, 40);
+  const RGBQUAD colors[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+  std::memcpy(file.data() + 54, colors, 8);
+  file.insert(file.end(), rle.begin(), rle.end());
+  DibImage image;
+  ASSERT_EQ(platform::decodeImage(file.data(), file.size(), &image), ERROR_SUCCESS);
+  const BYTE* row = codecs::rowFromTop(image, 0);
+  EXPECT_EQ(row[0], 0);
+  EXPECT_EQ(row[1], 1);
+}
+
 TEST(ImageFiles, LoadImageReadsBmpFilesAsDibSections) {
   std::string host;
   ASSERT_EQ(platform::toHostPath("C:\\picture.bmp", host), ERROR_SUCCESS);
