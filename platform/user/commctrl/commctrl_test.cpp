@@ -437,6 +437,31 @@ TEST_F(CommonControlsTest, ListViewsInReportViewTellSelectionChangesAndChecks) {
   EXPECT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 0);
 }
 
+TEST_F(CommonControlsTest, ListViewsFindNoNextItemFromAStartOutsideTheirItems) {
+  HWND list = nullptr;
+  make([&] { list = control(WC_LISTVIEWA, 1, LVS_REPORT, 0, 0, 300, 150); });
+  for (int i = 0; i < 2; ++i) {
+    LVITEMA item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = i;
+    item.pszText = const_cast<LPSTR>("Printer");
+    ASSERT_EQ(SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)), i);
+  }
+  struct Case {
+    int start;
+    UINT flags;
+    LRESULT expected;
+  };
+  const Case cases[] = {
+      {-1, LVNI_ALL, 0}, {0, LVNI_ALL, 1},    {1, LVNI_ALL, -1},   {1, LVNI_ABOVE, 0},
+      {5, LVNI_ABOVE, -1}, {2, LVNI_ABOVE, -1}, {-3, LVNI_ALL, -1}, {5, LVNI_ALL, -1},
+  };
+  for (const Case& each : cases)
+    EXPECT_EQ(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(static_cast<INT_PTR>(each.start)), each.flags),
+              each.expected)
+        << "from " << each.start << " flags " << each.flags;
+}
+
 TEST_F(CommonControlsTest, ListViewsOfSmallIconsLayTheirItemsInRowsAndAreHitWhereTheyShow) {
   HWND list = nullptr;
   HIMAGELIST icons = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 1);

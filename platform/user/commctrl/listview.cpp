@@ -426,6 +426,8 @@ int findItem(HWND window, const ListViewState& state, int start, const LVFINDINF
 }
 
 int nextItem(const ListViewState& state, int start, UINT flags) {
+  // The caller's start is -1 (from the beginning) or an item.
+  if (start < -1 || start >= count(state)) return -1;
   const UINT wanted = flags & (LVNI_FOCUSED | LVNI_SELECTED | LVNI_CUT | LVNI_DROPHILITED);
   if (flags & LVNI_ABOVE) {
     for (int i = start - 1; i >= 0; --i)
