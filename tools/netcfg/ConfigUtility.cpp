@@ -77,7 +77,7 @@ std::vector<PRINTERPORTINFO> ConfigUtility::devices() {
 
 // ------------------------------------------------------------ start-up
 
-int ConfigUtility::start() {
+std::optional<int> ConfigUtility::start() {
   QmxSettings settings;
   settings.getNetworkTransport(transport_);
   client_.addTransport((modulePrefix(module_) + transport_ + ".dll").c_str());
@@ -113,7 +113,7 @@ int ConfigUtility::start() {
   defaults_.assign(buffer.data(), strnlen(buffer.data(), buffer.size()));
   refreshDialog();
   dialogs_.updateStatus(CU_STATUS_DONE);
-  return -1;
+  return std::nullopt;
 }
 
 DWORD ConfigUtility::enumerate(bool logged) {

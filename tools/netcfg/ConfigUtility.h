@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,10 @@ class ConfigUtility {
   // Start-up steps after the dialog library is loaded: transport, CUInit,
   // first discovery and enumeration, discovery defaults, first refresh.
   // The program's exit code when it must end now (enumeration failed: its
-  // error; defaults unreadable: 0), else -1.
-  int start();
+  // error; defaults unreadable: 0), else nothing. No code serves as "go
+  // on": a failed activation of the server brings its HRESULT, which is
+  // negative as an int.
+  std::optional<int> start();
   // The message loop until the dialog is ended (requests 3 and 5) or the
   // thread's queue gets WM_QUIT. It waits for messages, never spins.
   void run();

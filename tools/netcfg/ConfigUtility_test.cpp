@@ -20,6 +20,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -105,7 +106,7 @@ class ConfigUtilityTest : public ::testing::Test {
 
   std::vector<PRINTERPORTINFO> listed(bool install) {
     ConfigUtility utility(nullptr, client, dialogs, install);
-    EXPECT_EQ(utility.start(), -1);
+    EXPECT_EQ(utility.start(), std::nullopt);
     return utility.devices();
   }
 
@@ -163,15 +164,20 @@ TEST_F(ConfigUtilityTest, DevicesWhosePropertiesCannotBeReadOrOfAnotherModelInIn
 }
 
 TEST_F(ConfigUtilityTest, AFailedFirstEnumerationEndsTheProgramWithItsError) {
-  client.enumResult = ERROR_NOT_READY;
-  ConfigUtility utility(nullptr, client, dialogs, false);
-  EXPECT_EQ(utility.start(), static_cast<int>(ERROR_NOT_READY));
+  // A server that cannot be activated brings its HRESULT, negative as an int.
+  for (const DWORD error : {static_cast<DWORD>(ERROR_NOT_READY), static_cast<DWORD>(0x80080005u)}) {
+    client.enumResult = error;
+    ConfigUtility utility(nullptr, client, dialogs, false);
+    const std::optional<int> ended = utility.start();
+    ASSERT_TRUE(ended.has_value()) << error;
+    EXPECT_EQ(static_cast<DWORD>(*ended), error);
+  }
 }
 
 TEST_F(ConfigUtilityTest, SetAddressRefusesWhatIsNoAddressBeforeAskingAndMapsTheDevicesAnswers) {
   client.devices[0x4001].portName = "NET1";
   ConfigUtility utility(nullptr, client, dialogs, false);
-  ASSERT_EQ(utility.start(), -1);
+  ASSERT_EQ(utility.start(), std::nullopt);
   PRINTERPORTINFO record = utility.devices()[0];
   for (const char* refused : {"0.0.0.0", "255.255.255.255", "10.9.0", "10.9.0.256", "10.9.0.1x", ""}) {
     std::memset(record.IPAddress, 0, sizeof record.IPAddress);
@@ -203,7 +209,7 @@ TEST_F(ConfigUtilityTest, SubnetsAreStoredWithLocalSubnetOnAndTheirClassMaskWher
   platform::net::testing::NetNamespace network;
   PNQT_REQUIRE_NAMESPACE(network);
   ConfigUtility utility(nullptr, client, dialogs, false);
-  ASSERT_EQ(utility.start(), -1);
+  ASSERT_EQ(utility.start(), std::nullopt);
   SUBNETINFO subnets[3] = {};
   std::strcpy(subnets[0].Subnet, "10.20.0.0");
   std::strcpy(subnets[1].Subnet, "172.16.0.0");
@@ -242,7 +248,7 @@ TEST_F(ConfigUtilityTest, ThePortsFileGetsOnlyThePortsThatCameWhileTheProgramRan
   client.devices[0x4001].portName = "OLD1";
   client.devices[0x4002].portName = "";
   ConfigUtility utility(nullptr, client, dialogs, true);
-  ASSERT_EQ(utility.start(), -1);
+  ASSERT_EQ(utility.start(), std::nullopt);
   client.devices[0x4002].portName = "NEW2";
   client.devices[0x4003].portName = "NEW3";
   EXPECT_EQ(utility.guiCallback(CU_REFRESH, nullptr, 0), 1);
@@ -270,7 +276,7 @@ TEST_F(ConfigUtilityTest, CloseEndsTheLoopWithoutAValueAndInstallToPortRecordsIt
   };
   {
     ConfigUtility utility(nullptr, client, dialogs, true);
-    ASSERT_EQ(utility.start(), -1);
+    ASSERT_EQ(utility.start(), std::nullopt);
     EXPECT_EQ(utility.guiCallback(99, nullptr, 7), 1);  // logged, ignored
     EXPECT_FALSE(utility.done());
     EXPECT_EQ(utility.guiCallback(CU_CLOSE, nullptr, 0), 1);
@@ -278,7 +284,7 @@ TEST_F(ConfigUtilityTest, CloseEndsTheLoopWithoutAValueAndInstallToPortRecordsIt
     EXPECT_EQ(installToPort(), "<none>");
   }
   ConfigUtility utility(nullptr, client, dialogs, true);
-  ASSERT_EQ(utility.start(), -1);
+  ASSERT_EQ(utility.start(), std::nullopt);
   char port[] = "NET1";
   EXPECT_EQ(utility.guiCallback(CU_INSTALL_TO_PORT, port, 0), 1);
   EXPECT_TRUE(utility.done());

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string>
 
 namespace {
@@ -74,11 +75,12 @@ int runProgram() {
   int exitCode = 0;
   {
     ConfigUtility utility(module, client, dialogs, install);
-    exitCode = utility.start();
-    if (exitCode < 0) {
+    const std::optional<int> ended = utility.start();
+    if (ended) {
+      exitCode = *ended;
+    } else {
       utility.run();
       if (line.find("/n") != std::string::npos) utility.writePortsFile(portsFileName(lowerCommandLine()));
-      exitCode = 0;
     }
   }
   dialogs.unload();

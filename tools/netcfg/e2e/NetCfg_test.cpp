@@ -4,8 +4,10 @@
 // broadcast in a private network. The test drives the dialog as a person
 // would (the window system's test driver) and asserts on what the program
 // wrote and what the device received.
+#include "platform/registry/registry.h"
 #include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/UiDriver.h"
+#include "server/testing/ComTestSetup.h"
 #include "tools/netcfg/testing/NetCfgFixture.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +41,18 @@ TEST_F(NetCfgTest, ListsTheNetworkPrinterWithItsAddressAndStateAndClosesWithoutA
   ASSERT_TRUE(ui.click(ui.child(dialog, IDCANCEL)));
   EXPECT_EQ(cfg.exitCode(), 0u);
   EXPECT_EQ(installToPort(), "<none>");
+}
+
+// A server that cannot be activated fails the first enumeration with an
+// HRESULT (negative as an int): the program ends with it rather than
+// showing an empty dialog and ending with 0.
+TEST_F(NetCfgTest, AServerThatCannotBeActivatedEndsTheProgramWithAnError) {
+  const std::string program = "CLSID\\" + platform::com::textFromGuid(com_testing::kServerClsid) + "\\LocalServer32";
+  ASSERT_EQ(RegDeleteKeyA(HKEY_CLASSES_ROOT, program.c_str()), ERROR_SUCCESS);
+  Program cfg("PNQTcfg");
+  const DWORD code = cfg.exitCode();
+  EXPECT_NE(code, STILL_ACTIVE);
+  EXPECT_NE(code, 0u);
 }
 
 TEST_F(NetCfgTest, SetsANewAddressAndShowsTheRefusalOfAnAddressInUse) {
