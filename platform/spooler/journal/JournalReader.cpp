@@ -123,6 +123,12 @@ bool decodeBitmap(const Record& record, const BitmapFields& f, Bitmap& bitmap, s
     why = "more colours than the bit count allows";
     return false;
   }
+  // Colours used 0 means a whole table of 2^bits entries to whoever draws
+  // the bitmap; the journal keeps it for 24 bits only.
+  if (bits < 24 && info.biClrUsed == 0) {
+    why = "indexed bitmap without its colours";
+    return false;
+  }
   const u64 entries = std::max<u64>(info.biClrUsed, 1);
   if (f.cbBmi != sizeof(BitmapInfoHeader) + 4 * entries) {
     why = "colour table size does not match the colours used";

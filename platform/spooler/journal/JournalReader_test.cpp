@@ -484,6 +484,36 @@ TEST(JournalReader, RefusesHostilePatternBrushRecords) {
   expectEachRefused(valid, cases);
 }
 
+// An indexed bitmap with colours used 0 would be drawn with a table of
+// 2^bits colours, of which its record holds a single entry: refused. One
+// colour used, in that same entry, is read.
+TEST(JournalReader, RefusesAnIndexedBitmapWithoutItsColours) {
+  struct Case {
+    WORD bits;
+    DWORD colours;
+    bool valid;
+  };
+  const Case cases[] = {{1, 1, true}, {1, 0, false}, {4, 1, true}, {4, 0, false}, {8, 1, true}, {8, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.bits) + " bits, " + std::to_string(c.colours) + " colours used");
+    // 4 x 2 pixels: a 4-byte stride at each of these bit counts.
+    const auto bitmap = bitmapBody(infoOf(4, -2, c.bits, c.colours), {0}, kPixels8);
+    StretchBitsRecord s{};
+    s.hdr = {REC_STRETCHBITS, static_cast<DWORD>(84 + bitmap.size())};
+    s.cxSrc = 4, s.cySrc = 2, s.offBmiSrc = 84, s.cbBmiSrc = 44, s.offBitsSrc = 84 + 44;
+    s.cbBitsSrc = s.cbBitsRaw = static_cast<DWORD>(kPixels8.size());
+    s.rop = 0xCC, s.cxDest = 4, s.cyDest = 2;
+    std::vector<BYTE> body = bytesOf(s);
+    JournalBuilder::append(body, bitmap.data(), bitmap.size());
+    JournalBuilder builder;
+    builder.page(1, body);
+    const std::vector<BYTE> journal = builder.finish();
+    JournalReader reader;
+    EXPECT_EQ(reader.open(journal.data(), journal.size()), c.valid) << reader.problem();
+    EXPECT_EQ(reader.error(), c.valid ? ERROR_SUCCESS : ERROR_INVALID_DATA);
+  }
+}
+
 TEST(JournalReader, RefusesABezierCountThatIsNotAMultipleOfThree) {
   JournalBuilder builder;
   std::vector<BYTE> body;
