@@ -75,7 +75,9 @@ void serveControl(int listener, Served& service) {
     DWORD reply = ERROR_SUCCESS;
     if (LPHANDLER_FUNCTION handler = service.handler.load()) handler(control);
     else reply = ERROR_SERVICE_CANNOT_ACCEPT_CTRL;
-    (void)!::write(fd, &reply, sizeof reply);
+    // A controller that stopped waiting has closed its end: the late answer
+    // is lost, and must not end the service with SIGPIPE.
+    (void)!::send(fd, &reply, sizeof reply, MSG_NOSIGNAL);
   }
   ::close(fd);
 }

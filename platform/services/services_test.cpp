@@ -211,6 +211,26 @@ TEST_F(ServicesTest, AProgramThatDiesIsSeenAsStoppedAndCanBeStartedAgain) {
   EXPECT_EQ(control(service.get(), SERVICE_CONTROL_STOP, status), 0u);
 }
 
+TEST_F(ServicesTest, AHandlerThatOutlastsTheControlTimeoutLeavesItsServiceRunning) {
+  platform::ScopedHandle release{CreateEventA(nullptr, TRUE, FALSE, "ServiceDoubleRelease slow")};
+  ASSERT_TRUE(release);
+  ScopedService service = create("slow", "service_double slow");
+  ASSERT_TRUE(svc::StartServiceA(service.get(), 0, nullptr)) << GetLastError();
+  const DWORD pid = query(service.get()).dwProcessId;
+  platform::setRootSetting("ServiceControlTimeoutMs", "200");
+  SERVICE_STATUS status{};
+  // The handler holds control 202 until released: the caller gives up first.
+  EXPECT_EQ(control(service.get(), 202, status), ERROR_SERVICE_REQUEST_TIMEOUT);
+  platform::setRootSetting("ServiceControlTimeoutMs", "30000");
+  SetEvent(release.get());
+  // Its late answer finds the caller gone; the service serves on.
+  EXPECT_EQ(control(service.get(), SERVICE_CONTROL_INTERROGATE, status), 0u);
+  EXPECT_EQ(status.dwCurrentState, SERVICE_RUNNING);
+  EXPECT_EQ(query(service.get()).dwProcessId, pid);
+  EXPECT_EQ(readFile(rootFile("slow.controls")), "202|4|");
+  EXPECT_EQ(control(service.get(), SERVICE_CONTROL_STOP, status), 0u);
+}
+
 TEST_F(ServicesTest, AServiceWhoseRootIsRemovedIsStoppedAndEnds) {
   ScopedService service = create("orphan", "service_double orphan");
   ASSERT_TRUE(svc::StartServiceA(service.get(), 0, nullptr)) << GetLastError();

@@ -4,8 +4,10 @@
 // reports SERVICE_RUNNING (stop, pause and continue accepted). Its handler
 // answers stop with SERVICE_STOPPED, pause with SERVICE_PAUSED, continue
 // with SERVICE_RUNNING, interrogation with the state again, appends every
-// control to "<root>/<name>.controls", and ends the process at once (exit
-// code 7) on control 201. "no-dispatcher" ends at once without serving.
+// control to "<root>/<name>.controls", ends the process at once (exit
+// code 7) on control 201, and on control 202 returns only once the event
+// "ServiceDoubleRelease <name>" is set (bounded) when a test made it.
+// "no-dispatcher" ends at once without serving.
 // Every start, once running, sets the event "ServiceDoubleStarted <name>"
 // when a test made it.
 #include "platform/kernel/kernel.h"
@@ -51,6 +53,12 @@ void handler(DWORD control) {
       break;
     case 201:
       ::_exit(7);
+    case 202:
+      if (HANDLE release = OpenEventA(SYNCHRONIZE, FALSE, ("ServiceDoubleRelease " + serviceName).c_str())) {
+        WaitForSingleObject(release, 20000);
+        CloseHandle(release);
+      }
+      break;
     default:
       break;
   }
