@@ -104,28 +104,25 @@ class SimDevice::Interface final : public platform::DevicePeerHandler {
   void onWrite(DevicePeerConnection& connection, std::uint32_t id, Bytes bytes) override {
     std::lock_guard lock(device_.mutex_);
     if (device_.vanishing_) return;
-    const Fault fault = faultFor(connection.endPoint());
-    if (fault.stallWrites) device_.heldWrites_.push_back({&connection, id});  // taken, never acknowledged
+    // A connection opened without a write fault had each write reported whole
+    // as it went: the device keeps all of it, whatever fault came since.
+    const bool acknowledging = acknowledging_.count(&connection) != 0;
+    const Fault fault = acknowledging ? faultFor(connection.endPoint()) : Fault{};
     if (fault.writeError) {
       connection.completeWrite(id, fault.writeError, 0);
+      return;
+    }
+    if (fault.stallWrites) {
+      // Not taken until the stall ends; a write the host cancels meanwhile
+      // never reaches the device.
+      device_.heldWrites_.push_back({&connection, id, kind_, connection.endPoint(), std::move(bytes)});
       return;
     }
     if (fault.writeTakes && bytes.size() > fault.writeTakes) bytes.resize(fault.writeTakes);
     // A connection opened under a fault acknowledges its writes itself, also
     // once the fault is cleared.
-    if (!fault.stallWrites && acknowledging_.count(&connection) != 0)
-      connection.completeWrite(id, ERROR_SUCCESS, static_cast<DWORD>(bytes.size()));
-    if (device_.config_.recordTransfers) device_.received_.push_back({kind_, connection.endPoint(), bytes});
-    const std::string endPoint = platform::toUpperAscii(connection.endPoint());
-    if ((kind_ == InterfaceKind::Printer || kind_ == InterfaceKind::UsbDevice) && endPoint == "\\PIPE00") {
-      device_.core_->printerWrite(bytes);
-      device_.checkPrintDisconnectLocked();
-    } else if (kind_ == InterfaceKind::Scanner && device_.config_.scanner == Generation::Cpd && endPoint == "\\1") {
-      device_.core_->escWrite(bytes);
-    } else if (kind_ == InterfaceKind::Scanner && device_.config_.scanner == Generation::Bpd && endPoint == "\\0") {
-      device_.core_->objectStoreWrite(bytes);
-    }
-    device_.changedLocked();
+    if (acknowledging) connection.completeWrite(id, ERROR_SUCCESS, static_cast<DWORD>(bytes.size()));
+    device_.takeWriteLocked(kind_, connection.endPoint(), bytes);
   }
 
   void onIoControl(DevicePeerConnection& connection, std::uint32_t id, DWORD code, Bytes input,
@@ -442,6 +439,32 @@ class SimDevice::PipeOutput final : public DeviceCore::Output {
   SimDevice& device_;
 };
 
+void SimDevice::takeWriteLocked(InterfaceKind kind, const std::string& endPoint, const Bytes& bytes) {
+  if (config_.recordTransfers) received_.push_back({kind, endPoint, bytes});
+  const std::string ep = platform::toUpperAscii(endPoint);
+  if ((kind == InterfaceKind::Printer || kind == InterfaceKind::UsbDevice) && ep == "\\PIPE00") {
+    core_->printerWrite(bytes);
+    checkPrintDisconnectLocked();
+  } else if (kind == InterfaceKind::Scanner && config_.scanner == Generation::Cpd && ep == "\\1") {
+    core_->escWrite(bytes);
+  } else if (kind == InterfaceKind::Scanner && config_.scanner == Generation::Bpd && ep == "\\0") {
+    core_->objectStoreWrite(bytes);
+  }
+  changedLocked();
+}
+
+// Writes held by a stall are acknowledged whole and taken now, in the order
+// they came.
+void SimDevice::releaseHeldWritesLocked() {
+  std::vector<HeldWrite> held;
+  held.swap(heldWrites_);
+  for (const auto& write : held) {
+    if (vanishing_) break;  // the unplug ends the rest
+    write.connection->completeWrite(write.id, ERROR_SUCCESS, static_cast<DWORD>(write.bytes.size()));
+    takeWriteLocked(write.kind, write.endPoint, write.bytes);
+  }
+}
+
 void SimDevice::checkPrintDisconnectLocked() {
   if (printDisconnect_.armed && core_->count("printBytes") >= printDisconnect_.after) {
     printDisconnect_.armed = false;
@@ -508,19 +531,13 @@ void SimDevice::sendScanBytesLocked(std::size_t bytes) {
 void SimDevice::setFault(InterfaceKind kind, const std::string& endPoint, const Fault& fault) {
   std::lock_guard lock(mutex_);
   faults_[faultKey(kind, endPoint)] = fault;
-  if (!fault.stallWrites) {
-    // Writes held by a stall are acknowledged now, whole (the count is cut
-    // to each write's size).
-    for (const auto& held : heldWrites_) held.connection->completeWrite(held.id, ERROR_SUCCESS, 0xFFFFFFFF);
-    heldWrites_.clear();
-  }
+  if (!fault.stallWrites) releaseHeldWritesLocked();
 }
 
 void SimDevice::clearFaults() {
   std::lock_guard lock(mutex_);
   faults_.clear();
-  for (const auto& held : heldWrites_) held.connection->completeWrite(held.id, ERROR_SUCCESS, 0xFFFFFFFF);
-  heldWrites_.clear();
+  releaseHeldWritesLocked();
 }
 
 void SimDevice::addNpaRule(const NpaRule& rule) {

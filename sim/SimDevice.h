@@ -170,6 +170,9 @@ class SimDevice final : public Device {
   void runScheduler();
   void reappearLater(std::chrono::milliseconds after, bool newPath);
 
+  // Records and answers what the host wrote on an end point.
+  void takeWriteLocked(InterfaceKind kind, const std::string& endPoint, const Bytes& bytes);
+  void releaseHeldWritesLocked();
   void sendScanBytesLocked(std::size_t bytes);
   void checkPrintDisconnectLocked();
   Bytes ioControlLocked(InterfaceKind kind, DWORD code, const Bytes& input, DWORD& error) const;
@@ -182,6 +185,9 @@ class SimDevice final : public Device {
   struct HeldWrite {
     platform::DevicePeerConnection* connection;
     std::uint32_t id;
+    InterfaceKind kind;
+    std::string endPoint;
+    Bytes bytes;
   };
   std::vector<HeldWrite> heldWrites_;
 

@@ -703,6 +703,62 @@ TEST(SimDevice, FaultsRefuseStallShortenAndDelay) {
   EXPECT_GE(std::chrono::steady_clock::now() - before, 100ms);
 }
 
+// A connection opened without a write fault has each write reported whole
+// as it goes: a fault set afterwards takes no byte of it away.
+TEST(SimDevice, AWriteFaultSetAfterTheOpenLeavesThatConnectionsWritesWhole) {
+  SimDevice device;
+  ASSERT_EQ(device.plugIn(), ERROR_SUCCESS);
+  const std::string path = device.path(InterfaceKind::Printer);
+  Fault shortWrites;
+  shortWrites.writeTakes = 100;
+  Fault failing;
+  failing.writeError = ERROR_GEN_FAILURE;
+  const Bytes data(4096, 0x42);
+  for (const Fault& fault : {shortWrites, failing}) {
+    device.clearFaults();
+    device.clearRecords();
+    Handle out(open(path + "\\PIPE00"));
+    ASSERT_TRUE(out.valid());
+    device.setFault(InterfaceKind::Printer, "\\PIPE00", fault);
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(out, data.data(), static_cast<DWORD>(data.size()), &written, nullptr));
+    EXPECT_EQ(written, data.size());
+    EXPECT_TRUE(device.waitUntil([&](const SimDevice& d) { return d.count("printBytes") >= data.size(); }, 5s));
+    EXPECT_EQ(device.printData(), data);
+  }
+}
+
+TEST(SimDevice, AStalledWriteIsTakenWhenTheStallEndsAndNeverWhenCancelled) {
+  SimDevice device;
+  ASSERT_EQ(device.plugIn(), ERROR_SUCCESS);
+  Fault stall;
+  stall.stallWrites = true;
+  device.setFault(InterfaceKind::Printer, "\\PIPE00", stall);
+  Handle out(open(device.path(InterfaceKind::Printer) + "\\PIPE00", FILE_FLAG_OVERLAPPED));
+  ASSERT_TRUE(out.valid());
+  HANDLE event = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  OVERLAPPED overlapped{};
+  overlapped.hEvent = event;
+  DWORD written = 0;
+
+  // The host gives up on the stalled write: the device has none of it.
+  WriteFile(out, "abc", 3, nullptr, &overlapped);
+  ASSERT_TRUE(CancelIo(out));
+  EXPECT_FALSE(GetOverlappedResult(out, &overlapped, &written, TRUE));
+  EXPECT_EQ(GetLastError(), ERROR_OPERATION_ABORTED);
+  EXPECT_EQ(written, 0u);
+  EXPECT_EQ(device.count("printBytes"), 0u);
+  EXPECT_TRUE(device.printData().empty());
+
+  // A write the stall holds is taken whole once it ends.
+  WriteFile(out, "def", 3, nullptr, &overlapped);
+  device.setFault(InterfaceKind::Printer, "\\PIPE00", {});
+  ASSERT_TRUE(GetOverlappedResult(out, &overlapped, &written, TRUE));
+  EXPECT_EQ(written, 3u);
+  EXPECT_EQ(device.printData(), bytesOf("def"));
+  CloseHandle(event);
+}
+
 TEST(SimDevice, DisconnectsMidJobAndComesBackUnderANewPath) {
   SimDevice device;
   ASSERT_EQ(device.plugIn(), ERROR_SUCCESS);
