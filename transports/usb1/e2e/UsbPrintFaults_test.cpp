@@ -1,11 +1,13 @@
 // Faults of the print road end to end: the service library PNQTserv, loaded
-// by name, prints through the plug-in PNQTusb1 to a simulated Cpd printer
-// that takes only part of each write, or that goes away in the middle of a
-// job, before its end command or while the true end of the job is polled.
+// by name, prints through the plug-in PNQTusb1 to a simulated Cpd or Bpd
+// printer that takes only part of each write, or that goes away in the
+// middle of a job, before or during its end command or while the true end
+// of the job is polled.
 // What was accepted reaches the device whole and once, and what did not
 // reach it makes the job fail, promptly, instead of ending as a success.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <future>
@@ -73,17 +75,20 @@ void recordNotification(DWORD, DWORD category, DWORD id, const unsigned char*, D
 
 class UsbPrintFaultsTest : public ::testing::Test {
  protected:
+  virtual sim::Generation generation() const { return sim::Generation::Cpd; }
+
   void SetUp() override {
     ASSERT_NE(lib.handle, nullptr);
-    usb1_e2e::useUsbTransport({"CpdPrinter"});
+    const bool bpd = generation() == sim::Generation::Bpd;
+    usb1_e2e::useUsbTransport({bpd ? "BpdPrinter" : "CpdPrinter"});
     QmxSettings settings;
     ASSERT_TRUE(settings.setLong("Settings\\", "TeojInterval", 50, 0));
     sim::Config config;
-    config.printer = sim::Generation::Cpd;
+    config.printer = generation();
     config.scanner = sim::Generation::None;
     config.hid = false;
     config.identity.portNumber = kPort;
-    config.identity.serialNumber = "CPDFAULT04";
+    config.identity.serialNumber = bpd ? "BPDFAULT04" : "CPDFAULT04";
     device = std::make_unique<sim::SimDevice>(config);
     ASSERT_EQ(device->plugIn(), 0u);
     ASSERT_EQ(QMX(QmxInitialize)(), 0u);
@@ -291,5 +296,157 @@ TEST_F(UsbPrintFaultsTest, APrinterGoneWhileTheTrueEndIsPolledEndsThePollAtOnce)
   ASSERT_EQ(close.wait_for(kBound * 3), std::future_status::ready);
   EXPECT_LT(close.get().second, 10s);
 }
+
+// The Bpd printer takes its print data wrapped in NPA packets that it
+// accepts one by one, written on the caller's thread: a call's count is
+// the print data of the packets the printer accepted.
+class UsbBpdPrintFaultsTest : public UsbPrintFaultsTest {
+ protected:
+  sim::Generation generation() const override { return sim::Generation::Bpd; }
+
+  // What the calls of one job told the client.
+  struct Told {
+    std::size_t written = 0;  // the counts of the writes, summed
+    bool allTaken = true;     // every byte was taken by some write
+    DWORD ended = 0;          // the end of the job
+  };
+
+  // Writes as a spooler does: what a call did not take goes again in the
+  // next, also after a failed call (the job's error state takes it again),
+  // until `tries` calls in a row took nothing.
+  void write(const Bytes& bytes, Told& told, int tries = 3) {
+    std::size_t offset = 0;
+    for (int idle = 0; offset < bytes.size() && idle < tries;) {
+      DWORD written = 0;
+      QMX(QmxWritePrinter)(kClient, handle, bytes.data() + offset, static_cast<DWORD>(bytes.size() - offset),
+                           &written);
+      EXPECT_LE(written, bytes.size() - offset);
+      written = static_cast<DWORD>(std::min<std::size_t>(written, bytes.size() - offset));
+      offset += written;
+      told.written += written;
+      idle = written == 0 ? idle + 1 : 0;
+    }
+    if (offset < bytes.size()) told.allTaken = false;
+  }
+
+  void endJob(Told& told) {
+    auto end = timed([&] { return QMX(QmxEndJobPrinter)(kClient, handle); });
+    ASSERT_EQ(end.wait_for(kBound * 3), std::future_status::ready);
+    const auto [ended, took] = end.get();
+    told.ended = ended;
+    EXPECT_LT(took, 15s);
+  }
+
+  void closeQuickly() {
+    auto close = timed([&] { return QMX(QmxClosePrinter)(kClient, handle); });
+    ASSERT_EQ(close.wait_for(kBound * 3), std::future_status::ready);
+    EXPECT_LT(close.get().second, 10s);
+  }
+
+  // The device kept the job's bytes in order and once, or a first part of
+  // them; the calls reported no more than it kept; a job reported done kept
+  // all of them and reported all of them; a job that lost bytes failed.
+  void expectPromises(const Bytes& job, const Told& told) {
+    const Bytes data = device->printData();
+    ASSERT_LE(data.size(), job.size());
+    EXPECT_TRUE(std::equal(data.begin(), data.end(), job.begin())) << "not the job's first " << data.size() << " bytes";
+    EXPECT_LE(told.written, data.size());
+    const bool done = told.allTaken && told.ended == 0;
+    if (done) {
+      EXPECT_EQ(data.size(), job.size());
+      EXPECT_EQ(told.written, job.size());
+    }
+    if (data.size() < job.size()) EXPECT_FALSE(done) << "a job that lost bytes was reported done";
+    EXPECT_GT(device->count("wrappedPackets"), 0u);
+  }
+};
+
+// How many print bytes the printer takes before it goes for good.
+class UsbBpdPrintLossTest : public UsbBpdPrintFaultsTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(UsbBpdPrintLossTest, APrinterLostMidJobKeepsAFirstPartAndTheJobFails) {
+  discover();
+  startJob();
+  device->disconnectAfterPrintBytes(GetParam());
+  Told told;
+  Bytes job;
+  for (unsigned char i = 0; i < 3; ++i) {
+    const Bytes piece = pattern(65536, i);
+    write(piece, told);
+    job.insert(job.end(), piece.begin(), piece.end());
+  }
+  write(kEndOfJobMarker, told);
+  job.insert(job.end(), kEndOfJobMarker.begin(), kEndOfJobMarker.end());
+  ASSERT_TRUE(device->waitUntil([](const sim::SimDevice& d) { return d.count("disconnects") == 1; }, kBound));
+  endJob(told);
+  closeQuickly();
+  expectPromises(job, told);
+  EXPECT_LT(device->printData().size(), job.size());
+  EXPECT_FALSE(told.allTaken);
+  EXPECT_NE(told.ended, 0u);
+}
+
+// Within the first packet, at the end of the third (4091 bytes of print
+// data each), within a packet of the second write.
+INSTANTIATE_TEST_SUITE_P(ThreePlaces, UsbBpdPrintLossTest, ::testing::Values(1000, 3 * 4091, 100000));
+
+// When the printer goes at the job's end: after the last data, before the
+// end command; or while the end command waits for its answer.
+enum class EndLoss { BeforeTheEndCommand, DuringTheEndCommand };
+
+class UsbBpdPrintEndLossTest : public UsbBpdPrintFaultsTest, public ::testing::WithParamInterface<EndLoss> {};
+
+TEST_P(UsbBpdPrintEndLossTest, AJobWhoseEndNeverReachedThePrinterFails) {
+  discover();
+  startJob();
+  const Bytes kJobEndPrefix = {0xA5, 0x00, 0x06, 0x50, 0x05, 0x01};
+  if (GetParam() == EndLoss::DuringTheEndCommand) {
+    // The printer never answers the end command: it goes meanwhile.
+    sim::NpaRule silent;
+    silent.prefix = kJobEndPrefix;
+    silent.action = sim::NpaRule::Action::Drop;
+    device->addNpaRule(silent);
+  }
+  Told told;
+  Bytes job = pattern(20000, 3);
+  write(job, told);
+  write(kEndOfJobMarker, told);
+  job.insert(job.end(), kEndOfJobMarker.begin(), kEndOfJobMarker.end());
+  ASSERT_TRUE(told.allTaken);
+  ASSERT_TRUE(received(job.size()));
+  if (GetParam() == EndLoss::BeforeTheEndCommand) {
+    device->unplug();
+    endJob(told);
+  } else {
+    auto end = timed([&] { return QMX(QmxEndJobPrinter)(kClient, handle); });
+    ASSERT_TRUE(device->waitUntil(
+        [&](const sim::SimDevice& d) {
+          for (const Bytes& request : d.npaRequests())
+            if (request.size() >= kJobEndPrefix.size() &&
+                std::equal(kJobEndPrefix.begin(), kJobEndPrefix.end(), request.begin()))
+              return true;
+          return false;
+        },
+        kBound));
+    device->unplug();
+    ASSERT_EQ(end.wait_for(kBound * 3), std::future_status::ready);
+    const auto [result, took] = end.get();
+    told.ended = result;
+    EXPECT_LT(took, 15s);
+  }
+  closeQuickly();
+  expectPromises(job, told);
+  EXPECT_EQ(device->printData(), job);
+  EXPECT_EQ(told.written, job.size());
+  // Its end was never confirmed by the printer.
+  EXPECT_NE(told.ended, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoMoments, UsbBpdPrintEndLossTest,
+                         ::testing::Values(EndLoss::BeforeTheEndCommand, EndLoss::DuringTheEndCommand),
+                         [](const ::testing::TestParamInfo<EndLoss>& info) {
+                           return info.param == EndLoss::BeforeTheEndCommand ? "BeforeTheEndCommand"
+                                                                              : "DuringTheEndCommand";
+                         });
 
 }  // namespace

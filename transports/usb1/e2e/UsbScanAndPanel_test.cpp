@@ -337,6 +337,61 @@ INSTANTIATE_TEST_SUITE_P(ThreeWaysToGo, CpdScanLossTest,
                            }
                          });
 
+// When a Cpd scanner goes at the end of a scan (for good): once the host
+// has read the last image data, before the closing status; or once it has
+// read the status, before the client ends the job.
+enum class ScanEndLoss { BeforeTheStatus, BeforeTheEndCall };
+
+class CpdScanEndLossTest : public UsbScanAndPanelTest, public ::testing::WithParamInterface<ScanEndLoss> {};
+
+TEST_P(CpdScanEndLossTest, TheScanIsReportedFailedOrArrivedWhole) {
+  start(sim::Generation::Cpd);
+  const DWORD handle = scannerHandle(kPort);
+  constexpr std::size_t kPacketPayload = 16384;
+  const Bytes image = pattern(100000, 12);
+  device->setCpdScan(image, kPacketPayload);
+  ASSERT_EQ(QMX(QmxOpenScanner)(kClient, handle), 0u);
+  ASSERT_EQ(QMX(QmxRegisterForAsyncDataScanner)(kClient, handle, 1, recordScanData), 0u);
+  Recorder::instance().take();
+  // Scan-data packets have an 8-byte header; so has the status.
+  const std::size_t imageBytes = image.size() + 8 * ((image.size() + kPacketPayload - 1) / kPacketPayload);
+  const bool statusSent = GetParam() == ScanEndLoss::BeforeTheEndCall;
+  device->disconnectAfterScanBytes(imageBytes + (statusSent ? 8 : 0));
+  ASSERT_EQ(QMX(QmxStartJobScanner)(kClient, handle, ""), 0u);
+  ASSERT_TRUE(device->waitUntil([](const sim::SimDevice& d) { return d.count("disconnects") == 1; }, kBound));
+  ASSERT_TRUE(Recorder::instance().waitFor(
+      [](const std::vector<Event>& events) { return readCpdStream(events).statusPackets > 0; }));
+  const auto start = std::chrono::steady_clock::now();
+  QMX(QmxEndJobScanner)(kClient, handle);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+  const std::vector<Event> events = Recorder::instance().take();
+  const CpdStream stream = readCpdStream(events);
+  EXPECT_TRUE(stream.wellFormed);
+  EXPECT_EQ(stream.statusPackets, 1);
+  EXPECT_TRUE(stream.image.size() <= image.size() &&
+              std::equal(stream.image.begin(), stream.image.end(), image.begin()));
+  // The status comes last: the device's own, or the loss (0x0B) when the
+  // device never sent one.
+  ASSERT_FALSE(events.empty());
+  const Bytes& last = events.back().bytes;
+  ASSERT_EQ(last.size(), 8u);
+  EXPECT_EQ(last[1], 0x53);
+  EXPECT_EQ(last[2], 0x53);
+  EXPECT_EQ(last[3] != 0, !statusSent);
+  // Every image byte was read before the loss: none is held back.
+  EXPECT_EQ(stream.image, image);
+  const auto closing = std::chrono::steady_clock::now();
+  QMX(QmxUnregisterForAsyncDataScanner)(kClient, handle);
+  QMX(QmxCloseScanner)(kClient, handle);
+  EXPECT_LT(std::chrono::steady_clock::now() - closing, 10s);
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoMoments, CpdScanEndLossTest,
+                         ::testing::Values(ScanEndLoss::BeforeTheStatus, ScanEndLoss::BeforeTheEndCall),
+                         [](const ::testing::TestParamInfo<ScanEndLoss>& info) {
+                           return info.param == ScanEndLoss::BeforeTheStatus ? "BeforeTheStatus" : "BeforeTheEndCall";
+                         });
+
 TEST_F(UsbScanAndPanelTest, PanelReportsAndNotificationsReachTheirClients) {
   start(sim::Generation::Cpd);
   const DWORD handle = hidHandle(kPort);
@@ -399,6 +454,20 @@ class UsbBpdScanTest : public UsbScanAndPanelTest {
       return e.type == kJobTag && std::string(e.bytes.begin(), e.bytes.end()) == "Job.End";
     });
   }
+
+  // The service ends a job with "Job.End"; one that failed has an error
+  // told before it. (The device's own state texts, "Complete" among them,
+  // are passed on as they come and may run ahead of its data.)
+  static bool reportedComplete(const std::vector<Event>& events) {
+    bool failed = false;
+    for (const Event& e : events) {
+      if (e.type != kJobTag) continue;
+      const std::string text(e.bytes.begin(), e.bytes.end());
+      if (text == "Scan.Error" || text == "Job.DataTimeout") failed = true;
+      if (text == "Job.End" && !failed) return true;
+    }
+    return false;
+  }
 };
 
 TEST_F(UsbBpdScanTest, AWholeJobWithFeederAndFlatbedPages) {
@@ -457,7 +526,8 @@ TEST_F(UsbBpdScanTest, AJobEndedMidPageIsCancelledAndTheNextOneRuns) {
 TEST_F(UsbBpdScanTest, AScannerLostMidJobIsFoundAgainForTheNextJob) {
   start(sim::Generation::Bpd);
   const DWORD handle = scannerHandle(kPort);
-  device->setBpdJob({{"ADF", pattern(300000, 7)}}, 8192);
+  const Bytes image = pattern(300000, 7);
+  device->setBpdJob({{"ADF", image}}, 8192);
   ASSERT_EQ(QMX(QmxOpenScanner)(kClient, handle), 0u);
   ASSERT_EQ(QMX(QmxRegisterForAsyncDataScanner)(kClient, handle, 0x7000, recordScanData), 0u);
   device->disconnectAfterScanBytes(60000, 300ms);
@@ -467,7 +537,18 @@ TEST_F(UsbBpdScanTest, AScannerLostMidJobIsFoundAgainForTheNextJob) {
   // The lost job ends one way or another; then a new job runs through the
   // recovered connection.
   QMX(QmxEndJobScanner)(kClient, handle);
-  Recorder::instance().take();
+  // The lost job is ended for the clients: what they got of it is a first
+  // part of its page, and the job is not reported complete.
+  EXPECT_TRUE(Recorder::instance().waitFor(jobEnded));
+  const std::vector<Event> lostEvents = Recorder::instance().take();
+  const Job lost = readJob(lostEvents);
+  ASSERT_LE(lost.pages.size(), 1u);
+  if (!lost.pages.empty()) {
+    EXPECT_LT(lost.pages[0].size(), image.size());
+    EXPECT_TRUE(lost.pages[0].size() <= image.size() &&
+                std::equal(lost.pages[0].begin(), lost.pages[0].end(), image.begin()));
+  }
+  EXPECT_FALSE(reportedComplete(lostEvents));
   device->setBpdJob({{"Flatbed", pattern(30000, 8)}}, 32768);
   bool ran = false;
   const auto deadline = std::chrono::steady_clock::now() + kBound;
