@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "export/Common/QmxSettings.h"
+#include "platform/base/base.h"
 #include "service/api/QmxApi.h"
 #include "service/model/events/NotificationIds.h"
 #include "sim/SimDevice.h"
@@ -41,6 +42,23 @@ Bytes pattern(std::size_t size, unsigned char start) {
   std::iota(bytes.begin(), bytes.end(), start);
   return bytes;
 }
+
+bool startsWith(const Bytes& bytes, const Bytes& prefix) {
+  return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
+}
+
+// The bytes from `offset` on are whole NPA packets, end to end: none was
+// left cut short on the pipe.
+bool wholePackets(const Bytes& bytes, std::size_t offset) {
+  while (offset < bytes.size()) {
+    if (bytes.size() - offset < 3 || bytes[offset] != 0xA5) return false;
+    offset += 3 + ((std::size_t{bytes[offset + 1]} << 8) | bytes[offset + 2]);
+  }
+  return offset == bytes.size();
+}
+
+const Bytes kJobStart = {0xA5, 0x00, 0x06, 0x50, 0x05, 0x00, 0x00, 0x00, 0x00};
+const Bytes kJobEndPrefix = {0xA5, 0x00, 0x06, 0x50, 0x05, 0x01};
 
 // The true-end-of-job notifications the client was given.
 class TrueEnds {
@@ -127,6 +145,24 @@ class UsbPrintFaultsTest : public ::testing::Test {
       offset += written;
     }
     return offset == bytes.size();
+  }
+
+  void setFault(const sim::Fault& fault) { device->setFault(sim::InterfaceKind::Printer, "\\PIPE00", fault); }
+
+  // The job's data goes through the service's writer queue (the default),
+  // or straight to the printer on the caller's thread.
+  static void useWriter(bool on) {
+    QmxSettings settings;
+    ASSERT_TRUE(settings.setLong("Settings\\", "CpdPrinterMwo", on ? 1 : 0, 0));
+  }
+
+  // Everything the printer's write pipe took, in order.
+  Bytes printPipe() const {
+    Bytes all;
+    for (const sim::Received& r : device->received())
+      if (r.kind == sim::InterfaceKind::Printer && platform::toUpperAscii(r.endPoint) == "\\PIPE00")
+        all.insert(all.end(), r.bytes.begin(), r.bytes.end());
+    return all;
   }
 
   bool received(std::size_t bytes, std::chrono::milliseconds bound = kBound) {
@@ -448,5 +484,198 @@ INSTANTIATE_TEST_SUITE_P(TwoMoments, UsbBpdPrintEndLossTest,
                            return info.param == EndLoss::BeforeTheEndCommand ? "BeforeTheEndCommand"
                                                                               : "DuringTheEndCommand";
                          });
+
+// Faults in the middle of a job: the device goes (for good, or coming back
+// later), or fails every write from some point on. The client gives up
+// what a call did not take and goes on, as a spooler that aborts a
+// document's pages; the job then has a hole and must end failed.
+enum class MidJob { Gone, GoneAndBack, WriteError };
+
+struct MidJobCase {
+  const char* name;
+  bool writer;
+  MidJob fault;
+  DWORD error = 0;
+};
+
+class UsbPrintMidJobTest : public UsbPrintFaultsTest, public ::testing::WithParamInterface<MidJobCase> {};
+
+TEST_P(UsbPrintMidJobTest, WhatArrivedIsWhatWasSentAndTheJobFails) {
+  const MidJobCase& c = GetParam();
+  useWriter(c.writer);
+  // Writes are answered by the device, so that a write counts only what it took.
+  takeAtMost(0xFFFFFFFF);
+  discover();
+  startJob();
+  constexpr std::size_t kLossAt = 40000;
+  if (c.fault == MidJob::Gone) device->disconnectAfterPrintBytes(kLossAt);
+  if (c.fault == MidJob::GoneAndBack) device->disconnectAfterPrintBytes(kLossAt, 300ms);
+
+  std::vector<Bytes> pieces;
+  Bytes reported;  // the bytes the calls said were written, in order
+  std::size_t firstAfterLoss = 0;
+  bool refused = false;
+  auto write = [&](const Bytes& piece) {
+    pieces.push_back(piece);
+    DWORD written = 0;
+    const DWORD result =
+        QMX(QmxWritePrinter)(kClient, handle, piece.data(), static_cast<DWORD>(piece.size()), &written);
+    EXPECT_LE(written, piece.size());
+    reported.insert(reported.end(), piece.begin(), piece.begin() + std::min<std::size_t>(written, piece.size()));
+    if (result != 0) refused = true;
+  };
+  unsigned char start = 1;
+  for (int i = 0; i < 8 && !refused; ++i) {
+    if (c.fault == MidJob::WriteError && i == 3) {
+      sim::Fault fault;
+      fault.writeError = c.error;
+      setFault(fault);
+    }
+    write(pattern(16384, start));
+    start += 37;
+  }
+  // A call has failed (at once, or for queued data that was lost).
+  for (int i = 0; i < 200 && !refused; ++i) write(pattern(16384, start));
+  ASSERT_TRUE(refused);
+  if (c.fault == MidJob::GoneAndBack) {
+    ASSERT_TRUE(device->waitUntil([](const sim::SimDevice& d) { return d.count("plugIns") >= 2; }, kBound));
+    // Back under its handle: data flows again once the connection finds it.
+    firstAfterLoss = pieces.size();
+    const std::size_t before = device->count("printBytes");
+    const auto deadline = Clock::now() + kBound;
+    for (int i = 0; i < 20 && Clock::now() < deadline; ++i) {
+      write(pattern(5000, start));
+      start += 37;
+      if (device->waitUntil([before](const sim::SimDevice& d) { return d.count("printBytes") > before; }, 200ms)) break;
+    }
+  }
+  write(kEndOfJobMarker);
+
+  auto end = timed([&] { return QMX(QmxEndJobPrinter)(kClient, handle); });
+  ASSERT_EQ(end.wait_for(kBound * 3), std::future_status::ready);
+  // The job lost data: it is no success.
+  EXPECT_NE(end.get().first, 0u);
+  auto close = timed([&] { return QMX(QmxClosePrinter)(kClient, handle); });
+  ASSERT_EQ(close.wait_for(kBound * 3), std::future_status::ready);
+
+  const Bytes kept = device->printData();
+  Bytes offered;
+  for (const Bytes& piece : pieces) offered.insert(offered.end(), piece.begin(), piece.end());
+  if (!c.writer) {
+    // Each call said exactly what the device took: nothing more, nothing less.
+    EXPECT_EQ(kept.size(), reported.size());
+    EXPECT_TRUE(kept == reported) << "the device kept other bytes than the calls reported";
+    return;
+  }
+  // Queued data is reported as taken when queued; what of it was lost fails
+  // the job (above). What arrived is the job's data in order, once: a prefix,
+  // then (after a comeback) later pieces, whole and in order.
+  const std::size_t common =
+      std::mismatch(kept.begin(), kept.end(), offered.begin(), offered.end()).first - kept.begin();
+  if (c.fault != MidJob::WriteError) EXPECT_GE(common, kLossAt);
+  std::size_t at = common;
+  for (std::size_t i = firstAfterLoss; i < pieces.size() && firstAfterLoss > 0; ++i)
+    if (startsWith(Bytes(kept.begin() + at, kept.end()), pieces[i])) at += pieces[i].size();
+  EXPECT_EQ(at, kept.size()) << "bytes the job did not send in that order";
+  if (c.fault == MidJob::GoneAndBack) EXPECT_GT(at, common) << "nothing arrived after the comeback";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, UsbPrintMidJobTest,
+    ::testing::Values(MidJobCase{"QueuedGone", true, MidJob::Gone},
+                      MidJobCase{"QueuedGoneAndBack", true, MidJob::GoneAndBack},
+                      MidJobCase{"QueuedWriteGenFailure", true, MidJob::WriteError, ERROR_GEN_FAILURE},
+                      MidJobCase{"DirectGone", false, MidJob::Gone},
+                      MidJobCase{"DirectWriteGenFailure", false, MidJob::WriteError, ERROR_GEN_FAILURE},
+                      MidJobCase{"DirectWriteAccessDenied", false, MidJob::WriteError, ERROR_ACCESS_DENIED}),
+    [](const ::testing::TestParamInfo<MidJobCase>& info) { return std::string(info.param.name); });
+
+TEST_F(UsbPrintFaultsTest, ACommandWriteTheHostCancelsIsNotTakenAndFailsItsStep) {
+  QmxSettings settings;
+  // The host cancels a command write the device holds after this long.
+  ASSERT_TRUE(settings.setLong("Usb1\\Settings\\", "NpaWriteTimeout", 300, 0));
+  discover();
+  sim::Fault stall;
+  stall.stallWrites = true;
+
+  // The job start is held and cancelled: no job began.
+  setFault(stall);
+  ASSERT_EQ(QMX(QmxOpenPrinter)(kClient, handle), 0u);
+  EXPECT_NE(QMX(QmxStartJobPrinter)(kClient, handle, 31, "queue", "host", "job", "user"), 0u);
+  auto close = timed([&] { return QMX(QmxClosePrinter)(kClient, handle); });
+  ASSERT_EQ(close.wait_for(kBound * 3), std::future_status::ready);
+  // Held writes would be taken now: the cancelled ones are gone.
+  device->clearFaults();
+  EXPECT_EQ(device->count("jobs"), 0u);
+  EXPECT_EQ(device->count("printBytes"), 0u);
+
+  // The job's data goes whole; its end command is held and cancelled.
+  device->clearRecords();
+  takeAtMost(0xFFFFFFFF);
+  startJob();
+  Bytes job = pattern(20000, 9);
+  ASSERT_TRUE(writeAll(job));
+  ASSERT_TRUE(writeAll(kEndOfJobMarker));
+  job.insert(job.end(), kEndOfJobMarker.begin(), kEndOfJobMarker.end());
+  ASSERT_TRUE(received(job.size()));
+  setFault(stall);
+  auto end = timed([&] { return QMX(QmxEndJobPrinter)(kClient, handle); });
+  ASSERT_EQ(end.wait_for(kBound * 3), std::future_status::ready);
+  EXPECT_NE(end.get().first, 0u);
+  auto closeAgain = timed([&] { return QMX(QmxClosePrinter)(kClient, handle); });
+  ASSERT_EQ(closeAgain.wait_for(kBound * 3), std::future_status::ready);
+  device->clearFaults();
+  EXPECT_TRUE(device->printData() == job);
+  for (const Bytes& request : device->npaRequests()) EXPECT_FALSE(startsWith(request, kJobEndPrefix));
+}
+
+// A device that takes at most N bytes of each write, from the job's open on:
+// the job's commands are cut as its data is. Whatever the outcome, the pipe
+// carries whole packets and the job's data exactly once, the calls report
+// what went, and a job ends as a success only when the device heard its end.
+class UsbPrintSplitTest : public UsbPrintFaultsTest, public ::testing::WithParamInterface<DWORD> {};
+
+TEST_P(UsbPrintSplitTest, CommandsAndDataGoWholeInPieces) {
+  QmxSettings settings;
+  // The true end is polled briefly: a split poll cannot be answered.
+  ASSERT_TRUE(settings.setLong("Settings\\", "TeojDuration", 500, 0));
+  discover();
+  // Discovery's own connection has closed (its read break is in).
+  ASSERT_TRUE(device->waitUntil([](const sim::SimDevice& d) { return d.count("readBreaks") >= 1; }, kBound));
+  device->clearRecords();
+  takeAtMost(GetParam());
+  ASSERT_EQ(QMX(QmxOpenPrinter)(kClient, handle), 0u);
+  const DWORD started = QMX(QmxStartJobPrinter)(kClient, handle, 41, "queue", "host", "job", "user");
+  Bytes job = pattern(300, 11);
+  job.insert(job.end(), kEndOfJobMarker.begin(), kEndOfJobMarker.end());
+  DWORD ended = 1;
+  if (started == 0) {
+    EXPECT_TRUE(writeAll(job));
+    auto end = timed([&] { return QMX(QmxEndJobPrinter)(kClient, handle); });
+    ASSERT_EQ(end.wait_for(kBound * 3), std::future_status::ready);
+    ended = end.get().first;
+  }
+  auto close = timed([&] { return QMX(QmxClosePrinter)(kClient, handle); });
+  ASSERT_EQ(close.wait_for(kBound * 3), std::future_status::ready);
+  device->clearFaults();
+
+  const Bytes pipe = printPipe();
+  ASSERT_TRUE(startsWith(pipe, kJobStart)) << "the job start was cut short";
+  std::size_t offset = kJobStart.size();
+  if (started == 0) {
+    ASSERT_TRUE(startsWith(Bytes(pipe.begin() + offset, pipe.end()), job)) << "the job's data differs";
+    offset += job.size();
+  }
+  EXPECT_TRUE(wholePackets(pipe, offset))
+      << "a command was left cut short" << ::testing::PrintToString(Bytes(pipe.begin() + offset, pipe.end()));
+  // A job reported done had its end heard by the device.
+  if (ended == 0) {
+    const auto requests = device->npaRequests();
+    EXPECT_TRUE(std::any_of(requests.begin(), requests.end(),
+                            [](const Bytes& request) { return startsWith(request, kJobEndPrefix); }));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Takes, UsbPrintSplitTest, ::testing::Range(DWORD{1}, DWORD{11}));
 
 }  // namespace

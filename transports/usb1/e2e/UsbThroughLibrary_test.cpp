@@ -324,7 +324,9 @@ TEST_F(UsbThroughLibraryTest, APrinterUnpluggedMidJobFailsItsWritesAndIsFoundAga
   EXPECT_GT(cpd->count("printBytes"), before);
   DWORD written = 0;
   QMX(QmxWritePrinter)(kClient, handle, kEndOfJobMarker.data(), static_cast<DWORD>(kEndOfJobMarker.size()), &written);
-  QMX(QmxEndJobPrinter)(kClient, handle);
+  // Data the service had taken was lost while the printer was away: the
+  // job is no success, though the printer came back.
+  EXPECT_NE(QMX(QmxEndJobPrinter)(kClient, handle), 0u);
   EXPECT_EQ(QMX(QmxClosePrinter)(kClient, handle), 0u);
 }
 

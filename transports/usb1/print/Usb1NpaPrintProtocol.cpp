@@ -4,11 +4,13 @@
 #include "platform/base/errornames.h"
 #include "protocols/NpaCommand.h"
 #include "protocols/TransportNames.h"
+#include "service/model/plugins/BorrowedData.h"
 #include "transports/usb1/core/Usb1Log.h"
 #include "transports/usb1/core/Usb1NullVisitor.h"
 #include "transports/usb1/core/Usb1Visitor.h"
 #include "transports/usb1/core/Usb1VisitorManager.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -49,10 +51,28 @@ void Usb1NpaPrintProtocol::doWriteNpa(Data& request) {
   visitor->setData(&request);
   visitor->setTarget(this);
   // A write the chain below could not even take (the adapter's mutex) is a
-  // failed write, whatever the data says.
+  // failed write, whatever the data says. A device that took part of the
+  // packet gets the rest, so that the pipe never carries a packet cut short;
+  // one that takes nothing of it fails it.
   auto send = [&] {
-    forwardToPeer1(*visitor);
-    if (request.getErrorCode() == 0 && visitor->getErrorCode() != 0) request.setErrorCode(visitor->getErrorCode());
+    const int total = request.size();
+    int sent = 0;
+    DWORD error = 0;
+    while (error == 0 && sent < total) {
+      BorrowedData rest(request.getBuffer() + sent, total - sent);
+      visitor->setErrorCode(0);
+      visitor->setData(&rest);
+      // Each pass goes down from here (the visitor steers by where it was).
+      visitor->setTarget(this);
+      forwardToPeer1(*visitor);
+      const int written = std::clamp(rest.getTransferred(), 0, total - sent);
+      sent += written;
+      error = rest.getErrorCode() != 0 ? rest.getErrorCode() : visitor->getErrorCode();
+      if (error == 0 && written == 0) error = ERROR_WRITE_FAULT;
+    }
+    visitor->setData(&request);
+    request.setTransferred(sent);
+    request.setErrorCode(error);
   };
 
   const bool answerExpected = request.size() > 3 && (request.getBuffer()[3] & kAnswerExpected) != 0;

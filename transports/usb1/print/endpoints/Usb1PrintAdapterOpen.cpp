@@ -2,11 +2,14 @@
 
 #include "export/Common/Data.h"
 #include "platform/base/errornames.h"
+#include "service/model/plugins/BorrowedData.h"
 #include "transports/usb1/core/Usb1Log.h"
 #include "transports/usb1/print/endpoints/Usb1PrintAdapter.h"
 #include "transports/usb1/print/endpoints/Usb1PrintAdapterClosed.h"
 #include "transports/usb1/print/endpoints/Usb1PrintReadEndPoint.h"
 #include "transports/usb1/print/endpoints/Usb1PrintWriteEndPoint.h"
+
+#include <algorithm>
 
 Usb1PrintAdapterOpen& Usb1PrintAdapterOpen::getInstance() {
   static Usb1PrintAdapterOpen state;
@@ -80,11 +83,21 @@ DWORD Usb1PrintAdapterOpen::doClose(Usb1PrintAdapter& adapter) {
   // reader's pending read; the result does not matter.
   // A stalled write pipe must not hold the close: the packet gets a
   // time-out of its own.
-  Data readBreak(Usb1PrintAdapter::kReadBreak, static_cast<int>(sizeof Usb1PrintAdapter::kReadBreak));
-  writeThrough(adapter, readBreak, Usb1PrintAdapter::kReadBreakWriteWait, true);
-  // A packet that did not go out (the printer is gone) brings no echo: the
-  // reader is not waited for.
-  const bool echoComing = readBreak.getErrorCode() == 0;
+  // A device that took part of it gets the rest: a packet cut short would
+  // spoil what the device reads next.
+  const int size = static_cast<int>(sizeof Usb1PrintAdapter::kReadBreak);
+  int sent = 0;
+  DWORD error = 0;
+  while (error == 0 && sent < size) {
+    BorrowedData rest(Usb1PrintAdapter::kReadBreak + sent, size - sent);
+    writeThrough(adapter, rest, Usb1PrintAdapter::kReadBreakWriteWait, true);
+    const int written = std::clamp(rest.getTransferred(), 0, size - sent);
+    sent += written;
+    error = rest.getErrorCode() != 0 ? rest.getErrorCode() : (written == 0 ? ERROR_WRITE_FAULT : 0);
+  }
+  // A packet that did not go out whole (the printer is gone) brings no
+  // echo: the reader is not waited for.
+  const bool echoComing = error == 0;
   if (adapter.writeEndpoint_) closeEndpoint(adapter);
   adapter.writeEndpoint_.reset();
   adapter.stopReading(echoComing);
