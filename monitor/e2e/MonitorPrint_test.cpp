@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,20 @@ std::size_t powerOffs(const sim::SimDevice& device) {
 
 bool contains(const Bytes& whole, const Bytes& part) {
   return std::search(whole.begin(), whole.end(), part.begin(), part.end()) != whole.end();
+}
+
+// What the device got is the start of what was sent (all of it when
+// `whole`): in order, nothing twice, nothing else.
+::testing::AssertionResult startOf(const Bytes& got, const Bytes& sent, bool whole) {
+  if (got.size() > sent.size())
+    return ::testing::AssertionFailure() << got.size() << " bytes got, more than the " << sent.size() << " sent";
+  const auto differ = std::mismatch(got.begin(), got.end(), sent.begin());
+  if (differ.first != got.end())
+    return ::testing::AssertionFailure() << "byte " << (differ.first - got.begin()) << " of the " << got.size()
+                                         << " got differs from what was sent";
+  if (whole && got.size() != sent.size())
+    return ::testing::AssertionFailure() << "only " << got.size() << " of " << sent.size() << " bytes got";
+  return ::testing::AssertionSuccess();
 }
 
 class MonitorPrintTest : public ::testing::Test {
@@ -198,17 +213,21 @@ TEST_F(MonitorPrintTest, ADeviceThatTakesPartOfEachWriteStillGetsEveryByte) {
   const DWORD job = print(data);
   ASSERT_NE(job, 0u);
   EXPECT_NE(endOf(job) & JOB_STATUS_PRINTED, 0u);
-  EXPECT_TRUE(contains(device->printData(), data));
+  EXPECT_TRUE(startOf(device->printData(), data, true));
 }
 
 TEST_F(MonitorPrintTest, ADeviceUnpluggedMidJobEndsTheJobInErrorNotPrinted) {
   device->disconnectAfterPrintBytes(70000);
-  const DWORD job = print(pattern(400000, 4));
+  const Bytes data = pattern(400000, 4);
+  const DWORD job = print(data);
   ASSERT_NE(job, 0u);
   const DWORD status = endOf(job);
   EXPECT_NE(status & JOB_STATUS_ERROR, 0u) << std::hex << status;
   EXPECT_EQ(status & JOB_STATUS_PRINTED, 0u) << std::hex << status;
   EXPECT_NE(platform::spooler::jobError(job), 0u);
+  const Bytes got = device->printData();
+  EXPECT_TRUE(startOf(got, data, false));
+  EXPECT_GE(got.size(), 70000u);
 }
 
 // "ShowErrors" 0 keeps the spooler from seeing write errors, but a job whose
@@ -217,12 +236,70 @@ TEST_F(MonitorPrintTest, WithShowErrorsOffAJobLostMidWayStillDoesNotEndPrinted) 
   QmxSettings settings;
   ASSERT_TRUE(settings.setLong("Settings\\", "ShowErrors", 0, 0));
   device->disconnectAfterPrintBytes(70000);
-  const DWORD job = print(pattern(400000, 9));
+  const Bytes data = pattern(400000, 9);
+  const DWORD job = print(data);
   ASSERT_NE(job, 0u);
   const DWORD status = endOf(job);
   EXPECT_NE(status & JOB_STATUS_ERROR, 0u) << std::hex << status;
   EXPECT_EQ(status & JOB_STATUS_PRINTED, 0u) << std::hex << status;
+  const Bytes got = device->printData();
+  EXPECT_TRUE(startOf(got, data, false));
+  EXPECT_GE(got.size(), 70000u);
 }
+
+// A device lost mid-job that comes back (under its old path or a new one)
+// while the job may still be printing: the job ends in error, not printed,
+// and the device kept a start of the document only. The next job reaches
+// the device that came back whole, after that start and the flush that
+// cancels the lost job at the device.
+struct ComebackCase {
+  const char* name;
+  int reappearMilliseconds;
+  bool newPath;
+};
+
+void PrintTo(const ComebackCase& c, std::ostream* out) { *out << c.name; }
+
+class MonitorPrintComebackTest : public MonitorPrintTest, public ::testing::WithParamInterface<ComebackCase> {};
+
+TEST_P(MonitorPrintComebackTest, ADeviceThatComesBackMidJobEndsTheJobInErrorWithAStartOfItOnly) {
+  const ComebackCase& c = GetParam();
+  constexpr std::size_t kLostAfter = 150000;
+  constexpr std::size_t kNulBlock = 4096;
+  device->setCancelAcknowledgeAfter(2);
+  device->disconnectAfterPrintBytes(kLostAfter, std::chrono::milliseconds(c.reappearMilliseconds), c.newPath);
+  const Bytes data = pattern(400000, 50);
+  const DWORD job = print(data);
+  ASSERT_NE(job, 0u);
+  const DWORD status = endOf(job);
+  EXPECT_NE(status & JOB_STATUS_ERROR, 0u) << std::hex << status;
+  EXPECT_EQ(status & JOB_STATUS_PRINTED, 0u) << std::hex << status;
+  EXPECT_NE(platform::spooler::jobError(job), 0u);
+  ASSERT_TRUE(device->waitUntil([](const sim::SimDevice& d) { return d.count("plugIns") >= 2; },
+                                std::chrono::milliseconds(kBound)));
+
+  const Bytes next = pattern(50000, 51);
+  const DWORD second = print(next);
+  ASSERT_NE(second, 0u);
+  EXPECT_NE(endOf(second) & JOB_STATUS_PRINTED, 0u) << platform::spooler::jobError(second);
+  // The device's data: a start of the lost job, NUL blocks, the next job.
+  const Bytes got = device->printData();
+  const std::size_t flushed = device->count("nulBlocks") * kNulBlock;
+  ASSERT_GE(got.size(), next.size() + flushed);
+  const auto nextAt = got.end() - static_cast<std::ptrdiff_t>(next.size());
+  const auto flushAt = nextAt - static_cast<std::ptrdiff_t>(flushed);
+  EXPECT_TRUE(std::equal(next.begin(), next.end(), nextAt)) << "the next job is not at the end of what the device got";
+  EXPECT_TRUE(std::all_of(flushAt, nextAt, [](unsigned char byte) { return byte == 0; }));
+  const Bytes lost(got.begin(), flushAt);
+  EXPECT_TRUE(startOf(lost, data, false));
+  EXPECT_GE(lost.size(), kLostAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Comebacks, MonitorPrintComebackTest,
+                         ::testing::Values(ComebackCase{"AtOnce", 0, false}, ComebackCase{"AtOnceUnderANewPath", 0, true},
+                                           ComebackCase{"AfterAWhile", 400, false},
+                                           ComebackCase{"AfterAWhileUnderANewPath", 400, true}),
+                         [](const ::testing::TestParamInfo<ComebackCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MonitorPrintTest, AJobCancelledWhilePrintingEndsDeletedAndTheNextJobPrints) {
   sim::Fault fault;

@@ -215,9 +215,11 @@ bool Usb1PrintAdapter::recover(DWORD rc) {
   device = found;
   readEndpoint_->updateRecord(found);
   if (writeEndpoint_) {
-    // A write pipe still open on the lost path goes; the next write opens
-    // the one found.
-    writeEndpoint_->close();
+    // A write pipe still open on the lost path stays open: its next write
+    // fails as the device went, so that a job written through it hears of
+    // the loss instead of going on at the device that came back (data it
+    // was told were written went with the device). That failure closes the
+    // pipe; the write after opens the path found.
     writeEndpoint_->updateRecord(found);
   }
   unlockForReader();
