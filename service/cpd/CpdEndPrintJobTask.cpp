@@ -22,7 +22,12 @@ DWORD CpdEndPrintJobTask::doExecute() {
   FunctionTrace trace(serviceLogger(), &logChannelServer,
                       "CpdEndPrintJobTask::doExecute() handle=" + std::to_string(printer->getHandle()), 2, true);
   const PrintJobInfo& job = printer->getJobInfo();
-  if (job.getJobStarted() && !job.getJobComplete()) {
+  if (job.getJobStarted() && !job.getJobComplete() && cpdPrinter->getJobChannelLost()) {
+    // The channel that carried the job's data was lost: a channel open again
+    // belongs to no job, and NULs on it would follow the lost data as if
+    // they came after what the device kept.
+    trace.log(" getJobComplete = false, the job's channel was lost: no flush");
+  } else if (job.getJobStarted() && !job.getJobComplete()) {
     trace.log(" getJobComplete = false");
     CancelPrintJobTask flush(printer, connection);
     flush.doExecute();

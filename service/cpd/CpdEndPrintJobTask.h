@@ -1,6 +1,7 @@
 // The end of a job on a Cpd printer: a job that wrote data without its
 // end-of-job marker is flushed out of the printer with NULs
-// (CancelPrintJobTask); exchanges are allowed again; the job end command is
+// (CancelPrintJobTask), unless a write of it found the device gone;
+// exchanges are allowed again; the job end command is
 // sent (up to 20 tries, 1.5 s apart, and no more once the printer is gone);
 // the printer is polled for the true end of the job
 // (CpdTrueEndOfJobPrintTask), which notifies the clients; the job mark of

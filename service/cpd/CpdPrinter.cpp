@@ -64,6 +64,7 @@ DWORD CpdPrinter::doStartJob(const PrintJobInfo& job) {
   useWriter.store(service_settings::readLong("CpdPrinterMwo", 1) != 0);
   CriticalSectionLock guard(stateLock);
   sentTail.clear();
+  jobChannelLost = false;
   const DWORD result = getState().doStartJob(*this, job);
   // Without a job, data goes to the state, which refuses it.
   if (result != 0) useWriter.store(false);

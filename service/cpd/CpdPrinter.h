@@ -89,6 +89,11 @@ class CpdPrinter : public Printer {
   // them, so that a buffer the device took in parts ends the job when its
   // last part has gone out. Emptied at each job start.
   std::vector<unsigned char>& getSentTail() { return sentTail; }
+  // A write of the job failed because the device or its channel went away
+  // (Printer::isDeviceGone): what the device kept of the job is all it
+  // gets. Cleared at each job start; under the state lock.
+  bool getJobChannelLost() const { return jobChannelLost; }
+  void setJobChannelLost(bool value) { jobChannelLost = value; }
   Mwo& getWriter() { return writer; }
   CriticalSection& getStateLock() { return stateLock; }
 
@@ -116,4 +121,5 @@ class CpdPrinter : public Printer {
   std::atomic<bool> notificationTaskCreated{false};
   bool firstDataNotified = false;
   std::vector<unsigned char> sentTail;
+  bool jobChannelLost = false;
 };

@@ -8,6 +8,7 @@
 #include "service/cpd/CpdPrinter.h"
 #include "service/cpd/CpdPrinterClosed.h"
 #include "service/cpd/CpdPrinterOpen.h"
+#include "service/model/frame/Printer.h"
 #include "service/model/settings/ServiceLog.h"
 
 #include <algorithm>
@@ -94,6 +95,7 @@ void CpdPrinterState::writeJobData(CpdPrinter& printer, Data& data) {
   const int endSize = std::min(size, kMarkerSize);
   const std::vector<unsigned char> end(start + size - endSize, start + size);
   connection->doWrite(data);
+  if (Printer::isDeviceGone(data.getErrorCode())) printer.setJobChannelLost(true);
   const int sent = std::clamp(size - data.size(), 0, size);
   if (sent == 0) return;
   std::vector<unsigned char>& tail = printer.getSentTail();

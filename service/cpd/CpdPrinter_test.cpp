@@ -221,14 +221,14 @@ TEST_F(CpdPrinterTest, ConnectionLostInTheJobIsReportedAndTheJobFails) {
   EXPECT_EQ(printer->endJob(kClient), 1167);
   EXPECT_EQ(stateCode(), 3);
   // After the loss: the queued buffer was tried once (a printer that is
-  // gone gets no retries), the NUL flush gave up after five blocks the
-  // connection took nothing of.
+  // gone gets no retries), and no NULs follow (a channel that came back
+  // would carry them after the lost data).
   const std::vector<std::string> visits = control->getVisits(kHandle);
   std::vector<std::size_t> attempted;
   for (std::size_t i = visitsBefore; i < visits.size(); ++i) {
     if (visits[i].rfind("write ", 0) == 0) attempted.push_back((visits[i].size() - 6) / 2);
   }
-  EXPECT_EQ(attempted, (std::vector<std::size_t>{4000, 4096, 4096, 4096, 4096, 4096}));
+  EXPECT_EQ(attempted, (std::vector<std::size_t>{4000}));
   EXPECT_EQ(Recorder::instance().take(), notes({3, 4, 1, 5, 2, 8, 3}));
   EXPECT_EQ(printer->close(kClient), 0);
 }

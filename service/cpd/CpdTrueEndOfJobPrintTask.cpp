@@ -62,6 +62,13 @@ DWORD CpdTrueEndOfJobPrintTask::doExecute() {
   Notification trueEnd;
   trueEnd.setCategory(kPrinterNotification);
   trueEnd.setId(kTrueEndOfJob);
+  // The client (the print monitor) finishes the spooler job whose id comes
+  // first in the payload, 16 bits little-endian: without it the job is held
+  // until the monitor's time-out.
+  const LONG spoolerJobId = printer->getJobInfo().getSpoolerJobId();
+  const unsigned char jobId[] = {static_cast<unsigned char>(spoolerJobId & 0xFF),
+                                 static_cast<unsigned char>((spoolerJobId >> 8) & 0xFF)};
+  trueEnd.getPayload().append(jobId, sizeof jobId);
   printer->doDeliverNotification(trueEnd);
   trace.setResult(outcome);
   return outcome;

@@ -3,7 +3,8 @@
 // jobs until it answers with the 26-byte completion reply or is gone; then
 // (also when the polling was skipped, timed out or ended by the loss) the
 // clients registered for the printer's notifications hear of the job's
-// true end (category 1, id 8). Run by CpdEndPrintJobTask.
+// true end (category 1, id 8; the payload holds the spooler job id in 16
+// bits, little-endian). Run by CpdEndPrintJobTask.
 #pragma once
 
 #include "platform/base/base.h"

@@ -30,6 +30,12 @@ DWORD CancelPrintJobTask::doExecute() {
     Data nuls(kBlockSize, 0);
     connection->doWrite(nuls);
     const int written = nuls.getErrorCode() == 0 ? nuls.getTransferred() : 0;
+    // The device went away with the job: a channel that comes back carries
+    // none of it, so nothing more goes.
+    if (Printer::isDeviceGone(nuls.getErrorCode())) {
+      serviceLog(logChannelServer, 8, "CancelPrintJobTask the device is gone, no more NULLs");
+      break;
+    }
     if (written == 0 && ++failures > kMaximumEmptyWrites) {
       serviceLog(logChannelServer, 8, "CancelPrintJobTask failed to send NULLs, bailing out");
       break;

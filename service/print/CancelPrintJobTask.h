@@ -1,7 +1,8 @@
 // Flushes a cut-short job out of a printer: blocks of 4096 NUL bytes are
 // written down the job's connection until the printer acknowledges the
-// cancel with its cancel-acknowledged alert, after 256 blocks (1 MiB), or
-// after the fifth block the connection took nothing of. Observes the
+// cancel with its cancel-acknowledged alert, after 256 blocks (1 MiB),
+// after the fifth block the connection took nothing of, or once a block
+// finds the device gone (Printer::isDeviceGone). Observes the
 // printer for the alert. Run by CpdEndPrintJobTask.
 #pragma once
 
