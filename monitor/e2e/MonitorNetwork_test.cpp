@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,31 @@ Bytes portRecord(const std::string& name, const std::string& address) {
   std::memcpy(record.data(), nameBytes.data(), nameBytes.size());
   std::memcpy(record.data() + 144, addressBytes.data(), addressBytes.size());
   return record;
+}
+
+// What a printer driver's document ends with.
+const Bytes kEndOfJob = {0x1B, 0x2A, 0x82, 0x00, 0x00, 0x00, 0x00, 0xAC};
+
+// A document of about `size` bytes that ends as a driver's does.
+Bytes pattern(std::size_t size, unsigned seed) {
+  Bytes bytes(size);
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>((i * 37 + seed) ^ (i >> 11));
+  bytes.insert(bytes.end(), kEndOfJob.begin(), kEndOfJob.end());
+  return bytes;
+}
+
+// What the device got is the start of what was sent (all of it when
+// `whole`): in order, nothing twice, nothing else.
+::testing::AssertionResult startOf(const Bytes& got, const Bytes& sent, bool whole) {
+  if (got.size() > sent.size())
+    return ::testing::AssertionFailure() << got.size() << " bytes got, more than the " << sent.size() << " sent";
+  const auto differ = std::mismatch(got.begin(), got.end(), sent.begin());
+  if (differ.first != got.end())
+    return ::testing::AssertionFailure() << "byte " << (differ.first - got.begin()) << " of the " << got.size()
+                                         << " got differs from what was sent";
+  if (whole && got.size() != sent.size())
+    return ::testing::AssertionFailure() << "only " << got.size() << " of " << sent.size() << " bytes got";
+  return ::testing::AssertionSuccess();
 }
 
 // A property text with one String property.
@@ -290,6 +316,92 @@ TEST_F(MonitorNetworkTest, ADeviceLostWhileTheJobAwaitsItsTrueEndFailsTheJobAndK
   // The monitor did not report its last page ejected either.
   EXPECT_EQ(platform::spooler::jobControls(job) & (1u << JOB_CONTROL_LAST_PAGE_EJECTED), 0u);
 }
+
+// A DOV3 device that reads its print channel a little at a time, resets
+// it, or is switched off mid-job, printed on through the print command and
+// the spooler: a slow device still gets the document whole and the job
+// prints; a device that lost the rest of it kept only its start, and the
+// job fails (the print command says so).
+struct NetPrintCase {
+  const char* name;
+  sim::NetFault fault;
+  std::size_t stopAfter;  // the device is switched off once it got this much print data (0: never)
+  bool lost;
+};
+
+sim::NetFault slowReads() {
+  sim::NetFault fault;
+  fault.readAtMost = 3000;
+  fault.readPause = std::chrono::milliseconds(1);
+  return fault;
+}
+
+sim::NetFault resetAfter(std::size_t bytes) {
+  sim::NetFault fault;
+  fault.resetChannel = 1;  // print
+  fault.resetAfter = bytes;
+  return fault;
+}
+
+void PrintTo(const NetPrintCase& c, std::ostream* out) { *out << c.name; }
+
+class MonitorNetworkPrintTest : public MonitorNetworkTest, public ::testing::WithParamInterface<NetPrintCase> {};
+
+TEST_P(MonitorNetworkPrintTest, AJobReachesTheDeviceWholeAndPrintsOrFailsWithOnlyAStartOfIt) {
+  const NetPrintCase& c = GetParam();
+  Xcv xcv;
+  ASSERT_TRUE(xcv.open());
+  startDevice(ipv4("192.168.77.21"), {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x33});
+  ASSERT_EQ(xcv.call(u"AddPort", portRecord("Test_Model_Office", "192.168.77.21")), 0u);
+  ASSERT_EQ(trueEndOfJob("Test_Model_Office"), 1);
+  QmxSettings settings;
+  ASSERT_TRUE(settings.setLong("Settings\\", "TeojInterval", 50, 0));
+  ASSERT_TRUE(monitor_testing::addPrinter("Office", "Test_Model_Office"));
+
+  sim::NetDevice& device = *devices.back();
+  device.setFault(c.fault);
+  const Bytes data = pattern(1500000, 61);
+  monitor_testing::PrintCommand command("-P Office -w 60 " + monitor_testing::writeFile("page.prn", data));
+  if (c.stopAfter != 0) {
+    ASSERT_TRUE(device.waitFor([&device, &c] { return device.count("printBytes") >= c.stopAfter; },
+                               std::chrono::milliseconds(kBound)));
+    device.stop();
+  }
+  const DWORD exitCode = command.exitCode(kBound * 2);
+  const DWORD job = 1;  // the root's first
+  DWORD status = 0;
+  ASSERT_TRUE(platform::spooler::jobStatus(job, status));
+  const Bytes got = device.printData();
+  if (!c.lost) {
+    EXPECT_EQ(exitCode, 0u);
+    EXPECT_NE(status & JOB_STATUS_PRINTED, 0u) << std::hex << status << " " << platform::spooler::jobError(job);
+    EXPECT_TRUE(startOf(got, data, true));
+    return;
+  }
+  EXPECT_EQ(exitCode, 4u);
+  EXPECT_NE(status & JOB_STATUS_ERROR, 0u) << std::hex << status;
+  EXPECT_EQ(status & (JOB_STATUS_PRINTED | JOB_STATUS_PRINTING), 0u) << std::hex << status;
+  EXPECT_NE(platform::spooler::jobError(job), 0u);
+  // (A device switched off may have read all of it first: its job did not end.)
+  EXPECT_TRUE(startOf(got, data, false));
+  EXPECT_EQ(monitor_testing::readFile(monitor_testing::spoolFile(job)), data);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, MonitorNetworkPrintTest,
+    ::testing::Values(NetPrintCase{"SlowReads", slowReads(), 0, false},
+                      NetPrintCase{"ResetMidJob", resetAfter(200000), 0, true},
+                      NetPrintCase{"ResetMidJobWhileReadingSlowly",
+                                   [] {
+                                     sim::NetFault fault = slowReads();
+                                     fault.resetChannel = 1;
+                                     fault.resetAfter = 200000;
+                                     return fault;
+                                   }(),
+                                   0, true},
+                      NetPrintCase{"SwitchedOffMidJob", sim::NetFault{}, 200000, true},
+                      NetPrintCase{"SwitchedOffMidJobWhileReadingSlowly", slowReads(), 200000, true}),
+    [](const ::testing::TestParamInfo<NetPrintCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 
