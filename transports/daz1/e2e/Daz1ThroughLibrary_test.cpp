@@ -323,7 +323,9 @@ TEST_P(Daz1AnswerFaultTest, TheJobArrivesWholeOrItsWriteFails) {
     EXPECT_TRUE(isPrefix(kept, sent)) << kept.size() << " bytes kept";
     EXPECT_LE(job.size() + written, kept.size()) << "reported written beyond what the device kept";
     EXPECT_GE(kept.size(), job.size());
-    if (c.nack > 0) EXPECT_EQ(device->count("nacks"), static_cast<std::size_t>(c.nack));
+    if (c.nack > 0) {
+      EXPECT_EQ(device->count("nacks"), static_cast<std::size_t>(c.nack));
+    }
     device->setFault({});
     QMX(QmxEndJobPrinter)(kClient, kFirstHandle);
     EXPECT_EQ(QMX(QmxClosePrinter)(kClient, kFirstHandle), 0u);
@@ -336,7 +338,9 @@ TEST_P(Daz1AnswerFaultTest, TheJobArrivesWholeOrItsWriteFails) {
   ASSERT_TRUE(device->waitFor([&] { return device->printData().size() >= job.size(); }, 60s));
   EXPECT_EQ(device->printData(), job);
   EXPECT_EQ(device->count("jobs"), 1u);
-  if (c.nack > 0) EXPECT_EQ(device->count("nacks"), static_cast<std::size_t>(c.nack));
+  if (c.nack > 0) {
+    EXPECT_EQ(device->count("nacks"), static_cast<std::size_t>(c.nack));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, Daz1AnswerFaultTest,

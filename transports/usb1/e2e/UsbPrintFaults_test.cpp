@@ -392,7 +392,9 @@ class UsbBpdPrintFaultsTest : public UsbPrintFaultsTest {
       EXPECT_EQ(data.size(), job.size());
       EXPECT_EQ(told.written, job.size());
     }
-    if (data.size() < job.size()) EXPECT_FALSE(done) << "a job that lost bytes was reported done";
+    if (data.size() < job.size()) {
+      EXPECT_FALSE(done) << "a job that lost bytes was reported done";
+    }
     EXPECT_GT(device->count("wrappedPackets"), 0u);
   }
 };
@@ -572,12 +574,16 @@ TEST_P(UsbPrintMidJobTest, WhatArrivedIsWhatWasSentAndTheJobFails) {
   // then (after a comeback) later pieces, whole and in order.
   const std::size_t common =
       std::mismatch(kept.begin(), kept.end(), offered.begin(), offered.end()).first - kept.begin();
-  if (c.fault != MidJob::WriteError) EXPECT_GE(common, kLossAt);
+  if (c.fault != MidJob::WriteError) {
+    EXPECT_GE(common, kLossAt);
+  }
   std::size_t at = common;
   for (std::size_t i = firstAfterLoss; i < pieces.size() && firstAfterLoss > 0; ++i)
     if (startsWith(Bytes(kept.begin() + at, kept.end()), pieces[i])) at += pieces[i].size();
   EXPECT_EQ(at, kept.size()) << "bytes the job did not send in that order";
-  if (c.fault == MidJob::GoneAndBack) EXPECT_GT(at, common) << "nothing arrived after the comeback";
+  if (c.fault == MidJob::GoneAndBack) {
+    EXPECT_GT(at, common) << "nothing arrived after the comeback";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
