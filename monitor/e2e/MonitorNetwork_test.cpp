@@ -63,20 +63,6 @@ Bytes pattern(std::size_t size, unsigned seed) {
   return bytes;
 }
 
-// What the device got is the start of what was sent (all of it when
-// `whole`): in order, nothing twice, nothing else.
-::testing::AssertionResult startOf(const Bytes& got, const Bytes& sent, bool whole) {
-  if (got.size() > sent.size())
-    return ::testing::AssertionFailure() << got.size() << " bytes got, more than the " << sent.size() << " sent";
-  const auto differ = std::mismatch(got.begin(), got.end(), sent.begin());
-  if (differ.first != got.end())
-    return ::testing::AssertionFailure() << "byte " << (differ.first - got.begin()) << " of the " << got.size()
-                                         << " got differs from what was sent";
-  if (whole && got.size() != sent.size())
-    return ::testing::AssertionFailure() << "only " << got.size() << " of " << sent.size() << " bytes got";
-  return ::testing::AssertionSuccess();
-}
-
 // A property text with one String property.
 std::string property(const char* name, const std::string& value) {
   return std::string("<") + name + ">" + value + "</" + name + ">";
@@ -375,7 +361,7 @@ TEST_P(MonitorNetworkPrintTest, AJobReachesTheDeviceWholeAndPrintsOrFailsWithOnl
   if (!c.lost) {
     EXPECT_EQ(exitCode, 0u);
     EXPECT_NE(status & JOB_STATUS_PRINTED, 0u) << std::hex << status << " " << platform::spooler::jobError(job);
-    EXPECT_TRUE(startOf(got, data, true));
+    EXPECT_TRUE(monitor_testing::startOf(got, data, true));
     return;
   }
   EXPECT_EQ(exitCode, 4u);
@@ -383,7 +369,7 @@ TEST_P(MonitorNetworkPrintTest, AJobReachesTheDeviceWholeAndPrintsOrFailsWithOnl
   EXPECT_EQ(status & (JOB_STATUS_PRINTED | JOB_STATUS_PRINTING), 0u) << std::hex << status;
   EXPECT_NE(platform::spooler::jobError(job), 0u);
   // (A device switched off may have read all of it first: its job did not end.)
-  EXPECT_TRUE(startOf(got, data, false));
+  EXPECT_TRUE(monitor_testing::startOf(got, data, false));
   EXPECT_EQ(monitor_testing::readFile(monitor_testing::spoolFile(job)), data);
 }
 

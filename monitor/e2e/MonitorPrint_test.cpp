@@ -31,6 +31,7 @@ using monitor_testing::PrintCommand;
 using monitor_testing::readFile;
 using monitor_testing::requestsOf;
 using monitor_testing::spoolFile;
+using monitor_testing::startOf;
 using monitor_testing::writeFile;
 constexpr std::uint32_t kPort = 3;
 constexpr DWORD kBound = 60000;
@@ -60,20 +61,6 @@ std::size_t powerOffs(const sim::SimDevice& device) {
 
 bool contains(const Bytes& whole, const Bytes& part) {
   return std::search(whole.begin(), whole.end(), part.begin(), part.end()) != whole.end();
-}
-
-// What the device got is the start of what was sent (all of it when
-// `whole`): in order, nothing twice, nothing else.
-::testing::AssertionResult startOf(const Bytes& got, const Bytes& sent, bool whole) {
-  if (got.size() > sent.size())
-    return ::testing::AssertionFailure() << got.size() << " bytes got, more than the " << sent.size() << " sent";
-  const auto differ = std::mismatch(got.begin(), got.end(), sent.begin());
-  if (differ.first != got.end())
-    return ::testing::AssertionFailure() << "byte " << (differ.first - got.begin()) << " of the " << got.size()
-                                         << " got differs from what was sent";
-  if (whole && got.size() != sent.size())
-    return ::testing::AssertionFailure() << "only " << got.size() << " of " << sent.size() << " bytes got";
-  return ::testing::AssertionSuccess();
 }
 
 class MonitorPrintTest : public ::testing::Test {

@@ -3,6 +3,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/spooler/spooler.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -56,6 +57,18 @@ std::size_t requestsOf(const sim::Device& device, unsigned char command, unsigne
   for (const Bytes& request : device.npaRequests())
     if (request.size() >= 6 && request[4] == command && request[5] == sub) ++count;
   return count;
+}
+
+::testing::AssertionResult startOf(const Bytes& got, const Bytes& sent, bool whole) {
+  if (got.size() > sent.size())
+    return ::testing::AssertionFailure() << got.size() << " bytes got, more than the " << sent.size() << " sent";
+  const auto differ = std::mismatch(got.begin(), got.end(), sent.begin());
+  if (differ.first != got.end())
+    return ::testing::AssertionFailure() << "byte " << (differ.first - got.begin()) << " of the " << got.size()
+                                         << " got differs from what was sent";
+  if (whole && got.size() != sent.size())
+    return ::testing::AssertionFailure() << "only " << got.size() << " of " << sent.size() << " bytes got";
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace monitor_testing

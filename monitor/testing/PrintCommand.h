@@ -7,6 +7,8 @@
 #include "platform/base/scoped.h"
 #include "sim/Device.h"
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -34,6 +36,9 @@ Bytes readFile(const std::string& path);
 std::string spoolFile(DWORD job);
 // Adds a printer of that port (and a driver the spooler does not know).
 bool addPrinter(const char* name, const char* port);
+// What the device got is the start of what was sent (all of it when
+// `whole`): in order, nothing twice, nothing else.
+::testing::AssertionResult startOf(const Bytes& got, const Bytes& sent, bool whole);
 // The device's requests of one NPA command (command byte, sub-command).
 std::size_t requestsOf(const sim::Device& device, unsigned char command, unsigned char sub);
 
