@@ -52,16 +52,6 @@ Bytes portRecord(const std::string& name, const std::string& address) {
   return record;
 }
 
-// What a printer driver's document ends with.
-const Bytes kEndOfJob = {0x1B, 0x2A, 0x82, 0x00, 0x00, 0x00, 0x00, 0xAC};
-
-// A document of about `size` bytes that ends as a driver's does.
-Bytes pattern(std::size_t size, unsigned seed) {
-  Bytes bytes(size);
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>((i * 37 + seed) ^ (i >> 11));
-  bytes.insert(bytes.end(), kEndOfJob.begin(), kEndOfJob.end());
-  return bytes;
-}
 
 // A property text with one String property.
 std::string property(const char* name, const std::string& value) {
@@ -346,7 +336,7 @@ TEST_P(MonitorNetworkPrintTest, AJobReachesTheDeviceWholeAndPrintsOrFailsWithOnl
 
   sim::NetDevice& device = *devices.back();
   device.setFault(c.fault);
-  const Bytes data = pattern(1500000, 61);
+  const Bytes data = monitor_testing::pattern(1500000, 61);
   monitor_testing::PrintCommand command("-P Office -w 60 " + monitor_testing::writeFile("page.prn", data));
   if (c.stopAfter != 0) {
     ASSERT_TRUE(device.waitFor([&device, &c] { return device.count("printBytes") >= c.stopAfter; },

@@ -27,6 +27,8 @@
 namespace {
 
 using Bytes = std::vector<unsigned char>;
+using monitor_testing::kEndOfJob;
+using monitor_testing::pattern;
 using monitor_testing::PrintCommand;
 using monitor_testing::readFile;
 using monitor_testing::requestsOf;
@@ -41,18 +43,6 @@ const char* const kMonitorName = "Test Model Port";
 const char* const kPowerWindow = "Power Management Window PNQT";
 const Bytes kPowerOff = {0xA5, 0x00, 0x05, 0x40, 0xE0, 0x83, 0x00, 0x02};
 
-// What a printer driver's document ends with. The service takes data that
-// stop without it for an aborted document and flushes the device with NUL
-// blocks until it acknowledges a cancel (about 13 s when it never does).
-const Bytes kEndOfJob = {0x1B, 0x2A, 0x82, 0x00, 0x00, 0x00, 0x00, 0xAC};
-
-// A document of about `size` bytes that ends as a driver's does.
-Bytes pattern(std::size_t size, unsigned seed) {
-  Bytes bytes(size);
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>((i * 37 + seed) ^ (i >> 11));
-  bytes.insert(bytes.end(), kEndOfJob.begin(), kEndOfJob.end());
-  return bytes;
-}
 
 std::size_t powerOffs(const sim::SimDevice& device) {
   const auto requests = device.npaRequests();

@@ -71,4 +71,13 @@ std::size_t requestsOf(const sim::Device& device, unsigned char command, unsigne
   return ::testing::AssertionSuccess();
 }
 
+const Bytes kEndOfJob = {0x1B, 0x2A, 0x82, 0x00, 0x00, 0x00, 0x00, 0xAC};
+
+Bytes pattern(std::size_t size, unsigned seed) {
+  Bytes bytes(size);
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>((i * 37 + seed) ^ (i >> 11));
+  bytes.insert(bytes.end(), kEndOfJob.begin(), kEndOfJob.end());
+  return bytes;
+}
+
 }  // namespace monitor_testing

@@ -29,6 +29,13 @@ class PrintCommand {
   platform::ScopedHandle thread_;
 };
 
+// What a printer driver's document ends with. The service takes data that
+// stop without it for an aborted document and flushes the device with NUL
+// blocks until it acknowledges a cancel (about 13 s when it never does).
+extern const Bytes kEndOfJob;
+// A document of about `size` bytes that ends as a driver's does.
+Bytes pattern(std::size_t size, unsigned seed);
+
 // Writes the bytes to a file of that name in the root; its path.
 std::string writeFile(const std::string& name, const Bytes& data);
 Bytes readFile(const std::string& path);
