@@ -7,12 +7,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <vector>
+
+#include <xcb/xcb.h>
 
 extern char** environ;
 
@@ -29,11 +30,22 @@ int millisecondsLeft(Clock::time_point deadline) {
 }  // namespace
 
 Xvfb::Xvfb(int width, int height, int milliseconds) {
-  int ready[2];
-  if (pipe2(ready, O_CLOEXEC) != 0) {
-    failure_ = std::string("pipe: ") + std::strerror(errno);
-    return;
+  // A server that announced its display and then could not be reached (seen
+  // once, on a loaded machine with many servers starting and ending) is
+  // stopped and another one started while there is time.
+  constexpr int kStarts = 3;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+  for (int attempt = 0; attempt < kStarts; ++attempt) {
+    failure_ = start(width, height, deadline);
+    if (failure_.empty() || pid_ <= 0 || millisecondsLeft(deadline) == 0) return;
+    stop();
+    display_.clear();
   }
+}
+
+std::string Xvfb::start(int width, int height, Clock::time_point deadline) {
+  int ready[2];
+  if (pipe2(ready, O_CLOEXEC) != 0) return std::string("pipe: ") + std::strerror(errno);
   // The server writes its display number to this descriptor once it
   // listens; only the child's copy stays open across exec.
   posix_spawn_file_actions_t actions;
@@ -52,38 +64,42 @@ Xvfb::Xvfb(int width, int height, int milliseconds) {
   if (spawned != 0) {
     pid_ = -1;
     close(ready[0]);
-    failure_ = std::string("Xvfb: ") + std::strerror(spawned);
-    return;
+    return std::string("Xvfb: ") + std::strerror(spawned);
   }
-  const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
   std::string number;
+  std::string failure;
   for (;;) {
     pollfd wait{ready[0], POLLIN, 0};
     const int left = millisecondsLeft(deadline);
     if (left == 0 || poll(&wait, 1, left) <= 0) {
-      failure_ = "Xvfb did not say its display in time";
+      failure = "Xvfb did not say its display in time";
       break;
     }
     char buffer[32];
     const ssize_t got = read(ready[0], buffer, sizeof buffer);
     if (got <= 0) {
-      failure_ = "Xvfb ended before it was ready";
+      failure = "Xvfb ended before it was ready";
       break;
     }
     number.append(buffer, static_cast<std::size_t>(got));
     if (number.find('\n') != std::string::npos) break;
   }
   close(ready[0]);
-  if (!failure_.empty()) return;
+  if (!failure.empty()) return failure;
   number.erase(number.find('\n'));
   display_ = ":" + number;
-  // The number comes once the server listens; its socket must be there.
-  struct stat info{};
-  const std::string socket = "/tmp/.X11-unix/X" + number;
-  if (stat(socket.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode)) failure_ = "no socket " + socket;
+  // The number comes once the server listens. What counts is that a client
+  // reaches it as the tests' programs do (xcb: the abstract socket, then the
+  // file in /tmp/.X11-unix), not that the file is there.
+  xcb_connection_t* probe = xcb_connect(display_.c_str(), nullptr);
+  const bool reached = xcb_connection_has_error(probe) == 0;
+  xcb_disconnect(probe);
+  return reached ? std::string() : "no connection to display " + display_;
 }
 
-Xvfb::~Xvfb() {
+Xvfb::~Xvfb() { stop(); }
+
+void Xvfb::stop() {
   if (pid_ <= 0) return;
   // Bounded: a server that ignores the request to end is killed.
   const int process = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
@@ -95,6 +111,7 @@ Xvfb::~Xvfb() {
   }
   int status = 0;
   waitpid(pid_, &status, 0);
+  pid_ = -1;
 }
 
 }  // namespace platform::user::testing

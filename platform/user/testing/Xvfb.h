@@ -1,8 +1,9 @@
 // A virtual X display for the presenter's tests: starts Xvfb on a display
 // number it picks itself (-displayfd), waits until the server says it is
-// ready and its socket is there, and stops it at the end.
+// ready and a client reaches it, and stops it at the end.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <sys/types.h>
 
@@ -23,6 +24,10 @@ class Xvfb {
   const std::string& display() const { return display_; }
 
  private:
+  // One server, up to its first client: the failure, empty when it serves.
+  std::string start(int width, int height, std::chrono::steady_clock::time_point deadline);
+  void stop();
+
   pid_t pid_ = -1;
   std::string display_;
   std::string failure_;
