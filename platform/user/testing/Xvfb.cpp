@@ -30,9 +30,8 @@ int millisecondsLeft(Clock::time_point deadline) {
 }  // namespace
 
 Xvfb::Xvfb(int width, int height, int milliseconds) {
-  // A server that announced its display and then could not be reached (seen
-  // once, on a loaded machine with many servers starting and ending) is
-  // stopped and another one started while there is time.
+  // A server that announced its display but that no client reaches is
+  // stopped and another one started, while there is time.
   constexpr int kStarts = 3;
   const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
   for (int attempt = 0; attempt < kStarts; ++attempt) {
