@@ -360,7 +360,17 @@ FILETIME toFileTime(const struct timespec& time) {
   return {static_cast<DWORD>(value), static_cast<DWORD>(value >> 32)};
 }
 
-DWORD attributesOf(const struct stat& st) {
+bool isLink(const struct stat& st) { return S_ISLNK(st.st_mode); }
+
+bool leadsToFolder(const std::string& host) {
+  struct stat target {};
+  return ::stat(host.c_str(), &target) == 0 && S_ISDIR(target.st_mode);
+}
+
+// The attributes of the entry at `host`, whose own (lstat) status is `st`:
+// a link has those of a reparse point, not its target's.
+DWORD attributesOf(const std::string& host, const struct stat& st) {
+  if (isLink(st)) return FILE_ATTRIBUTE_REPARSE_POINT | (leadsToFolder(host) ? FILE_ATTRIBUTE_DIRECTORY : 0);
   DWORD attributes = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : 0;
   if (isReadOnly(st)) attributes |= FILE_ATTRIBUTE_READONLY;
   return attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
@@ -407,13 +417,14 @@ class FindObject : public HandleObject {
   std::size_t next = 0;
 };
 
-void fillFindData(const std::string& name, const struct stat& st, WIN32_FIND_DATAA& data) {
+void fillFindData(const std::string& name, const std::string& host, const struct stat& st, WIN32_FIND_DATAA& data) {
   std::memset(&data, 0, sizeof data);
-  data.dwFileAttributes = attributesOf(st);
+  data.dwFileAttributes = attributesOf(host, st);
   data.ftCreationTime = toFileTime(st.st_ctim);
   data.ftLastAccessTime = toFileTime(st.st_atim);
   data.ftLastWriteTime = toFileTime(st.st_mtim);
-  const auto size = S_ISDIR(st.st_mode) ? 0 : static_cast<ULONGLONG>(st.st_size);
+  // A link holds no data of its own.
+  const auto size = S_ISDIR(st.st_mode) || isLink(st) ? 0 : static_cast<ULONGLONG>(st.st_size);
   data.nFileSizeHigh = static_cast<DWORD>(size >> 32);
   data.nFileSizeLow = static_cast<DWORD>(size);
   std::snprintf(data.cFileName, sizeof data.cFileName, "%s", name.c_str());
@@ -647,12 +658,12 @@ DWORD GetFileAttributesA(LPCSTR fileName) {
   HostPath mapped;
   struct stat st {};
   DWORD error = mapPath(fileName, mapped);
-  if (!error && ::stat(mapped.host.c_str(), &st) != 0) error = errno == ENOENT ? missingError(mapped.host) : ERROR_PATH_NOT_FOUND;
+  if (!error && !statPath(mapped.host, st)) error = errno == ENOENT ? missingError(mapped.host) : ERROR_PATH_NOT_FOUND;
   if (error) {
     SetLastError(error);
     return INVALID_FILE_ATTRIBUTES;
   }
-  return attributesOf(st);
+  return attributesOf(mapped.host, st);
 }
 
 BOOL SetFileAttributesA(LPCSTR fileName, DWORD fileAttributes) {
@@ -660,10 +671,11 @@ BOOL SetFileAttributesA(LPCSTR fileName, DWORD fileAttributes) {
   HostPath mapped;
   if (DWORD error = mapPathForChange(fileName, mapped)) return failed(error);
   struct stat st {};
-  if (::stat(mapped.host.c_str(), &st) != 0) return failed(missingError(mapped.host));
+  if (!statPath(mapped.host, st)) return failed(missingError(mapped.host));
   // The system ignores the read-only attribute of a folder for its contents;
-  // only files keep it, in their write bits.
-  if (S_ISDIR(st.st_mode)) return TRUE;
+  // only files keep it, in their write bits. A host link has no bits of its
+  // own, and its target's are not the link's to change.
+  if (S_ISDIR(st.st_mode) || isLink(st)) return TRUE;
   mode_t mode = st.st_mode & 07777;
   if (fileAttributes & FILE_ATTRIBUTE_READONLY) {
     mode &= ~static_cast<mode_t>(0222);
@@ -701,10 +713,11 @@ HANDLE FindFirstFileA(LPCSTR fileName, LPWIN32_FIND_DATAA findData) {
   auto found = std::make_shared<FindObject>();
   for (const auto& name : names) {
     if (!matchesPattern(pattern, name)) continue;
+    const std::string host = folder.host + "/" + name;
     struct stat st {};
-    if (::stat((folder.host + "/" + name).c_str(), &st) != 0) continue;
+    if (!statPath(host, st)) continue;
     found->entries.emplace_back();
-    fillFindData(name, st, found->entries.back());
+    fillFindData(name, host, st, found->entries.back());
   }
   if (found->entries.empty()) return fail(ERROR_FILE_NOT_FOUND);
   *findData = found->entries[0];
@@ -813,7 +826,9 @@ BOOL DeleteFileA(LPCSTR fileName) {
   if (DWORD error = mapPathForChange(fileName, mapped)) return failed(error);
   struct stat st {};
   if (!statPath(mapped.host, st)) return failed(missingError(mapped.host));
-  if (S_ISDIR(st.st_mode) || isReadOnly(st)) return failed(ERROR_ACCESS_DENIED);
+  // A link to a folder is a folder to this call; any other link goes itself.
+  if (S_ISDIR(st.st_mode) || isReadOnly(st) || (isLink(st) && leadsToFolder(mapped.host)))
+    return failed(ERROR_ACCESS_DENIED);
   if (!sharingAllows(mapped.host, st, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE))
     return failed(ERROR_SHARING_VIOLATION);
   if (::unlink(mapped.host.c_str()) != 0) return failed(platform::win32ErrorFromErrno(errno));
@@ -838,6 +853,14 @@ BOOL RemoveDirectoryA(LPCSTR pathName) {
   if (mapped.isDriveRoot) return failed(ERROR_ACCESS_DENIED);
   // The process holds its current directory open, as on the system.
   if (isCurrentDirectory(mapped.windows)) return failed(ERROR_SHARING_VIOLATION);
+  // A link to a folder goes itself, whatever the folder holds; a link to
+  // anything else is no folder.
+  struct stat st {};
+  if (statPath(mapped.host, st) && isLink(st)) {
+    if (!leadsToFolder(mapped.host)) return failed(ERROR_DIRECTORY);
+    if (::unlink(mapped.host.c_str()) == 0) return TRUE;
+    return failed(platform::win32ErrorFromErrno(errno));
+  }
   if (::rmdir(mapped.host.c_str()) == 0) return TRUE;
   if (errno == ENOTEMPTY || errno == EEXIST) return failed(ERROR_DIR_NOT_EMPTY);
   if (errno == ENOENT) return failed(missingError(mapped.host));

@@ -33,6 +33,15 @@
 // not between processes. Attributes: FILE_ATTRIBUTE_READONLY is kept in the
 // file's mode bits; every other attribute is accepted and not kept (a file
 // reports FILE_ATTRIBUTE_NORMAL, or READONLY, a folder DIRECTORY).
+//
+// A host symbolic link below the root is what the system calls a symbolic
+// link, a reparse point: queried and listed with its own attributes,
+// FILE_ATTRIBUTE_REPARSE_POINT, with DIRECTORY when it leads to a folder,
+// and none of its target's (a link leading nowhere is still there).
+// RemoveDirectoryA removes a link to a folder, DeleteFileA a link to a file
+// or to nothing, SetFileAttributesA keeps nothing on a link: none of them
+// touches what the link leads to, which may lie outside the root. Opening a
+// file and walking a path go through links.
 #pragma once
 
 #include "platform/base/base.h"
@@ -65,6 +74,7 @@ inline constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x00000010;
 inline constexpr DWORD FILE_ATTRIBUTE_ARCHIVE = 0x00000020;
 inline constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x00000080;
 inline constexpr DWORD FILE_ATTRIBUTE_TEMPORARY = 0x00000100;
+inline constexpr DWORD FILE_ATTRIBUTE_REPARSE_POINT = 0x00000400;
 inline constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFFu;
 
 inline constexpr DWORD FILE_FLAG_WRITE_THROUGH = 0x80000000u;
@@ -175,10 +185,11 @@ BOOL CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists);
 // (platform::pendingFileMoves).
 BOOL MoveFileA(LPCSTR existingFileName, LPCSTR newFileName);
 BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags);
+// A folder, or a link to one, or a read-only file: ERROR_ACCESS_DENIED.
 BOOL DeleteFileA(LPCSTR fileName);
 // An existing name: ERROR_ALREADY_EXISTS; a missing parent: ERROR_PATH_NOT_FOUND.
 BOOL CreateDirectoryA(LPCSTR pathName, LPSECURITY_ATTRIBUTES security);
-// Not empty: ERROR_DIR_NOT_EMPTY.
+// Not empty: ERROR_DIR_NOT_EMPTY; a file: ERROR_DIRECTORY.
 BOOL RemoveDirectoryA(LPCSTR pathName);
 
 // ------------------------------------------------------ names and folders

@@ -11,12 +11,16 @@
 
 #include <condition_variable>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+using platform::testing::OutsideFolder;
+using platform::testing::plantLink;
 using platform::testing::readText;
 using platform::testing::writeText;
 
@@ -688,6 +692,100 @@ TEST(TempNames, GeneratedAndGiven) {
   EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
   EXPECT_EQ(GetTempFileNameA(nullptr, "x", 0, given), 0u);
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
+// ------------------------------------------------------------------ links
+
+// Host links below the root: to a folder outside it that holds files, to a
+// read-only file there, and to nothing.
+class Links : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(outside.write("kept.txt", "kept", true));
+    ASSERT_TRUE(outside.write("sub/deep.txt", "deep"));
+    ASSERT_TRUE(CreateDirectoryA("C:\\d", nullptr));
+    plant();
+    before = outside.listing();
+  }
+
+  // Each link afresh.
+  void plant() {
+    for (const auto& [name, target] : links()) {
+      std::string host;
+      ASSERT_EQ(platform::toHostPath("C:\\d\\" + name, host), ERROR_SUCCESS);
+      std::error_code ignored;
+      std::filesystem::remove(host, ignored);
+      ASSERT_TRUE(plantLink("C:\\d\\" + name, target)) << name;
+    }
+  }
+
+  std::map<std::string, std::string> links() const {
+    return {{"folder", outside.path()}, {"file", outside.path() + "/kept.txt"}, {"nothing", outside.path() + "/none"}};
+  }
+
+  OutsideFolder outside;
+  std::string before;
+};
+
+TEST_F(Links, AreQueriedAndListedAsReparsePointsWithTheirOwnAttributes) {
+  const std::map<std::string, DWORD> expected = {
+      {"folder", FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY},
+      {"file", FILE_ATTRIBUTE_REPARSE_POINT},  // not the target's READONLY
+      {"nothing", FILE_ATTRIBUTE_REPARSE_POINT},
+  };
+  std::map<std::string, DWORD> listed;
+  WIN32_FIND_DATAA found{};
+  HANDLE search = FindFirstFileA("C:\\d\\*", &found);
+  ASSERT_NE(search, INVALID_HANDLE_VALUE);
+  do {
+    if (found.cFileName[0] == '.') continue;
+    listed[found.cFileName] = found.dwFileAttributes;
+    EXPECT_EQ(found.nFileSizeLow, 0u) << found.cFileName;  // a link holds no data
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  EXPECT_EQ(listed, expected);
+  for (const auto& [name, attributes] : expected) {
+    const std::string path = "C:\\d\\" + name;
+    EXPECT_EQ(GetFileAttributesA(path.c_str()), attributes) << name;
+    HANDLE one = FindFirstFileA(path.c_str(), &found);
+    ASSERT_NE(one, INVALID_HANDLE_VALUE) << name;
+    EXPECT_EQ(found.dwFileAttributes, attributes) << name;
+    FindClose(one);
+  }
+  // Paths through a link reach what it leads to.
+  EXPECT_EQ(readText("C:\\d\\folder\\sub\\deep.txt"), "deep");
+  EXPECT_EQ(readText("C:\\d\\file"), "kept");
+}
+
+TEST_F(Links, RemovingOrChangingALinkLeavesWhatItLeadsTo) {
+  struct {
+    BOOL (*call)(LPCSTR);
+    const char* name;
+    DWORD error;  // ERROR_SUCCESS: the link is gone
+  } const cases[] = {
+      {RemoveDirectoryA, "folder", ERROR_SUCCESS},    {RemoveDirectoryA, "file", ERROR_DIRECTORY},
+      {RemoveDirectoryA, "nothing", ERROR_DIRECTORY}, {DeleteFileA, "folder", ERROR_ACCESS_DENIED},
+      {DeleteFileA, "file", ERROR_SUCCESS},           {DeleteFileA, "nothing", ERROR_SUCCESS},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.call == DeleteFileA ? "DeleteFileA " : "RemoveDirectoryA ") << c.name);
+    plant();
+    const std::string path = std::string("C:\\d\\") + c.name;
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(c.call(path.c_str()) != FALSE, c.error == ERROR_SUCCESS);
+    EXPECT_EQ(GetLastError(), c.error);
+    EXPECT_EQ(GetFileAttributesA(path.c_str()), c.error == ERROR_SUCCESS ? INVALID_FILE_ATTRIBUTES : attributes);
+    EXPECT_EQ(outside.listing(), before);
+  }
+  plant();
+  for (const char* name : {"folder", "file", "nothing"}) {
+    const std::string path = std::string("C:\\d\\") + name;
+    for (DWORD attributes : {FILE_ATTRIBUTE_NORMAL, FILE_ATTRIBUTE_READONLY}) {
+      EXPECT_TRUE(SetFileAttributesA(path.c_str(), attributes)) << name;
+      EXPECT_EQ(outside.listing(), before) << name;
+    }
+  }
 }
 
 // ---------------------------------------------------------------- devices
