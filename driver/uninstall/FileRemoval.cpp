@@ -265,8 +265,13 @@ bool DeleteDirectory(const std::string& given) {
   std::string path = given;
   while (path.size() > 3 && path.back() == '\\') path.pop_back();
   UnstLog("DeleteDirectory: Start with lpszDirectory=<%s>\n", path.c_str());
+  // A link (a reparse point) goes as a link: what it leads to, perhaps
+  // outside the tree, is not the model's and is never entered.
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  const bool link = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+  if (link) UnstLog("DeleteDirectory: <%s> is a link, removed without entering it\n", path.c_str());
   WIN32_FIND_DATAA found{};
-  HANDLE search = FindFirstFileA((path + "\\*.*").c_str(), &found);
+  HANDLE search = link ? INVALID_HANDLE_VALUE : FindFirstFileA((path + "\\*.*").c_str(), &found);
   if (search != INVALID_HANDLE_VALUE) {
     do {
       const std::string name = found.cFileName;
@@ -355,8 +360,14 @@ void DeleteShortcuts(const UninstallState& state) {
         const std::string name = found.cFileName;
         if (name == "." || name == "..") continue;
         const std::string entry = group + "\\" + name;
-        SetFileAttributesA(entry.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(entry.c_str());
+        // A link to a folder goes as a folder link, never entered.
+        const DWORD folderLink = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+        if ((found.dwFileAttributes & folderLink) == folderLink) {
+          RemoveDirectoryA(entry.c_str());
+        } else {
+          SetFileAttributesA(entry.c_str(), FILE_ATTRIBUTE_NORMAL);
+          DeleteFileA(entry.c_str());
+        }
         UnstLog("Delete Shortcuts: delete <%s>\n", entry.c_str());
       } while (FindNextFileA(search, &found));
       FindClose(search);

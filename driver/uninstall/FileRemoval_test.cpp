@@ -3,6 +3,7 @@
 #include "driver/uninstall/Checks.h"
 #include "driver/uninstall/testing/ModelInstallation.h"
 #include "platform/files/files.h"
+#include "platform/files/testing/FileHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,19 @@ TEST(UninstallFiles, AFolderKeepsItsDotFilesAndIsRemovedAtRestartIfEmptyThen) {
   EXPECT_FALSE(Exists("C:\\Program Files\\Nuvela K470\\sub"));
   EXPECT_EQ(platform::pendingFileMoves().size(), 1u);
   EXPECT_TRUE(DeleteDirectory("C:\\Program Files\\Missing"));
+}
+
+TEST(UninstallFiles, AFolderThatIsALinkGoesAsALinkAndWhatItLeadsToStays) {
+  platform::testing::OutsideFolder outside;
+  ASSERT_TRUE(outside.write("a.dll", "a"));
+  ASSERT_TRUE(outside.write("sub/b.dll", "b"));
+  const std::string before = outside.listing();
+  CreateDirectoryA("C:\\Program Files", nullptr);
+  ASSERT_TRUE(platform::testing::plantLink("C:\\Program Files\\Nuvela K470", outside.path()));
+  EXPECT_TRUE(DeleteDirectory("C:\\Program Files\\Nuvela K470\\"));
+  EXPECT_FALSE(Exists("C:\\Program Files\\Nuvela K470"));
+  EXPECT_EQ(outside.listing(), before);
+  EXPECT_TRUE(platform::pendingFileMoves().empty());
 }
 
 TEST(UninstallFiles, TheProgramGroupAndTheDesktopShortcutGo) {

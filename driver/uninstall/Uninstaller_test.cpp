@@ -5,6 +5,7 @@
 #include "driver/uninstall/testing/ModelInstallation.h"
 #include "driver/uninstall/testing/UninstallerProcess.h"
 #include "platform/files/files.h"
+#include "platform/files/testing/FileHelpers.h"
 #include "platform/spooler/spooler.h"
 #include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/UiDriver.h"
@@ -218,6 +219,35 @@ TEST_F(Uninstaller, AProductFileAnotherProcessHoldsOpenIsMarkedAndGoesAtTheResta
   // The restart: the process's handle went with it, the file goes now.
   platform::replayRestartFileOperations();
   EXPECT_FALSE(Exists(held));
+}
+
+TEST_F(Uninstaller, LinksInTheFoldersItClearsGoWhileWhatTheyLeadToOutsideTheRootStaysWhole) {
+  InstallModel(1);
+  platform::testing::OutsideFolder outside;
+  ASSERT_TRUE(outside.write("kept.txt", "kept", true));
+  ASSERT_TRUE(outside.write("sub/deep.dll", "deep"));
+  const std::string before = outside.listing();
+  // Every folder the run clears whole, each holding a link to a folder, a
+  // link to a file and a link to nothing.
+  const std::string spoolFolder = systemFolder() + "\\spool\\drivers\\w32x86\\Nuvela_K47071FF";
+  WriteFile(spoolFolder + "\\PNQTCFG.DAT");
+  const std::vector<std::string> folders = {modelProgramFolder(), modelProgramFolder() + "\\Data", spoolFolder,
+                                            programsFolder() + "\\Nuvela K470"};
+  for (const std::string& folder : folders) {
+    ASSERT_TRUE(platform::testing::plantLink(folder + "\\Linked Folder", outside.path())) << folder;
+    ASSERT_TRUE(platform::testing::plantLink(folder + "\\Linked File.lnk", outside.path() + "/kept.txt")) << folder;
+    ASSERT_TRUE(platform::testing::plantLink(folder + "\\Dangling.lnk", outside.path() + "/none")) << folder;
+  }
+  {
+    UninstallerProcess program("-D");
+    answer(ui, "Do you want to remove", IDYES);
+    HWND restart = RestartDialog(ui);
+    ASSERT_NE(restart, nullptr);
+    ASSERT_TRUE(ui.click(ui.child(restart, IDC_RESTART_LATER)));
+    EXPECT_EQ(program.exitCode(), 0u);
+  }
+  for (const std::string& folder : folders) EXPECT_FALSE(Exists(folder)) << folder;
+  EXPECT_EQ(outside.listing(), before);
 }
 
 TEST_F(Uninstaller, ThePreviewShowsEveryMessageAndDialogOnceAndRemovesNothing) {
