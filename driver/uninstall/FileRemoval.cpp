@@ -24,8 +24,6 @@ constexpr const char* kSounds[] = {"QZV_BLLO.WAV", "QZV_BLPR.WAV", "QZV_CLLO.WAV
                                    "QZV_IVCB.WAV", "QZV_LPAF.WAV", "QZV_LPMF.WAV", "QZV_NTMG.WAV", "QZV_PAJM.WAV",
                                    "QZV_PHLO.WAV", "QZV_PRCP.WAV", "QZV_PRPB.WAV", "QZV_PRST.WAV", "QZV_TKYU.WAV",
                                    "QZV_CANC.WAV", "QZV_COVR.WAV", "QZV_CRM1.WAV"};
-constexpr const char* kDriverFolders[] = {"\\", "\\spool\\drivers\\w32x86\\", "\\spool\\drivers\\w32x86\\3\\",
-                                          "\\spool\\prtprocs\\w32x86\\", "\\spool\\drivers\\w32x86\\Nuvela_K47071FF\\"};
 
 // The names of a REG_MULTI_SZ value, or none.
 std::vector<std::string> readMultiString(HKEY key, const char* name) {

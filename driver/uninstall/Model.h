@@ -16,5 +16,10 @@ inline constexpr const char* kWindowClass = "UninstallClass";
 inline constexpr const char* kProductPrefix = "PNQT";
 // The model's spooler folder below the driver folder.
 inline constexpr const char* kModelDriverFolder = "Nuvela_K47071FF";
+// The folders the driver's files are installed to, below the system
+// directory.
+inline constexpr const char* kDriverFolders[] = {"\\", "\\spool\\drivers\\w32x86\\", "\\spool\\drivers\\w32x86\\3\\",
+                                                 "\\spool\\prtprocs\\w32x86\\",
+                                                 "\\spool\\drivers\\w32x86\\Nuvela_K47071FF\\"};
 
 }  // namespace uninstall

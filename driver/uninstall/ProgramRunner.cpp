@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 namespace uninstall {
 namespace {
@@ -46,6 +47,23 @@ bool startsWithFolder(const std::string& path, const std::string& folder) {
          platform::equalsIgnoreCase(path.substr(0, folder.size()), folder) && path[folder.size()] == '\\';
 }
 
+// Whether `program` is one of the driver's recorded files, directly in one
+// of the folders the driver's files go to.
+bool isRecordedDriverFile(const std::string& program, const std::vector<FileListEntry>& recorded) {
+  const std::size_t slash = program.rfind('\\');
+  if (slash == std::string::npos) return false;
+  const std::string folder = program.substr(0, slash + 1);
+  const std::string name = program.substr(slash + 1);
+  const std::string system = folderOf(GetSystemDirectoryA);
+  if (system.empty()) return false;
+  const bool driverFolder = std::any_of(std::begin(kDriverFolders), std::end(kDriverFolders), [&](const char* suffix) {
+    return platform::equalsIgnoreCase(folder, system + suffix);
+  });
+  return driverFolder && std::any_of(recorded.begin(), recorded.end(), [&](const FileListEntry& entry) {
+           return platform::equalsIgnoreCase(entry.name, name);
+         });
+}
+
 }  // namespace
 
 std::string ProgramFilesDir() {
@@ -80,7 +98,7 @@ bool RunAndWait(const ProgramCall& call, bool wait, DWORD milliseconds) {
   return ended;
 }
 
-bool ParseExecuteCommand(const std::string& command, ProgramCall& call) {
+bool ParseExecuteCommand(const std::string& command, const std::vector<FileListEntry>& recorded, ProgramCall& call) {
   std::string lower = platform::toLowerAscii(command);
   std::size_t end = std::string::npos;
   for (std::size_t at = lower.find(".exe"); at != std::string::npos; at = lower.find(".exe", at + 1)) {
@@ -94,10 +112,10 @@ bool ParseExecuteCommand(const std::string& command, ProgramCall& call) {
   std::string program = command.substr(begin, end - begin);
   if (program.find("..") != std::string::npos || program.find('/') != std::string::npos) return false;
   const std::string modelFolder = ProgramFilesDir().empty() ? "" : ProgramFilesDir() + "\\" + kModelName;
-  const bool allowed = startsWithFolder(program, folderOf(GetSystemDirectoryA)) ||
-                       startsWithFolder(program, folderOf(GetWindowsDirectoryA)) ||
-                       startsWithFolder(program, modelFolder);
-  if (!allowed) return false;
+  // Anything else in the system's folders is not the product's: their
+  // other programs, and a program planted in a folder anyone may write to
+  // (the Windows folder's Temp), never run.
+  if (!startsWithFolder(program, modelFolder) && !isRecordedDriverFile(program, recorded)) return false;
   call.program = program;
   // The arguments by the system's rules, behind a stand-in program name.
   call.arguments = platform::splitCommandLine("x " + command.substr(end));
@@ -110,7 +128,7 @@ void SetProgramFilesDirId(HINF inf) {
   if (!folder.empty()) SetupSetDirectoryIdA(inf, 32768, folder.c_str());
 }
 
-void RunExecuteLines(HINF inf, const char* section, const char* key) {
+void RunExecuteLines(HINF inf, const char* section, const char* key, const std::vector<FileListEntry>& recorded) {
   INFCONTEXT line{};
   if (!SetupFindFirstLineA(inf, section, key, &line)) {
     UnstLog("Could not find Pre/Post Execute section \n");
@@ -125,7 +143,7 @@ void RunExecuteLines(HINF inf, const char* section, const char* key) {
     const std::string command = fields.substr(comma + 1, fields.find(',', comma + 1) - comma - 1);
     UnstLog(" Execute: %s\n", command.c_str());
     ProgramCall call;
-    if (!ParseExecuteCommand(command, call)) {
+    if (!ParseExecuteCommand(command, recorded, call)) {
       UnstLog(" Execute: refused <%s>: not a program of the product or the system\n", command.c_str());
       continue;
     }

@@ -33,19 +33,21 @@ struct ProgramCall {
 bool RunAndWait(const ProgramCall& call, bool wait, DWORD milliseconds);
 
 // Splits an INF command ("C:\Program Files\Nuvela K470\tool.exe -u a") at
-// the end of its program: the first ".exe" followed by a blank or the end;
-// false when the text names no program or a program that does not lie by
-// full path in the system folder, the Windows folder or the model's folder
-// of the programs folder, or whose path holds "..".
-bool ParseExecuteCommand(const std::string& command, ProgramCall& call);
+// the end of its program: the first ".exe" followed by a blank or the end.
+// Only the programs the installation put down are run: one of the driver's
+// recorded files (`recorded`, its spooler record) by full path in a folder
+// the driver's files go to, or a program below the model's folder of the
+// programs folder. False for any other program, a path holding "..", or a
+// text that names no program.
+bool ParseExecuteCommand(const std::string& command, const std::vector<FileListEntry>& recorded, ProgramCall& call);
 
 // HKLM "...\CurrentVersion" "ProgramFilesDir" as the INF's directory 32768.
 void SetProgramFilesDirId(HINF inf);
 // Runs the section's lines with that key ("time-out in ms,command"), in
 // order, each waited for up to its time-out in whole seconds (under one
-// second: to its end); a command that is refused by ParseExecuteCommand is
-// logged and passed over.
-void RunExecuteLines(HINF inf, const char* section, const char* key);
+// second: to its end); a command that is refused by ParseExecuteCommand
+// (with the driver's recorded files) is logged and passed over.
+void RunExecuteLines(HINF inf, const char* section, const char* key, const std::vector<FileListEntry>& recorded);
 // Starts "pnqtcoms.exe" of the system folder with "-uninstall" and waits,
 // bounded, for its end.
 void unstQMX();

@@ -15,35 +15,55 @@ using namespace uninstall::testing;
 
 constexpr DWORD kBound = 10000;
 
-TEST(UninstallPrograms, InfCommandsRunOnlyProgramsOfTheProductOrTheSystemByFullPath) {
+// The driver's files as the spooler recorded them.
+const std::vector<FileListEntry> kRecorded = {{"PNQTUI.DLL", false}, {"PNQTCOMS.EXE", false}, {"pnqtsetup.exe", false},
+                                              {"x.exec.exe", false}, {"pnqtevil.exe", false}, {"QZSMUNIN.EXE", true}};
+
+TEST(UninstallPrograms, InfCommandsRunOnlyProgramsTheInstallationPutDownByFullPath) {
   SetText(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir", "C:\\Program Files");
+  const std::string system = systemFolder();
+  const std::string windows = windowsFolder();
   const struct {
-    const char* command;
+    std::string command;
     bool accepted;
-    const char* program;
+    std::string program;
     std::vector<std::string> arguments;
   } cases[] = {
       {"C:\\Program Files\\Nuvela K470\\pnqtclean.exe -u \"a b\"",
        true,
        "C:\\Program Files\\Nuvela K470\\pnqtclean.exe",
        {"-u", "a b"}},
-      {"C:\\WINDOWS\\system32\\pnqtcoms.exe", true, "C:\\WINDOWS\\system32\\pnqtcoms.exe", {}},
-      {" c:\\windows\\regedit.EXE /s x.reg", true, "c:\\windows\\regedit.EXE", {"/s", "x.reg"}},
+      {system + "\\pnqtcoms.exe", true, system + "\\pnqtcoms.exe", {}},
+      {" " + driverFolder() + "pnqtsetup.exe /s x.reg", true, driverFolder() + "pnqtsetup.exe", {"/s", "x.reg"}},
+      {system + "\\QZSMUNIN.EXE -u", true, system + "\\QZSMUNIN.EXE", {"-u"}},
+      {system + "\\x.exec.exe", true, system + "\\x.exec.exe", {}},
+      // Not the installation's: the system's own programs, one of its files
+      // elsewhere (a folder anyone may write to), or in a folder below.
+      {windows + "\\regedit.exe /s x.reg", false, "", {}},
+      {system + "\\rundll32.exe x.dll,Entry", false, "", {}},
+      {windows + "\\Temp\\pnqtevil.exe", false, "", {}},
+      {windows + "\\pnqtcoms.exe", false, "", {}},
+      {system + "\\sub\\pnqtcoms.exe", false, "", {}},
+      {system + "\\PNQTUI.DLL", false, "", {}},
       {"pnqtclean.exe -u", false, "", {}},
       {"C:\\Temp\\evil.exe", false, "", {}},
       {"C:\\Program Files\\Other\\tool.exe", false, "", {}},
       {"C:\\Program Files\\Nuvela K470\\..\\Other\\tool.exe", false, "", {}},
-      {"C:\\WINDOWS\\system32\\script.bat", false, "", {}},
-      {"C:\\WINDOWS\\system32\\x.exec.exe", true, "C:\\WINDOWS\\system32\\x.exec.exe", {}},
+      {system + "\\..\\Temp\\pnqtevil.exe", false, "", {}},
+      {system + "\\script.bat", false, "", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
     ProgramCall call;
-    ASSERT_EQ(ParseExecuteCommand(c.command, call), c.accepted);
+    ASSERT_EQ(ParseExecuteCommand(c.command, kRecorded, call), c.accepted);
     if (!c.accepted) continue;
     EXPECT_EQ(call.program, c.program);
     EXPECT_EQ(call.arguments, c.arguments);
   }
+  // Without the driver's record only the model's folder is left.
+  ProgramCall call;
+  EXPECT_FALSE(ParseExecuteCommand(system + "\\pnqtcoms.exe", {}, call));
+  EXPECT_TRUE(ParseExecuteCommand("C:\\Program Files\\Nuvela K470\\pnqtclean.exe", {}, call));
 }
 
 TEST(UninstallPrograms, AWaitEndsAtItsLimitAndLeavesTheProgramRunning) {
@@ -74,14 +94,16 @@ TEST(UninstallPrograms, PreExecuteLinesRunInOrderAndRefusedOnesAreSkipped) {
   WriteFile(windowsFolder() + "\\inf\\oem7.inf",
             "[Version]\r\nSignature=\"$Windows NT$\"\r\nClass=Printer\r\n"
             "[Uninstall]\r\n"
-            "PreExecute=0x2710,C:\\Temp\\pnqtevil.exe signal ran-evil\r\n"
-            "PreExecute=10000,%32768%\\Nuvela K470\\pnqtclean.exe signal ran-clean\r\n"
-            "PreExecute=500\r\n");
+            "PreExecute=0x2710," +
+                windowsFolder() +
+                "\\Temp\\pnqtevil.exe signal ran-evil\r\n"
+                "PreExecute=10000,%32768%\\Nuvela K470\\pnqtclean.exe signal ran-clean\r\n"
+                "PreExecute=500\r\n");
   HINF inf = SetupOpenInfFileA("oem7.inf", "Printer", INF_STYLE_WIN4, nullptr);
   ASSERT_NE(inf, INVALID_HANDLE_VALUE);
   SetProgramFilesDirId(inf);
-  RunExecuteLines(inf, "Uninstall", "PreExecute");
-  RunExecuteLines(inf, "Uninstall", "PostExecute");
+  RunExecuteLines(inf, "Uninstall", "PreExecute", kRecorded);
+  RunExecuteLines(inf, "Uninstall", "PostExecute", kRecorded);
   SetupCloseInfFile(inf);
   // The accepted line was waited for: its event is set already.
   EXPECT_EQ(WaitForSingleObject(cleaned, 0), WAIT_OBJECT_0);
@@ -103,7 +125,7 @@ TEST(UninstallPrograms, APreExecuteTimeOutUnderOneSecondWaitsForTheProgramsEnd) 
   ASSERT_NE(inf, INVALID_HANDLE_VALUE);
   SetProgramFilesDirId(inf);
   const DWORD start = GetTickCount();
-  RunExecuteLines(inf, "Uninstall", "PreExecute");
+  RunExecuteLines(inf, "Uninstall", "PreExecute", kRecorded);
   const DWORD waited = GetTickCount() - start;
   SetupCloseInfFile(inf);
   // 500 ms is no whole second: no limit, so the run went on only once the

@@ -103,7 +103,7 @@ void runPreExecuteLines(const UninstallState& state) {
     return;
   }
   SetProgramFilesDirId(inf);
-  RunExecuteLines(inf, "Uninstall", "PreExecute");
+  RunExecuteLines(inf, "Uninstall", "PreExecute", state.fileList);
   SetupCloseInfFile(inf);
 }
 

@@ -39,20 +39,6 @@ bool fileExists(const CString& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// A folder below another one: no drive, no root, no climbing.
-bool isRelativeFolder(const CString& folder) {
-  if (folder.IsEmpty() || folder[0] == '\\' || folder[0] == '/' || folder.Find(':') >= 0) return false;
-  const std::string path(folder.GetString());
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    std::size_t end = path.find_first_of("\\/", start);
-    if (end == std::string::npos) end = path.size();
-    if (end - start == 2 && path.compare(start, 2, "..") == 0) return false;
-    start = end + 1;
-  }
-  return true;
-}
-
 CString withBackslash(const CString& folder) {
   if (folder.IsEmpty()) return folder;
   const char last = folder[folder.GetLength() - 1];
@@ -307,7 +293,7 @@ CString JSWProgressDlg::ReadSkinName() {
 CString JSWProgressDlg::AlternateSkinFolder() {
   const CString folder = jobstatus::OptionText("IDO_JSWALTSKINDIRECTORY");
   const std::string windows = util::windowsDirectory();
-  if (windows.empty() || !isRelativeFolder(folder)) return CString();
+  if (windows.empty() || !util::isRelativeFolder(folder)) return CString();
   return withBackslash(withBackslash(CString(windows)) + folder);
 }
 

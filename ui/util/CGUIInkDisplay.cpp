@@ -1,9 +1,9 @@
 #include "ui/util/CGUIInkDisplay.h"
 
+#include "ui/util/CompanionLibrary.h"
 #include "ui/util/QzvProduct.h"
 
 #include <algorithm>
-#include <cctype>
 #include <initializer_list>
 #include <sstream>
 
@@ -286,16 +286,15 @@ int CGUIInkDisplay::AnyNoAlignSet() { return IsNoAlignSet(FirstCart) || IsNoAlig
 
 util::ProductProgram CGUIInkDisplay::ReorderInkProgram(bool silent) {
   QzvProduct options;
-  // The status program lies in the product's folder: the option (one per
-  // system line) names it whole, or a folder below the system directory.
-  std::string folder = optionText(options, "IDO_XKU_EXECUTABLENAME_PATH");
-  const bool absolute = folder.size() >= 3 && std::isalpha(static_cast<unsigned char>(folder[0])) && folder[1] == ':' &&
-                        (folder[2] == '\\' || folder[2] == '/');
-  if (!absolute) {
-    const std::string system = util::systemDirectory();
-    folder = (system.empty() || folder.empty() || folder[0] == '\\' || folder[0] == '/') ? std::string()
-                                                                                         : system + "\\" + folder;
-  }
+  // The status program lies in the product's folder below the system
+  // directory: the option (one per system line) names that folder. An
+  // absolute one, a drive or ".." could lead anywhere (a folder anyone may
+  // write to): it is refused, and so is a missing one ("ERROR"); the
+  // program is then looked for in the system directory itself.
+  const std::string system = util::systemDirectory();
+  const std::string named = optionText(options, "IDO_XKU_EXECUTABLENAME_PATH");
+  const std::string folder =
+      system.empty() || named == "ERROR" || !util::isRelativeFolder(named.c_str()) ? system : system + "\\" + named;
   util::ProductProgram program;
   program.application = util::productProgramPath(folder, optionText(options, "IDO_DIRO_NT"));
   if (silent) program.arguments = {"/M=" + optionText(options, "IDO_PRINTER_MODEL"), "/T=701", "/L=a"};

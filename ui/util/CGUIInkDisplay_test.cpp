@@ -154,23 +154,20 @@ TEST(ReorderProgram, TheStatusProgramStartsByPathWithItsArguments) {
   char system[MAX_PATH] = {};
   ::GetSystemDirectoryA(system, sizeof system);
   const struct {
-    const char* folder;
     const char* file;
     std::string application;
   } cases[] = {
-      {"C:\\Program Files\\Nuvela K470\\", "pnqtdiro.exe", "C:\\Program Files\\Nuvela K470\\pnqtdiro.exe"},
-      {"Nuvela", "pnqtdiro.exe", std::string(system) + "\\Nuvela\\pnqtdiro.exe"},
-      {"C:\\Program Files\\Nuvela K470\\", "..\\evil.exe", ""},
-      {"C:\\Program Files\\..\\Temp\\", "pnqtdiro.exe", ""},
-      {"\\\\server\\share\\", "pnqtdiro.exe", ""},
+      {"pnqtdiro.exe", std::string(system) + "\\Nuvela\\pnqtdiro.exe"},
+      {"..\\evil.exe", ""},
+      {"C:\\Temp\\evil.exe", ""},
   };
   for (const auto& each : cases) {
-    OptionLibrary options("pnqtjswr.dll", {text("IDO_XKU_EXECUTABLENAME_WIN2000_PATH", each.folder),
+    OptionLibrary options("pnqtjswr.dll", {text("IDO_XKU_EXECUTABLENAME_WIN2000_PATH", "Nuvela"),
                                            text("IDO_DIRO_NT", each.file), text("IDO_PRINTER_MODEL", "Nuvela K470"),
                                            text("IDO_DESKTOPICON_EXECUTABLENAME_ARGUMENTS", "/desktop /x")});
     CGUIInkDisplay display;
     const util::ProductProgram normal = display.ReorderInkProgram(false);
-    EXPECT_EQ(normal.application, each.application) << each.folder << each.file;
+    EXPECT_EQ(normal.application, each.application) << each.file;
     EXPECT_EQ(normal.arguments, (std::vector<std::string>{"/desktop", "/x"}));
     const util::ProductProgram silent = display.ReorderInkProgram(true);
     EXPECT_EQ(silent.arguments, (std::vector<std::string>{"/M=Nuvela K470", "/T=701", "/L=a"}));
@@ -183,6 +180,44 @@ TEST(ReorderProgram, TheStatusProgramStartsByPathWithItsArguments) {
     display.LaunchReorderInkApp();
     display.LaunchReorderInkAppSilentMode();
   }
+}
+
+// The option names a folder of the product below the system directory; a
+// folder that could lead elsewhere (an absolute path, a drive, "..") is
+// refused and the program looked for in the system directory itself.
+TEST(ReorderProgram, TheStatusProgramsFolderIsOneOfTheProductOrElseTheSystemDirectory) {
+  char buffer[MAX_PATH] = {};
+  ::GetSystemDirectoryA(buffer, sizeof buffer);
+  const std::string system = buffer;
+  char windows[MAX_PATH] = {};
+  ::GetWindowsDirectoryA(windows, sizeof windows);
+  const struct {
+    std::string folder;
+    std::string application;
+  } cases[] = {
+      {"Nuvela", system + "\\Nuvela\\pnqtdiro.exe"},
+      {"Nuvela\\Status\\", system + "\\Nuvela\\Status\\pnqtdiro.exe"},
+      {std::string(windows) + "\\Temp\\", system + "\\pnqtdiro.exe"},
+      {"C:\\Program Files\\Nuvela K470\\", system + "\\pnqtdiro.exe"},
+      {"D:Status", system + "\\pnqtdiro.exe"},
+      {"Nuvela\\..\\..\\Temp", system + "\\pnqtdiro.exe"},
+      {"..", system + "\\pnqtdiro.exe"},
+      {"\\\\server\\share\\", system + "\\pnqtdiro.exe"},
+      {"\\Temp", system + "\\pnqtdiro.exe"},
+      {"", system + "\\pnqtdiro.exe"},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.folder);
+    OptionLibrary options("pnqtjswr.dll", {text("IDO_XKU_EXECUTABLENAME_WIN2000_PATH", each.folder),
+                                           text("IDO_DIRO_NT", "pnqtdiro.exe")});
+    CGUIInkDisplay display;
+    EXPECT_EQ(display.ReorderInkProgram(false).application, each.application);
+    EXPECT_EQ(display.ReorderInkProgram(true).application, each.application);
+  }
+  // A missing option names no folder either.
+  OptionLibrary options("pnqtjswr.dll", {text("IDO_DIRO_NT", "pnqtdiro.exe")});
+  CGUIInkDisplay display;
+  EXPECT_EQ(display.ReorderInkProgram(false).application, system + "\\pnqtdiro.exe");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/modules/modules.h"
 
 #include <cstring>
+#include <string>
 
 namespace util {
 
@@ -29,6 +30,19 @@ bool isBareFileName(LPCSTR name) {
   if (!name || !*name) return false;
   if (std::strpbrk(name, "\\/:")) return false;
   return std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
+}
+
+bool isRelativeFolder(LPCSTR folder) {
+  if (!folder || !*folder || folder[0] == '\\' || folder[0] == '/' || std::strchr(folder, ':')) return false;
+  const std::string path(folder);
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find_first_of("\\/", start);
+    if (end == std::string::npos) end = path.size();
+    if (end - start == 2 && path.compare(start, 2, "..") == 0) return false;
+    start = end + 1;
+  }
+  return true;
 }
 
 CString companionPath(LPCSTR name) {

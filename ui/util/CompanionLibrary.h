@@ -15,6 +15,9 @@ CString utilityFolder();
 
 // A name without folder, drive or "..": what an option may name.
 bool isBareFileName(LPCSTR name);
+// A folder below another one: not empty, no drive, no root, no "..". What
+// an option may name as a folder of the product.
+bool isRelativeFolder(LPCSTR folder);
 
 // The full path of a companion beside the utility library, or an empty
 // text for a name that is not bare.

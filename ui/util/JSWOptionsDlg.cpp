@@ -47,20 +47,6 @@ CString joinPath(const CString& folder, const CString& name) {
   return (last == '\\' || last == '/') ? folder + name : folder + "\\" + name;
 }
 
-// A folder below another one: no drive, no root, no climbing.
-bool isRelativeFolder(const CString& folder) {
-  if (folder.IsEmpty() || folder[0] == '\\' || folder[0] == '/' || folder.Find(':') >= 0) return false;
-  const std::string path(folder.GetString());
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    std::size_t end = path.find_first_of("\\/", start);
-    if (end == std::string::npos) end = path.size();
-    if (path.compare(start, end - start, "..") == 0 && end - start == 2) return false;
-    start = end + 1;
-  }
-  return true;
-}
-
 bool fileExists(const CString& path) {
   const DWORD attributes = ::GetFileAttributesA(path);
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -191,7 +177,7 @@ CString JSWOptionsDlg::AlternateSkinFolder(LPCSTR failureLine) {
   }
   const CString folder = Option("IDO_JSWALTSKINDIRECTORY");
   // The skin folder is one below the Windows directory, nowhere else.
-  if (!isRelativeFolder(folder)) return CString();
+  if (!util::isRelativeFolder(folder)) return CString();
   return joinPath(windows, folder);
 }
 

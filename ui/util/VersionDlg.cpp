@@ -43,19 +43,6 @@ CString loaded(UINT id) {
   return text;
 }
 
-// A folder below another one: no drive, no root, no climbing.
-bool isRelativeFolder(const std::string& folder) {
-  if (folder.empty() || folder[0] == '\\' || folder[0] == '/' || folder.find(':') != std::string::npos) return false;
-  std::size_t start = 0;
-  while (start <= folder.size()) {
-    std::size_t end = folder.find_first_of("\\/", start);
-    if (end == std::string::npos) end = folder.size();
-    if (end - start == 2 && folder.compare(start, 2, "..") == 0) return false;
-    start = end + 1;
-  }
-  return true;
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(VersionDlg, CDialog)
@@ -90,7 +77,7 @@ CString VersionDlg::GetDriverDirectory() {
   if (CRegistry::GetOSPlatform() == CRegistry::OS_PLATFORM_9X) return CString((system + "\\").c_str());
   std::string path(Option("IDO_WINNTPATH").GetString());
   // A missing option reads as "ERROR", which names no folder.
-  if (path == "ERROR" || !isRelativeFolder(path)) return CString();
+  if (path == "ERROR" || !util::isRelativeFolder(path.c_str())) return CString();
   if (path.back() != '\\') path += '\\';
   path += CRegistry::GetOSVer() == CRegistry::OS_NT4 ? "2\\" : "3\\";
   return CString((system + "\\" + path).c_str());

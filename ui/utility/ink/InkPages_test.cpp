@@ -77,6 +77,14 @@ void InstallProgram(const std::string& windowsPath, const std::string& name) {
   ASSERT_TRUE(platform::registerProgram(name, platform::testing::programFolder() + "/postinstall_program_double"));
 }
 
+// The ordering program, in the product's folder "Tools" below the system
+// directory.
+std::string OrderProgram() {
+  char system[MAX_PATH] = {};
+  ::GetSystemDirectoryA(system, sizeof system);
+  return std::string(system) + "\\Tools\\order.exe";
+}
+
 // The runs of the program double, "program|argument|...", oldest first.
 std::vector<std::string> ProgramRuns() {
   std::vector<std::string> runs;
@@ -315,7 +323,7 @@ TEST_F(InkPagesTest, TheTanksPagesTestPageTasksAndOrderLink) {
 // buttons shown and their texts, and what each one does (help, the
 // ordering program, or the window closes).
 TEST_F(InkPagesTest, TheCartridgesFooterRowFollowsTheOrderButtonsOption) {
-  InstallProgram("C:\\Tools\\order.exe", "order.exe");
+  InstallProgram(OrderProgram(), "order.exe");
   const struct {
     DWORD orderButtons;
     std::vector<int> shown;
@@ -333,7 +341,7 @@ TEST_F(InkPagesTest, TheCartridgesFooterRowFollowsTheOrderButtonsOption) {
     SCOPED_TRACE(testing::Message() << c.orderButtons << " " << c.button);
     OptionLibrary options("pnqtjswr.dll",
                           {number("IDO_ORDER_INKCART_BUTTONS_OPTION", c.orderButtons),
-                           text("IDO_XKU_EXECUTABLENAME_WIN2000_PATH", "C:\\Tools\\"), text("IDO_DIRO_NT", "order.exe"),
+                           text("IDO_XKU_EXECUTABLENAME_WIN2000_PATH", "Tools\\"), text("IDO_DIRO_NT", "order.exe"),
                            text("IDO_DESKTOPICON_EXECUTABLENAME_ARGUMENTS", "/order")});
     HWND page = openInkPage(2);
     ASSERT_NE(page, nullptr);
@@ -351,7 +359,7 @@ TEST_F(InkPagesTest, TheCartridgesFooterRowFollowsTheOrderButtonsOption) {
       EXPECT_TRUE(ui.waitUntil([&] { return ui::testing::lastHelpShown() == c.help; })) << ui::testing::lastHelpShown();
     } else if (c.button == 6039) {
       EXPECT_TRUE(ui.waitUntil([&] { return !ProgramRuns().empty(); }));
-      EXPECT_EQ(ProgramRuns(), std::vector<std::string>{"C:\\Tools\\order.exe|/order"});
+      EXPECT_EQ(ProgramRuns(), std::vector<std::string>{OrderProgram() + "|/order"});
       EXPECT_TRUE(ui.isVisible(window));
     } else {
       EXPECT_TRUE(ui.waitUntilGone(window));
@@ -418,16 +426,16 @@ TEST_F(InkPagesTest, AChangedTwoWaySettingMakesTheFootersOfferApplyAndDiscard) {
 // The order link of the cartridges page: with the order buttons the
 // ordering program starts, else the supplies dialog opens.
 TEST_F(InkPagesTest, TheCartridgesOrderLinkStartsTheOrderingProgramOnlyWithTheOrderButtons) {
-  InstallProgram("C:\\Tools\\order.exe", "order.exe");
+  InstallProgram(OrderProgram(), "order.exe");
   OptionLibrary options(
       "pnqtjswr.dll",
-      {number("IDO_ORDER_INKCART_BUTTONS_OPTION", 1), text("IDO_XKU_EXECUTABLENAME_WIN2000_PATH", "C:\\Tools\\"),
+      {number("IDO_ORDER_INKCART_BUTTONS_OPTION", 1), text("IDO_XKU_EXECUTABLENAME_WIN2000_PATH", "Tools\\"),
        text("IDO_DIRO_NT", "order.exe"), text("IDO_DESKTOPICON_EXECUTABLENAME_ARGUMENTS", "/order")});
   HWND page = openInkPage(2);
   ASSERT_NE(page, nullptr);
   ASSERT_TRUE(clickLinkPicture(control(page, 6030)));
   EXPECT_TRUE(ui.waitUntil([&] { return !ProgramRuns().empty(); }));
-  EXPECT_EQ(ProgramRuns(), std::vector<std::string>{"C:\\Tools\\order.exe|/order"});
+  EXPECT_EQ(ProgramRuns(), std::vector<std::string>{OrderProgram() + "|/order"});
   EXPECT_EQ(ui.find(Query::ofText("Order supplies")), nullptr);
 }
 

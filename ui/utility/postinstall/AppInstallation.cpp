@@ -37,6 +37,19 @@ constexpr int kMostDiscPrompts = 20;
 
 enum class Variant { kSimple, kSpecialAio, kSpecialPrinter };
 
+// The installer's path is known: it is kept apart from its arguments,
+// never joined with them into one line to be split again.
+postinstall::ProgramCommand commandOf(const CString& program, const CString& argumentText) {
+  return postinstall::CommandOf(static_cast<LPCSTR>(program), static_cast<LPCSTR>(argumentText));
+}
+
+// The command as the log shows it.
+CString CommandText(const postinstall::ProgramCommand& command) {
+  std::string line = command.program;
+  for (const std::string& argument : command.arguments) line += " " + platform::quoteArgument(argument);
+  return line.c_str();
+}
+
 CString VariantName(int n, Variant variant) {
   CString name;
   name.Format("InstallApp%d%s", n,
@@ -208,7 +221,13 @@ int CSelectLanguage::RunVariant(int n, int variantNumber) {
   const CString marker = SlotOption("IDO_BUNDLED_APP", n, "_DIRNAME");
   if (n == 5) WriteLangIDToRegistry(fallback, marker);
   CInstallBackendWizardSheet::CheckPreloadedApplication(keyName, folder);
-  if (state.preloadedResult) return RunInstaller(n, state.preloadedAppPath, name + "() 1");
+  if (state.preloadedResult) {
+    // The computer maker's command comes as text: its program is found in
+    // it. One that names no allowed program starts nothing.
+    postinstall::ProgramCommand command;
+    postinstall::SplitProgramLine(static_cast<LPCSTR>(state.preloadedAppPath), command);
+    return RunInstaller(n, command, name + "() 1");
+  }
 
   const CString root = g_szMediaRootPath;
   const CString installer = SlotOption("IDO_BUNDLED_APP", n, "_NAME");
@@ -222,15 +241,15 @@ int CSelectLanguage::RunVariant(int n, int variantNumber) {
     LanguageNameToFolder(text, ocrMode);
     return text;
   };
-  const auto plainLine = [&](const CString& language) {
-    return inRoot ? root + folder + installer + parameter : root + folder + language + "\\" + installer + parameter;
+  const auto plainCommand = [&](const CString& language) {
+    return commandOf(inRoot ? root + folder + installer : root + folder + language + "\\" + installer, parameter);
   };
   CString language;
-  CString command;
+  postinstall::ProgramCommand command;
   switch (variant) {
     case Variant::kSimple:
       if (n == 5) {
-        command = inRoot ? root + folder + installer + parameter : root + folder;
+        command = inRoot ? commandOf(root + folder + installer, parameter) : commandOf(root + folder, CString());
         break;
       }
       if (n == 1 && state.languageFolderResult) {
@@ -241,7 +260,7 @@ int CSelectLanguage::RunVariant(int n, int variantNumber) {
       }
       if (n == 1 && IsZero("IDO_FORCE_INSTALL_APP1") && !AskForApplicationOneDisc()) return 0;
       WriteLangIDToRegistry(language, marker);
-      command = plainLine(language);
+      command = plainCommand(language);
       break;
     case Variant::kSpecialAio:
       if (n == 1) {
@@ -249,18 +268,18 @@ int CSelectLanguage::RunVariant(int n, int variantNumber) {
         WriteLangIDToRegistry(language, marker);
         CString lcid;
         FolderToLcid(language, lcid);
-        command = root + folder + installer + parameter + lcid + " /z-s";
+        command = commandOf(root + folder + installer, parameter + lcid + " /z-s");
       } else if (n == 2) {
         return InstallTextRecognition(name);
       } else if (n == 3) {
         language = state.languageFolderResult ? fallback : chosen(1);
         WriteLangIDToRegistry(language, marker);
-        command = inRoot ? root + folder + installer + parameter + language
-                         : root + folder + language + "\\" + installer + parameter;
+        command = inRoot ? commandOf(root + folder + installer, parameter + language)
+                         : commandOf(root + folder + language + "\\" + installer, parameter);
       } else {
         language = chosen(0);
         WriteLangIDToRegistry(language, marker);
-        command = plainLine(language);
+        command = plainCommand(language);
       }
       break;
     case Variant::kSpecialPrinter:
@@ -271,10 +290,11 @@ int CSelectLanguage::RunVariant(int n, int variantNumber) {
             language = fallback;
             LanguageNameToFolder(language, 0);
           }
-          command = root + folder + installer + parameter + (state.languageFolderResult ? fallback : language);
+          command =
+              commandOf(root + folder + installer, parameter + (state.languageFolderResult ? fallback : language));
         } else {
           language = chosen(0);
-          command = root + folder + language + "\\" + installer + parameter;
+          command = commandOf(root + folder + language + "\\" + installer, parameter);
         }
         WriteLangIDToRegistry(language, marker);
       } else {
@@ -283,7 +303,7 @@ int CSelectLanguage::RunVariant(int n, int variantNumber) {
         WriteLangIDToRegistry(language, marker);
         CString lcid;
         FolderToLcid(language, lcid);
-        command = root + folder + installer + parameter + lcid + " /z-s";
+        command = commandOf(root + folder + installer, parameter + lcid + " /z-s");
       }
       break;
   }
@@ -307,18 +327,20 @@ int CSelectLanguage::InstallTextRecognition(const CString& name) {
     if (language.IsEmpty()) language = fallback;
     LanguageNameToFolder(language, 1);
   }
-  CString command;
+  postinstall::ProgramCommand command;
   if (chineseRule) {
     command = language.CompareNoCase(ResourceString(10045)) == 0
-                  ? root + folder + Option("IDO_BUNDLED_APP2_DIRECTORY_FOR_CHINESE") + "\\" +
-                        Option("IDO_BUNDLED_APP2_NAME_FOR_CHINESE") + Option("IDO_BUNDLED_APP2_PARAMETER_FOR_CHINESE")
-                  : root + folder;
+                  ? commandOf(root + folder + Option("IDO_BUNDLED_APP2_DIRECTORY_FOR_CHINESE") + "\\" +
+                                  Option("IDO_BUNDLED_APP2_NAME_FOR_CHINESE"),
+                              Option("IDO_BUNDLED_APP2_PARAMETER_FOR_CHINESE"))
+                  : commandOf(root + folder, CString());
   } else if (language.CompareNoCase(ResourceString(10056)) != 0) {
     CString ocrLcid, ocrLanguage;
     FolderToOcrLcid(language, ocrLcid);
     FolderToOcrLanguage(language, ocrLanguage);
-    command = root + folder + Option("IDO_BUNDLED_APP2_NAME") + " \"" + root + folder +
-              "\\\" \"/qn TRANSFORMS=" + ocrLcid + ".mst OCRUILANG=" + ocrLanguage + " INSTALLLEVEL=100\"";
+    command = commandOf(root + folder + Option("IDO_BUNDLED_APP2_NAME"),
+                        " \"" + root + folder + "\\\" \"/qn TRANSFORMS=" + ocrLcid + ".mst OCRUILANG=" + ocrLanguage +
+                            " INSTALLLEVEL=100\"");
   } else {
     // Korean: the package is unpacked below the program folder and its
     // batch file run there; without the package nothing is launched.
@@ -329,18 +351,19 @@ int CSelectLanguage::InstallTextRecognition(const CString& name) {
       g_XkuSpy.OutputData(CString("Korean OCR package not found; nothing launched"));
       return 0;
     }
-    const CString programFiles = postinstall::ProgramFilesFolder();
-    const CString model = Option("IDO_PRINTER_MODEL");
-    const CString extraction = package + " /T:\"" + programFiles + "\\" + model + "\"";
-    const CString batch = "\"" + programFiles + "\\" + model + "\\" + Option("IDO_BUNDLED_APP2_BATNAME_FOR_KOREAN") +
-                          "\" " + programFiles.Left(2) + " \"" + programFiles + "\\" + model + "\"";
+    const std::string programFiles = static_cast<LPCSTR>(postinstall::ProgramFilesFolder());
+    const std::string modelFolder = programFiles + "\\" + static_cast<LPCSTR>(Option("IDO_PRINTER_MODEL"));
+    const postinstall::ProgramCommand extraction{static_cast<LPCSTR>(package), {"/T:" + modelFolder}};
+    const postinstall::ProgramCommand batch{
+        modelFolder + "\\" + static_cast<LPCSTR>(Option("IDO_BUNDLED_APP2_BATNAME_FOR_KOREAN")),
+        {programFiles.substr(0, 2), modelFolder}};
     const int result = RunInstaller(2, extraction, name + "() 2");
     g_XkuSpy.OutputData(CString("Launching KoreanOCR .exe file"));
-    g_XkuSpy.OutputData(extraction);
+    g_XkuSpy.OutputData(CommandText(extraction));
     if (result > 0) {
-      CInstallBackendWizardSheet::LaunchProgram(batch, TRUE);
+      postinstall::Launch(batch, true);
       g_XkuSpy.OutputData(CString("Launching KoreanOCR .bat file"));
-      g_XkuSpy.OutputData(batch);
+      g_XkuSpy.OutputData(CommandText(batch));
     }
     return result;
   }
@@ -358,14 +381,13 @@ bool CSelectLanguage::AskForApplicationOneDisc() {
   return false;
 }
 
-int CSelectLanguage::RunInstaller(int n, const CString& commandLine, const CString& logText) {
-  if (commandLine.IsEmpty()) return 0;
+int CSelectLanguage::RunInstaller(int n, const postinstall::ProgramCommand& command, const CString& logText) {
   g_bProgramMarker[n] = TRUE;
   auto progress = std::make_unique<CInstallApp>();
   progress->CreateShown();
   g_XkuSpy.OutputData(logText);
-  if (n == 5) g_XkuSpy.OutputData(commandLine);
-  const int result = CInstallBackendWizardSheet::LaunchProgram(commandLine, TRUE);
+  if (n == 5) g_XkuSpy.OutputData(CommandText(command));
+  const int result = postinstall::Launch(command, true);
   progress.reset();
   // Only an installer that ran to its end counts: one that could not be
   // started, or whose wait was cancelled, is offered again.

@@ -101,6 +101,25 @@ TEST_F(AppInstallationTest, EveryApplicationIsInstalledInItsLanguageOnceAndOneAf
   EXPECT_EQ(postinstall::testing::ProgramRuns().back(), "D:\\Apps\\App1\\english\\setup.exe|/s");
 }
 
+// Media copied to a hard disk: the installer's folder holds a blank, and a
+// file is planted where the path's first words lead. The installer starts
+// by its own path, its arguments apart.
+TEST_F(AppInstallationTest, AnInstallerStartsByItsOwnPathNeverByAFileWhereItsFirstWordsLead) {
+  std::vector<Option> options = options_;
+  options.push_back(text("IDO_BUNDLED_APP1_PATH", "Apps\\App 1\\"));
+  Edition(options);
+  File("C:\\pnqtcd1.tag");
+  File("C:\\App1Mark");
+  File("C:\\Apps\\App 1\\english\\setup.exe");
+  File("C:\\Apps\\App");
+  FindMedia();
+  ASSERT_EQ(std::string(g_szMediaRootPath), "C:\\");
+  CSelectLanguage installer;
+  installer.InstallBundledApplications();
+  EXPECT_EQ(postinstall::testing::ProgramRuns(), std::vector<std::string>{"C:\\Apps\\App 1\\english\\setup.exe|/s"});
+  EXPECT_TRUE(g_bAppInstalled[1]);
+}
+
 TEST_F(AppInstallationTest, AnInstallerThatCannotBeStartedIsNotCountedAsInstalled) {
   Edition(options_);
   FirstDisc("123", "2");

@@ -65,8 +65,12 @@ class CInstallBackendWizardSheet : public CWizardSheet {
 
   // Installation media (the file tests of the whole wizard).
   static BOOL SearchDirectory(CString name, CString folder);
+  // 1 with the media root set to the first drive holding the file, else 0
+  // with the media root empty.
   static int FindInstallMedia(CString fileName);
   static int FindInstallMediaFixedBuffer(CString fileName);
+  // The root of the first drive holding `name`, or an empty text; the media
+  // root is left alone.
   static CString FindMediaRootOf(CString name);
   static int CheckPreloadedApplication(CString keyName, CString installerFolder);
 

@@ -10,6 +10,10 @@
 #include "platform/classlib/classlib.h"
 #include "ui/utility/wizards/CSkinnedWizardPage.h"
 
+namespace postinstall {
+struct ProgramCommand;
+}
+
 class CSelectLanguage : public CSkinnedWizardPage {
  public:
   DECLARE_DYNAMIC(CSelectLanguage)
@@ -82,7 +86,7 @@ class CSelectLanguage : public CSkinnedWizardPage {
   // closed the prompt.
   bool AskForApplicationOneDisc();
   // Shows the progress window around the installer and waits for it.
-  int RunInstaller(int n, const CString& commandLine, const CString& logText);
+  int RunInstaller(int n, const postinstall::ProgramCommand& command, const CString& logText);
   // Sets up the list of slot `n` (2 to 4) in the media mode.
   void OfferApplication(int n, int ocrMode);
   // Hides a slot's label and list.

@@ -20,22 +20,37 @@ using postinstall::Option;
 using postinstall::ResourceString;
 
 // Walks a drive list ("C:\<NUL>D:\<NUL><NUL>") of `length` characters:
-// each entry but A: and B: is searched for `fileName`; the media root is
-// left at the last entry walked. Answers the last search's result.
-int WalkDrives(const char* list, std::size_t length, const CString& fileName) {
-  int found = 0;
+// each entry but A: and B: is searched for `fileName`. Answers the root of
+// the first drive that holds it, or an empty text.
+CString WalkDrives(const char* list, std::size_t length, const CString& fileName) {
   for (std::size_t offset = 0; offset < length && list[offset] != '\0';) {
     const std::size_t size = std::strlen(list + offset);
-    std::strncpy(g_szMediaRootPath, list + offset, MAX_PATH - 1);
-    g_szMediaRootPath[MAX_PATH - 1] = '\0';
     const CString entry(list + offset);
-    if (entry.CompareNoCase("A:\\") != 0 && entry.CompareNoCase("B:\\") != 0) {
-      found = CInstallBackendWizardSheet::SearchDirectory(fileName, entry);
-      if (found) break;
-    }
+    if (entry.CompareNoCase("A:\\") != 0 && entry.CompareNoCase("B:\\") != 0 &&
+        CInstallBackendWizardSheet::SearchDirectory(fileName, entry))
+      return entry;
     offset += size + 1;
   }
-  return found;
+  return {};
+}
+
+// The root of the first drive that holds `name`, or an empty text.
+CString DriveHolding(const CString& name) {
+  const DWORD size = GetLogicalDriveStringsA(0, nullptr);
+  if (size == 0) return {};
+  std::vector<char> list(size + 10, '\0');
+  const DWORD length = GetLogicalDriveStringsA(size, list.data());
+  if (length == 0 || length > size) return {};
+  return WalkDrives(list.data(), length, name);
+}
+
+// The media root names the media only once they were found: a drive that
+// was merely walked would make the whole drive count as the media, whose
+// programs the wizard may start.
+int SetMediaRoot(const CString& root) {
+  std::strncpy(g_szMediaRootPath, root, MAX_PATH - 1);
+  g_szMediaRootPath[MAX_PATH - 1] = '\0';
+  return root.IsEmpty() ? 0 : 1;
 }
 
 }  // namespace
@@ -60,24 +75,19 @@ BOOL CInstallBackendWizardSheet::SearchDirectory(CString name, CString folder) {
   return found;
 }
 
-int CInstallBackendWizardSheet::FindInstallMedia(CString fileName) {
-  const DWORD size = GetLogicalDriveStringsA(0, nullptr);
-  if (size == 0) return 0;
-  std::vector<char> list(size + 10, '\0');
-  const DWORD length = GetLogicalDriveStringsA(size, list.data());
-  if (length == 0 || length > size) return 0;
-  return WalkDrives(list.data(), length, fileName);
-}
+int CInstallBackendWizardSheet::FindInstallMedia(CString fileName) { return SetMediaRoot(DriveHolding(fileName)); }
 
 int CInstallBackendWizardSheet::FindInstallMediaFixedBuffer(CString fileName) {
   char list[105] = {};
   const DWORD length = GetLogicalDriveStringsA(sizeof list, list);
-  if (length == 0 || length >= sizeof list) return 0;
-  return WalkDrives(list, length, fileName);
+  if (length == 0 || length >= sizeof list) return SetMediaRoot(CString());
+  return SetMediaRoot(WalkDrives(list, length, fileName));
 }
 
 CString CInstallBackendWizardSheet::FindMediaRootOf(CString name) {
-  return FindInstallMedia(name) ? CString(g_szMediaRootPath) : CString();
+  // Another file's drive is not the installation media: the media root
+  // stays as the media search left it.
+  return DriveHolding(name);
 }
 
 int CInstallBackendWizardSheet::CheckPreloadedApplication(CString keyName, CString installerFolder) {
@@ -95,7 +105,9 @@ int CInstallBackendWizardSheet::CheckPreloadedApplication(CString keyName, CStri
         (state.languageName.CompareNoCase(ResourceString(10019)) == 0 ||
          state.languageName.CompareNoCase(ResourceString(10020)) == 0))
       folderName = ResourceString(10045);
-    state.languageFolderResult = SearchDirectory(folderName, baseFolder);
+    // Without media there is no language folder (an empty root would
+    // search the current folder).
+    state.languageFolderResult = g_szMediaRootPath[0] != '\0' && SearchDirectory(folderName, baseFolder);
     state.languageFolder[n] = state.languageFolderResult;
     break;
   }

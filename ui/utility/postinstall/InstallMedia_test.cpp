@@ -14,6 +14,8 @@ using postinstall::testing::text;
 
 class InstallMediaTest : public postinstall::testing::PostInstallTest {};
 
+// Media not found leave no media root: the last drive walked is not the
+// media, and a root there would let the wizard start any program of it.
 TEST_F(InstallMediaTest, TheMediaAreOnTheFirstDriveThatHoldsTheFileDrivesAAndBNeverSearched) {
   const struct {
     std::string drives;
@@ -23,19 +25,55 @@ TEST_F(InstallMediaTest, TheMediaAreOnTheFirstDriveThatHoldsTheFileDrivesAAndBNe
   } cases[] = {
       {"abde", "ade", 1, "D:\\"},
       {"abde", "e", 1, "E:\\"},
-      {"ab", "ab", 0, "C:\\"},
-      {"d", "", 0, "D:\\"},
+      {"ab", "ab", 0, ""},
+      {"d", "", 0, ""},
   };
   for (const auto& c : cases) {
     Afresh();
     for (char letter : c.drives) Drive(letter);
     for (char letter : c.holding) File(std::string(1, letter) + ":\\pnqtcd1.tag");
     SCOPED_TRACE(c.drives + " holding " + c.holding);
+    // A root left by an earlier search goes when the media are not found.
+    std::strcpy(g_szMediaRootPath, "Z:\\");
     EXPECT_EQ(CInstallBackendWizardSheet::FindInstallMedia("pnqtcd1.tag"), c.found);
     EXPECT_EQ(std::string(g_szMediaRootPath), c.root);
+    std::strcpy(g_szMediaRootPath, "Z:\\");
     EXPECT_EQ(CInstallBackendWizardSheet::FindInstallMediaFixedBuffer("pnqtcd1.tag"), c.found);
-    EXPECT_EQ(std::string(CInstallBackendWizardSheet::FindMediaRootOf("pnqtcd1.tag")), c.found ? c.root : "");
+    EXPECT_EQ(std::string(g_szMediaRootPath), c.root);
+    EXPECT_EQ(std::string(CInstallBackendWizardSheet::FindMediaRootOf("pnqtcd1.tag")), c.root);
   }
+}
+
+TEST_F(InstallMediaTest, AnotherFilesDriveIsAnsweredWithoutBecomingTheMediaRoot) {
+  Drive('d');
+  Drive('e');
+  File("D:\\pnqtcd1.tag");
+  File("E:\\pubs\\guide.chm");
+  ASSERT_EQ(CInstallBackendWizardSheet::FindInstallMedia("pnqtcd1.tag"), 1);
+  EXPECT_EQ(std::string(CInstallBackendWizardSheet::FindMediaRootOf("pubs\\guide.chm")), "E:\\");
+  EXPECT_EQ(std::string(g_szMediaRootPath), "D:\\");
+  EXPECT_EQ(std::string(CInstallBackendWizardSheet::FindMediaRootOf("pubs\\missing.chm")), "");
+  EXPECT_EQ(std::string(g_szMediaRootPath), "D:\\");
+}
+
+// Without media the language folders are not looked for in whatever
+// folder is current.
+TEST_F(InstallMediaTest, WithoutMediaNoLanguageFolderIsFound) {
+  Edition({text("IDO_APP3KEYNAME", "App3")});
+  Drive('d');
+  File("D:\\Apps\\english\\setup.exe");
+  char previous[MAX_PATH] = {};
+  GetCurrentDirectoryA(sizeof previous, previous);
+  ASSERT_TRUE(SetCurrentDirectoryA("D:\\"));
+  g_PostInstall.languageName = "english";
+  ASSERT_EQ(CInstallBackendWizardSheet::FindInstallMedia("pnqtcd1.tag"), 0);
+  EXPECT_EQ(CInstallBackendWizardSheet::CheckPreloadedApplication("App3", "Apps\\"), 0);
+  EXPECT_FALSE(g_PostInstall.languageFolder[3]);
+  File("D:\\pnqtcd1.tag");
+  ASSERT_EQ(CInstallBackendWizardSheet::FindInstallMedia("pnqtcd1.tag"), 1);
+  EXPECT_EQ(CInstallBackendWizardSheet::CheckPreloadedApplication("App3", "Apps\\"), 1);
+  EXPECT_TRUE(g_PostInstall.languageFolder[3]);
+  SetCurrentDirectoryA(previous);
 }
 
 TEST_F(InstallMediaTest, APathLongerThanTheSystemsLimitNamesNothing) {

@@ -101,38 +101,53 @@ bool LiesBelow(const std::string& path, const std::vector<std::string>& folders)
   return false;
 }
 
+ProgramCommand CommandOf(const std::string& program, const std::string& argumentText) {
+  ProgramCommand command;
+  command.program = program;
+  // The arguments by the rules the started program splits them with.
+  command.arguments = platform::splitCommandLine("x " + argumentText);
+  command.arguments.erase(command.arguments.begin());
+  return command;
+}
+
 bool SplitProgramLine(const std::string& line, ProgramCommand& command) {
   const std::vector<std::string> folders = AllowedProgramFolders();
   std::size_t start = line.find_first_not_of(" \t");
   if (start == std::string::npos) return false;
+  std::string program;
   std::string rest;
   if (line[start] == '"') {
     const std::size_t end = line.find('"', start + 1);
     if (end == std::string::npos) return false;
-    command.program = line.substr(start + 1, end - start - 1);
+    program = line.substr(start + 1, end - start - 1);
     rest = line.substr(end + 1);
-    if (!IsFile(command.program) || !LiesBelow(command.program, folders)) return false;
+    if (!IsFile(program) || !LiesBelow(program, folders)) return false;
   } else {
-    bool found = false;
+    // The longest run of words that names a program: a file planted where
+    // a shorter run leads ("C:\Program" before "C:\Program Files\...")
+    // never runs in place of the program the line names.
     for (std::size_t end = line.find_first_of(" \t", start);; end = line.find_first_of(" \t", end + 1)) {
       const std::string candidate = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
       if (IsFile(candidate) && LiesBelow(candidate, folders)) {
-        command.program = candidate;
+        program = candidate;
         rest = end == std::string::npos ? std::string() : line.substr(end);
-        found = true;
-        break;
       }
       if (end == std::string::npos) break;
     }
-    if (!found) return false;
+    if (program.empty()) return false;
   }
-  // The arguments by the rules the started program splits them with.
-  command.arguments = platform::splitCommandLine("x " + rest);
-  command.arguments.erase(command.arguments.begin());
+  command = CommandOf(program, rest);
   return true;
 }
 
 int Launch(const ProgramCommand& command, bool wait) {
+  // Only a program that is there, in the product's folder or on the media.
+  if (!IsFile(command.program) || !LiesBelow(command.program, AllowedProgramFolders())) {
+    g_XkuSpy.OutputData(CString("Launch Program(): no program in the product folder or on the media"));
+    g_XkuSpy.OutputData(CString("CreateProcess() Return Code"));
+    g_XkuSpy.OutputData(0);
+    return -1;
+  }
   std::string line = platform::quoteArgument(command.program);
   for (const std::string& argument : command.arguments) line += " " + platform::quoteArgument(argument);
   std::vector<char> buffer(line.begin(), line.end());
@@ -191,15 +206,7 @@ void CancelProgramWait() { SetEvent(CancelEvent()); }
 int StartProgram(const CString& program, const CString& argumentText, BOOL wait) {
   g_XkuSpy.OutputData(CString("launch program file exe"));
   g_XkuSpy.OutputData(program + argumentText);
-  ProgramCommand command;
-  command.program = static_cast<LPCSTR>(program);
-  command.arguments = platform::splitCommandLine("x " + std::string(static_cast<LPCSTR>(argumentText)));
-  command.arguments.erase(command.arguments.begin());
-  if (!LiesBelow(command.program, AllowedProgramFolders())) {
-    g_XkuSpy.OutputData(CString("Launch Program(): not in the product folder or on the media"));
-    return -1;
-  }
-  return Launch(command, wait != FALSE);
+  return Launch(CommandOf(static_cast<LPCSTR>(program), static_cast<LPCSTR>(argumentText)), wait != FALSE);
 }
 
 }  // namespace postinstall

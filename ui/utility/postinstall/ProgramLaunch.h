@@ -30,16 +30,21 @@ std::vector<std::string> AllowedProgramFolders();
 // without case; "." and ".." parts are refused).
 bool LiesBelow(const std::string& path, const std::vector<std::string>& folders);
 
-// Splits a command line into the program and its arguments: a quoted first
-// part is the program; an unquoted one is the shortest run of words that
-// names an existing file in an allowed folder. False when no such program
-// is there.
+// `program` with the arguments of `argumentText`, split as the program
+// would split them.
+ProgramCommand CommandOf(const std::string& program, const std::string& argumentText);
+
+// Splits a command line that comes as text (a recorded command) into the
+// program and its arguments: a quoted first part is the program; an
+// unquoted one is the longest run of words that names an existing file in
+// an allowed folder. False when no such program is there. Where the
+// program's path is known, the caller builds the command instead.
 bool SplitProgramLine(const std::string& line, ProgramCommand& command);
 
 // Starts the program (the caller's environment and folder). Without `wait`:
 // -1 once it runs. With `wait`: nonzero once it ended, 0 when the wait was
 // cancelled or outlived its bound (the program keeps running). -1 when it
-// cannot be started.
+// is not there, lies outside the allowed folders or cannot be started.
 int Launch(const ProgramCommand& command, bool wait);
 
 // Starts the product's `program` (a full path) with the arguments of

@@ -60,6 +60,9 @@ void CInstallBackendWizardSheet::InstallOwnUserGuide() {
     CopyWithFolder(value, folder, destination);
     return;
   }
+  // Without media there is nothing to copy from (an empty root would read
+  // the current folder).
+  if (g_szMediaRootPath[0] == '\0') return;
   const CString source =
       CString(g_szMediaRootPath) + "pubs\\" + g_PostInstall.languageName + "\\" + Option("IDO_OWN_USERGUIDE_NAME");
   g_XkuSpy.OutputData(CString("Install other than preload and source path"));

@@ -28,6 +28,7 @@ class UserGuideTest : public postinstall::testing::PostInstallTest {
              text("IDO_XKU_EXECUTABLENAME_ARGUMENTS", "/utility"),
              text("IDO_ASSOCIATE_ICON_DLL_NAME", "pnqticon.dll")});
     Drive('d');
+    File("D:\\pnqtcd1.tag");
     CreateDirectoryA("C:\\Program Files", nullptr);
     // The shell's folders, as they are named when a user logs on.
     char folder[MAX_PATH] = {};
@@ -43,19 +44,22 @@ TEST_F(UserGuideTest, TheGuideComesFromThePreloadOrTheMediaAndAGuideInPlaceStays
     const char* what;
     bool inPlace;
     std::string preload;  // "" no preload file
+    bool media;
     std::string expected;
   } cases[] = {
-      {"already in place", true, "", "old"},
-      {"the preload names none (missing key)", false, "[Preload]\nOther=1\n", "<error 3>"},
-      {"the preload says 0", false, "[Preload]\nUserGuide=0\n", "<error 3>"},
-      {"the preload says the null text", false, "[Preload]\nUserGuide=None\n", "<error 3>"},
-      {"the preload's own guide", false, "[Preload]\nUserGuide=C:\\Maker\\guide.pdf\n", "maker's"},
-      {"from the media, its folder made", false, "", "media's"},
+      {"already in place", true, "", true, "old"},
+      {"the preload names none (missing key)", false, "[Preload]\nOther=1\n", true, "<error 3>"},
+      {"the preload says 0", false, "[Preload]\nUserGuide=0\n", true, "<error 3>"},
+      {"the preload says the null text", false, "[Preload]\nUserGuide=None\n", true, "<error 3>"},
+      {"the preload's own guide", false, "[Preload]\nUserGuide=C:\\Maker\\guide.pdf\n", true, "maker's"},
+      {"from the media, its folder made", false, "", true, "media's"},
+      {"no media, no copy", false, "", false, "<error 3>"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Afresh();
     SetUp();
+    if (!c.media) DeleteFileA("D:\\pnqtcd1.tag");
     File("C:\\Maker\\guide.pdf", "maker's");
     File("D:\\pubs\\english\\pnqtug.pdf", "media's");
     if (c.inPlace) File(kGuide, "old");

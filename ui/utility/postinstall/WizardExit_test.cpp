@@ -241,29 +241,55 @@ TEST_F(WizardExitTest, TheMutexGoesWithTheExitAndASuppressedWizardEndsAtOnce) {
   EXPECT_EQ(running, 0u);
 }
 
+// The media count only once found: media not found leave no root (the last
+// drive walked would make the whole drive count). An unquoted line runs the
+// program it names, never a file planted where its first word leads
+// ("C:\\Program"), also when that file lies in an allowed folder.
 TEST_F(WizardExitTest, ProgramsStartOnlyByTheirOwnPathFromTheProductOrTheMedia) {
-  Edition(EditionOptions({}));
-  File(kCenter);
-  // A program planted where an unquoted path's first word would lead.
-  File("C:\\Program");
-  File("C:\\Elsewhere\\center.exe");
+  const struct {
+    const char* what;
+    std::string drives;  // drives besides C
+    char media;          // the drive holding the media's file, or 0
+  } setups[] = {
+      {"media found on D:", "d", 'd'},
+      {"media not found, D: walked last", "d", 0},
+      {"media not found, C: walked last", "", 0},
+      {"media found on C:", "", 'c'},
+  };
   const struct {
     std::string line;
-    int result;
+    std::string started;  // per setup, '1' where it starts
     std::string run;
   } cases[] = {
-      {"C:\\Program Files\\Center\\center.exe /x \"a b\"", 1, kCenter + "|/x|a b"},
-      {"\"C:\\Program Files\\Center\\center.exe\" /y", 1, kCenter + "|/y"},
-      {"C:\\Elsewhere\\center.exe /z", -1, ""},
-      {"C:\\Program Files\\Center\\..\\..\\Elsewhere\\center.exe", -1, ""},
-      {"center.exe", -1, ""},
+      {"C:\\Program Files\\Center\\center.exe /x \"a b\"", "1111", kCenter + "|/x|a b"},
+      {"\"C:\\Program Files\\Center\\center.exe\" /y", "1111", kCenter + "|/y"},
+      {"D:\\Setup\\center.exe /m", "1000", "D:\\Setup\\center.exe|/m"},
+      {"C:\\Elsewhere\\center.exe /z", "0001", "C:\\Elsewhere\\center.exe|/z"},
+      {"C:\\Program Files\\Center\\..\\..\\Elsewhere\\center.exe", "0000", ""},
+      {"center.exe", "0000", ""},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.line);
-    ::unlink((platform::rootPath() + "/program-runs.log").c_str());
-    EXPECT_EQ(CInstallBackendWizardSheet::LaunchProgram(c.line.c_str(), TRUE), c.result);
-    std::vector<std::string> runs = Runs(0);
-    EXPECT_EQ(runs, c.run.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.run});
+  for (std::size_t i = 0; i < std::size(setups); ++i) {
+    const auto& setup = setups[i];
+    SCOPED_TRACE(setup.what);
+    Afresh();
+    SetUp();
+    Edition(EditionOptions({}));
+    for (char letter : setup.drives) Drive(letter);
+    File(kCenter);
+    // A program planted where an unquoted path's first word would lead.
+    File("C:\\Program");
+    File("C:\\Elsewhere\\center.exe");
+    if (setup.drives.find('d') != std::string::npos) File("D:\\Setup\\center.exe");
+    if (setup.media) File(std::string(1, setup.media) + ":\\pnqtcd1.tag");
+    { CInstallBackendWizardSheet sheet(400, nullptr); }
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.line);
+      const bool starts = c.started[i] == '1';
+      ::unlink((platform::rootPath() + "/program-runs.log").c_str());
+      EXPECT_EQ(CInstallBackendWizardSheet::LaunchProgram(c.line.c_str(), TRUE), starts ? 1 : -1);
+      EXPECT_EQ(Runs(0), starts ? std::vector<std::string>{c.run} : std::vector<std::string>{});
+    }
+    TearDown();
   }
 }
 
