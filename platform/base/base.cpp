@@ -477,7 +477,7 @@ bool writableByOthers(const struct stat& info) {
   return (info.st_mode & S_IWOTH) || ((info.st_mode & S_IWGRP) && info.st_gid != ::getegid());
 }
 
-// Why `path` cannot hold what the system keeps, or empty when it can. A link
+// Why `path` cannot hold what the system keeps, or null when it can. A link
 // is this user's choice of where the entry lives, so only its owner counts.
 const char* unsafeEntry(const std::string& path) {
   struct stat info{};
