@@ -6,7 +6,10 @@
 // Callers pass their buffers and sizes as they please; every read of the
 // resources is bounded by the resource's size and every index by the count,
 // so a wrong index answers ERROR_CONFIG_OUT_OF_RANGE instead of reading past
-// the data.
+// the data, and every write by the size the caller gave, so a buffer too
+// small for even one value answers ERROR_CONFIG_INSUFFICIENT_BUFFER_SIZE with
+// the size needed. Item numbers are whole: one past 16 bits names no
+// resource and is undefined.
 #include "config/GetConfigData.h"
 
 #include "platform/modules/modules.h"
@@ -45,7 +48,7 @@ struct RawData {
 RawData rawData(DWORD item) {
   RawData data;
   HMODULE module = ownModule();
-  HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(item & 0xFFFF), RT_RCDATA);
+  HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(item), RT_RCDATA);
   if (!found) return data;
   HGLOBAL loaded = LoadResource(module, found);
   data.bytes = static_cast<const BYTE*>(LockResource(loaded));
@@ -55,12 +58,23 @@ RawData rawData(DWORD item) {
 
 void storeDword(LPVOID buffer, DWORD value) { std::memcpy(buffer, &value, sizeof value); }
 
+// One 32-bit value into the caller's buffer when its size holds it; else the
+// size needed.
+LONG storeOne(DWORD value, LPVOID buffer, LPDWORD size) {
+  if (!buffer || !size || *size < sizeof value) {
+    if (size) *size = sizeof value;
+    return ERROR_CONFIG_INSUFFICIENT_BUFFER_SIZE;
+  }
+  storeDword(buffer, value);
+  return ERROR_CONFIG_SUCCESS;
+}
+
 LONG textItem(DWORD item, LPVOID buffer, LPDWORD size) {
   // Room for the longest string a table holds, so that a text is answered
   // whole (or its whole size asked for), never cut.
   static constexpr int kLongestString = 65535;
   std::string text(kLongestString + 1, '\0');
-  const int length = LoadStringA(ownModule(), item & 0xFFFF, text.data(), kLongestString + 1);
+  const int length = LoadStringA(ownModule(), item, text.data(), kLongestString + 1);
   if (length <= 0) return ERROR_CONFIG_UNDEFINED_ITEM;
   const DWORD needed = static_cast<DWORD>(length) + 1;
   if (buffer && size && *size >= needed) {
@@ -82,8 +96,7 @@ LONG numberList(const RawData& data, DWORD index, LPVOID buffer, LPDWORD size) {
   WORD value = 0;
   if (count == 1) {
     data.word(1, value);
-    storeDword(buffer, value);
-    return ERROR_CONFIG_SUCCESS;
+    return storeOne(value, buffer, size);
   }
   if (size && *size >= whole) {
     for (WORD i = 0; i < count; ++i) {
@@ -95,8 +108,7 @@ LONG numberList(const RawData& data, DWORD index, LPVOID buffer, LPDWORD size) {
   if (index != 0) {
     if (index > count) return ERROR_CONFIG_OUT_OF_RANGE;
     data.word(index, value);
-    storeDword(buffer, value);
-    return ERROR_CONFIG_SUCCESS;
+    return storeOne(value, buffer, size);
   }
   if (size) *size = whole;
   return ERROR_CONFIG_INSUFFICIENT_BUFFER_SIZE;
@@ -111,8 +123,7 @@ LONG fieldIds(const RawData& data, DWORD index, LPVOID buffer, LPDWORD size) {
     if (index != 0) {
       if (index >= count) return ERROR_CONFIG_OUT_OF_RANGE;
       data.word(1u + index, value);
-      storeDword(buffer, value);
-      return ERROR_CONFIG_SUCCESS;
+      return storeOne(value, buffer, size);
     }
     if (*size >= whole) {
       for (WORD i = 0; i < count; ++i) {
@@ -144,24 +155,23 @@ LONG textList(const RawData& data, DWORD index, LPVOID buffer, LPDWORD size) {
   return ERROR_CONFIG_SUCCESS;
 }
 
-LONG fieldGroup(const RawData& data, DWORD index, LPVOID buffer) {
+LONG fieldGroup(const RawData& data, DWORD index, LPVOID buffer, LPDWORD size) {
   WORD value = 0;
   if (!data.word(index, value)) return ERROR_CONFIG_OUT_OF_RANGE;
-  if (!buffer) return ERROR_CONFIG_INSUFFICIENT_BUFFER_SIZE;
-  storeDword(buffer, static_cast<DWORD>(static_cast<LONG>(static_cast<SHORT>(value))));
-  return ERROR_CONFIG_SUCCESS;
+  return storeOne(static_cast<DWORD>(static_cast<LONG>(static_cast<SHORT>(value))), buffer, size);
 }
 
 }  // namespace
 
 extern "C" LONG WINAPI GetConfigData(DWORD /*reserved*/, DWORD item, DWORD index, LPVOID buffer, LPDWORD size) {
+  if (item > 0xFFFF) return ERROR_CONFIG_UNDEFINED_ITEM;
   const RawData data = rawData(item);
   if (!data) return textItem(item, buffer, size);
-  switch (item & 0xFFFF) {
+  switch (item) {
     case CONFIG_USAGE_FIELD_IDS: return fieldIds(data, index, buffer, size);
     case CONFIG_USAGE_FIELD_NAMES:
     case CONFIG_USAGE_GROUP_NAMES: return textList(data, index, buffer, size);
-    case CONFIG_USAGE_FIELD_GROUPS: return fieldGroup(data, index, buffer);
+    case CONFIG_USAGE_FIELD_GROUPS: return fieldGroup(data, index, buffer, size);
     default: return numberList(data, index, buffer, size);
   }
 }

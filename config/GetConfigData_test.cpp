@@ -32,7 +32,7 @@ class ConfigDataTest : public ::testing::Test {
   }
   DWORD value(DWORD item, DWORD index) {
     DWORD answer = 0xDEADBEEF;
-    DWORD size = 1;
+    DWORD size = sizeof answer;
     EXPECT_EQ(get_(0, item, index, &answer, &size), ERROR_CONFIG_SUCCESS) << item << " " << index;
     return answer;
   }
@@ -71,9 +71,8 @@ TEST_F(ConfigDataTest, NumberListsAnswerWholeOrOneValueByIndex) {
   size = sizeof all;
   ASSERT_EQ(get_(0, CONFIG_RESOLUTION_SECOND, 0, all, &size), ERROR_CONFIG_SUCCESS);
   EXPECT_EQ(std::vector<DWORD>(all, all + 4), (std::vector<DWORD>{300, 600, 1200, 4800}));
-  // A one-value item answers whatever the size says.
   DWORD one = 0;
-  size = 0;
+  size = sizeof one;
   EXPECT_EQ(get_(0, 10004, 0, &one, &size), ERROR_CONFIG_SUCCESS);
   EXPECT_EQ(one, 10u);
   EXPECT_EQ(value(CONFIG_RESOLUTION_COUNT, 1), 4u);
@@ -115,6 +114,11 @@ TEST_F(ConfigDataTest, UnknownItemsAndIndicesPastTheDataAreRefused) {
     LONG expected;
   } cases[] = {
       {9999, 0, ERROR_CONFIG_UNDEFINED_ITEM},
+      // Item numbers are whole: none of these is the item of its low 16 bits.
+      {0x10000u + CONFIG_MODEL_NAME, 0, ERROR_CONFIG_UNDEFINED_ITEM},
+      {0x10000u + CONFIG_RESOLUTION_FIRST, 0, ERROR_CONFIG_UNDEFINED_ITEM},
+      {0x10000u + 10004, 0, ERROR_CONFIG_UNDEFINED_ITEM},
+      {0xFFFF0000u + CONFIG_USAGE_FIELD_NAMES, 0, ERROR_CONFIG_UNDEFINED_ITEM},
       {CONFIG_RESOLUTION_FIRST, 5, ERROR_CONFIG_SUCCESS},  // whole list fits: index not used
       {CONFIG_USAGE_FIELD_IDS, 744, ERROR_CONFIG_OUT_OF_RANGE},
       {CONFIG_USAGE_FIELD_NAMES, 744, ERROR_CONFIG_OUT_OF_RANGE},
@@ -128,6 +132,37 @@ TEST_F(ConfigDataTest, UnknownItemsAndIndicesPastTheDataAreRefused) {
   DWORD one = 0;
   size = 4;
   EXPECT_EQ(get_(0, CONFIG_RESOLUTION_FIRST, 5, &one, &size), ERROR_CONFIG_OUT_OF_RANGE);
+}
+
+// A single value goes only into a buffer whose given size holds it; a smaller
+// one is left as it was and the answer names the four bytes needed.
+TEST_F(ConfigDataTest, AValueIsStoredOnlyWhereTheGivenSizeHoldsIt) {
+  const struct {
+    DWORD item;
+    DWORD index;
+    DWORD size;
+  } cases[] = {
+      {10004, 0, 0},  // a one-value list
+      {10004, 0, 3},
+      {CONFIG_RESOLUTION_FIRST, 3, 1},    // one value of a list by index
+      {CONFIG_USAGE_FIELD_IDS, 1, 2},     // one field id by index
+      {CONFIG_USAGE_FIELD_GROUPS, 0, 0},  // a field's group
+      {CONFIG_USAGE_FIELD_GROUPS, 743, 3},
+  };
+  for (const auto& each : cases) {
+    unsigned char buffer[8];
+    std::memset(buffer, 0xAB, sizeof buffer);
+    DWORD size = each.size;
+    EXPECT_EQ(get_(0, each.item, each.index, buffer, &size), ERROR_CONFIG_INSUFFICIENT_BUFFER_SIZE)
+        << each.item << " " << each.index << " " << each.size;
+    EXPECT_EQ(size, 4u) << each.item;
+    for (unsigned char byte : buffer) EXPECT_EQ(byte, 0xAB) << each.item << ": nothing is written";
+    size = 4;
+    EXPECT_EQ(get_(0, each.item, each.index, buffer, &size), ERROR_CONFIG_SUCCESS) << each.item;
+  }
+  EXPECT_EQ(value(CONFIG_USAGE_FIELD_GROUPS, 743), 50u);
+  DWORD size = 4;
+  EXPECT_EQ(get_(0, CONFIG_USAGE_FIELD_GROUPS, 0, nullptr, &size), ERROR_CONFIG_INSUFFICIENT_BUFFER_SIZE);
 }
 
 }  // namespace

@@ -132,8 +132,8 @@ void configText(GetConfigDataFunction get, DWORD item, char (&field)[260]) {
 
 bool configValue(GetConfigDataFunction get, DWORD item, DWORD index, DWORD& value) {
   if (!get) return false;
-  DWORD size = 1;
   DWORD answer = 0;
+  DWORD size = sizeof answer;
   if (get(0, item, index, &answer, &size) != ERROR_CONFIG_SUCCESS) return false;
   value = answer;
   return true;

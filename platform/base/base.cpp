@@ -461,6 +461,59 @@ std::string trim(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
+// What the system keeps directly in the root: the registry's database and
+// its side files, the settings, the debug output, the folders of com,
+// services, kernel, user, shell, spooler, firewall and devices, and the
+// files' moves at restart and profile lock (the drives are added below).
+// Their contents decide what this user's programs read and run.
+constexpr const char* kSystemEntries[] = {
+    "registry.db", "registry.db-wal", "registry.db-shm", "registry.db-journal", "platform.conf", "debug-output.log",
+    "com", "services", "kernel", "user", "shell", "spooler", "firewall", "devices", "pending-file-moves",
+    "profiles.lock"};
+
+// Another user can change a file that the group (unless it is this user's own
+// group) or everyone may write.
+bool writableByOthers(const struct stat& info) {
+  return (info.st_mode & S_IWOTH) || ((info.st_mode & S_IWGRP) && info.st_gid != ::getegid());
+}
+
+// Why `path` cannot hold what the system keeps, or null when it can. A link
+// is this user's choice of where the entry lives, so only its owner counts.
+const char* unsafeEntry(const std::string& path) {
+  struct stat info{};
+  if (::lstat(path.c_str(), &info) != 0) return nullptr;
+  if (info.st_uid != ::geteuid()) return "belongs to another user";
+  if (!S_ISLNK(info.st_mode) && writableByOthers(info)) return "is writable by other users";
+  return nullptr;
+}
+
+// Ends the process when the root, or one of the system's entries in it, is in
+// another user's hands. A root that others may write into must have the
+// sticky bit, so that what this user made there cannot be swapped later.
+void refuseRootOfOthers(const std::string& root) {
+  struct stat info{};
+  if (::stat(root.c_str(), &info) == 0) {
+    const char* why = nullptr;
+    if (info.st_uid != ::geteuid())
+      why = "belongs to another user";
+    else if (writableByOthers(info) && !(info.st_mode & S_ISVTX))
+      why = "is writable by other users and has no sticky bit";
+    if (why) {
+      std::fprintf(stderr, "PNQT: the root folder %s %s; refused\n", root.c_str(), why);
+      std::_Exit(EXIT_FAILURE);
+    }
+  }
+  std::vector<std::string> entries(std::begin(kSystemEntries), std::end(kSystemEntries));
+  for (char letter = 'a'; letter <= 'z'; ++letter) entries.push_back(std::string("drive_") + letter);  // files
+  for (const std::string& entry : entries) {
+    const std::string path = root + "/" + entry;
+    if (const char* why = unsafeEntry(path)) {
+      std::fprintf(stderr, "PNQT: the root's file %s %s; refused\n", path.c_str(), why);
+      std::_Exit(EXIT_FAILURE);
+    }
+  }
+}
+
 }  // namespace
 
 std::string rootPath() {
@@ -472,13 +525,10 @@ std::string rootPath() {
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(root).parent_path(), ignored);
     if (::mkdir(root.c_str(), 0700) == 0) ::chmod(root.c_str(), 0700);
-    // Everything the system keeps and starts is read from the root: one that
-    // another user owns could name programs for this user to run.
-    struct stat info{};
-    if (::stat(root.c_str(), &info) == 0 && info.st_uid != ::geteuid()) {
-      std::fprintf(stderr, "PNQT: the root folder %s belongs to another user; refused\n", root.c_str());
-      std::_Exit(EXIT_FAILURE);
-    }
+    // Everything the system keeps and starts is read from the root: a root or
+    // a file of it in another user's hands could name programs for this user
+    // to run.
+    refuseRootOfOthers(root);
     cachedRoot = root;
   }
   return cachedRoot;

@@ -438,7 +438,10 @@ namespace platform {
 
 // The sandbox root: $PNQT_ROOT, else ~/.local/share/pnqt; created (mode 0700)
 // on first use when missing (an existing folder keeps its mode). A root that
-// another user owns is refused: the process ends with a message on stderr.
+// another user owns, or that others may write into without the sticky bit, is
+// refused, and so is one where a file or folder of the system's belongs to
+// another user or is writable by others: the process ends with a message on
+// stderr.
 // Everything the system keeps lives below it.
 std::string rootPath();
 

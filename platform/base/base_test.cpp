@@ -371,6 +371,102 @@ TEST(Root, ARootOwnedByAnotherUserIsRefused) {
       ::testing::ExitedWithCode(EXIT_FAILURE), "belongs to another user");
 }
 
+// A root another user could write into, with one entry of the system's
+// planted in it.
+struct Planted {
+  const char* entry;
+  bool folder;
+  uid_t owner;  // 0: this process's user
+  gid_t group;  // 0: this process's group
+  mode_t mode;
+  const char* refusal;  // nullptr: the root is taken
+};
+
+void plant(const std::string& root, const Planted& p) {
+  const std::string path = root + "/" + p.entry;
+  if (p.folder)
+    ASSERT_EQ(::mkdir(path.c_str(), 0700), 0) << path;
+  else
+    ASSERT_TRUE(std::ofstream(path) << "planted") << path;
+  ASSERT_EQ(::chown(path.c_str(), p.owner ? p.owner : ::geteuid(), p.group ? p.group : ::getegid()), 0) << path;
+  ASSERT_EQ(::chmod(path.c_str(), p.mode), 0) << path;
+}
+
+TEST(Root, ARootWhoseSystemFilesAnotherUserCanChangeIsRefusedAndOneOfItsOwnUserIsTaken) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give files to another user";
+  constexpr uid_t kNobody = 65534;
+  const std::string old = platform::rootPath();
+  const Planted cases[] = {
+      {"registry.db", false, kNobody, kNobody, 0644, "registry.db belongs to another user"},
+      {"registry.db-wal", false, kNobody, kNobody, 0666, "registry.db-wal belongs to another user"},
+      {"registry.db-shm", false, 0, 0, 0666, "registry.db-shm is writable by other users"},
+      {"platform.conf", false, kNobody, kNobody, 0644, "platform.conf belongs to another user"},
+      {"platform.conf", false, 0, 0, 0646, "platform.conf is writable by other users"},
+      {"platform.conf", false, 0, kNobody, 0664, "platform.conf is writable by other users"},
+      {"com", true, kNobody, kNobody, 0777, "com belongs to another user"},
+      {"com", true, 0, 0, 0777, "com is writable by other users"},
+      {"services", true, kNobody, kNobody, 0700, "services belongs to another user"},
+      {"kernel", true, 0, 0, 01777, "kernel is writable by other users"},
+      {"drive_c", true, kNobody, kNobody, 0755, "drive_c belongs to another user"},
+      // What the system and a user with a usual umask make.
+      {"registry.db", false, 0, 0, 0644, nullptr},
+      {"platform.conf", false, 0, 0, 0664, nullptr},
+      {"com", true, 0, 0, 0700, nullptr},
+      {"drive_c", true, 0, 0, 0775, nullptr},
+      // Not the system's.
+      {"notes.txt", false, kNobody, kNobody, 0666, nullptr},
+  };
+  int index = 0;
+  for (const Planted& c : cases) {
+    SCOPED_TRACE(std::string(c.entry) + " " + std::to_string(index));
+    const std::string shared = old + "/shared" + std::to_string(index++);
+    ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    plant(shared, c);
+    if (c.refusal) {
+      EXPECT_EXIT(
+          {
+            platform::setRootPath(shared);
+            platform::rootPath();
+            ::_exit(0);
+          },
+          ::testing::ExitedWithCode(EXIT_FAILURE), c.refusal);
+    } else {
+      platform::setRootPath(shared);
+      EXPECT_EQ(platform::rootPath(), shared);
+      platform::setRootPath(old);
+    }
+  }
+}
+
+TEST(Root, ARootOthersCanWriteIntoIsRefusedWithoutTheStickyBit) {
+  const std::string old = platform::rootPath();
+  struct Case {
+    mode_t mode;
+    bool taken;
+  };
+  int index = 0;
+  for (const Case& c : {Case{0777, false}, Case{0757, false}, Case{01777, true}, Case{0755, true}, Case{0775, true}}) {
+    const std::string root = old + "/root" + std::to_string(index++);
+    SCOPED_TRACE(root);
+    ASSERT_EQ(::mkdir(root.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(root.c_str(), c.mode), 0);
+    if (c.taken) {
+      platform::setRootPath(root);
+      EXPECT_EQ(platform::rootPath(), root);
+      platform::setRootPath(old);
+    } else {
+      EXPECT_EXIT(
+          {
+            platform::setRootPath(root);
+            platform::rootPath();
+            ::_exit(0);
+          },
+          ::testing::ExitedWithCode(EXIT_FAILURE), "is writable by other users and has no sticky bit");
+    }
+  }
+}
+
 }  // namespace
 
 namespace {

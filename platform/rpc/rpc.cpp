@@ -7,6 +7,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <ifaddrs.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -41,8 +42,9 @@ struct Binding {
   DWORD magic = kBindingMagic;
   std::string address;
   std::string endpoint;
-  // The caller's user, when its socket is on this machine (a call's
-  // binding only).
+  // Who makes a call (a call's binding only): whether it is on this
+  // machine, and its user when the system names the owner of its socket.
+  bool local = false;
   bool userKnown = false;
   unsigned uid = 0;
 };
@@ -77,15 +79,37 @@ bool socketOwner(const sockaddr_in& local, const sockaddr_in& remote, unsigned& 
   return found;
 }
 
-// The user behind a call's socket when the caller is on this machine.
-bool callerOwner(int fd, unsigned& uid) {
+// Whether `address` is this machine's: the loopback network or an address
+// of one of its interfaces. When the interfaces cannot be listed it counts
+// as this machine's, so that a caller is never trusted for want of a list.
+bool ownAddress(in_addr address) {
+  if ((ntohl(address.s_addr) >> 24) == 127) return true;
+  ifaddrs* list = nullptr;
+  if (::getifaddrs(&list) != 0) return true;
+  bool found = false;
+  for (const ifaddrs* each = list; each && !found; each = each->ifa_next)
+    found = each->ifa_addr && each->ifa_addr->sa_family == AF_INET &&
+            reinterpret_cast<const sockaddr_in*>(each->ifa_addr)->sin_addr.s_addr == address.s_addr;
+  ::freeifaddrs(list);
+  return found;
+}
+
+// Who is behind a call's socket. A caller on this machine is known by its
+// socket in the system's table, whatever address it calls from; one that
+// calls from an address of this machine but is not listed (its socket gone)
+// stays local with its user unknown, and so does one whose ends cannot be
+// read.
+void identifyCaller(int fd, Binding& caller) {
+  caller.local = true;
+  caller.userKnown = false;
   sockaddr_in ours{}, theirs{};
   socklen_t length = sizeof ours;
-  if (::getsockname(fd, reinterpret_cast<sockaddr*>(&ours), &length) != 0 || ours.sin_family != AF_INET) return false;
+  if (::getsockname(fd, reinterpret_cast<sockaddr*>(&ours), &length) != 0 || ours.sin_family != AF_INET) return;
   length = sizeof theirs;
-  if (::getpeername(fd, reinterpret_cast<sockaddr*>(&theirs), &length) != 0) return false;
+  if (::getpeername(fd, reinterpret_cast<sockaddr*>(&theirs), &length) != 0 || theirs.sin_family != AF_INET) return;
   // The caller's socket is the one whose own end is our peer.
-  return socketOwner(theirs, ours, uid);
+  caller.userKnown = socketOwner(theirs, ours, caller.uid);
+  caller.local = caller.userKnown || ownAddress(theirs.sin_addr);
 }
 
 Binding* bindingOf(RPC_BINDING_HANDLE handle) {
@@ -364,9 +388,10 @@ class Server {
     if (platform::receiveAll(call.get(), request.data(), request.size()) &&
         decodeRequest(request.data(), id, operation)) {
       LONG result = 0;
-      unsigned uid = 0;
-      const bool userKnown = callerOwner(call.get(), uid);
-      const RPC_STATUS status = run(id, operation, peerAddress, userKnown, uid, result);
+      Binding caller;
+      caller.address = peerAddress;
+      identifyCaller(call.get(), caller);
+      const RPC_STATUS status = run(id, operation, caller, result);
       const auto reply = encodeReply(status, result);
       endCall();
       platform::sendAll(call.get(), reply.data(), reply.size());
@@ -380,8 +405,7 @@ class Server {
     finished.push_back(std::this_thread::get_id());
   }
 
-  RPC_STATUS run(const RPC_SYNTAX_IDENTIFIER& id, DWORD operation, const std::string& peerAddress, bool userKnown,
-                 unsigned uid, LONG& result) {
+  RPC_STATUS run(const RPC_SYNTAX_IDENTIFIER& id, DWORD operation, Binding& caller, LONG& result) {
     Registered entry{nullptr, nullptr};
     {
       std::lock_guard guard(lock);
@@ -395,10 +419,6 @@ class Server {
     if (!entry.definition) return RPC_S_UNKNOWN_IF;
     if (!entry.definition->Operations || operation >= entry.definition->OperationCount)
       return RPC_S_PROCNUM_OUT_OF_RANGE;
-    Binding caller;
-    caller.address = peerAddress;
-    caller.userKnown = userKnown;
-    caller.uid = uid;
     if (entry.callback && entry.callback(entry.definition, &caller) != RPC_S_OK) return RPC_S_ACCESS_DENIED;
     result = entry.definition->Operations[operation](&caller);
     return RPC_S_OK;
@@ -716,4 +736,9 @@ bool platform::rpc::callerUser(void* context, unsigned& uid) {
   if (!caller || !caller->userKnown) return false;
   uid = caller->uid;
   return true;
+}
+
+bool platform::rpc::callerIsLocal(void* context) {
+  const Binding* caller = bindingOf(context);
+  return !caller || caller->local;
 }

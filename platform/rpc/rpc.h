@@ -197,4 +197,10 @@ std::string endpointEventName(const GUID& interfaceId);
 // socket); false for a call from another machine or when it is not found.
 bool callerUser(void* context, unsigned& uid);
 
+// Whether the caller of a security callback (`context`) is on this machine:
+// its socket is listed (whatever this machine's address it calls from), or
+// it calls from the loopback network or an address of this machine's
+// interfaces. One that cannot be placed counts as local.
+bool callerIsLocal(void* context);
+
 }  // namespace platform::rpc

@@ -99,7 +99,7 @@ RPC_STATUS admitPeer(RPC_IF_HANDLE, void* context) {
   const std::string address = callerAddress(context);
   unsigned uid = 0;
   const bool userKnown = platform::rpc::callerUser(context, uid);
-  if (peerAccess && peerAccess->allows(address, userKnown, uid)) return RPC_S_OK;
+  if (peerAccess && peerAccess->allows(address, platform::rpc::callerIsLocal(context), userKnown, uid)) return RPC_S_OK;
   logError("PeerToPeerLoader refused a call from " + (address.empty() ? std::string("an unknown peer") : address));
   return RPC_S_ACCESS_DENIED;
 }
@@ -271,10 +271,11 @@ PeerAccess PeerAccess::fromSettings() {
   return PeerAccess(list);
 }
 
-bool PeerAccess::allows(const std::string& address, bool userKnown, unsigned uid) const {
+bool PeerAccess::allows(const std::string& address, bool local, bool userKnown, unsigned uid) const {
   if (!isDottedAddress(address)) return false;
-  // Another user of this computer holds no hold of ours.
-  if (address.rfind("127.", 0) == 0) return userKnown && uid == static_cast<unsigned>(::geteuid());
+  // Another user of this computer holds no hold of ours, whichever of this
+  // computer's addresses it calls from, named or not.
+  if (local || address.rfind("127.", 0) == 0) return userKnown && uid == static_cast<unsigned>(::geteuid());
   for (const std::string& peer : peers)
     if (peer == address) return true;
   return false;

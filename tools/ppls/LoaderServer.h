@@ -59,9 +59,10 @@ class PeerAccess {
   static PeerAccess fromSettings();
   explicit PeerAccess(const std::string& peers);
 
-  // Loopback (127.0.0.0/8) when the caller's socket is known to be this
-  // user's (`userKnown`, `uid`), other addresses when named.
-  bool allows(const std::string& address, bool userKnown, unsigned uid) const;
+  // A caller on this computer (`local`, or on 127.0.0.0/8) when its socket
+  // is known to be this user's (`userKnown`, `uid`), whatever its address;
+  // another computer when its address is named.
+  bool allows(const std::string& address, bool local, bool userKnown, unsigned uid) const;
   // Whether other computers are served at all (then every address listens).
   bool servesOtherComputers() const { return !peers.empty(); }
 

@@ -272,26 +272,40 @@ TEST_F(PeerToPeerLoaderTest, ALoopbackPeerHasTheCommunicationSystemStartedAndSto
   EXPECT_EQ(client.start(""), static_cast<DWORD>(EPT_S_NOT_REGISTERED));
 }
 
-// Another computer, as a second and a third address of a private network:
-// only the peer that the setting names is served; with none named the
-// loader does not even listen there.
+// A private network with two other computers behind its link (10.77.0.2
+// and .3, addresses apart from the loader's computer).
+platform::net::testing::TestSubnet twoOtherComputers() {
+  platform::net::testing::TestSubnet subnet{"ppl0", "10.77.0.1/24"};
+  subnet.apart = {"10.77.0.2", "10.77.0.3"};
+  return subnet;
+}
+
+// Another computer: only the peer that the setting names is served; with
+// none named the loader does not even listen there.
 TEST_F(PeerToPeerLoaderTest, APeerThatTheSettingDoesNotNameIsRefused) {
-  platform::net::testing::NetNamespace network({{"ppl0", "10.77.0.1/24", {"10.77.0.2", "10.77.0.3"}}});
+  platform::net::testing::NetNamespace network({twoOtherComputers()});
   PNQT_REQUIRE_NAMESPACE(network);
   ASSERT_TRUE(client.load());
+  // A call from another computer, made on its side of the link.
+  auto callFrom = [&](const char* from, unsigned operation, std::uint16_t port) {
+    LONG answer = -3;
+    EXPECT_TRUE(network.inDevices([&] { answer = rawCall(from, "10.77.0.1", operation, port); }));
+    return answer;
+  };
 
   ASSERT_TRUE(startLoader());
-  EXPECT_EQ(rawCall("10.77.0.2", "10.77.0.1", kStopCommunication), -1) << "loopback only";
+  EXPECT_EQ(callFrom("10.77.0.2", kStopCommunication, loaderPort()), -1) << "loopback only";
   EXPECT_EQ(rawCall("127.0.0.1", "127.0.0.1", kStopCommunication), 0);
   EXPECT_EQ(client.stopServer(""), 0u);
   ASSERT_EQ(loaderExit(), 0u);
 
   ASSERT_TRUE(QmxSettings().setString(kSettingsSection, "AllowedPeers", "10.77.0.2, not-an-address", 0));
   ASSERT_TRUE(startLoader());
-  EXPECT_EQ(rawCall("10.77.0.2", "10.77.0.1", kStopCommunication), 0);
-  EXPECT_EQ(rawCall("10.77.0.3", "10.77.0.1", kStopCommunication), static_cast<LONG>(RPC_S_ACCESS_DENIED));
+  const auto port = static_cast<std::uint16_t>(loaderPort());
+  EXPECT_EQ(callFrom("10.77.0.2", kStopCommunication, port), 0);
+  EXPECT_EQ(callFrom("10.77.0.3", kStopCommunication, port), static_cast<LONG>(RPC_S_ACCESS_DENIED));
   // Refused, the stop of the loader itself does not run either.
-  EXPECT_EQ(rawCall("10.77.0.3", "10.77.0.1", kStopServer), static_cast<LONG>(RPC_S_ACCESS_DENIED));
+  EXPECT_EQ(callFrom("10.77.0.3", kStopServer, port), static_cast<LONG>(RPC_S_ACCESS_DENIED));
   EXPECT_EQ(client.stopServer("127.0.0.1"), 0u);
   EXPECT_EQ(loaderExit(), 0u);
 }
@@ -373,32 +387,42 @@ TEST_F(PeerToPeerLoaderTest, The9xInstallationStartsTheLoaderAtLogonAndItsRemova
   EXPECT_TRUE(waitProcessEnd(static_cast<DWORD>(started[0]), 30s));
 }
 
-TEST(PeerAccess, TheSameUserOnLoopbackAndOnlyTheNamedAddressesAreServed) {
+TEST(PeerAccess, TheSameUserOfThisComputerAndOnlyTheNamedOtherComputersAreServed) {
   const unsigned me = static_cast<unsigned>(::geteuid()), other = me + 1;
   struct Case {
     const char* setting;
     const char* caller;
+    bool local;
     bool userKnown;
     unsigned uid;
     bool allowed;
   };
   const Case cases[] = {
-      {"", "127.0.0.1", true, me, true},
-      {"", "127.8.9.10", true, me, true},
-      {"", "127.0.0.1", true, other, false},
-      {"", "127.0.0.1", false, me, false},
-      {"", "10.77.0.2", true, me, false},
-      {"", "", true, me, false},
-      {"10.77.0.2", "10.77.0.2", false, 0, true},
-      {"10.77.0.2", "10.77.0.20", false, 0, false},
-      {"10.77.0.2,10.77.0.5", "10.77.0.5", false, 0, true},
-      {"10.77.0.2 ; 10.77.0.5", "10.77.0.5", false, 0, true},
-      {"host.example, 10.77.0.256, 1.2.3", "10.77.0.256", false, 0, false},
-      {"10.77.0.2", "::ffff:10.77.0.2", false, 0, false},
+      {"", "127.0.0.1", true, true, me, true},
+      {"", "127.8.9.10", true, true, me, true},
+      {"", "127.0.0.1", true, true, other, false},
+      {"", "127.0.0.1", true, false, me, false},
+      {"", "127.0.0.1", false, false, me, false},
+      {"", "10.77.0.2", false, false, 0, false},
+      {"", "", true, true, me, false},
+      // This computer's own addresses, named or not: its users, not its
+      // addresses, decide.
+      {"", "10.77.0.3", true, true, me, true},
+      {"10.77.0.2", "10.77.0.2", true, true, me, true},
+      {"10.77.0.2", "10.77.0.2", true, true, other, false},
+      {"10.77.0.2", "10.77.0.2", true, false, 0, false},
+      {"", "10.77.0.3", true, true, other, false},
+      // Other computers.
+      {"10.77.0.2", "10.77.0.2", false, false, 0, true},
+      {"10.77.0.2", "10.77.0.20", false, false, 0, false},
+      {"10.77.0.2,10.77.0.5", "10.77.0.5", false, false, 0, true},
+      {"10.77.0.2 ; 10.77.0.5", "10.77.0.5", false, false, 0, true},
+      {"host.example, 10.77.0.256, 1.2.3", "10.77.0.256", false, false, 0, false},
+      {"10.77.0.2", "::ffff:10.77.0.2", false, false, 0, false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(PeerAccess(c.setting).allows(c.caller, c.userKnown, c.uid), c.allowed)
-        << c.setting << " / " << c.caller << " / " << c.uid;
+    EXPECT_EQ(PeerAccess(c.setting).allows(c.caller, c.local, c.userKnown, c.uid), c.allowed)
+        << c.setting << " / " << c.caller << " / " << c.local << " / " << c.uid;
   EXPECT_FALSE(PeerAccess("").servesOtherComputers());
   EXPECT_FALSE(PeerAccess("host.example, 10.77.0.256").servesOtherComputers()) << "nothing valid named";
   EXPECT_TRUE(PeerAccess("10.77.0.2").servesOtherComputers());
@@ -438,6 +462,32 @@ TEST_F(PeerToPeerLoaderTest, AnotherUserOfThisComputerIsRefused) {
   // The loader's own user is served.
   EXPECT_EQ(rawCall("127.0.0.1", "127.0.0.1", kStopCommunication), 0);
   EXPECT_EQ(client.stopServer(""), 0u);
+  EXPECT_EQ(loaderExit(), 0u);
+}
+
+// The same from this computer's own network addresses: another user is
+// refused from each of them, the one the setting names among them, while
+// the loader's own user is served from any.
+TEST_F(PeerToPeerLoaderTest, AnotherUserOfThisComputerIsRefusedFromEachOfItsAddresses) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to call as another user";
+  platform::net::testing::NetNamespace network({{"ppl0", "10.77.0.1/24", {"10.77.0.2", "10.77.0.3"}}});
+  PNQT_REQUIRE_NAMESPACE(network);
+  ASSERT_TRUE(client.load());
+  ASSERT_TRUE(QmxSettings().setString(kSettingsSection, "AllowedPeers", "10.77.0.2", 0));
+  ASSERT_TRUE(startLoader());
+  const auto port = static_cast<std::uint16_t>(loaderPort());
+  for (const char* from : {"10.77.0.2", "10.77.0.3", "10.77.0.1"}) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+      ::_exit(rawCall(from, "10.77.0.1", kStopCommunication, port) == static_cast<LONG>(RPC_S_ACCESS_DENIED) ? 0 : 4);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << from << ": " << status;
+    EXPECT_EQ(rawCall(from, "10.77.0.1", kStopCommunication, port), 0) << from;
+  }
+  EXPECT_EQ(client.stopServer("127.0.0.1"), 0u);
   EXPECT_EQ(loaderExit(), 0u);
 }
 

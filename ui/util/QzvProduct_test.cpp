@@ -43,7 +43,7 @@ TEST(QzvProductTest, TextAndNumberOptionsComeFromTheOptionLibraryOrTheirOverride
       {"IDO_MISSING", "ERROR", 0},
       {"ido_title", "Nuvela K470", 0x6576754E},  // names compare without case
       {"IDO_NAMED", "Sable 7", 0x6576754E & 0},  // text from the configuration library
-      {"IDO_LIMIT", "\x05", 80},                 // number from the configuration library
+      {"IDO_LIMIT", "P", 80},                    // number from the configuration library (its bytes as text)
       {"IDO_UNANSWERED", "\x07", 7},             // the library lacks the item: the option's own value
       {"IDO_SHORT", "4\x12", 0x1234},
       {"IDO_UNENDED", "abc", 0x636261},
