@@ -73,8 +73,11 @@ constexpr int kSimulatorMs = static_cast<int>(kBoundMs) + 10000;
 const Bytes kEndOfJobMarker = {0x1B, 0x2A, 0x82, 0x00, 0x00, 0x00, 0x00, 0xAC};
 const Bytes kPanelReport = {0x02, 0x05, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00};
 constexpr std::size_t kScanSize = 700000;
-// The edition's model: its monitor is "PNQT Model 1 Port".
+// The edition's model: its monitor is "PNQT Model 1 Port"; its USB vendor
+// and product ids, which the installation's device filters accept.
 const char* const kModelName = "PNQT_Model_1";
+const char* const kVendorId = "0C5D";
+const char* const kProductId = "2F71";
 const char* const kPrinterName = "PNQT Model 1";
 const char* const kDriverPrinterName = "PNQT Model 1 (driver)";
 
@@ -204,9 +207,10 @@ class Demo {
     if (!check(ok, "writing the service's settings")) return false;
     if (!command("PNQTcoms -addMonitor")) return false;
     std::printf(
-        "install    PNQTcoms -install: the server registered as a service; \"USB1\" served by PNQTusb1.dll\n"
+        "install    PNQTcoms -install: the server registered as a service; \"USB1\" served by PNQTusb1.dll, its\n"
+        "           device filters taking the model's vendor and product ids %s and %s\n"
         "           PNQTcoms -addMonitor: the spooler's monitor \"%s\" (%s)  (%lld ms)\n",
-        monitorName().c_str(), monitorLibrary().c_str(), msSince(begin));
+        kVendorId, kProductId, monitorName().c_str(), monitorLibrary().c_str(), msSince(begin));
     return true;
   }
 
@@ -584,15 +588,33 @@ class Demo {
   }
 
   // The localisation file of the edition's installation media: the server's
-  // identities and the default model, which "-install" imports.
+  // identities, the default model and the device filters' lists of the
+  // vendor and the model, which "-install" imports.
   static bool writeLocalizationFile() {
     char folder[MAX_PATH] = {};
     if (GetSystemDirectoryA(folder, sizeof folder) == 0) return false;
     Localize* localize = Localize::getInstance();
-    const std::string text = std::string("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\") + localize->getRegistryPath(0) +
-                             "Runtime]\r\n\"DefaultModelName\"=\"" + kModelName + "\"\r\n\"ServerCLSID\"=\"" +
-                             kServerClsid + "\"\r\n\"ServerIID\"=\"" + kServerIid + "\"\r\n\"EventSinkIID\"=\"" +
-                             kEventSinkIid + "\"\r\n";
+    const std::string local = std::string("[HKEY_LOCAL_MACHINE\\") + localize->getRegistryPath(0);
+    const std::string vid = std::string("<Vid>") + kVendorId + "</Vid>";
+    const std::vector<std::string> lines = {
+        "REGEDIT4",
+        "",
+        local + "Runtime]",
+        std::string("\"DefaultModelName\"=\"") + kModelName + "\"",
+        // The model id: the vendor id above the product id.
+        std::string("\"DefaultModelId\"=dword:") + kVendorId + kProductId,
+        std::string("\"ServerCLSID\"=\"") + kServerClsid + "\"",
+        std::string("\"ServerIID\"=\"") + kServerIid + "\"",
+        std::string("\"EventSinkIID\"=\"") + kEventSinkIid + "\"",
+        "",
+        local + "USB1\\Vids]",
+        "\"Maker\"=\"" + vid + "\"",
+        "",
+        local + "USB1\\VidPidPairs]",
+        "\"Model\"=\"" + vid + "<Pid>" + kProductId + "</Pid>\"",
+    };
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
     HANDLE file = CreateFileA((std::string(folder) + "\\" + localize->getLocalId() + ".loc").c_str(), GENERIC_WRITE, 0,
                               nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;

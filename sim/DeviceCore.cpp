@@ -135,8 +135,8 @@ std::string DeviceCore::deviceIdText() const {
   std::string text = settings_.identity.deviceId;
   if (text.empty()) {
     text = settings_.printer == Generation::Bpd
-               ? "MFG:SIMULATED;CMD:BPD,PCL3GUI;MDL:" + settings_.identity.model + ";CLS:PRINTER;"
-               : "MFG:SIMULATED;CMD:CPDNPA00,PCL3GUI,DW-PCL;MDL:" + settings_.identity.model + ";CLS:PRINTER;";
+               ? "MFG:SIMULATED;CMD:BPD,RASTER1;MDL:" + settings_.identity.model + ";CLS:PRINTER;"
+               : "MFG:SIMULATED;CMD:CPDNPA00,RASTER1,RASTER2;MDL:" + settings_.identity.model + ";CLS:PRINTER;";
   }
   return text;
 }

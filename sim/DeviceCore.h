@@ -23,8 +23,8 @@ namespace sim {
 enum class Generation { None, Cpd, Bpd };
 
 struct Identity {
-  std::uint16_t vendorId = 0x03F0;
-  std::uint16_t productId = 0x7E11;
+  std::uint16_t vendorId = 0x0C5D;
+  std::uint16_t productId = 0x2F71;
   std::string serialNumber = "SIM0000001";
   std::uint32_t portNumber = 1;  // "Port Number" of the printer interface
   // The IEEE 1284 id; empty: one built for the printer generation (a Cpd id

@@ -116,10 +116,10 @@ TEST(SimPackets, ObjectStoreMessagesAreFramedAndRead) {
 }
 
 TEST(SimPackets, UsbDescriptorsCarryIdsAndStrings) {
-  const Bytes device = usb::deviceDescriptor(0x03F0, 0x1234);
+  const Bytes device = usb::deviceDescriptor(0x1A2B, 0x3C4D);
   ASSERT_EQ(device.size(), 18u);
-  EXPECT_EQ(device[8] | device[9] << 8, 0x03F0);
-  EXPECT_EQ(device[10] | device[11] << 8, 0x1234);
+  EXPECT_EQ(device[8] | device[9] << 8, 0x1A2B);
+  EXPECT_EQ(device[10] | device[11] << 8, 0x3C4D);
   EXPECT_EQ(device[16], 3);  // the serial number string
   EXPECT_EQ(usb::configurationDescriptor()[6], 4);  // the configuration string
   const Bytes text = usb::stringDescriptor(3, "SN1");

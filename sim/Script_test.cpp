@@ -73,7 +73,7 @@ TEST(SimScript, CommandsConfigureTheDeviceAndReportErrors) {
       {"", "ok"},
       {"config printer bpd", "ok"},
       {"config serial SN77", "ok"},
-      {"config vid 04B8", "ok"},
+      {"config vid 1A2B", "ok"},
       {"config port 9", "ok"},
       {"config model SIM OFFICE 9", "ok"},
       {"config printer laser", "error expected cpd, bpd or none"},
@@ -99,10 +99,10 @@ TEST(SimScript, CommandsConfigureTheDeviceAndReportErrors) {
   for (const auto& c : cases) EXPECT_EQ(script.run(c.command), c.reply) << c.command;
   EXPECT_EQ(device.config().printer, Generation::Bpd);
   EXPECT_EQ(device.config().identity.serialNumber, "SN77");
-  EXPECT_EQ(device.config().identity.vendorId, 0x04B8);
+  EXPECT_EQ(device.config().identity.vendorId, 0x1A2B);
   EXPECT_EQ(device.config().identity.model, "SIM OFFICE 9");
   EXPECT_EQ(script.run("path printer"),
-            "ok " + platform::deviceInterfacePath(GUID_DEVINTERFACE_USBPRINT, "USB\\VID_04B8&PID_7E11\\SN77"));
+            "ok " + platform::deviceInterfacePath(GUID_DEVINTERFACE_USBPRINT, "USB\\VID_1A2B&PID_2F71&MI_00\\SN77"));
   EXPECT_FALSE(script.quitRequested());
   EXPECT_EQ(script.run("quit"), "ok");
   EXPECT_TRUE(script.quitRequested());
@@ -113,7 +113,7 @@ TEST(SimScript, RefusesNumbersOutOfBoundsAndChangesNothing) {
   Script script(device);
   for (const auto& c : kRefusedNumbers) EXPECT_EQ(script.run(c.command), c.reply) << c.command;
   EXPECT_EQ(device.config().identity.portNumber, 1u);
-  EXPECT_EQ(device.config().identity.vendorId, 0x03F0);
+  EXPECT_EQ(device.config().identity.vendorId, 0x0C5D);
   EXPECT_EQ(device.config().maxPacketSize, 4096);
 
   // The bounds themselves are taken.
@@ -141,14 +141,15 @@ TEST(SimProgram, ServesTheDeviceToAnotherProcessUntilQuit) {
   HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, "pnqtsim-test-ready");
   ASSERT_NE(ready, nullptr);
   const std::string scriptFile = platform::rootPath() + "/start.sim";
-  std::ofstream(scriptFile) << "# the identity\r\nconfig serial XP42\nconfig vid 03F0";  // no line end at the end
+  std::ofstream(scriptFile) << "# the identity\r\nconfig serial XP42\nconfig vid 1A2B";  // no line end at the end
   SimProcess process("--control test --ready pnqtsim-test-ready --script \"" + scriptFile + "\" -c \"config hid off\"");
   ASSERT_TRUE(process.started) << GetLastError();
   ASSERT_EQ(WaitForSingleObject(ready, 20000), WAIT_OBJECT_0);
 
   ControlClient control;
   ASSERT_TRUE(control.connect("test"));
-  const std::string path = platform::deviceInterfacePath(GUID_DEVINTERFACE_USBPRINT, "USB\\VID_03F0&PID_7E11\\XP42");
+  const std::string path =
+      platform::deviceInterfacePath(GUID_DEVINTERFACE_USBPRINT, "USB\\VID_1A2B&PID_2F71&MI_00\\XP42");
   EXPECT_EQ(control.command("path printer"), "ok " + path);
   EXPECT_EQ(control.command("path hid"), "ok ");
 

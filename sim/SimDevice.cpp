@@ -206,7 +206,7 @@ DWORD SimDevice::plugIn() {
   if (config_.printer != Generation::None) {
     platform::DeviceInterfaceRecord record;
     record.interfaceClass = GUID_DEVINTERFACE_USBPRINT;
-    record.instanceId = "USB\\" + ids + "\\" + id.serialNumber + tail;
+    record.instanceId = "USB\\" + ids + "&MI_00\\" + id.serialNumber + tail;
     record.endPoints = {"", "\\PIPE00", "\\PIPE01"};
     record.parameters = {platform::DeviceParameter::dword("Port Number", id.portNumber)};
     if (config_.usbDeviceInterface) {
@@ -219,7 +219,7 @@ DWORD SimDevice::plugIn() {
   if (config_.scanner != Generation::None) {
     platform::DeviceInterfaceRecord record;
     record.interfaceClass = GUID_DEVINTERFACE_IMAGE;
-    record.instanceId = "USB\\" + ids + "&MI_01\\" + id.serialNumber + tail;
+    record.instanceId = "USB\\" + ids + "&MI_02\\" + id.serialNumber + tail;
     record.endPoints = {""};
     std::vector<usb::Pipe> pipes = config_.scannerPipes;
     if (pipes.empty() && config_.scanner == Generation::Cpd) pipes = {{512, 0x81, 2}, {512, 0x02, 2}};
@@ -230,7 +230,7 @@ DWORD SimDevice::plugIn() {
   if (config_.hid) {
     platform::DeviceInterfaceRecord record;
     record.interfaceClass = GUID_DEVINTERFACE_HID;
-    record.instanceId = "HID\\" + ids + "&MI_02\\" + id.serialNumber + tail;
+    record.instanceId = "HID\\" + ids + "&MI_01\\" + id.serialNumber + tail;
     record.endPoints = {""};
     platform::HidIdentity hid;
     hid.vendorId = id.vendorId;

@@ -103,6 +103,14 @@ TEST(SimDevice, OffersItsInterfacesWithTheirIdentities) {
   EXPECT_EQ(presentPaths(GUID_DEVINTERFACE_USB_DEVICE).size(), 1u);
   EXPECT_EQ(presentPaths(GUID_DEVINTERFACE_IMAGE), std::vector<std::string>{device.path(InterfaceKind::Scanner)});
   EXPECT_EQ(presentPaths(GUID_DEVINTERFACE_HID), std::vector<std::string>{device.path(InterfaceKind::Hid)});
+  // The edition's all-in-one: its ids, the printer, panel and scanner as the
+  // composite device's interfaces 0, 1 and 2.
+  EXPECT_EQ(device.path(InterfaceKind::Printer),
+            platform::deviceInterfacePath(GUID_DEVINTERFACE_USBPRINT, "USB\\VID_0C5D&PID_2F71&MI_00\\SN4711"));
+  EXPECT_EQ(device.path(InterfaceKind::Hid),
+            platform::deviceInterfacePath(GUID_DEVINTERFACE_HID, "HID\\VID_0C5D&PID_2F71&MI_01\\SN4711"));
+  EXPECT_EQ(device.path(InterfaceKind::Scanner),
+            platform::deviceInterfacePath(GUID_DEVINTERFACE_IMAGE, "USB\\VID_0C5D&PID_2F71&MI_02\\SN4711"));
 
   // The printer's 1284 id, with the length in front as a real device gives it.
   Handle printer(CreateFileA(device.path(InterfaceKind::Printer).c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr,
@@ -118,7 +126,8 @@ TEST(SimDevice, OffersItsInterfacesWithTheirIdentities) {
   ASSERT_TRUE(scanner.valid());
   const Bytes descriptor = ioControl(scanner, IOCTL_GET_USB_DESCRIPTOR, {USB_DEVICE_DESCRIPTOR_TYPE, 0, 0, 0}, 18);
   ASSERT_EQ(descriptor.size(), 18u);
-  EXPECT_EQ(descriptor[8] | descriptor[9] << 8, 0x03F0);
+  EXPECT_EQ(descriptor[8] | descriptor[9] << 8, 0x0C5D);
+  EXPECT_EQ(descriptor[10] | descriptor[11] << 8, 0x2F71);
   const Bytes serial = ioControl(scanner, IOCTL_GET_USB_DESCRIPTOR, {USB_STRING_DESCRIPTOR_TYPE, descriptor[16], 0x09, 0x04}, 259);
   EXPECT_EQ(serial, usb::stringDescriptor(3, "SN4711"));
   const Bytes configuration =
@@ -137,7 +146,8 @@ TEST(SimDevice, OffersItsInterfacesWithTheirIdentities) {
   Handle panel(open(device.path(InterfaceKind::Hid)));
   HIDD_ATTRIBUTES attributes{};
   ASSERT_TRUE(HidD_GetAttributes(panel, &attributes));
-  EXPECT_EQ(attributes.VendorID, 0x03F0);
+  EXPECT_EQ(attributes.VendorID, 0x0C5D);
+  EXPECT_EQ(attributes.ProductID, 0x2F71);
   char16_t text[64] = {};
   ASSERT_TRUE(HidD_GetSerialNumberString(panel, text, sizeof text));
   EXPECT_EQ(std::u16string(text), u"SN4711");

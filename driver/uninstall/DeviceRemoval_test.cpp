@@ -41,7 +41,7 @@ TEST(UninstallDevices, EveryNodeOfTheModelGoesWithTheInfsThatInstalledIt) {
   record("USB\\VID_0C5D&PID_2F71&MI_00\\6&1", "USB\\VID_0C5D&PID_2F71&MI_00", "oem13.inf");
   record("USB\\VID_0C5D&PID_2F71&MI_01\\6&2", "USB\\VID_0C5D&PID_2F71&MI_01", "input.inf");
   record("USBPRINT\\NUVELA_K47071FF\\7&1", "USBPRINT\\Nuvela_K47071FF", "ntprint.inf");
-  record("USB\\VID_1111&PID_2222\\X", "USB\\VID_1111&PID_2222", "oem20.inf");
+  record("USB\\VID_1A2B&PID_3C4D\\X", "USB\\VID_1A2B&PID_3C4D", "oem20.inf");
   for (const char* file : {"\\inf\\other\\oem12.inf", "\\inf\\other\\OEM12.PNF", "\\inf\\oem13.inf", "\\inf\\input.inf",
                            "\\inf\\ntprint.inf", "\\inf\\oem20.inf", "\\inf\\pnqtcomp.inf", "\\inf\\pnqtcomp.pnf",
                            "\\inf\\other\\pnqthid.inf"})
@@ -50,7 +50,7 @@ TEST(UninstallDevices, EveryNodeOfTheModelGoesWithTheInfsThatInstalledIt) {
   SetText(HKEY_LOCAL_MACHINE, kOemNames, windowsFolder() + "\\inf\\oem20.inf", "1");
 
   osUninstallUSB();
-  EXPECT_EQ(nodes(), std::vector<std::string>{"USB\\VID_1111&PID_2222\\X"});
+  EXPECT_EQ(nodes(), std::vector<std::string>{"USB\\VID_1A2B&PID_3C4D\\X"});
   for (const char* gone : {"\\inf\\other\\oem12.inf", "\\inf\\other\\OEM12.PNF", "\\inf\\pnqtcomp.inf",
                            "\\inf\\pnqtcomp.pnf", "\\inf\\other\\pnqthid.inf"})
     EXPECT_FALSE(Exists(windowsFolder() + gone)) << gone;

@@ -74,11 +74,11 @@ TEST(RegistryPathsTest, NullArgumentsAreRefused) {
 TEST(RegistryPathsTest, RuntimeValuesOfAModule) {
   HINSTANCE module = common_testing::loadModule("PNQTctst");
   RegistryKey runtime("Software\\NuvelaInkjet\\Qmx\\Local\\pnqt\\Runtime", true);
-  runtime.setValue("DefaultModelId", DWORD{0x03F01234});
+  runtime.setValue("DefaultModelId", DWORD{0x0C5D2F71});
   runtime.setValue("Password", std::string("secret"));
   DWORD id = 0;
   EXPECT_EQ(getRuntimeLong(module, "pnqt", "DefaultModelId", &id), ERROR_SUCCESS);
-  EXPECT_EQ(id, 0x03F01234u);
+  EXPECT_EQ(id, 0x0C5D2F71u);
   char text[32] = {};
   EXPECT_EQ(GetLocalizedString(module, "pnqt", "Password", text, sizeof(text)), ERROR_SUCCESS);
   EXPECT_STREQ(text, "secret");
@@ -125,16 +125,16 @@ TEST(LocalizeTest, KnowsItsEditionOnceCreated) {
   }
   {
     RegistryKey runtime("Software\\NuvelaInkjet\\Qmx\\Local\\pnqt\\Runtime", true);
-    runtime.setValue("DefaultModelId", DWORD{0x03F01234});
+    runtime.setValue("DefaultModelId", DWORD{0x0C5D2F71});
     runtime.setValue("DefaultModelName", std::string("Model_2100"));
     runtime.setValue("ServerCLSID", std::string("{clsid}"));
   }
-  EXPECT_EQ(localize->getDefaultModelId(), 0x03F01234u);
+  EXPECT_EQ(localize->getDefaultModelId(), 0x0C5D2F71u);
   {
     RegistryKey runtime("Software\\NuvelaInkjet\\Qmx\\Local\\pnqt\\Runtime", true);
     runtime.setValue("DefaultModelId", DWORD{7});
   }
-  EXPECT_EQ(localize->getDefaultModelId(), 0x03F01234u);  // cached once read
+  EXPECT_EQ(localize->getDefaultModelId(), 0x0C5D2F71u);  // cached once read
   EXPECT_TRUE(localize->hasDefaultModelName());
   EXPECT_EQ(localize->getDefaultPrinterModelId(), "Model_2100");
   EXPECT_EQ(localize->getServerCLSID(), "{clsid}");

@@ -791,7 +791,7 @@ TEST_F(NetworkPortMonitorUiTest, TheDeviceListShowsNetworkPrintersFindsOneMoreAn
     // A device of another model switched on now (the transport gives it no
     // port name): unknown until a discovery of its host, whose wait window
     // comes and goes by itself; then it is listed.
-    startDevice(platform::net::testing::ipv4("192.168.77.22"), {0x00, 0x00, 0xAA, 0x12, 0xAB, 0x34}, 0x04440001);
+    startDevice(platform::net::testing::ipv4("192.168.77.22"), {0x00, 0x00, 0xAA, 0x12, 0xAB, 0x34}, 0x1A2B3C4D);
     EXPECT_FALSE(listed(ui, list, "192.168.77.22"));
     discoverHost(ui, editor, "192.168.77.22");
     if (HasFatalFailure()) return;
@@ -872,7 +872,7 @@ TEST_F(NetworkPortMonitorUiTest, ASecondDiscoveryInOneRunOfTheDeviceListEditorFi
     HWND editor = ui.waitFor(Query::ofText("Edit Device List"));
     ASSERT_NE(editor, nullptr);
     HWND list = ui.child(editor, 1013);
-    startDevice(platform::net::testing::ipv4("192.168.77.22"), {0x00, 0x00, 0xAA, 0x12, 0xAB, 0x34}, 0x04440001);
+    startDevice(platform::net::testing::ipv4("192.168.77.22"), {0x00, 0x00, 0xAA, 0x12, 0xAB, 0x34}, 0x1A2B3C4D);
     discoverHost(ui, editor, "192.168.77.22");
     if (HasFatalFailure()) return;
     ASSERT_TRUE(ui.waitUntil([&] { return listed(ui, devices, "192.168.77.22"); }));
@@ -1014,7 +1014,7 @@ TEST_F(NetworkPortMonitorUiTest, TheConfigureDialogShowsANetworkPortByItsAddress
 // file with its port name and true end of job; one that kept its port is
 // left as it is.
 TEST_F(NetworkPortMonitorUiTest, AListFileRoundTripBringsBackANetworkPrinterWithItsPortAndTrueEndOfJob) {
-  startDevice(platform::net::testing::ipv4("192.168.77.22"), {0x00, 0x00, 0xAA, 0x12, 0xAB, 0x34}, 0x04440001);
+  startDevice(platform::net::testing::ipv4("192.168.77.22"), {0x00, 0x00, 0xAA, 0x12, 0xAB, 0x34}, 0x1A2B3C4D);
   QmxClient client("PNQTcomc.dll", "", false);
   client.discovery("DOV3", "");
   DWORD other = printerAt(client, "192.168.77.22");

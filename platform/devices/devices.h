@@ -396,7 +396,7 @@ struct HidIdentity {
 // One interface as its peer publishes it.
 struct DeviceInterfaceRecord {
   GUID interfaceClass{};
-  // "USB\VID_03F0&PID_1234\SN0001": printable ASCII without blanks, '#', '/'
+  // "USB\VID_1A2B&PID_3C4D\SN0001": printable ASCII without blanks, '#', '/'
   // or '"', at most 200 characters.
   std::string instanceId;
   // Empty: deviceInterfacePath(interfaceClass, instanceId). Otherwise a path

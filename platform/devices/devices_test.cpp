@@ -224,7 +224,7 @@ class TestPeer : public DevicePeerHandler {
 DeviceInterfaceRecord printerRecord(const std::string& serial = "SN0001", DWORD port = 3) {
   DeviceInterfaceRecord record;
   record.interfaceClass = GUID_DEVINTERFACE_USBPRINT;
-  record.instanceId = "USB\\VID_03F0&PID_1234\\" + serial;
+  record.instanceId = "USB\\VID_1A2B&PID_3C4D\\" + serial;
   record.endPoints = {"", "\\PIPE00", "\\PIPE01"};
   record.parameters = {DeviceParameter::dword("Port Number", port)};
   return record;
@@ -233,11 +233,11 @@ DeviceInterfaceRecord printerRecord(const std::string& serial = "SN0001", DWORD 
 DeviceInterfaceRecord hidRecord() {
   DeviceInterfaceRecord record;
   record.interfaceClass = GUID_DEVINTERFACE_HID;
-  record.instanceId = "HID\\VID_03F0&PID_1234&MI_02\\7&1a2b&0&0000";
+  record.instanceId = "HID\\VID_1A2B&PID_3C4D&MI_02\\7&1a2b&0&0000";
   record.endPoints = {""};
   platform::HidIdentity hid;
-  hid.vendorId = 0x03F0;
-  hid.productId = 0x1234;
+  hid.vendorId = 0x1A2B;
+  hid.productId = 0x3C4D;
   hid.versionNumber = 0x0100;
   hid.serialNumber = "SN0001\xC3\xA9";  // "SN0001" and an accented e
   hid.inputReportByteLength = 8;
@@ -314,7 +314,7 @@ TEST(DeviceEnumeration, FindsPresentInterfacesWithTheirIdsPathsAndPortNumbers) {
   char instanceId[512];
   DWORD required = 0;
   ASSERT_TRUE(SetupDiGetDeviceInstanceIdA(set, &info, instanceId, sizeof instanceId, &required));
-  EXPECT_STREQ(instanceId, "USB\\VID_03F0&PID_1234\\SN0001");
+  EXPECT_STREQ(instanceId, "USB\\VID_1A2B&PID_3C4D\\SN0001");
   EXPECT_EQ(required, std::strlen(instanceId) + 1);
 
   SP_DEVICE_INTERFACE_DATA data{};
@@ -328,7 +328,7 @@ TEST(DeviceEnumeration, FindsPresentInterfacesWithTheirIdsPathsAndPortNumbers) {
   EXPECT_FALSE(SetupDiGetDeviceInterfaceDetailA(set, &data, nullptr, 0, &required, nullptr));
   EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
   const std::string path = printer.path();
-  EXPECT_EQ(path, "\\\\?\\usb#vid_03f0&pid_1234#sn0001#{28d78fad-5a12-11d1-ae5b-0000f803a8c2}");
+  EXPECT_EQ(path, "\\\\?\\usb#vid_1a2b&pid_3c4d#sn0001#{28d78fad-5a12-11d1-ae5b-0000f803a8c2}");
   EXPECT_EQ(required, 4 + path.size() + 1);
   std::vector<char> buffer(required);
   auto* detail = reinterpret_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_A*>(buffer.data());
@@ -410,7 +410,7 @@ TEST(DeviceEnumeration, RefusesBadArguments) {
     EXPECT_FALSE(c.call()) << c.name;
     EXPECT_EQ(GetLastError(), c.error) << c.name;
   }
-  EXPECT_EQ(required, std::strlen("USB\\VID_03F0&PID_1234\\SN0001") + 1);
+  EXPECT_EQ(required, std::strlen("USB\\VID_1A2B&PID_3C4D\\SN0001") + 1);
 
   // Without DIGCF_DEVICEINTERFACE the GUID is a class of device nodes: none is recorded.
   HDEVINFO nodes = SetupDiGetClassDevsA(&GUID_DEVINTERFACE_USBPRINT, nullptr, nullptr, DIGCF_PRESENT);
@@ -1150,8 +1150,8 @@ TEST(HidLibrary, AnswersTheIdentityThePeerPublished) {
   HIDD_ATTRIBUTES attributes{};
   ASSERT_TRUE(HidD_GetAttributes(device, &attributes));
   EXPECT_EQ(attributes.Size, sizeof attributes);
-  EXPECT_EQ(attributes.VendorID, 0x03F0);
-  EXPECT_EQ(attributes.ProductID, 0x1234);
+  EXPECT_EQ(attributes.VendorID, 0x1A2B);
+  EXPECT_EQ(attributes.ProductID, 0x3C4D);
   EXPECT_EQ(attributes.VersionNumber, 0x0100);
 
   char16_t serial[64] = {};

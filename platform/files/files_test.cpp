@@ -908,7 +908,7 @@ TEST(Devices, DevicePathsAreToldFromLongFilePaths) {
   struct {
     const char* path;
     bool device;
-  } const cases[] = {{"\\\\.\\COM1", true}, {"\\\\?\\usb#vid_04b8&pid_0001#1#{a5dcbf10}", true},
+  } const cases[] = {{"\\\\.\\COM1", true}, {"\\\\?\\usb#vid_1a2b&pid_3c4d#1#{a5dcbf10}", true},
                      {"//./pipe/x", true},  {"\\\\?\\C:\\x", false},
                      {"C:\\x", false},      {"\\\\server\\share", false},
                      {"\\\\.", false}};

@@ -46,7 +46,7 @@ TEST(Paths, MapsWindowsPathsIntoTheRoot) {
       {"/etc/passwd", "<error 3>"},
       {"\\\\server\\share\\x", "<error 3>"},
       {"\\\\.\\COM1", "<error 3>"},
-      {"\\\\?\\usb#vid_1234", "<error 3>"},
+      {"\\\\?\\usb#vid_1a2b", "<error 3>"},
       {"D:\\x", "<error 3>"},
       {"", "<error 3>"},
       {"C:\\a<b", "<error 123>"},

@@ -96,7 +96,7 @@ DWORD decodeInner(const BYTE* data, std::size_t size, DibImage* image, std::vect
       if (grey) {
         out[x] = in[x];
       } else if (cmyk) {
-        // Adobe writes CMYK inverted: the samples are already 255 - ink.
+        // CMYK files store their samples inverted: they are already 255 - ink.
         const unsigned k = in[4 * x + 3];
         out[3 * x] = static_cast<BYTE>(in[4 * x + 2] * k / 255);
         out[3 * x + 1] = static_cast<BYTE>(in[4 * x + 1] * k / 255);

@@ -525,8 +525,8 @@ TEST_F(ServiceDevicesTest, OperationsTheDeviceDoesNotTakeAreRefusedWith1) {
 
 TEST_F(ServiceDevicesTest, DiscoveredDevicesAreStoredAndFoundByTheirPorts) {
   std::string found = text(100, "ApiScanner", "USB009");
-  setLongProperty(found, PropertyKey::Vid, 0x03F0);
-  setLongProperty(found, PropertyKey::Pid, 0x1234);
+  setLongProperty(found, PropertyKey::Vid, 0x0C5D);
+  setLongProperty(found, PropertyKey::Pid, 0x2F71);
   ASSERT_EQ(QmxDiscovery(kClient, "FAKE", ""), 0u);
   fake().addDevice(found);
   // A port without a record: one local discovery, then the device is known.
@@ -538,11 +538,11 @@ TEST_F(ServiceDevicesTest, DiscoveredDevicesAreStoredAndFoundByTheirPorts) {
 TEST_F(ServiceDevicesTest, APrinterOfTheModelWithoutScannerDiscoversItOnceAndReportsIt) {
   {
     QmxSettings settings;
-    ASSERT_TRUE(settings.setLong("Runtime", "DefaultModelId", 0x03F01234u, 0));
+    ASSERT_TRUE(settings.setLong("Runtime", "DefaultModelId", 0x0C5D2F71u, 0));
   }
   auto withId = [](std::string record) {
-    setLongProperty(record, PropertyKey::Vid, 0x03F0);
-    setLongProperty(record, PropertyKey::Pid, 0x1234);
+    setLongProperty(record, PropertyKey::Vid, 0x0C5D);
+    setLongProperty(record, PropertyKey::Pid, 0x2F71);
     return record;
   };
   store("PrinterStore", 110, withId(text(110, "ApiPrinter", "USB010")));

@@ -596,16 +596,16 @@ TEST_F(ServiceLibraryTest, ScannersAndPanelsAreEnumeratedByTheirOwnRecords) {
 }
 
 TEST_F(ServiceLibraryTest, InstalledPrintersReportTheScannerOfTheEditionsModelOnTheirPort) {
-  setRuntime("DefaultModelId", 0x03F01234u, lib);
+  setRuntime("DefaultModelId", 0x0C5D2F71u, lib);
   auto withId = [](std::string text, LONG vid, LONG pid) {
     setLongProperty(text, PropertyKey::Vid, vid);
     setLongProperty(text, PropertyKey::Pid, pid);
     return text;
   };
-  store("PrinterStore", 61, withId(record(61, "CpdPrinter", "USB1", "USB001"), 0x03F0, 0x1234));
-  store("ScannerStore", 62, withId(record(62, "CpdScanner", "USB1", "USB001"), 0x03F0, 0x1234));
-  store("ScannerStore", 63, withId(record(63, "CpdScanner", "USB1", "USB002"), 0x03F0, 0x9999));
-  store("HidStore", 64, withId(record(64, "CpdHid", "FAKE", "USB001"), 0x03F0, 0x1234));
+  store("PrinterStore", 61, withId(record(61, "CpdPrinter", "USB1", "USB001"), 0x0C5D, 0x2F71));
+  store("ScannerStore", 62, withId(record(62, "CpdScanner", "USB1", "USB001"), 0x0C5D, 0x2F71));
+  store("ScannerStore", 63, withId(record(63, "CpdScanner", "USB1", "USB002"), 0x0C5D, 0x3C4D));
+  store("HidStore", 64, withId(record(64, "CpdHid", "FAKE", "USB001"), 0x0C5D, 0x2F71));
   for (const char* spec : {"Alpha|USB001", "Beta|USB002", "Gamma|USB003"}) {
     std::string all = spec;
     std::string name = all.substr(0, all.find('|'));

@@ -117,7 +117,7 @@ class ConfigUtilityTest : public ::testing::Test {
 TEST_F(ConfigUtilityTest, TheRecordsHoldTheDevicesTextsCutToTheirFields) {
   client.devices[0x4001].portName = std::string(40, 'P');  // longer than its field, no NUL
   client.devices[0x4002].portName = "NET1";
-  client.devices[0x4002].vid = 0x0DEF;  // a model no installed product knows
+  client.devices[0x4002].vid = 0x1A2B;  // a model no installed product knows
   const auto records = listed(false);
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(std::string(records[0].PortName), std::string(31, 'P'));

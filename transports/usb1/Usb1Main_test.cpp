@@ -145,8 +145,8 @@ TEST_F(Usb1MainTest, AStopUnmakesAConnectionStillHeldWhileItsFactoryIsThere) {
   record.setHandle(0x2101);
   record.setDevice("CpdPrinter");
   record.setDevicePath("\\\\?\\p1");
-  record.setVid(0x3F0);
-  record.setPid(0x7E11);
+  record.setVid(0x0C5D);
+  record.setPid(0x2F71);
   record.setSerialNumber("SN2101");
   UsbDevices::getInstance()->doUpdate(record.getAttributes());
   Device holder;

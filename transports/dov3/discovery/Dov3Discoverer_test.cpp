@@ -105,7 +105,7 @@ class Dov3DiscovererTest : public ::testing::Test {
 
 TEST_F(Dov3DiscovererTest, ADeviceOfTheDefaultModelGivesOneRecordPerKindAndAnotherOnePrinter) {
   ASSERT_NO_FATAL_FAILURE(startDevice(stage->device, {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x22}, 1, 0x0ABC, 0x0005));
-  ASSERT_NO_FATAL_FAILURE(startDevice(stage->otherDevice, {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x33}, 2, 0x0444, 0x0001));
+  ASSERT_NO_FATAL_FAILURE(startDevice(stage->otherDevice, {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x33}, 2, 0x1A2B, 0x3C4D));
   EXPECT_EQ(discoverer->doDiscover(""), 0);
   const auto texts = recorder.take();
   ASSERT_EQ(texts.size(), 4u);
@@ -146,10 +146,10 @@ TEST_F(Dov3DiscovererTest, ADeviceOfTheDefaultModelGivesOneRecordPerKindAndAnoth
 TEST_F(Dov3DiscovererTest, AnInstalledModelNamesTheConfiguredPrintersPort) {
   {
     RegistryKey model("Software\\Corvexa\\Zpt\\Local\\ModelX\\Runtime", true);
-    model.setValue("DefaultModelId", static_cast<DWORD>(0x04440001));
+    model.setValue("DefaultModelId", static_cast<DWORD>(0x1A2B3C4D));
     model.setValue("DefaultModelName", "Model X");
   }
-  ASSERT_NO_FATAL_FAILURE(startDevice(stage->device, {0x00, 0x00, 0xAA, 0x12, 0xAB, 0x34}, 1, 0x0444, 0x0001));
+  ASSERT_NO_FATAL_FAILURE(startDevice(stage->device, {0x00, 0x00, 0xAA, 0x12, 0xAB, 0x34}, 1, 0x1A2B, 0x3C4D));
   EXPECT_EQ(discoverer->doDiscover(""), 0);
   const auto texts = recorder.take();
   ASSERT_EQ(texts.size(), 1u);
@@ -257,7 +257,7 @@ TEST_F(Dov3DiscovererTest, TheAskedAddressesAndSubnetsAreSearchedInThatRunOnly) 
   };
   for (const auto& c : cases) EXPECT_EQ(Dov3Discoverer::askedNetworks(c.parameters), c.networks) << c.parameters;
 
-  ASSERT_NO_FATAL_FAILURE(startDevice(stage->device, {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x22}, 1, 0x0444, 0x0001));
+  ASSERT_NO_FATAL_FAILURE(startDevice(stage->device, {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x22}, 1, 0x1A2B, 0x3C4D));
   EXPECT_EQ(discoverer->doDiscover("<Subnets>10.7.0.0:255.255.0.0</Subnets><Address>10.9.0.20</Address>"), 0);
   EXPECT_EQ(recorder.take().size(), 1u);
   const auto targets = HcpDiscoveryClient::getInstance()->getTargets();
@@ -267,8 +267,8 @@ TEST_F(Dov3DiscovererTest, TheAskedAddressesAndSubnetsAreSearchedInThatRunOnly) 
 }
 
 TEST_F(Dov3DiscovererTest, RediscoveryReportsOnlyTheDeviceOfThatAddress) {
-  ASSERT_NO_FATAL_FAILURE(startDevice(stage->device, {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x22}, 1, 0x0444, 0x0001));
-  ASSERT_NO_FATAL_FAILURE(startDevice(stage->otherDevice, {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x33}, 1, 0x0444, 0x0001));
+  ASSERT_NO_FATAL_FAILURE(startDevice(stage->device, {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x22}, 1, 0x1A2B, 0x3C4D));
+  ASSERT_NO_FATAL_FAILURE(startDevice(stage->otherDevice, {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x33}, 1, 0x1A2B, 0x3C4D));
   EXPECT_EQ(discoverer->doDiscoverSpecific("<Device>CpdPrinter</Device>"), ERROR_INVALID_PARAMETER);
   std::string wanted;
   setStringProperty(wanted, PropertyKey::Address, "0000AA11BB33");
@@ -319,7 +319,7 @@ Bytes deviceInfoReply(DWORD portId, DWORD channel, std::uint32_t address, const 
 // for its device information or its cache names no device.
 TEST(Dov3DiscoveryInfoTest, AReplyOnADiscoveryConnectionFilesItsDeviceWithTheDiscoverer) {
   Localize::createInstance(nullptr);
-  const Bytes usbIds = {0x00, 0x13, 0x04, 0x04, 0x44, 0x00, 0x01};
+  const Bytes usbIds = {0x00, 0x13, 0x04, 0x1A, 0x2B, 0x3C, 0x4D};
   const std::uint32_t inside = ipv4("10.9.0.20"), outside = ipv4("10.5.0.20");
   const Bytes whole = deviceInfoReply(1, 1, inside, usbIds);
   const struct {
@@ -330,15 +330,15 @@ TEST(Dov3DiscoveryInfoTest, AReplyOnADiscoveryConnectionFilesItsDeviceWithTheDis
     LONG ipPort = 0, portId = 0, channel = 0, vid = 0, pid = 0;
     bool configured = false;
   } cases[] = {
-      {"printer on print-server port 2", deviceInfoReply(2, 1, inside, usbIds), true, "CpdPrinter", 9101, 2, 1, 0x0444,
-       1, true},
-      {"scanner channel, port id 1", deviceInfoReply(1, 2, inside, usbIds), true, "CpdScanner", 9100, 1, 2, 0x0444, 1,
-       true},
-      {"channel 8 names no kind", deviceInfoReply(1, 8, inside, usbIds), true, "", 9100, 1, 8, 0x0444, 1, true},
+      {"printer on print-server port 2", deviceInfoReply(2, 1, inside, usbIds), true, "CpdPrinter", 9101, 2, 1, 0x1A2B,
+       0x3C4D, true},
+      {"scanner channel, port id 1", deviceInfoReply(1, 2, inside, usbIds), true, "CpdScanner", 9100, 1, 2, 0x1A2B,
+       0x3C4D, true},
+      {"channel 8 names no kind", deviceInfoReply(1, 8, inside, usbIds), true, "", 9100, 1, 8, 0x1A2B, 0x3C4D, true},
       {"a cache without the USB ids", deviceInfoReply(1, 1, inside, {0x00, 0x05, 0x01, 0x09}), true, "CpdPrinter", 9100,
        1, 1, 0, 0, true},
-      {"an address outside the network", deviceInfoReply(1, 1, outside, usbIds), true, "CpdPrinter", 9100, 1, 1, 0x0444,
-       1, false},
+      {"an address outside the network", deviceInfoReply(1, 1, outside, usbIds), true, "CpdPrinter", 9100, 1, 1, 0x1A2B,
+       0x3C4D, false},
       {"five payload bytes", message(1, 1, 0, 0x80000001, concat({Bytes(16, 0), Bytes(5, 0x77)})), false},
       {"shorter than its head", Bytes(whole.begin(), whole.begin() + 39), false},
   };

@@ -54,8 +54,8 @@ class Dov3DiscoveryThroughLibraryTest : public ::testing::Test {
     // model on the second subnet; C: answers the first subnet's query from
     // an address of another network (not configured).
     startDevice(ipv4("192.168.77.20"), {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x22}, 0x0ABC, 0x0005, "auto");
-    startDevice(ipv4("10.8.0.20"), {0x00, 0x00, 0xAA, 0x12, 0xAB, 0x34}, 0x0444, 0x0001, "auto");
-    startDevice(ipv4("10.8.0.30"), {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x44}, 0x0444, 0x0001, "192.168.77.255");
+    startDevice(ipv4("10.8.0.20"), {0x00, 0x00, 0xAA, 0x12, 0xAB, 0x34}, 0x1A2B, 0x3C4D, "auto");
+    startDevice(ipv4("10.8.0.30"), {0x00, 0x00, 0xAA, 0x11, 0xBB, 0x44}, 0x1A2B, 0x3C4D, "192.168.77.255");
     if (HasFatalFailure()) return;
     lib = std::make_unique<LoadedService>();
     ASSERT_NE(lib->handle, nullptr);
@@ -65,7 +65,7 @@ class Dov3DiscoveryThroughLibraryTest : public ::testing::Test {
     for (const char* kind : {"CpdPrinter", "CpdScanner", "CpdHid"})
       ASSERT_TRUE(settings.setLong("Runtime\\SupportedDevices\\", std::string("DOV3") + kind, 1, 0));
     RegistryKey model("Software\\Corvexa\\Zpt\\Local\\ModelB\\Runtime", true);
-    model.setValue("DefaultModelId", static_cast<DWORD>(0x04440001));
+    model.setValue("DefaultModelId", static_cast<DWORD>(0x1A2B3C4D));
     model.setValue("DefaultModelName", "Model B");
     ASSERT_EQ(QMX(QmxInitialize)(), 0u);
     initialized = true;
@@ -245,8 +245,8 @@ class Dov3ManyDevicesThroughLibraryTest : public ::testing::Test {
           // network its cable is in.
           if (!configured) config.broadcast = broadcast;
           config.tickleInterval = 0ms;
-          config.device.identity.vendorId = 0x0444;
-          config.device.identity.productId = 0x0001;
+          config.device.identity.vendorId = 0x1A2B;
+          config.device.identity.productId = 0x3C4D;
           devices.push_back(std::make_unique<sim::NetDevice>(config));
           why = devices.back()->start();
           expected[macText(config.mac)] = {subnet, configured};
@@ -261,7 +261,7 @@ class Dov3ManyDevicesThroughLibraryTest : public ::testing::Test {
     ASSERT_TRUE(settings.setString("Transports\\Network", "DOV3", "PNQThbn3.dll", 0));
     ASSERT_TRUE(settings.setLong("Runtime\\", "DefaultModelId", 0x0ABC0005, 0));
     RegistryKey model("Software\\Corvexa\\Zpt\\Local\\ModelB\\Runtime", true);
-    model.setValue("DefaultModelId", static_cast<DWORD>(0x04440001));
+    model.setValue("DefaultModelId", static_cast<DWORD>(0x1A2B3C4D));
     model.setValue("DefaultModelName", "Model B");
     ASSERT_EQ(QMX(QmxInitialize)(), 0u);
     initialized = true;

@@ -19,9 +19,9 @@ namespace {
 
 using namespace usb1_testing;
 
-constexpr int kMaker = 0x03F0;
-constexpr int kModel = 0x7E11;
-constexpr int kOther = 0x1234;
+constexpr int kMaker = 0x0C5D;
+constexpr int kModel = 0x2F71;
+constexpr int kOther = 0x1A2B;
 
 // Every filter the transport makes, registered as its start makes them.
 struct AllFilters {
@@ -56,23 +56,23 @@ TEST_F(Usb1AuthorizationTest, DecisionsByKindAndLists) {
   const Case cases[] = {
       {"no lists", [] {}, {true, true, true, true, true, false}, {true, true, true, true, true, false}},
       {"the maker's vendor only",
-       [] { addVendor("maker", "03F0"); },
+       [] { addVendor("maker", "0C5D"); },
        {true, true, true, true, true, false},
        {false, false, false, true, true, false}},
       {"the maker's model only",
-       [] { addPair("model", "0x03f0", "7E11"); },
+       [] { addPair("model", "0x0c5d", "2F71"); },
        {true, true, true, true, true, false},
        {false, false, false, false, false, false}},
       {"filtering off",
        [] {
-         addPair("model", "0x03f0", "7E11");
+         addPair("model", "0x0c5d", "2F71");
          setLong("Filters\\", "Filtering", 0);
        },
        {true, true, true, true, true, false},
        {false, true, false, false, false, false}},
       {"filtering on",
        [] {
-         addPair("model", "0x03f0", "7E11");
+         addPair("model", "0x0c5d", "2F71");
          setLong("Filters\\", "Filtering", 1);
        },
        {true, true, true, true, true, false},
@@ -112,41 +112,41 @@ TEST_F(Usb1AuthorizationTest, HexadecimalTexts) {
   const struct {
     const char* text;
     int value;
-  } cases[] = {{"x03F0", 0x03F0}, {"x03f0", 0x03F0}, {"x0x03F0", 0x03F0}, {"xABCD", 0xABCD}, {"x", 0},
-               {"xzz", 0},        {"x1g", 0x10},     {"03F0", 0},         {"abx12", 0x12},  {"xFFFFFFFF", -1}};
+  } cases[] = {{"x0C5D", 0x0C5D}, {"x0c5d", 0x0C5D}, {"x0x0C5D", 0x0C5D}, {"xABCD", 0xABCD}, {"x", 0},
+               {"xzz", 0},        {"x1g", 0x10},     {"0C5D", 0},         {"abx12", 0x12},   {"xFFFFFFFF", -1}};
   for (const auto& c : cases) EXPECT_EQ(Usb1VidPidAuthorization::hexToInt(c.text), c.value) << c.text;
 }
 
 TEST_F(Usb1AuthorizationTest, PairsThatDifferOnlyInSpellingAreOne) {
-  addPair("a", "0x03F0", "0x7e11");
-  addPair("b", "03f0", "7E11");
-  addPair("c", "03F0", "7E12");
-  addPair("broken", "03F0", "");
-  setText("USB1\\VidPidPairs", "no pid", "<Vid>03F0</Vid>");
+  addPair("a", "0x0C5D", "0x2f71");
+  addPair("b", "0c5d", "2F71");
+  addPair("c", "0C5D", "7E12");
+  addPair("broken", "0C5D", "");
+  setText("USB1\\VidPidPairs", "no pid", "<Vid>0C5D</Vid>");
   setText("USB1\\VidPidPairs", "not a text", "<<<");
-  addVendor("v1", "0x1234");
-  addVendor("v2", "1234");
+  addVendor("v1", "0x1A2B");
+  addVendor("v2", "1a2b");
   setText("USB1\\Vids", "no vid", "<Pid>1</Pid>");
   setLong("USB1\\Vids", "a number", 5);
   Usb1CpdPrinterAuthorization filter;
   EXPECT_TRUE(filter.hasPair(kMaker, kModel));
   EXPECT_TRUE(filter.hasPair(kMaker, 0x7E12));
   EXPECT_TRUE(filter.hasPair(kMaker, 0));
-  EXPECT_TRUE(filter.hasVid(0x1234));
+  EXPECT_TRUE(filter.hasVid(0x1A2B));
   filter.clearLists();
   EXPECT_TRUE(filter.hasNoPairs());
   filter.doUpdate();
   EXPECT_TRUE(filter.hasPair(kMaker, kModel));
   filter.addPair(kMaker, kModel);
-  filter.addVid(0x1234);
+  filter.addVid(0x1A2B);
   // Each entry once: the listed pairs and vendors are exactly these.
   EXPECT_FALSE(filter.hasNoVids());
-  EXPECT_TRUE(accepts("CpdPrinter", 0x1234, 1));
+  EXPECT_TRUE(accepts("CpdPrinter", 0x1A2B, 1));
   EXPECT_FALSE(accepts("CpdPrinter", kMaker, 0x7E13));
 }
 
 TEST_F(Usb1AuthorizationTest, VendorTestOfBpdPrintersNeedsAnIdAndTheOemSwitch) {
-  addPair("model", "03F0", "7E11");
+  addPair("model", "0C5D", "2F71");
   Usb1BpdPrinterAuthorization filter;
   // The test program's edition ("usb1") sells no maker of the brand table.
   const std::string id = "MFG:Corvexa;CMD:BPD;";
@@ -159,7 +159,7 @@ TEST_F(Usb1AuthorizationTest, VendorTestOfBpdPrintersNeedsAnIdAndTheOemSwitch) {
   EXPECT_TRUE(accepts("BpdPrinter", kMaker, kModel, id));
   // An accepted vendor never reaches the vendor test either.
   setLong("Filters\\", "Oem", 1);
-  addVendor("maker", "03F0");
+  addVendor("maker", "0C5D");
   filter.doUpdate();
   EXPECT_TRUE(accepts("BpdPrinter", kMaker, kModel, id));
 }

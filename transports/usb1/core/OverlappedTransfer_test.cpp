@@ -98,7 +98,7 @@ class OverlappedTransferTest : public ::testing::Test {
     pipe = std::make_shared<Pipe>(answer);
     platform::DeviceInterfaceRecord record;
     record.interfaceClass = GUID{0x6bdd1fc6, 0x810f, 0x11d0, {0xbe, 0xc7, 0x08, 0x00, 0x2b, 0xe2, 0x09, 0x2f}};
-    record.instanceId = "USB\\VID_03F0&PID_7E12\\TRANSFER1";
+    record.instanceId = "USB\\VID_0C5D&PID_7E12\\TRANSFER1";
     record.endPoints = {"\\1", "\\2"};
     ASSERT_EQ(node.publish(record, pipe), 0u);
   }

@@ -21,13 +21,13 @@ class UsbDeviceTest : public DiscoveryFixture {};
 UsbDevice sampleRecord() {
   UsbDevice device;
   device.setDevice("CpdPrinter");
-  device.setVid(0x03F0);
-  device.setPid(0x7E11);
+  device.setVid(0x0C5D);
+  device.setPid(0x2F71);
   device.setSerialNumber("SN01");
   device.setPortNumber(2);
   device.setPortnameFromNumber(2);
   device.setHandle(0x2002);
-  device.setDevicePath("\\\\?\\usb#vid_03f0&pid_7e11#sn01#{28d78fad-5a12-11d1-ae5b-0000f803a8c2}");
+  device.setDevicePath("\\\\?\\usb#vid_0c5d&pid_2f71#sn01#{28d78fad-5a12-11d1-ae5b-0000f803a8c2}");
   device.setReadPacketSize(512);
   device.setReadPacketSize2(64);
   device.setWritePacketSize(4096);
@@ -40,10 +40,10 @@ TEST_F(UsbDeviceTest, AttributeTextListsTheElementsInNameOrderThenTheEndpoints) 
   device.addEndpoint(UsbEndpoint(UsbEndpoint::BULK_IN, 512, "\\0", 0x81));
   EXPECT_EQ(device.getAttributes(),
             "<Device>CpdPrinter</Device>"
-            "<DevicePath>\\\\?\\usb#vid_03f0&amp;pid_7e11#sn01#{28d78fad-5a12-11d1-ae5b-0000f803a8c2}</DevicePath>"
-            "<Handle>8194</Handle><Pid>32273</Pid><PortNumber>2</PortNumber><Portname>USB002</Portname>"
+            "<DevicePath>\\\\?\\usb#vid_0c5d&amp;pid_2f71#sn01#{28d78fad-5a12-11d1-ae5b-0000f803a8c2}</DevicePath>"
+            "<Handle>8194</Handle><Pid>12145</Pid><PortNumber>2</PortNumber><Portname>USB002</Portname>"
             "<ReadPacketSize>512</ReadPacketSize><SerialNumber>SN01</SerialNumber><Transport>USB1</Transport>"
-            "<UsbName>UsbDevice</UsbName><Vid>1008</Vid><WritePacketSize>4096</WritePacketSize>"
+            "<UsbName>UsbDevice</UsbName><Vid>3165</Vid><WritePacketSize>4096</WritePacketSize>"
             "<Endpoint1DevicePathSuffix>\\0</Endpoint1DevicePathSuffix>"
             "<Endpoint1MaxPacketSize>512</Endpoint1MaxPacketSize><Endpoint1Type>BULK_IN</Endpoint1Type>");
 }

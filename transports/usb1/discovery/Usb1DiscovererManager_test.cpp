@@ -20,8 +20,8 @@ namespace {
 
 using namespace usb1_testing;
 
-std::string text(const std::string& kind, int handle, const std::string& serial = "SN1", int vid = 0x03F0) {
-  return makeRecord(kind, vid, 0x7E11, serial, handle, handle & 0x7F, "path").getAttributes();
+std::string text(const std::string& kind, int handle, const std::string& serial = "SN1", int vid = 0x0C5D) {
+  return makeRecord(kind, vid, 0x2F71, serial, handle, handle & 0x7F, "path").getAttributes();
 }
 
 std::string deviceParameter(const std::string& kind) {
@@ -74,12 +74,12 @@ TEST_F(Usb1DiscovererManagerTest, OnlyDevicesWithAHandleAndAFilterAreReported) {
 }
 
 TEST_F(Usb1DiscovererManagerTest, FilteredDevicesAreNotReported) {
-  addVendor("maker", "03F0");
+  addVendor("maker", "0C5D");
   filters->cpdPrinters.doUpdate();
   ScriptedDiscoverer printers("printers", {"CpdPrinter"});
   printers.registerWithManager();
   const std::string maker = text("CpdPrinter", 0x2001);
-  printers.setReports({maker, text("CpdPrinter", 0x2002, "SN2", 0x1234)});
+  printers.setReports({maker, text("CpdPrinter", 0x2002, "SN2", 0x1A2B)});
   EXPECT_EQ(manager->doDiscover(""), 0);
   EXPECT_EQ(observer.texts(), (std::vector<std::string>{maker}));
 }

@@ -26,7 +26,7 @@ namespace {
 
 using namespace usb1_testing;
 
-sim::Config panelDevice(const std::string& serial, std::uint32_t port, std::uint16_t productId = 0x7E11) {
+sim::Config panelDevice(const std::string& serial, std::uint32_t port, std::uint16_t productId = 0x2F71) {
   sim::Config config;
   config.printer = sim::Generation::Cpd;
   config.scanner = sim::Generation::None;
@@ -83,8 +83,8 @@ TEST_F(HidDiscoveryTest, ThePanelRecordAsTheHidLibraryTellsIt) {
   const UsbDevice& panel = found[0];
   EXPECT_EQ(panel.getDevice(), "CpdHid");
   EXPECT_EQ(panel.getUsbName(), "UsbHid");
-  EXPECT_EQ(panel.getVid(), 0x03F0);
-  EXPECT_EQ(panel.getPid(), 0x7E11);
+  EXPECT_EQ(panel.getVid(), 0x0C5D);
+  EXPECT_EQ(panel.getPid(), 0x2F71);
   EXPECT_EQ(panel.getSerialNumber(), "PANEL01");
   EXPECT_EQ(panel.getDevicePath(), device.path(sim::InterfaceKind::Hid));
   EXPECT_EQ(panel.getReadPacketSize(), 16);
@@ -106,12 +106,12 @@ TEST_F(HidDiscoveryTest, ParametersNarrowTheSearchToOnePanel) {
     std::vector<std::string> serials;
   } cases[] = {
       {"nothing", 0, 0, "", {"OTHER03", "PANEL01", "PANEL02"}},
-      {"vid, pid and serial", 0x03F0, 0x7E11, "PANEL02", {"PANEL02"}},
-      {"vid and pid", 0x03F0, 0x7E11, "", {"PANEL01", "PANEL02"}},
-      {"vid only does not narrow", 0x03F0, 0, "", {"OTHER03", "PANEL01", "PANEL02"}},
+      {"vid, pid and serial", 0x0C5D, 0x2F71, "PANEL02", {"PANEL02"}},
+      {"vid and pid", 0x0C5D, 0x2F71, "", {"PANEL01", "PANEL02"}},
+      {"vid only does not narrow", 0x0C5D, 0, "", {"OTHER03", "PANEL01", "PANEL02"}},
       {"serial only", 0, 0, "OTHER03", {"OTHER03"}},
-      {"another product", 0x03F0, 0x9999, "", {}},
-      {"an unknown serial", 0x03F0, 0x7E11, "PANEL09", {}},
+      {"another product", 0x0C5D, 0x9999, "", {}},
+      {"an unknown serial", 0x0C5D, 0x2F71, "PANEL09", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -139,7 +139,7 @@ TEST_F(HidDiscoveryTest, PanelsThatCannotTellWhoTheyAreOrHaveNoReportsAreDropped
 
 TEST_F(HidDiscoveryTest, APanelRefusedByTheFilterIsDropped) {
   // Only another vendor's model is supported.
-  addPair("p1", "0471", "1111");
+  addPair("p1", "1A2B", "3C4D");
   Usb1AuthorizationManager::getInstance()->update();
   plug(panelDevice("PANEL01", 1));
   EXPECT_TRUE(raw().empty());
@@ -184,13 +184,13 @@ TEST_F(HidDiscoveryTest, APanelWithoutItsPrinterIsNotReported) {
 
 TEST_F(HidDiscoveryTest, ThePanelsOwnRediscoveryFindsItThroughTheStoredPrinter) {
   sim::SimDevice& device = plug(panelDevice("PANEL01", 2));
-  const std::string parameters = panelParameters(0x03F0, 0x7E11, "PANEL01");
+  const std::string parameters = panelParameters(0x0C5D, 0x2F71, "PANEL01");
   // Only the panel discoverer runs; without a stored printer the panel
   // has no port.
   ASSERT_EQ(manager->doDiscover(parameters), 0);
   EXPECT_TRUE(observer.texts().empty());
 
-  UsbDevice printer = makeRecord("CpdPrinter", 0x03F0, 0x7E11, "PANEL01", printerHandle(2), 2);
+  UsbDevice printer = makeRecord("CpdPrinter", 0x0C5D, 0x2F71, "PANEL01", printerHandle(2), 2);
   ASSERT_EQ(PersistenceStore::getInstance()->setEntry("PrinterStore", printerHandle(2), printer.getAttributes()), 0u);
   ASSERT_EQ(manager->doDiscover(parameters), 0);
   const std::vector<UsbDevice> panels = reported("CpdHid");

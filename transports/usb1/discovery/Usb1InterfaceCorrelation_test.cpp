@@ -24,8 +24,8 @@ namespace {
 
 using namespace usb1_testing;
 
-constexpr int kVid = 0x03F0;
-constexpr int kPid = 0x7E11;
+constexpr int kVid = 0x0C5D;
+constexpr int kPid = 0x2F71;
 constexpr int kPort = 3;
 
 std::string deviceParameter(const std::string& kind) {

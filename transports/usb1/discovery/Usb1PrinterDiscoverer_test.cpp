@@ -25,7 +25,7 @@ namespace {
 using namespace usb1_testing;
 
 sim::Config printerConfig(sim::Generation generation, const std::string& serial, std::uint32_t port,
-                          std::uint16_t productId = 0x7E11) {
+                          std::uint16_t productId = 0x2F71) {
   sim::Config config;
   config.printer = generation;
   config.scanner = sim::Generation::None;
@@ -77,8 +77,8 @@ TEST_F(PrinterDiscoveryTest, ACpdAndABpdPrinterWithTheirIdentities) {
   EXPECT_EQ(found[0].getHandle(), 0x2001);
   EXPECT_EQ(found[0].getPortname(), "USB001");
   EXPECT_EQ(found[0].getPortNumber(), 1);
-  EXPECT_EQ(found[0].getVid(), 0x03F0);
-  EXPECT_EQ(found[0].getPid(), 0x7E11);
+  EXPECT_EQ(found[0].getVid(), 0x0C5D);
+  EXPECT_EQ(found[0].getPid(), 0x2F71);
   EXPECT_EQ(found[0].getSerialNumber(), "CPD0001");
   EXPECT_EQ(found[0].getDevicePath(), cpd.path(sim::InterfaceKind::Printer));
   EXPECT_EQ(found[0].getUsbName(), "UsbPrinter");
@@ -227,7 +227,7 @@ TEST_F(PrinterDiscoveryTest, ARefusedPrinterIsNeverOpened) {
 }
 
 TEST_F(PrinterDiscoveryTest, ABpdPrinterAcceptedAsCpdButRefusedAsBpdIsDroppedAfterItsId) {
-  addPair("model", "03F0", "7E11");
+  addPair("model", "0C5D", "2F71");
   setLong("Filters\\", "Oem", 1);
   observer.detachFromAll();
   stack.reset();

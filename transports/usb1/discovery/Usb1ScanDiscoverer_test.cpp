@@ -111,14 +111,14 @@ TEST_F(ScanDiscoveryTest, RawScannerRecordsOfBothGenerations) {
     const sim::SimDevice* device;
     const char* serial;
     int pid;
-  } expected[] = {{&bpd, "BPD0002", 0x7E22}, {&cpd, "CPD0001", 0x7E11}};
+  } expected[] = {{&bpd, "BPD0002", 0x7E22}, {&cpd, "CPD0001", 0x2F71}};
   for (std::size_t i = 0; i < 2; ++i) {
     SCOPED_TRACE(expected[i].serial);
     const UsbDevice& scanner = found[i];
     // Correlation alone decides the generation.
     EXPECT_EQ(scanner.getDevice(), "BpdScanner");
     EXPECT_EQ(scanner.getUsbName(), "UsbScanner");
-    EXPECT_EQ(scanner.getVid(), 0x03F0);
+    EXPECT_EQ(scanner.getVid(), 0x0C5D);
     EXPECT_EQ(scanner.getPid(), expected[i].pid);
     EXPECT_EQ(scanner.getSerialNumber(), expected[i].serial);
     EXPECT_EQ(scanner.getDevicePath(), expected[i].device->path(sim::InterfaceKind::Scanner));
@@ -171,7 +171,7 @@ TEST_F(ScanDiscoveryTest, ABpdCycleGivesTheScannerItsPipesAndSizes) {
   const UsbDevice& scanner = scanners[0];
   EXPECT_EQ(scanner.getHandle(), scannerHandle(2));
   EXPECT_EQ(scanner.getPortname(), "USB002");
-  EXPECT_EQ(scanner.getVid(), 0x03F0);
+  EXPECT_EQ(scanner.getVid(), 0x0C5D);
   EXPECT_EQ(scanner.getPid(), 0x7E22);
   EXPECT_EQ(scanner.getSerialNumber(), "BPD0002");
   EXPECT_EQ(scanner.getDevicePath(), device.path(sim::InterfaceKind::Scanner));
@@ -195,14 +195,14 @@ TEST_F(ScanDiscoveryTest, AScannerRediscoveryFindsItThroughTheStoredPrinter) {
   // from the store.
   ASSERT_EQ(manager->doDiscover(kindParameter("CpdScanner")), 0);
   EXPECT_TRUE(observer.texts().empty());
-  UsbDevice printer = makeRecord("CpdPrinter", 0x03F0, 0x7E11, "CPD0001", printerHandle(4), 4);
+  UsbDevice printer = makeRecord("CpdPrinter", 0x0C5D, 0x2F71, "CPD0001", printerHandle(4), 4);
   ASSERT_EQ(PersistenceStore::getInstance()->setEntry("PrinterStore", printerHandle(4), printer.getAttributes()), 0u);
   ASSERT_EQ(manager->doDiscover(kindParameter("CpdScanner")), 0);
   const std::vector<UsbDevice> scanners = reported("CpdScanner");
   ASSERT_EQ(scanners.size(), 1u);
   EXPECT_EQ(scanners[0].getHandle(), scannerHandle(4));
-  EXPECT_EQ(scanners[0].getVid(), 0x03F0);
-  EXPECT_EQ(scanners[0].getPid(), 0x7E11);
+  EXPECT_EQ(scanners[0].getVid(), 0x0C5D);
+  EXPECT_EQ(scanners[0].getPid(), 0x2F71);
   EXPECT_EQ(scanners[0].getSerialNumber(), "CPD0001");
   EXPECT_EQ(scanners[0].getEndpoints().size(), 2u);
   EXPECT_TRUE(reported("CpdPrinter").empty());
@@ -217,7 +217,7 @@ TEST_F(ScanDiscoveryTest, AScanDiscoveryEmptiesTheDeviceCache) {
 }
 
 TEST_F(ScanDiscoveryTest, AScannerRefusedByTheFilterIsDropped) {
-  addPair("p1", "03F0", "1111");
+  addPair("p1", "0C5D", "3C4D");
   Usb1AuthorizationManager::getInstance()->update();
   plug(deviceOf(sim::Generation::Cpd, "CPD0001", 1));
   EXPECT_TRUE(raw().empty());

@@ -43,8 +43,8 @@ class SerialNumberReaderTest : public DiscoveryFixture {
     config.identity.portNumber = 4;
     device = std::make_unique<sim::SimDevice>(config);
     EXPECT_EQ(device->plugIn(), 0u);
-    UsbDevice record = makeRecord(generation == sim::Generation::Cpd ? "CpdPrinter" : "BpdPrinter", 0x03F0, 0x7E11,
-                                  "", printerHandle(4), 4, device->path(sim::InterfaceKind::Printer));
+    UsbDevice record = makeRecord(generation == sim::Generation::Cpd ? "CpdPrinter" : "BpdPrinter", 0x0C5D, 0x2F71, "",
+                                  printerHandle(4), 4, device->path(sim::InterfaceKind::Printer));
     return record.getAttributes();
   }
 

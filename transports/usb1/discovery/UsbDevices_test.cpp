@@ -16,7 +16,7 @@ constexpr int kHandle = 0x2002;
 
 std::string printerText(int handle, const std::string& serial = "SN1", const std::string& path = "path-a",
                         const std::string& kind = "CpdPrinter") {
-  return makeRecord(kind, 0x03F0, 0x7E11, serial, handle, handle & 0x7F, path).getAttributes();
+  return makeRecord(kind, 0x0C5D, 0x2F71, serial, handle, handle & 0x7F, path).getAttributes();
 }
 
 class UsbDevicesTest : public DiscoveryFixture {

@@ -15,8 +15,8 @@ std::string prefixed(const std::string& text, int extra = 2) {
 }
 
 TEST(UsbIdentityProbes, DeviceIdsAndTheirGeneration) {
-  const std::string cpd = "MFG:SIMULATED;CMD:CPDNPA00,PCL3GUI;MDL:X;";
-  const std::string bpd = "MFG:SIMULATED;CMD:BPD,PCL3GUI;MDL:X;";
+  const std::string cpd = "MFG:SIMULATED;CMD:CPDNPA00,RASTER1;MDL:X;";
+  const std::string bpd = "MFG:SIMULATED;CMD:BPD,RASTER1;MDL:X;";
   const std::string longCpd = std::string(400, 'A') + ";CMD:CPDNPA00;";
   const struct {
     const char* name;
@@ -58,9 +58,9 @@ TEST(UsbIdentityProbes, IdentityInInstanceIdsAndPaths) {
     int vid;
     int pid;
   } cases[] = {
-      {"USB\\VID_03F0&PID_7E11\\SN1", 0x03F0, 0x7E11},
+      {"USB\\VID_0C5D&PID_2F71\\SN1", 0x0C5D, 0x2F71},
       {"usb\\vid_1a2b&pid_3c4d\\x", 0x1A2B, 0x3C4D},
-      {"\\\\?\\usb#vid_03f0&pid_1234&mi_01#sn#{6bdd1fc6-810f-11d0-bec7-08002be2092f}", 0x03F0, 0x1234},
+      {"\\\\?\\usb#vid_0c5d&pid_2f71&mi_02#sn#{6bdd1fc6-810f-11d0-bec7-08002be2092f}", 0x0C5D, 0x2F71},
       {"HID\\VID_FFFF&PID_0000&MI_02\\X", 0xFFFF, 0},
       {"VID_123", 0x123, 0},
       {"VID_12", 0, 0},

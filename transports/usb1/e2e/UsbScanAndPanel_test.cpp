@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "export/Common/QmxSettings.h"
 #include "service/api/QmxApi.h"
 #include "service/model/settings/PropertyKeys.h"
 #include "service/testing/CallbackRecorder.h"
@@ -155,6 +156,34 @@ TEST_F(UsbScanAndPanelTest, TheInterfacesOfACpdAllInOneAreTiedToItsPrinter) {
   EXPECT_EQ(hidString(hidHandle(kPort), PropertyKey::Device), "CpdHid");
   EXPECT_EQ(hidString(hidHandle(kPort), PropertyKey::Portname), "USB003");
   EXPECT_EQ(hidString(hidHandle(kPort), PropertyKey::DevicePath), device->path(sim::InterfaceKind::Hid));
+}
+
+// The simulated all-in-one is the edition's model: with the filter lists of
+// an installation that supports only that model, its printer, scanner and
+// panel are all found, under the model's ids.
+TEST_F(UsbScanAndPanelTest, TheSimulatedAllInOneIsTheModelTheInstalledFiltersAccept) {
+  QmxSettings settings;
+  ASSERT_TRUE(settings.setString("USB1\\Vids", "maker", "<Vid>0C5D</Vid>", 0));
+  ASSERT_TRUE(settings.setString("USB1\\VidPidPairs", "model", "<Vid>0C5D</Vid><Pid>2F71</Pid>", 0));
+  start(sim::Generation::Cpd);
+  ASSERT_EQ(enumerate(QMX(QmxEnumPrinters)), std::vector<DWORD>{printerHandle(kPort)});
+  ASSERT_EQ(enumerate(QMX(QmxEnumScanners)), std::vector<DWORD>{scannerHandle(kPort)});
+  ASSERT_EQ(enumerate(QMX(QmxEnumHids)), std::vector<DWORD>{hidHandle(kPort)});
+  const struct {
+    const char* kind;
+    DWORD (*get)(DWORD, DWORD, const char*, LONG*);
+    DWORD handle;
+  } interfaces[] = {{"printer", QMX(QmxGetLongPrinter), printerHandle(kPort)},
+                    {"scanner", QMX(QmxGetLongScanner), scannerHandle(kPort)},
+                    {"panel", QMX(QmxGetLongHid), hidHandle(kPort)}};
+  for (const auto& each : interfaces) {
+    LONG vid = 0;
+    LONG pid = 0;
+    EXPECT_EQ(each.get(kClient, each.handle, PropertyKey::Vid, &vid), 0u) << each.kind;
+    EXPECT_EQ(each.get(kClient, each.handle, PropertyKey::Pid, &pid), 0u) << each.kind;
+    EXPECT_EQ(vid, 0x0C5D) << each.kind;
+    EXPECT_EQ(pid, 0x2F71) << each.kind;
+  }
 }
 
 TEST_F(UsbScanAndPanelTest, ACpdScanArrivesWholeAfterAnEscExchange) {

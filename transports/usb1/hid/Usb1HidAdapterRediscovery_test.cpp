@@ -28,7 +28,7 @@ namespace {
 
 using namespace usb1_testing;
 
-sim::Config panelDevice(const std::string& serial, std::uint32_t port, std::uint16_t productId = 0x7E11) {
+sim::Config panelDevice(const std::string& serial, std::uint32_t port, std::uint16_t productId = 0x2F71) {
   sim::Config config;
   config.printer = sim::Generation::Cpd;
   config.scanner = sim::Generation::None;

@@ -58,8 +58,8 @@ class Usb1ConnectionTest : public PrintFixture {
     device.setHandle(handle);
     device.setDevice(kind);
     device.setDevicePath(path);
-    device.setVid(0x3F0);
-    device.setPid(0x7E11);
+    device.setVid(0x0C5D);
+    device.setPid(0x2F71);
     device.setSerialNumber("SN" + std::to_string(handle));
     return device;
   }

@@ -96,7 +96,7 @@ class Usb1CpdScanAdapterTest : public PrintFixture {
     pipes = std::make_shared<ScriptedPipes>();
     platform::DeviceInterfaceRecord interfaceRecord;
     interfaceRecord.interfaceClass = GUID_DEVINTERFACE_IMAGE;
-    interfaceRecord.instanceId = "USB\\VID_03F0&PID_7E11&MI_01\\ADAPTER1";
+    interfaceRecord.instanceId = "USB\\VID_0C5D&PID_2F71&MI_02\\ADAPTER1";
     interfaceRecord.endPoints = {"", "\\0", "\\1"};
     ASSERT_EQ(node.publish(interfaceRecord, pipes), 0u);
   }

@@ -126,9 +126,10 @@ class Usb1CpdScanConnectionTest : public DiscoveryFixture {
     device = std::make_unique<sim::SimDevice>(config);
     ASSERT_EQ(device->plugIn(), 0u);
     const std::string printer =
-        makeRecord("CpdPrinter", 0x03F0, 0x7E11, "SN1", printerHandle(kPort), kPort, "printer-path").getAttributes();
+        makeRecord("CpdPrinter", 0x0C5D, 0x2F71, "SN1", printerHandle(kPort), kPort, "printer-path").getAttributes();
     const std::string scanner =
-        makeRecord("BpdScanner", 0x03F0, 0x7E11, "SN1", 0, 0, device->path(sim::InterfaceKind::Scanner)).getAttributes();
+        makeRecord("BpdScanner", 0x0C5D, 0x2F71, "SN1", 0, 0, device->path(sim::InterfaceKind::Scanner))
+            .getAttributes();
     interfaces.setReports({printer, scanner});
     ASSERT_EQ(Usb1DiscovererManager::getInstance()->doDiscover(""), 0);
     record = UsbDevices::getInstance()->get(scannerHandle(kPort));
@@ -303,7 +304,7 @@ TEST_F(Usb1CpdScanConnectionTest, ALostScannerIsFoundAgainAndWorks) {
   EXPECT_EQ(getStringProperty(parameters, PropertyKey::SerialNumber, serial), 0);
   EXPECT_EQ(serial, "SN1");
   EXPECT_EQ(getLongProperty(parameters, PropertyKey::Vid, vid), 0);
-  EXPECT_EQ(vid, 0x03F0);
+  EXPECT_EQ(vid, 0x0C5D);
   // The chain works again, and one close closes it.
   const std::size_t before = peer.packets().size();
   EXPECT_EQ(esc(kVersionRequest), 0);

@@ -12,8 +12,8 @@ namespace usb1_testing {
 
 namespace {
 
-constexpr int kVid = 0x03F0;
-constexpr int kPid = 0x7E11;
+constexpr int kVid = 0x0C5D;
+constexpr int kPid = 0x2F71;
 const char kSerial[] = "BPDSCAN01";
 
 }  // namespace

@@ -14,9 +14,9 @@ namespace {
 
 constexpr UINT kTextIds[10] = {6077, 6040, 6078, 6079, 6071, 6072, 6073, 6074, 6075, 6076};
 constexpr UINT kTankIds[4] = {2025, 2026, 2027, 2028};
-// The printer's place in the USB device tree, as the device reports its
-// vendor and product.
-constexpr const char* kDeviceKey = "SYSTEM\\CurrentControlSet\\Enum\\USB\\VID_03F0&PID_7E11";
+// The USB device tree; the edition names the printer's node in it by the
+// vendor and product the device reports ("VID_vvvv&PID_pppp").
+constexpr const char* kUsbTree = "SYSTEM\\CurrentControlSet\\Enum\\USB\\";
 
 LONG Level(LONG value) { return value < 0 || value > 100 ? 100 : value; }
 
@@ -75,10 +75,15 @@ void CInkReorderDlg::DoDataExchange(CDataExchange* pDX) {
 
 CString CInkReorderDlg::GetSerialNumber() {
   g_XkuSpy.OutputData(CString("CInkReorderDlg::GetSerialNumber"));
-  g_XkuSpy.OutputData(CString(kDeviceKey));
+  const CString device = Option("IDO_USB_DEVICE_KEYNAME");
+  const CString deviceKey = CString(kUsbTree) + device;
+  g_XkuSpy.OutputData(deviceKey);
   HKEY key = nullptr;
   CString serial;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kDeviceKey, 0, KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+  // An edition that names no device has none to look for (the tree's own
+  // key would give the name of some device's node).
+  if (device.IsEmpty() ||
+      RegOpenKeyExA(HKEY_LOCAL_MACHINE, deviceKey, 0, KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
     return serial;
   DWORD subKeys = 0;
   const LONG queried = RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, nullptr, nullptr,

@@ -40,8 +40,9 @@ class CInkReorderDlg : public CXKUSkinnedChildDlg {
 
   // Follows the supplies link without showing the dialog.
   void BuildSuppliesLink();
-  // The printer's serial number from the USB device tree; empty when the
-  // device is not there.
+  // The printer's serial number from the USB device tree, under the node the
+  // edition names ("IDO_USB_DEVICE_KEYNAME"); empty when the edition names
+  // none or the device is not there.
   static CString GetSerialNumber();
 
   // 1: run modally; a creator that shows it modeless clears it first.

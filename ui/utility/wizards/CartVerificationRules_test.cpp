@@ -1,7 +1,10 @@
 // The rules behind the cartridge verification wizard and the reorder
 // dialog, as tables: the cartridge state of the reported ids, the low-ink
-// message of the levels and thresholds, the telephone file's locale key
-// and the all-in-one instructions of the edition's options.
+// message of the levels and thresholds, the telephone file's locale key,
+// the device node the edition names for the service tag and the all-in-one
+// instructions of the edition's options.
+#include "platform/registry/registry.h"
+#include "ui/testing/OptionLibrary.h"
 #include "ui/utility/wizards/CCartHolderPage.h"
 #include "ui/utility/wizards/CCartProblemRpt.h"
 #include "ui/utility/wizards/CCartVerificationPage1AIO.h"
@@ -9,7 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
+
+using ui::testing::Option;
+using ui::testing::OptionLibrary;
+using ui::testing::text;
 
 constexpr LONG kInvalid = 16;
 constexpr LONG kMissing = 32;
@@ -91,6 +101,43 @@ TEST(PhoneLocaleKey, TheLocalesFirstFourCharactersBecomeTwoBlanksAndHex) {
   EXPECT_EQ(std::string(PhoneLocaleKey("00000409")), "  0x0409");
   EXPECT_EQ(std::string(PhoneLocaleKey("0000040C")), "  0x040C");
   EXPECT_EQ(std::string(PhoneLocaleKey("")), "  0x");
+}
+
+// A device node of the USB device tree, as Windows keeps one per instance.
+void addUsbNode(const std::string& node) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, ("SYSTEM\\CurrentControlSet\\Enum\\USB\\" + node).c_str(), 0, nullptr,
+                            0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+}
+
+TEST(InkReorderSerialNumber, TheEditionNamesTheDevicesNodeAndItsLastInstanceGivesTheTag) {
+  for (const char* node : {"VID_0C5D&PID_2F71\\AIO0001", "VID_1A2B&PID_3C4D\\OTHER01", "VID_1A2B&PID_3C4D\\OTHER02"})
+    ASSERT_NO_FATAL_FAILURE(addUsbNode(node));
+  const struct {
+    const char* name;
+    std::vector<Option> edition;
+    const char* serial;
+  } cases[] = {
+      {"the edition's all-in-one", {text("IDO_USB_DEVICE_KEYNAME", "VID_0C5D&PID_2F71")}, "AIO0001"},
+      {"another device", {text("IDO_USB_DEVICE_KEYNAME", "VID_1A2B&PID_3C4D")}, "OTHER02"},
+      {"a device not attached", {text("IDO_USB_DEVICE_KEYNAME", "VID_1A2B&PID_0001")}, ""},
+      // Not the name of some device's node under the tree's own key.
+      {"no device named", {text("IDO_USB_DEVICE_KEYNAME", "")}, ""},
+      {"no such option", {}, ""},
+  };
+  for (const auto& c : cases) {
+    OptionLibrary options("pnqtjswr.dll", c.edition);
+    EXPECT_EQ(std::string(CInkReorderDlg::GetSerialNumber()), c.serial) << c.name;
+  }
+}
+
+TEST(InkReorderSerialNumber, TheDemoEditionNamesItsAllInOne) {
+  ASSERT_NO_FATAL_FAILURE(addUsbNode("VID_1A2B&PID_3C4D\\OTHER01"));
+  EXPECT_EQ(std::string(CInkReorderDlg::GetSerialNumber()), "");
+  ASSERT_NO_FATAL_FAILURE(addUsbNode("VID_0C5D&PID_2F71\\AIO0001"));
+  EXPECT_EQ(std::string(CInkReorderDlg::GetSerialNumber()), "AIO0001");
 }
 
 TEST(AioInstructionParagraphs, TheEditionsOptionsChooseTheParagraphs) {

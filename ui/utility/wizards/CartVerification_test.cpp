@@ -117,6 +117,7 @@ std::vector<Option> Edition(std::vector<Option> more = {}) {
                                  text("IDO_PHONENUMBER_INIFILE_NAME", "pnqtphon.ini"),
                                  text("IDO_PHONENUMBER_SECTION_NAME", "Phone"),
                                  text("IDO_PHONENNUMBER_DEFAULT_KEY_NAME", "Default"),
+                                 text("IDO_USB_DEVICE_KEYNAME", "VID_0C5D&PID_2F71"),
                                  text("IDO_DEFAULTSTRING", "Default")};
   for (Option& option : more) {
     bool replaced = false;
@@ -492,7 +493,7 @@ TEST_F(CartVerificationTest, TheReorderDialogShowsTheNumberTagAndMessageAndFollo
   DWORD written = 0;
   WriteFile(file, ini.data(), static_cast<DWORD>(ini.size()), &written, nullptr);
   CloseHandle(file);
-  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Enum\\USB\\VID_03F0&PID_7E11\\AIO 77", 0,
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Enum\\USB\\VID_0C5D&PID_2F71\\AIO 77", 0,
                             nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
             ERROR_SUCCESS);
   RegCloseKey(key);
