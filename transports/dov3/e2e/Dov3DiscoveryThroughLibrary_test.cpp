@@ -239,7 +239,7 @@ class Dov3ManyDevicesThroughLibraryTest : public ::testing::Test {
           const bool configured = i < kConfiguredPerSubnet;
           sim::NetConfig config;
           config.address = configured ? configuredAddress(s, i) : unconfiguredAddress(s, i - kConfiguredPerSubnet);
-          config.mac = {0x00, 0x00, 0xAB, static_cast<std::uint8_t>(s), static_cast<std::uint8_t>(i >> 8),
+          config.mac = {0x02, 0x00, 0xAB, static_cast<std::uint8_t>(s), static_cast<std::uint8_t>(i >> 8),
                         static_cast<std::uint8_t>(i)};
           // An unconfigured device still hears the broadcasts of the
           // network its cable is in.
