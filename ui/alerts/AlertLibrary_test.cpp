@@ -3,9 +3,11 @@
 // filter, every callback recorded. Each report is checked for the window
 // it shows (or none), what the window says, the result and the callbacks.
 #include "platform/files/files.h"
+#include "platform/files/testing/FileHelpers.h"
 #include "platform/kernel/kernel.h"
 #include "platform/modules/modules.h"
 #include "platform/registry/registry.h"
+#include "platform/testing/TempRoot.h"
 #include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/UiDriver.h"
 #include "platform/user/user.h"
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -1147,6 +1150,69 @@ TEST_F(AlertLibraryTest, ThePcMakersWarningComesOncePerLevelAndEveryTimeAtTheAle
   EXPECT_EQ(error({0x02, 0, 0, 0, 0}), 1);
   EXPECT_EQ(query(), 0);
   CloseHandle(elsewhere);
+}
+
+// The warning's status button starts the status program in its reordering
+// mode from the product's folder below the system directory; a folder
+// option that could lead elsewhere (a drive, "..") starts nothing there.
+TEST_F(AlertLibraryTest, ThePcMakersWarningStartsTheStatusProgramFromTheProductsFolderOnly) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Orna\\Supplies\\Nuvela K470", 0, nullptr, 0, KEY_WRITE,
+                            nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  // At the alert level the warning comes every time.
+  for (const auto& [name, value] :
+       {std::pair<const char*, DWORD>{"LowInkWarning", 25}, {"LowInkWarning2", 15}, {"LowInkAlert", 5}}) {
+    RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  }
+  RegCloseKey(key);
+  char buffer[MAX_PATH] = {};
+  ASSERT_NE(GetSystemDirectoryA(buffer, sizeof buffer), 0u);
+  const std::string system = buffer;
+  ASSERT_TRUE(platform::registerProgram("pnqtdiro.exe",
+                                        platform::testing::programFolder() + "/postinstall_program_double"));
+  const struct {
+    const char* folder;
+    std::string started;
+  } cases[] = {
+      {"Status\\", system + "\\Status\\pnqtdiro.exe"},
+      {"C:\\Temp\\", system + "\\pnqtdiro.exe"},
+      {"..\\..\\Temp\\", system + "\\pnqtdiro.exe"},
+  };
+  for (const auto& c : cases) {
+    ui::testing::OptionLibrary options(
+        "pnqtjswr.dll", {ui::testing::number("IDO_ORNA_INKLOW_WARNING_OPTION", 1),
+                         ui::testing::text("IDO_XKU_EXECUTABLENAME_WIN2000_PATH", c.folder),
+                         ui::testing::text("IDO_DIRO_NT", "pnqtdiro.exe"), ui::testing::text("IDO_PRINTER_MODEL", "Nuvela K470")});
+    // Each run's program is where the rule leads; an attacker's copy in
+    // the temporary folder is never the one started.
+    for (const std::string& folder : {system + "\\Status", std::string("C:\\Temp")}) {
+      CreateDirectoryA(folder.c_str(), nullptr);
+      ASSERT_TRUE(platform::testing::writeText(folder + "\\pnqtdiro.exe", "x"));
+    }
+    ASSERT_TRUE(platform::testing::writeText(system + "\\pnqtdiro.exe", "x"));
+    std::remove((platform::rootPath() + "/program-runs.log").c_str());
+    ink = INKINFO{};
+    ink.InkPercent1 = 5;
+    ink.InkPercent2 = ink.InkPercent3 = ink.InkPercent4 = 60;
+    EXPECT_EQ(error({0x02, 0, 0, 0, 0}), 1) << c.folder;
+    HWND shown = nullptr;
+    ASSERT_TRUE(ui.waitUntil([&] {
+      for (HWND window : ui.topLevelWindows())
+        if (ui.text(window).rfind("Office Printer - ", 0) == 0 && ui.isVisible(window)) shown = window;
+      return shown != nullptr;
+    })) << c.folder;
+    HANDLE runs = CreateSemaphoreA(nullptr, 0, 100, "PostInstallProgramRuns");
+    ASSERT_TRUE(ui.click(ui.child(shown, 1007))) << c.folder;
+    EXPECT_EQ(WaitForSingleObject(runs, 10000), WAIT_OBJECT_0) << c.folder;
+    CloseHandle(runs);
+    std::ifstream log(platform::rootPath() + "/program-runs.log");
+    std::string line;
+    std::getline(log, line);
+    EXPECT_EQ(line, c.started + "\t/M=Nuvela K470\t/T=701\t/L=a") << c.folder;
+    ASSERT_TRUE(ui.pressKey(shown, VK_ESCAPE));
+    EXPECT_TRUE(ui.waitUntilGone(shown));
+  }
 }
 
 TEST_F(AlertLibraryTest, GalleryOfTheAlertWindows) {

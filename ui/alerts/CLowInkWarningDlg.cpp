@@ -6,6 +6,7 @@
 #include "platform/shell/shell.h"
 #include "ui/alerts/AlertLibrary.h"
 #include "ui/alerts/PSWMainClass.h"
+#include "ui/util/CGUIInkDisplay.h"
 #include "ui/util/CRegistry.h"
 #include "ui/util/CRegistryException.h"
 #include "ui/util/QzvIniFile.h"
@@ -200,28 +201,10 @@ void CLowInkWarningDlg::Place() {
 // The status program on its topic: an explicit program path made of the
 // product's folder and a bare program name, never a command line searched
 // for its program.
-void CLowInkWarningDlg::StartStatusProgram() {
-  const std::string folder = static_cast<LPCSTR>(option("IDO_XKU_EXECUTABLENAME_PATH"));
-  const std::string program = static_cast<LPCSTR>(option("IDO_DIRO_NT"));
-  if (folder.empty() || !IsBareFileName(program)) return;
-  std::string path = folder;
-  if (path.size() < 2 || path[1] != ':') {
-    char system[MAX_PATH] = {};
-    const UINT length = GetSystemDirectoryA(system, sizeof system);
-    if (length == 0 || length >= sizeof system) return;
-    path = std::string(system, length) + "\\" + path;
-  }
-  if (path.back() != '\\') path += '\\';
-  path += program;
-  std::string command = "\"" + path + "\" /M=\"" + static_cast<LPCSTR>(option("IDO_PRINTER_MODEL")) + "\" /T=701 /L=a";
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION started{};
-  if (CreateProcessA(path.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started)) {
-    CloseHandle(started.hThread);
-    CloseHandle(started.hProcess);
-  }
-}
+// The status program in its reordering mode, found and started by the
+// utility library's one rule (a product folder, never one an option makes
+// absolute).
+void CLowInkWarningDlg::StartStatusProgram() { util::startProductProgram(CGUIInkDisplay::ReorderInkProgram(true)); }
 
 BOOL CLowInkWarningDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   const AlertLibrary::BusyScope busy;

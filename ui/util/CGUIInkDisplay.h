@@ -79,8 +79,8 @@ class CGUIInkDisplay : public CObject {
   void LaunchReorderInkApp();
   void LaunchReorderInkAppSilentMode();
   // What those start: the status program in the product's folder, and its
-  // arguments.
-  util::ProductProgram ReorderInkProgram(bool silent);
+  // arguments (also what the low-ink warning starts).
+  static util::ProductProgram ReorderInkProgram(bool silent);
 
   // The lowest of three levels, where a level out of range in the second
   // or third place takes over (it then shows the no-level picture).
