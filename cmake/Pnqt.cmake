@@ -235,17 +235,19 @@ function(pnqt_test_options target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
 
-# pnqt_test(name SOURCES ... [LIBS ...] [LABELS extra ...] [DEPENDS target ...] [FORBID regex])
+# pnqt_test(name SOURCES ... [LIBS ...] [LABELS extra ...] [DEPENDS target ...] [FORBID regex] [SERIAL])
 # One GoogleTest program per folder; every test case becomes its own CTest
 # test (so its own process and its own temporary root), labelled with the
 # folder's path and any extra labels (e2e ...). DEPENDS names what the tests
 # load or start by name (plug-ins, peer programs), built before they run;
-# FORBID as for pnqt_library.
+# FORBID as for pnqt_library. SERIAL: each test runs with no other beside
+# it (tests that move gigabytes and measure a process's memory, which
+# would not end within their time on a machine busy with others).
 function(pnqt_test name)
   if(NOT PNQT_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "FORBID" "SOURCES;LIBS;LABELS;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "FORBID" "SOURCES;LIBS;LABELS;DEPENDS" ${ARGN})
   pnqt_folder_label(folder)
   add_executable(${name} ${ARG_SOURCES})
   pnqt_unity_build(${name})
@@ -272,9 +274,13 @@ function(pnqt_test name)
   # Labels are set once the test list is known: a list value would not
   # survive the discovery script's own argument handling.
   set(labels ${folder} ${ARG_LABELS})
+  set(serial "")
+  if(ARG_SERIAL)
+    set(serial " RUN_SERIAL TRUE")
+  endif()
   set(label_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
   file(WRITE ${label_script}
-    "if(DEFINED ${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${labels}\")\nendif()\n")
+    "if(DEFINED ${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${labels}\"${serial})\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_script})
 endfunction()
 

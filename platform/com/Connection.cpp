@@ -1,5 +1,6 @@
 #include "platform/com/Connection.h"
 
+#include <malloc.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <system_error>
 
@@ -34,15 +36,11 @@ thread_local const Connection* ownThread = nullptr;
 // The payload buffer of this thread's last large call, kept for its next
 // frame: a fresh buffer of a print block's size would be mapped, faulted in
 // and cleared at every call. Only buffers up to kMaxSpare are kept (a
-// print block with its frame), so that the kept ones stay small beside the
-// budget.
+// print block with its frame), and only while the budget has room for them:
+// the kept buffer counts with its worker.
 thread_local std::vector<BYTE> spare;
+thread_local std::size_t spareHeld = 0;
 constexpr std::size_t kMaxSpare = 256 * 1024;
-
-void keepSpare(std::vector<BYTE>& buffer) {
-  if (buffer.capacity() > kInbox && buffer.capacity() <= kMaxSpare && buffer.capacity() > spare.capacity())
-    spare.swap(buffer);
-}
 
 std::atomic<int> threadStartFailures{0};
 
@@ -51,11 +49,12 @@ int stallSetting() {
   return read > 0 && read < 3600000 ? static_cast<int>(read) : 10000;
 }
 
-// The process's memory budget for payloads and out-blocks of calls.
+// The process's memory budget for the calls and their workers.
 struct Budget {
   std::mutex lock;
   std::condition_variable freed;
   std::size_t total = 0;
+  std::size_t workers = 0;  // of `total`
 };
 
 Budget& budget() {
@@ -69,7 +68,7 @@ void failThreadStarts(int count) { threadStartFailures.store(count); }
 
 std::size_t budgetInUse() {
   std::lock_guard guard(budget().lock);
-  return budget().total;
+  return budget().total - budget().workers;
 }
 
 bool Connection::reserve(std::size_t size, bool wait) {
@@ -98,10 +97,66 @@ void Connection::unreserve(std::size_t size) {
 
 std::size_t Connection::reserved() const {
   std::lock_guard guard(budget().lock);
-  return held;
+  return held - workersHeld;
+}
+
+bool Connection::reserveWorker(std::size_t size, bool first) {
+  Budget& all = budget();
+  std::lock_guard guard(all.lock);
+  if (!first && (held + size > kConnectionBudget || all.total + size > kTotalBudget)) return false;
+  held += size;
+  workersHeld += size;
+  all.total += size;
+  all.workers += size;
+  return true;
+}
+
+void Connection::unreserveWorker(std::size_t size) {
+  Budget& all = budget();
+  {
+    std::lock_guard guard(all.lock);
+    workersHeld -= size;
+    all.workers -= size;
+  }
+  unreserve(size);
+}
+
+void Connection::keepSpare(std::vector<BYTE>& buffer) {
+  const std::size_t size = buffer.capacity();
+  if (size <= kInbox || size > kMaxSpare || size <= spare.capacity()) return;
+  if (size > spareHeld) {
+    if (!reserveWorker(size - spareHeld, false)) return;
+    spareHeld = size;
+  }
+  spare.swap(buffer);
+}
+
+thread_local Connection::Served* Connection::served = nullptr;
+
+HRESULT holdCallMemory(std::size_t size) {
+  Connection::Served* call = Connection::served;
+  if (!call) return S_OK;
+  if (size <= call->allowance) {
+    call->allowance -= size;
+    return S_OK;
+  }
+  const std::size_t more = size - call->allowance;
+  if (call->share->bytes() + more > kConnectionBudget) return E_INVALIDARG;
+  if (!call->share->grow(more)) return E_OUTOFMEMORY;
+  call->allowance = 0;
+  return S_OK;
 }
 
 std::shared_ptr<Connection> Connection::start(int fd, Activator* activator, pid_t peerPid) {
+  if (activator) {
+    // A server's blocks of a call's size are mapped for it and given back
+    // to the system when freed. Left to itself the allocator keeps blocks of
+    // up to 32 MiB in its heaps once one was freed, a heap for each of the
+    // threads that made them: the process kept hundreds of megabytes after
+    // its calls had ended, and held more at once than the budget counts.
+    static std::once_flag allocator;
+    std::call_once(allocator, [] { ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(kSmallFrame)); });
+  }
   std::shared_ptr<Connection> connection(new Connection(fd, activator, peerPid));
   if (activator) {
     std::lock_guard guard(connection->lock);
@@ -134,8 +189,8 @@ bool Connection::isOwnThread() const { return ownThread == this; }
 bool Connection::send(const FrameHeader& header, const Writer& payload) {
   if (broken.load()) return false;
   if (payload.pieceCount() + 1 > kMaxPieces) {
-    Writer whole(payload);
-    whole.bytes();
+    Writer whole;
+    payload.eachPiece([&](const BYTE* data, std::size_t size) { whole.put(data, size); });
     return send(header, whole);
   }
   iovec parts[kMaxPieces];
@@ -147,10 +202,20 @@ bool Connection::send(const FrameHeader& header, const Writer& payload) {
   message.msg_iov = parts;
   message.msg_iovlen = count;
   std::size_t left = sizeof header + payload.size();
+  // A server's peer that stops taking its frames would keep their memory,
+  // and its calls' shares of the budget, for ever: it has as long as a
+  // frame's bytes have to come. A client waits for a server that reads
+  // slowly (its reads wait for room in its budget).
+  const int flags = MSG_NOSIGNAL | (activator ? MSG_DONTWAIT : 0);
   while (left > 0) {
-    const ssize_t sent = ::sendmsg(fd, &message, MSG_NOSIGNAL);
+    const ssize_t sent = ::sendmsg(fd, &message, flags);
     if (sent < 0) {
       if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        pollfd wait{fd, POLLOUT, 0};
+        const int ready = ::poll(&wait, 1, stallMilliseconds);
+        if (ready > 0 || (ready < 0 && errno == EINTR)) continue;
+      }
       // Whoever reads next sees the end and fails what waits.
       ::shutdown(fd, SHUT_RDWR);
       return false;
@@ -221,11 +286,16 @@ Connection::Read Connection::readFrame(FrameHeader& header, std::vector<BYTE>& p
   std::memcpy(&header, inbox.data() + inboxStart, sizeof header);
   inboxStart += sizeof header;
   if (header.size > kMaxFrame) return Read::Ended;
-  // A small frame's memory is bounded by the calls a connection may have;
-  // a large one waits for its share of the budget.
-  if (header.size > kSmallFrame) {
-    if (!reserve(header.size, true)) return Read::Ended;
-    share = Share(this, header.size);
+  // A call waits for its share of the budget, and with it the peer's next
+  // frames. A small reply's memory is bounded by this process's own calls
+  // waiting for their replies; a large one waits for its share.
+  const auto kind = static_cast<FrameKind>(header.kind);
+  const std::size_t charge = kind == FrameKind::Call || kind == FrameKind::Activate ? header.size + kCallAllowance
+                             : header.size > kSmallFrame                            ? header.size
+                                                                                    : 0;
+  if (charge > 0) {
+    if (!reserve(charge, true)) return Read::Ended;
+    share = Share(this, charge);
   }
   try {
     if (header.size > kInbox && spare.capacity() >= header.size) payload.swap(spare);
@@ -316,6 +386,7 @@ bool Connection::passTurnLater() {
 // Under `lock`.
 bool Connection::spawnWorker() {
   if (workers.size() >= kMaxWorkers) return false;
+  if (!reserveWorker(kWorkerMemory, workers.empty())) return false;
   try {
     if (threadStartFailures.load() > 0 && threadStartFailures.fetch_sub(1) > 0)
       throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
@@ -324,6 +395,7 @@ bool Connection::spawnWorker() {
   } catch (const std::exception&) {
     // No thread now (std::system_error, or no memory for one): the calls
     // wait for the workers there are, or are answered with the failure.
+    unreserveWorker(kWorkerMemory);
     return false;
   }
 }
@@ -451,6 +523,15 @@ bool Connection::readTurn(std::unique_lock<std::mutex>& guard, bool worker, Work
 
 void Connection::workerLoop() {
   ownThread = this;
+  // The worker's share, its kept buffer's with it, goes back as it ends,
+  // after `lock` was let go.
+  struct WorkerShare {
+    Connection* owner;
+    ~WorkerShare() {
+      owner->unreserveWorker(kWorkerMemory + spareHeld);
+      spareHeld = 0;
+    }
+  } workerShare{this};
   std::unique_lock guard(lock);
   for (;;) {
     if (!work.empty()) {
@@ -486,6 +567,8 @@ void Connection::serve(Work& item) {
   reply.kind = static_cast<std::uint8_t>(FrameKind::Reply);
   reply.callId = item.header.callId;
   Writer out;
+  Served call{&item.share, kCallAllowance};
+  served = &call;
   // The edge of every call: whatever a stub or object throws (a buffer
   // sized by the peer, a thread or text it could not make) fails this call
   // alone, answered as COM answers a server fault, and the connection goes
@@ -512,6 +595,9 @@ void Connection::serve(Work& item) {
     } else {
       serveCall(item, reply, out);
     }
+  } catch (const CallMemoryRefused& refused) {
+    reply.code = refused.hr;
+    out = Writer{};
   } catch (const std::bad_alloc&) {
     reply.code = E_OUTOFMEMORY;
     out = Writer{};
@@ -519,12 +605,16 @@ void Connection::serve(Work& item) {
     reply.code = RPC_E_SERVERFAULT;
     out = Writer{};
   }
-  // The request's bytes are gone by now: their share goes back before the
-  // caller hears the answer.
+  served = nullptr;
+  // The request's bytes are gone by now: their part of the share, and the
+  // allowance the call did not use, go back before the caller hears the
+  // answer; what the call made goes back once its answer has been sent.
   item.payload = {};
-  item.share.release();
+  item.share.shrink(item.header.size + call.allowance);
   reply.size = static_cast<std::uint32_t>(out.size());
   send(reply, out);
+  out = Writer{};
+  item.share.release();
 }
 
 void Connection::serveCall(Work& item, FrameHeader& reply, Writer& out) {
@@ -700,9 +790,6 @@ HRESULT invokeRemote(RemoteObject& remote, DWORD slot, Writer& request, Reader& 
 }
 
 Connection& connectionOf(RemoteObject& remote) { return remote.connection(); }
-
-bool reserveMemory(Connection& connection, std::size_t size) { return connection.reserve(size, false); }
-void releaseMemory(Connection& connection, std::size_t size) { connection.unreserve(size); }
 
 void releaseRemote(RemoteObject* remote) {
   if (!remote) return;

@@ -23,20 +23,28 @@
 //
 // Bounds (a peer is not trusted, and one client must not starve the
 // others): at most kMaxWorkers calls of one connection run at once and
-// kMaxQueued more wait; a frame payload larger than kSmallFrame holds a
-// share of the process's memory budget (kConnectionBudget per connection,
-// kTotalBudget in all) from its header until its call has been answered,
-// and its reader waits for the share before reading it; out-blocks that
-// stubs make take their share without waiting (the call fails with
-// E_OUTOFMEMORY when none is left). A payload is stored as its bytes
-// arrive, and a frame whose bytes stop coming for the root setting
-// "ComFrameStallMs" (default 10000) ends its connection.
+// kMaxQueued more wait. Every byte that the process holds for a call counts
+// against its memory budget (kConnectionBudget per connection, kTotalBudget
+// in all). A worker holds kWorkerMemory while it lives: a worker beyond a
+// connection's first starts only when the budget has room for it (else the
+// calls wait for the workers there are). A call frame takes a share for its payload and kCallAllowance
+// from its header on, and its reader waits for the share before reading it
+// (the peer's next frames wait with it); what the call makes beyond that
+// (out-blocks, copies: holdCallMemory) grows the share without waiting, or
+// fails the call with E_OUTOFMEMORY, or E_INVALIDARG when the call alone
+// would pass its connection's bound. The payload's part goes back once the
+// method has run, the rest once the answer has been sent. A reply payload
+// larger than kSmallFrame waits for its share likewise, until its caller
+// has taken it. A payload is stored as its bytes arrive; a frame whose
+// bytes stop coming, or, in a server, whose peer stops taking them, for the
+// root setting "ComFrameStallMs" (default 10000) ends its connection.
 #pragma once
 
 #include "platform/com/marshal.h"
 
 #include <sys/types.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -67,6 +75,12 @@ static_assert(sizeof(FrameHeader) == 20);
 inline constexpr std::size_t kMaxWorkers = 32;
 inline constexpr std::size_t kMaxQueued = 32;
 inline constexpr std::size_t kSmallFrame = 64 * 1024;
+// What a call may hold beside its payload without growing its share: the
+// small blocks and copies that most calls make, and its answer.
+inline constexpr std::size_t kCallAllowance = 64 * 1024;
+// What a worker thread holds while it lives: its stack, as deep as its
+// calls went, and the allocator's (and a sanitizer's) memory for the thread.
+inline constexpr std::size_t kWorkerMemory = 128 * 1024;
 inline constexpr std::size_t kConnectionBudget = 80u * 1024u * 1024u;
 inline constexpr std::size_t kTotalBudget = 160u * 1024u * 1024u;
 
@@ -118,7 +132,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // else answers at once.
   bool reserve(std::size_t size, bool wait);
   void unreserve(std::size_t size);
-  // Bytes of the budget this connection holds (for tests).
+  // Bytes of the budget that this connection's calls hold, its workers'
+  // aside (for tests).
   std::size_t reserved() const;
 
  private:
@@ -142,11 +157,32 @@ class Connection : public std::enable_shared_from_this<Connection> {
       if (size > 0) owner->unreserve(size);
       size = 0;
     }
+    // More bytes, when the budget has room for them now.
+    bool grow(std::size_t more) {
+      if (!owner || !owner->reserve(more, false)) return false;
+      size += more;
+      return true;
+    }
+    void shrink(std::size_t less) {
+      less = std::min(less, size);
+      if (less > 0) owner->unreserve(less);
+      size -= less;
+    }
+    std::size_t bytes() const { return size; }
 
    private:
     Connection* owner = nullptr;
     std::size_t size = 0;
   };
+  // The call that a thread serves: its share, and what is left of its
+  // allowance (holdCallMemory).
+  struct Served {
+    Share* share;
+    std::size_t allowance;
+  };
+  static thread_local Served* served;
+  friend HRESULT holdCallMemory(std::size_t size);
+
   struct Pending {
     std::condition_variable wake;  // its reply came, or the turn is free
     bool complete = false;
@@ -191,8 +227,16 @@ class Connection : public std::enable_shared_from_this<Connection> {
   bool readTurn(std::unique_lock<std::mutex>& guard, bool worker, Work& mine, bool* wakeOwed = nullptr);
   void passTurn();
   bool passTurnLater();
-  // False when no thread could be started (or the bound is reached).
+  // False when no thread could be started (or a bound is reached).
   bool spawnWorker();
+  // A worker's share of the budget (`size`: kWorkerMemory, or what its
+  // kept buffer adds): taken whatever the budget holds for a connection's
+  // first worker, else only when it has room; given back as the worker
+  // ends.
+  bool reserveWorker(std::size_t size, bool first);
+  void unreserveWorker(std::size_t size);
+  // Keeps a worker's payload buffer for its next frame (see `spare`).
+  void keepSpare(std::vector<BYTE>& buffer);
   void answer(const FrameHeader& call, HRESULT hr);
   void end(HRESULT hr);
   void workerLoop();
@@ -239,7 +283,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   DWORD nextExportId = 1;
 
   std::atomic<int> liveRemotes{0};
-  std::size_t held = 0;  // budget bytes; guarded by the budget's lock
+  std::size_t held = 0;         // budget bytes, its workers' included; guarded by the budget's lock
+  std::size_t workersHeld = 0;  // guarded by the budget's lock
   friend class RemoteObject;
 };
 
@@ -271,7 +316,8 @@ void reap(std::shared_ptr<Connection> connection);
 // fail as a start fails when the system has no threads left.
 void failThreadStarts(int count);
 
-// The memory budget held by every connection of the process (for tests).
+// The memory budget held by the calls of every connection of the process,
+// their workers' shares aside (for tests).
 std::size_t budgetInUse();
 
 }  // namespace platform::com

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <future>
 #include <mutex>
 #include <new>
@@ -27,11 +28,13 @@ using platform::com::Connection;
 // {3C1F4E20-7A51-4B0C-9D6E-0F1A2B3C4D5E}
 const IID IID_ICalls = {0x3C1F4E20, 0x7A51, 0x4B0C, {0x9D, 0x6E, 0x0F, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E}};
 
-#define CALLS_METHODS(M)                       \
-  M(3, echo, (LongOut, result), (Long, value)) \
-  M(4, fail, (LongOut, result), (Long, how))   \
-  M(5, hold, (LongOut, result), (Long, value)) \
-  M(6, put, (LongOut, result), (BytesIn<2>, data), (Long, size))
+#define CALLS_METHODS(M)                                          \
+  M(3, echo, (LongOut, result), (Long, value))                    \
+  M(4, fail, (LongOut, result), (Long, how))                      \
+  M(5, hold, (LongOut, result), (Long, value))                    \
+  M(6, put, (LongOut, result), (BytesIn<2>, data), (Long, size))  \
+  M(7, get, (LongOut, result), (BytesOut<2>, data), (Long, size)) \
+  M(8, copy, (LongOut, result), (BytesIn<2>, data), (Long, size))
 
 class ICalls : public IUnknown {
  public:
@@ -72,6 +75,22 @@ class Calls final : public ICalls {
     const std::size_t inUse = platform::com::budgetInUse();
     std::lock_guard guard(lock);
     peak = std::max(peak, inUse);
+    *result = size;
+    return S_OK;
+  }
+  // Fills the block it was given to answer with; notes the budget.
+  HRESULT get(LONG* result, unsigned char* data, LONG size) override {
+    std::memset(data, 0x6B, static_cast<std::size_t>(size));
+    std::lock_guard guard(lock);
+    peak = std::max(peak, platform::com::budgetInUse());
+    *result = size;
+    return S_OK;
+  }
+  // Keeps a copy of the block as an object that stores what it is given
+  // would, counted against the call.
+  HRESULT copy(LONG* result, const unsigned char*, LONG size) override {
+    const HRESULT held = platform::com::holdCallMemory(static_cast<std::size_t>(size));
+    if (FAILED(held)) return held;
     *result = size;
     return S_OK;
   }
@@ -248,6 +267,79 @@ TEST_F(ConnectionTest, LargeFramesAtOnceHoldNoMoreThanTheConnectionsShareOfMemor
   EXPECT_LE(server.calls.peakBudget(), platform::com::kConnectionBudget);
   EXPECT_EQ(serverEnd->reserved(), 0u);
   EXPECT_EQ(platform::com::budgetInUse(), 0u);
+}
+
+TEST_F(ConnectionTest, AnAnswersBlockArrivesWholeAndIsCountedWhileTheMethodFillsIt) {
+  ASSERT_NE(proxy, nullptr);
+  constexpr LONG kSize = static_cast<LONG>(platform::com::kMaxOutBlock);
+  std::vector<unsigned char> answer(kSize);
+  LONG result = -1;
+  ASSERT_EQ(proxy->get(&result, answer.data(), kSize), S_OK);
+  EXPECT_EQ(result, kSize);
+  EXPECT_EQ(answer.front(), 0x6B);
+  EXPECT_EQ(answer.back(), 0x6B);
+  // The block counts while the method fills it, beside the call's
+  // allowance; the answer takes it over rather than copying it.
+  EXPECT_GE(server.calls.peakBudget(), static_cast<std::size_t>(kSize));
+  EXPECT_LT(server.calls.peakBudget(), static_cast<std::size_t>(kSize) + platform::com::kCallAllowance * 2);
+}
+
+TEST_F(ConnectionTest, ACallThatWouldHoldMoreThanItsConnectionsBoundIsRefusedAndTheNextIsServed) {
+  ASSERT_NE(proxy, nullptr);
+  // 48 MiB of request and as much again kept by the object, or asked for
+  // as an answer beside a request of as much: each alone passes 80 MiB.
+  const std::vector<BYTE> block(48u * 1024u * 1024u, 0x3D);
+  LONG result = -1;
+  EXPECT_EQ(proxy->copy(&result, block.data(), static_cast<LONG>(block.size())), E_INVALIDARG);
+  EXPECT_EQ(echo(12), 12);
+  // A copy the bound has room for is held.
+  const std::vector<BYTE> small(8u * 1024u * 1024u, 0x3D);
+  EXPECT_EQ(proxy->copy(&result, small.data(), static_cast<LONG>(small.size())), S_OK);
+  EXPECT_EQ(result, static_cast<LONG>(small.size()));
+  EXPECT_FALSE(clientEnd->isBroken());
+}
+
+TEST_F(ConnectionTest, AServersPeerThatStopsTakingItsAnswersLosesItsConnection) {
+  platform::setRootSetting("ComFrameStallMs", "200");
+  int pair[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+  Server stalled;
+  auto stalledEnd = Connection::start(pair[1], &stalled, 0);
+  // An activation, and calls for 1 MiB answers whose bytes are never read.
+  platform::com::FrameHeader header{};
+  header.kind = static_cast<std::uint8_t>(platform::com::FrameKind::Activate);
+  header.callId = 1;
+  platform::com::Writer activation;
+  const CLSID none{};
+  activation.put(&none, sizeof none);
+  activation.put(&IID_ICalls, sizeof IID_ICalls);
+  header.size = static_cast<std::uint32_t>(activation.size());
+  ASSERT_EQ(::send(pair[0], &header, sizeof header, 0), static_cast<ssize_t>(sizeof header));
+  ASSERT_EQ(::send(pair[0], activation.bytes().data(), activation.size(), 0), static_cast<ssize_t>(activation.size()));
+  // The activation's answer: its header, a presence byte and the object id.
+  platform::com::FrameHeader reply{};
+  ASSERT_EQ(::recv(pair[0], &reply, sizeof reply, MSG_WAITALL), static_cast<ssize_t>(sizeof reply));
+  ASSERT_EQ(reply.code, S_OK);
+  std::vector<BYTE> object(reply.size);
+  ASSERT_EQ(::recv(pair[0], object.data(), object.size(), MSG_WAITALL), static_cast<ssize_t>(object.size()));
+  LONG id = 0;
+  std::memcpy(&id, object.data() + 1, sizeof id);
+  platform::com::Writer get;
+  get.putLong(static_cast<LONG>(platform::com::kMaxOutBlock));
+  header.kind = static_cast<std::uint8_t>(platform::com::FrameKind::Call);
+  header.object = static_cast<std::uint32_t>(id);
+  header.code = 7;
+  header.size = static_cast<std::uint32_t>(get.size());
+  for (std::uint32_t call = 2; call < 10; ++call) {
+    header.callId = call;
+    ASSERT_EQ(::send(pair[0], &header, sizeof header, 0), static_cast<ssize_t>(sizeof header));
+    ASSERT_EQ(::send(pair[0], get.bytes().data(), get.size(), 0), static_cast<ssize_t>(get.size()));
+  }
+  EXPECT_TRUE(stalled.waitEnded(10s));
+  stalledEnd->close();
+  EXPECT_EQ(stalledEnd->reserved(), 0u);
+  ::close(pair[0]);
+  EXPECT_EQ(echo(13), 13);
 }
 
 TEST_F(ConnectionTest, AFrameThatStopsInTheMiddleEndsItsConnection) {

@@ -40,6 +40,7 @@
 #include "platform/base/base.h"
 
 #include <compare>
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -304,6 +305,14 @@ bool isConnected(IUnknown* object);
 // the proxy breaks (the peer went away); not when this process closes it.
 // False when `object` is no proxy or its connection is gone already.
 bool onConnectionLost(IUnknown* object, std::function<void()> lost);
+
+// Counts `size` bytes that the call being served on this thread holds
+// beyond its request (an object's copy of a block it was given, the blocks
+// a stub makes) against its connection's memory bound, until the call's
+// answer has been sent. S_OK; E_OUTOFMEMORY when the bound has no room for
+// them now; E_INVALIDARG when the call alone would pass its connection's
+// bound. S_OK on a thread that serves no call.
+HRESULT holdCallMemory(std::size_t size);
 
 // What an object is across its proxies: proxies of one object of the peer,
 // received on one connection, have the same key (each unmarshalling makes

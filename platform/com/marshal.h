@@ -13,9 +13,12 @@
 // the block sent, a negative size or a truncated request fail the call with
 // RPC_X_BAD_STUB_DATA before the method runs. An out-block is made no
 // larger than what its method can answer (its Room), whatever size the
-// peer asks for; one of more than kSmallOut bytes takes its share of the
-// connection's memory budget, and the call fails with E_OUTOFMEMORY when
-// none is left.
+// peer asks for. Every block a stub makes (out-blocks, the copies of texts
+// and in-out blocks) is counted against the connection's memory budget
+// until the call's answer has been sent (holdCallMemory): the call fails
+// with E_OUTOFMEMORY when the budget has no room for it, with E_INVALIDARG
+// when the call alone would pass its connection's bound. The answer takes
+// the blocks over instead of copying them.
 #pragma once
 
 #include "platform/com/com.h"
@@ -37,7 +40,21 @@ inline constexpr DWORD kMaxText = 1024u * 1024u;
 // says otherwise: lists, property values and device replies are far
 // smaller.
 inline constexpr DWORD kMaxOutBlock = 1024u * 1024u;
-inline constexpr std::size_t kSmallOut = 64u * 1024u;
+// A marshalled interface pointer: a presence byte and an object id.
+inline constexpr DWORD kMaxInterfaceBytes = 16;
+
+// Thrown by a stub whose bytes the call cannot hold (holdCallMemory's
+// failure); the call's edge answers it with `hr`.
+struct CallMemoryRefused {
+  HRESULT hr;
+};
+
+// Counts `size` more bytes against the call served on this thread, as
+// holdCallMemory does, and throws CallMemoryRefused when it refuses.
+inline void holdStubMemory(std::size_t size) {
+  const HRESULT hr = holdCallMemory(size);
+  if (FAILED(hr)) throw CallMemoryRefused{hr};
+}
 
 // The bytes of a request or reply being built. A large block of the
 // caller's may be borrowed instead of copied: the frame is then sent from
@@ -48,6 +65,13 @@ class Writer {
   // Blocks from this size on are borrowed by putBlockBorrowed; smaller
   // ones cost less copied than as a piece of their own.
   static constexpr std::size_t kBorrowFrom = 1024;
+
+  Writer() = default;
+  // Not copied: borrowed pieces may point into the writer's own blocks.
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+  Writer(Writer&&) = default;
+  Writer& operator=(Writer&&) = default;
 
   void put(const void* data, std::size_t size) {
     const auto* bytes = static_cast<const BYTE*>(data);
@@ -73,6 +97,17 @@ class Writer {
     borrowed.push_back({buffer.size(), static_cast<const BYTE*>(data), size});
     borrowedBytes += size;
   }
+  // The first `count` bytes of `block` as a block on the wire; the writer
+  // takes the block over and sends them from where they are.
+  void putBlockKept(std::vector<BYTE>&& block, std::size_t count) {
+    count = std::min(count, block.size());
+    if (count < kBorrowFrom) {
+      putBlock(block.data(), static_cast<DWORD>(count));
+      return;
+    }
+    kept.push_back(std::move(block));
+    putBlockBorrowed(kept.back().data(), static_cast<DWORD>(count));
+  }
   // Every byte of the frame.
   std::size_t size() const { return buffer.size() + borrowedBytes; }
   // Calls `piece(data, size)` for each non-empty piece of the frame, in order.
@@ -97,6 +132,7 @@ class Writer {
       buffer.swap(whole);
       borrowed.clear();
       borrowedBytes = 0;
+      kept.clear();
     }
     return buffer;
   }
@@ -110,6 +146,9 @@ class Writer {
   std::vector<BYTE> buffer;
   std::vector<Borrowed> borrowed;
   std::size_t borrowedBytes = 0;
+  // Blocks taken over by putBlockKept (a moved vector keeps its bytes where
+  // they are, so the borrowed pieces stay valid).
+  std::vector<std::vector<BYTE>> kept;
 };
 
 // The bytes of a request or reply being read; every read past the end
@@ -155,12 +194,12 @@ class Reader {
   }
   // The same block seen in place, without a copy: valid while the reader
   // and its bytes live (a stub's whole call).
-  bool viewBlock(const BYTE*& data, std::size_t& size) {
+  bool viewBlock(const BYTE*& data, std::size_t& size, DWORD limit = kMaxBlock) {
     data = nullptr;
     size = 0;
     if (getByte() == 0) return false;
     const LONG length = getLong();
-    if (length < 0 || static_cast<DWORD>(length) > kMaxBlock || buffer.size() - at < static_cast<std::size_t>(length)) {
+    if (length < 0 || static_cast<DWORD>(length) > limit || buffer.size() - at < static_cast<std::size_t>(length)) {
       bad = true;
       return false;
     }
@@ -194,11 +233,6 @@ Connection& connectionOf(RemoteObject& remote);
 // Gives the proxy's reference back to the peer (once, from the proxy's
 // destructor).
 void releaseRemote(RemoteObject* remote);
-
-// A share of the connection's memory budget for a stub's out-block (never
-// waited for: false when none is left), and its return.
-bool reserveMemory(Connection& connection, std::size_t size);
-void releaseMemory(Connection& connection, std::size_t size);
 
 // An interface pointer as an argument: the object stays where it is and the
 // peer receives a proxy of `iid` for it. A null pointer travels as null.
@@ -347,7 +381,12 @@ struct Text {
   template <class A>
   static void proxyReply(Reader&, const A&, type) {}
   static void stubRead(Reader& r, Connection&, storage& s) {
-    s.present = r.getBlock(s.bytes, kMaxText);
+    const BYTE* data = nullptr;
+    std::size_t size = 0;
+    s.present = r.viewBlock(data, size, kMaxText);
+    holdStubMemory(size + 1);
+    s.bytes.reserve(size + 1);
+    s.bytes.assign(data, data + size);
     s.bytes.push_back(0);
   }
   template <class S>
@@ -426,26 +465,13 @@ struct BytesIn {
   static void stubReply(Writer&, storage&, const S&) {}
 };
 
-// An out-block made by a stub, with its share of the memory budget.
-struct OutBlock {
-  std::vector<BYTE> bytes;
-  Connection* connection = nullptr;
-  std::size_t share = 0;
-  OutBlock() = default;
-  OutBlock(const OutBlock&) = delete;
-  OutBlock& operator=(const OutBlock&) = delete;
-  ~OutBlock() {
-    if (share > 0) releaseMemory(*connection, share);
-  }
-};
-
 // bytes out[n]: n bytes made by the stub and returned; the stub makes at
 // most Room bytes (what the method can answer) and hands the method that
 // size in parameter N.
 template <std::size_t N, DWORD Room = kMaxOutBlock>
 struct BytesOut {
   using type = unsigned char*;
-  using storage = OutBlock;
+  using storage = std::vector<BYTE>;
   template <class A>
   static HRESULT proxyRequest(Writer&, const A& a, type v) {
     const LONG size = detail::sizeAt<N>(a);
@@ -463,26 +489,23 @@ struct BytesOut {
     }
     if (!bytes.empty()) std::memcpy(v, bytes.data(), bytes.size());
   }
-  static void stubRead(Reader&, Connection& connection, storage& s) { s.connection = &connection; }
-  // Throws std::bad_alloc when the budget has no room: the call's edge
-  // answers E_OUTOFMEMORY.
+  static void stubRead(Reader&, Connection&, storage&) {}
+  // Throws CallMemoryRefused when the call cannot hold the block.
   template <class S>
   static bool stubPrepare(storage& s, S& all) {
     LONG& size = std::get<N>(all);
     if (size < 0 || static_cast<DWORD>(size) > kMaxBlock) return false;
     const std::size_t room = std::min<std::size_t>(static_cast<std::size_t>(size), Room);
-    if (room > kSmallOut) {
-      if (!reserveMemory(*s.connection, room)) throw std::bad_alloc();
-      s.share = room;
-    }
-    s.bytes.assign(room, 0);
+    holdStubMemory(room);
+    s.assign(room, 0);
     size = static_cast<LONG>(room);
     return true;
   }
-  static type stubArgument(storage& s) { return s.bytes.data(); }
+  static type stubArgument(storage& s) { return s.data(); }
   template <class S>
   static void stubReply(Writer& w, storage& s, const S&) {
-    w.putBlock(s.bytes.data(), static_cast<DWORD>(s.bytes.size()));
+    const std::size_t size = s.size();
+    w.putBlockKept(std::move(s), size);
   }
 };
 
@@ -503,7 +526,13 @@ struct BytesInOut {
   static void proxyReply(Reader& r, const A& a, type v) {
     BytesOut<N>::proxyReply(r, a, v);
   }
-  static void stubRead(Reader& r, Connection&, storage& s) { r.getBlock(s); }
+  static void stubRead(Reader& r, Connection&, storage& s) {
+    const BYTE* data = nullptr;
+    std::size_t size = 0;
+    r.viewBlock(data, size);
+    holdStubMemory(size);
+    s.assign(data, data + size);
+  }
   template <class S>
   static bool stubPrepare(storage& s, const S& all) {
     const LONG size = std::get<N>(all);
@@ -512,7 +541,8 @@ struct BytesInOut {
   static type stubArgument(storage& s) { return s.data(); }
   template <class S>
   static void stubReply(Writer& w, storage& s, const S&) {
-    w.putBlock(s.data(), static_cast<DWORD>(s.size()));
+    const std::size_t size = s.size();
+    w.putBlockKept(std::move(s), size);
   }
 };
 
@@ -523,7 +553,7 @@ template <std::size_t N>
 struct BytesOutLength {
   static constexpr std::size_t L = N + 1;
   using type = unsigned char*;
-  using storage = OutBlock;
+  using storage = std::vector<BYTE>;
   template <class A>
   static HRESULT proxyRequest(Writer& w, const A& a, type v) {
     return BytesOut<N>::proxyRequest(w, a, v);
@@ -537,13 +567,12 @@ struct BytesOutLength {
   static bool stubPrepare(storage& s, S& all) {
     return BytesOut<N>::stubPrepare(s, all);
   }
-  static type stubArgument(storage& s) { return s.bytes.data(); }
+  static type stubArgument(storage& s) { return s.data(); }
   template <class S>
   static void stubReply(Writer& w, storage& s, const S& all) {
     LONG length = std::get<L>(all);
     if (length < 0) length = 0;
-    const std::size_t count = std::min(static_cast<std::size_t>(length), s.bytes.size());
-    w.putBlock(s.bytes.data(), static_cast<DWORD>(count));
+    w.putBlockKept(std::move(s), static_cast<std::size_t>(length));
   }
 };
 
@@ -587,7 +616,7 @@ struct Interface {
   template <class A>
   static void proxyReply(Reader&, const A&, type) {}
   // The pointer is unmarshalled in stubPrepare, when the riid is known.
-  static void stubRead(Reader& r, Connection&, storage& s) { r.getBlock(s.bytes); }
+  static void stubRead(Reader& r, Connection&, storage& s) { r.getBlock(s.bytes, kMaxInterfaceBytes); }
   template <class S>
   static bool stubPrepare(storage&, const S&) {
     return true;

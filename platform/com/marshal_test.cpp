@@ -3,14 +3,16 @@
 // frames of a connection.
 #include "platform/com/Connection.h"
 
-#include <gtest/gtest.h>
-
 #include <sys/socket.h>
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -217,6 +219,27 @@ TEST(ComStub, BoundsTheBufferItMakesForAnOutBlock) {
     EXPECT_EQ(GetStub::run(&toy, noConnection(), in, out), RPC_X_BAD_STUB_DATA) << size;
     EXPECT_EQ(toy.calls, 0);
   }
+}
+
+// Blocks a writer takes over travel as copied ones, their first `count`
+// bytes only, small or large.
+TEST(ComWriter, KeptBlocksTravelAsCopiedOnesWould) {
+  const std::vector<BYTE> large(5000, 0xA5), small(10, 0x3C);
+  platform::com::Writer kept, copied;
+  for (const auto& [block, count] : {std::pair{large, std::size_t{5000}}, std::pair{large, std::size_t{3000}},
+                                     std::pair{small, std::size_t{10}}, std::pair{large, std::size_t{9000}}}) {
+    kept.putLong(1);
+    copied.putLong(1);
+    kept.putBlockKept(std::vector<BYTE>(block), count);
+    copied.putBlock(block.data(), static_cast<DWORD>(std::min(count, block.size())));
+  }
+  std::vector<BYTE> pieces;
+  kept.eachPiece([&](const BYTE* data, std::size_t size) { pieces.insert(pieces.end(), data, data + size); });
+  EXPECT_EQ(kept.size(), copied.size());
+  EXPECT_EQ(pieces, copied.bytes());
+  // Moved, the writer's borrowed pieces still find the blocks.
+  platform::com::Writer moved(std::move(kept));
+  EXPECT_EQ(moved.bytes(), copied.bytes());
 }
 
 // A request with borrowed blocks is the same on the wire as one with its

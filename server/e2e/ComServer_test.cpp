@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <future>
 #include <memory>
@@ -82,26 +81,6 @@ class NamedEvent {
  private:
   HANDLE handle;
 };
-
-// A figure of the server process from /proc (kB), 0 when unreadable.
-std::size_t processStatus(DWORD pid, const std::string& field) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind(field + ":", 0) == 0) return std::stoul(line.substr(field.size() + 1));
-  return 0;
-}
-
-// The sockets the process holds open.
-int socketCount(DWORD pid) {
-  int count = 0;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
-    std::error_code ignored;
-    if (std::filesystem::read_symlink(entry.path(), ignored).string().rfind("socket:", 0) == 0) ++count;
-  }
-  return count;
-}
 
 class ComServerTest : public ::testing::Test {
  protected:
@@ -637,6 +616,34 @@ TEST_F(ComServerTest, AHostValueIsStoredExactlyAsTheBlockCarriedIt) {
   EXPECT_EQ(std::string(reinterpret_cast<char*>(stored)), "abc");
 }
 
+TEST_F(ComServerTest, AHostValueLongerThanAComputerNameCanBeIsRefusedAndTheStoredOneKept) {
+  IQmx* qmx = activate();
+  ASSERT_NE(qmx, nullptr);
+  LONG result = -1, clientId = 0;
+  ASSERT_EQ(qmx->getClientId(&result, &clientId, ""), S_OK);
+  const char* key = "<Name>PcName</Name><Type>String</Type><Access>Writeable</Access>";
+  struct Case {
+    std::size_t length;  // with its NUL
+    LONG expected;
+  };
+  const Case cases[] = {
+      {MAX_PATH + 1, 0}, {MAX_PATH + 2, ERROR_INVALID_PARAMETER}, {4u << 20, ERROR_INVALID_PARAMETER}};
+  std::string stored;
+  for (const Case& c : cases) {
+    std::string value(c.length - 1, static_cast<char>('a' + c.length % 26));
+    ASSERT_EQ(qmx->setHostInfo(&result, clientId, key, reinterpret_cast<const unsigned char*>(value.c_str()),
+                               static_cast<LONG>(c.length)),
+              S_OK);
+    EXPECT_EQ(result, c.expected) << c.length;
+    if (c.expected == 0) stored = value;
+    std::vector<unsigned char> read(MAX_PATH + 8);
+    LONG length = 0;
+    ASSERT_EQ(qmx->getHostInfo(&result, clientId, key, read.data(), static_cast<LONG>(read.size()), &length), S_OK);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(read.data())), stored) << c.length;
+  }
+}
+
 TEST_F(ComServerTest, AClientCannotFeedEndOrCancelAnotherClientsJob) {
   IQmx* owner = activate();
   IQmx* other = activate();
@@ -719,7 +726,7 @@ TEST_F(ComServerTest, FloodsOfLargeCallsStayWithinTheServersMemoryBoundWhileOthe
   const DWORD server = platform::com::serverProcessId(quiet);
   LONG result = -1, quietId = 0;
   ASSERT_EQ(quiet->getClientId(&result, &quietId, ""), S_OK);
-  const std::size_t baseline = processStatus(server, "VmRSS");
+  const std::size_t baseline = processStatusKb(server, "VmRSS");
   ASSERT_GT(baseline, 0u);
 
   constexpr int kFlooders = 4;
@@ -767,7 +774,7 @@ TEST_F(ComServerTest, FloodsOfLargeCallsStayWithinTheServersMemoryBoundWhileOthe
   watcher.join();
   EXPECT_EQ(unanswered.load(), 0);
   EXPECT_GT(served, 0);
-  const std::size_t peak = processStatus(server, "VmHWM");
+  const std::size_t peak = processStatusKb(server, "VmHWM");
   RecordProperty("serverPeakOverBaselineKb", static_cast<int>(peak - std::min(peak, baseline)));
   if (kMeasuresMemory) {
     const std::size_t boundKb = (160u + 80u) * 1024u;  // the budget, its shadow and the allocator's slack

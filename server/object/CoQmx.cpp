@@ -12,6 +12,10 @@
 
 namespace {
 
+// The longest host value taken: a computer name of MAX_PATH characters and
+// its NUL.
+constexpr LONG kMaxHostValue = MAX_PATH + 1;
+
 DWORD u(LONG value) { return static_cast<DWORD>(value); }
 DWORD* u(LONG* value) { return reinterpret_cast<DWORD*>(value); }
 char* text(unsigned char* bytes) { return reinterpret_cast<char*>(bytes); }
@@ -530,9 +534,21 @@ HRESULT CoQmx::getHostInfo(LONG* result, LONG clientId, const char* key, unsigne
   return S_OK;
 }
 HRESULT CoQmx::setHostInfo(LONG* result, LONG clientId, const char* key, const unsigned char* value, LONG size) {
+  // A host value is a computer name, a PIN or a code page. The library
+  // copies the text of all host values several times at each read and
+  // write of one, in every call at once: a block longer than any of them
+  // could be would multiply the server's memory, and is refused.
+  if (size > kMaxHostValue) {
+    *result = ERROR_INVALID_PARAMETER;
+    return S_OK;
+  }
   // The library reads the value as a text: it gets exactly the block's
   // bytes with a NUL after them, never what follows the block in the
   // request (callers give the length with or without the NUL).
+  if (value && size > 0) {
+    const HRESULT held = platform::com::holdCallMemory(static_cast<std::size_t>(size) + 1);
+    if (FAILED(held)) return held;
+  }
   std::string exact;
   if (value && size > 0) exact.assign(text(value), static_cast<std::size_t>(size));
   *result = static_cast<LONG>(

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -93,6 +94,12 @@ class RecordingSink final : public IEvents {
   std::vector<Received> received;
   volatile LONG count = 1;
 };
+
+// A figure of the process's /proc status ("VmRSS", "VmHWM") in kB, 0 when
+// unreadable.
+std::size_t processStatusKb(DWORD pid, const std::string& field);
+// The sockets the process holds open.
+int socketCount(DWORD pid);
 
 // Waits, bounded, for the process to end; true when it did.
 bool waitProcessEnd(DWORD pid, std::chrono::milliseconds bound);
