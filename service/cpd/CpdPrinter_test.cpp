@@ -198,6 +198,7 @@ TEST_F(CpdPrinterTest, AJobIsRecordedOpenFromItsStartAtTheDeviceToItsEnd) {
   EXPECT_EQ(exchanges(control, kHandle),
             (std::vector<std::string>{kJobStartVisit, jobEndVisit(0x1234), kJobsCompletedVisit}));
   EXPECT_EQ(printer->close(kClient), 0);
+  Recorder::instance().take();
 }
 
 // What a process that died in a job leaves: its record. The first open
@@ -234,6 +235,7 @@ TEST_F(CpdPrinterTest, AJobThatADeadProcessLeftOpenIsEndedAtTheFirstOpenBeforeAn
             (std::vector<std::string>{jobEndVisit(0x0042), kJobsCompletedVisit, kJobStartVisit, jobEndVisit(0x1234),
                                       kJobsCompletedVisit}));
   EXPECT_EQ(printer->close(kClient), 0);
+  Recorder::instance().take();
 }
 
 TEST_F(CpdPrinterTest, JobThePrinterRefusesIsDiscardedAndEnds) {
