@@ -1080,9 +1080,10 @@ TEST_F(ClientLibraryTest, APanelReportReachesTheClientsCallback) {
   EXPECT_EQ(api.QmxCloseHid(clientId, kPanel), 0u);
 }
 
-// Two client processes print to one printer at once: the start of the one
-// that comes second is refused while the other's job is open, it starts
-// once that job has ended, and both jobs arrive whole, one after the other.
+// Two client processes print to one printer at once, neither asking again
+// by itself: the start of the one that comes second finds the printer busy,
+// the library asks again until the other's job has ended, and both jobs
+// arrive whole, one after the other.
 TEST_F(ClientLibraryTest, TwoClientProcessesPrintingToOnePrinterAtOnceBothArriveWholeAndUnmixed) {
   startDevice();
   constexpr std::size_t kSize = 150000;
@@ -1091,7 +1092,7 @@ TEST_F(ClientLibraryTest, TwoClientProcessesPrintingToOnePrinterAtOnceBothArrive
                                        CreateEventA(nullptr, TRUE, FALSE, "second.ready")};
   std::vector<std::future<DWORD>> peers;
   const std::string job = " " + std::to_string(kPrinter) + " ";
-  for (const char* peer : {"first second", "second first"}) {
+  for (const char* peer : {"first", "second"}) {
     const std::string line =
         std::string("client_print_peer ") + peer + job + (peer[0] == 'f' ? "0xA1 " : "0xB2 ") + std::to_string(kSize);
     peers.push_back(std::async(std::launch::async, [line] { return runProgram(line); }));
@@ -1106,6 +1107,68 @@ TEST_F(ClientLibraryTest, TwoClientProcessesPrintingToOnePrinterAtOnceBothArrive
     const Bytes job(kSize, fill);
     EXPECT_NE(std::search(printed.begin(), printed.end(), job.begin(), job.end()), printed.end()) << int{fill};
     EXPECT_EQ(static_cast<std::size_t>(std::count(printed.begin(), printed.end(), fill)), kSize) << int{fill};
+  }
+}
+
+// Fifty clients of this process, let go at once, each finds the device
+// (USB discovery cycles wait for one another) and prints one job, none
+// asking again by itself: every job arrives at the device whole, once, its
+// bytes together.
+TEST_F(ClientLibraryTest, FiftyClientsPrintingAtOnceEachGetTheirJobToTheDeviceWholeAndOnce) {
+  constexpr int kClients = 50;
+  constexpr std::size_t kSize = 40000;
+  startDevice();
+  std::mutex lock;
+  std::condition_variable changed;
+  int ready = 0;
+  bool go = false;
+  std::vector<std::future<std::string>> clients;
+  for (int n = 0; n < kClients; ++n) {
+    clients.push_back(std::async(std::launch::async, [&, n]() -> std::string {
+      DWORD clientId = 0;
+      if (api.QmxGetClientId(&clientId, nullptr) != 0) return "no client id";
+      if (api.QmxOpenPrinter(clientId, kPrinter) != 0) return "open";
+      {
+        std::unique_lock guard(lock);
+        ++ready;
+        changed.notify_all();
+        if (!changed.wait_for(guard, kBound, [&] { return go; })) return "never let go";
+      }
+      if (const DWORD result = api.QmxDiscovery(clientId, "USB1", ""); result != 0)
+        return "discovery " + std::to_string(result);
+      Bytes data(kSize, static_cast<unsigned char>(0x30 + n));
+      data.insert(data.end(), sim::npa::kEndOfJob.begin(), sim::npa::kEndOfJob.end());
+      if (const DWORD result =
+              api.QmxStartJobPrinter(clientId, kPrinter, static_cast<DWORD>(n + 1), "queue", nullptr, nullptr, nullptr);
+          result != 0)
+        return "start " + std::to_string(result);
+      for (std::size_t at = 0; at < data.size(); at += 4096) {
+        const auto piece = static_cast<DWORD>(std::min<std::size_t>(4096, data.size() - at));
+        DWORD written = 0;
+        if (const DWORD result = api.QmxWritePrinter(clientId, kPrinter, data.data() + at, piece, &written);
+            result != 0 || written != piece)
+          return "write " + std::to_string(result);
+      }
+      if (const DWORD result = api.QmxEndJobPrinter(clientId, kPrinter); result != 0)
+        return "end " + std::to_string(result);
+      if (api.QmxClosePrinter(clientId, kPrinter) != 0) return "close";
+      return "";
+    }));
+  }
+  {
+    std::unique_lock guard(lock);
+    ASSERT_TRUE(changed.wait_for(guard, kBound, [&] { return ready == kClients; }));
+    go = true;
+  }
+  changed.notify_all();
+  for (int n = 0; n < kClients; ++n) EXPECT_EQ(clients[static_cast<std::size_t>(n)].get(), "") << "client " << n;
+
+  const Bytes printed = device->printData();
+  EXPECT_EQ(device->count("jobs"), static_cast<std::size_t>(kClients));
+  for (int n = 0; n < kClients; ++n) {
+    const Bytes job(kSize, static_cast<unsigned char>(0x30 + n));
+    EXPECT_NE(std::search(printed.begin(), printed.end(), job.begin(), job.end()), printed.end()) << n;
+    EXPECT_EQ(static_cast<std::size_t>(std::count(printed.begin(), printed.end(), job[0])), kSize) << n;
   }
 }
 

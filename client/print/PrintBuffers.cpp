@@ -154,7 +154,22 @@ void PrintBuffer::monitor() {
   }
 }
 
-PrintBuffers::PrintBuffers(PrintServer& server, const PrintBufferTimes& times) : server(server), times(times) {
+namespace {
+
+// A busy printer is asked again for as long as a full buffer is offered to a
+// server that takes nothing.
+BusyRetry::Times busyTimes(const PrintBufferTimes& times) {
+  BusyRetry::Times busy;
+  busy.first = std::min(busy.first, times.retryWait);
+  busy.longest = times.retryWait;
+  busy.bound = times.retryWait * PrintBuffer::kFlushAttempts;
+  return busy;
+}
+
+}  // namespace
+
+PrintBuffers::PrintBuffers(PrintServer& server, const PrintBufferTimes& times)
+    : server(server), times(times), busy(busyTimes(times)) {
   try {
     QmxSettings settings;
     DWORD value = 0;
@@ -199,8 +214,10 @@ DWORD PrintBuffers::startJobPrinter(LONG clientId, LONG handle, LONG spoolerJobI
   // A job started again on the same handle replaces the earlier one's
   // buffer after sending what it held.
   if (auto earlier = take(handle)) earlier->flush();
-  const DWORD result = server.startJobPrinter(clientId, handle, spoolerJobId, job1, job2, job3, job4,
-                                              Worker{"PrintBuffers::startJobPrinter", nullptr, 8});
+  const DWORD result = busy.run([&] {
+    return server.startJobPrinter(clientId, handle, spoolerJobId, job1, job2, job3, job4,
+                                  Worker{"PrintBuffers::startJobPrinter", nullptr, 8});
+  });
   if (result == 0 && buffering) {
     auto buffer = std::make_unique<PrintBuffer>(server, clientId, handle, times);
     std::lock_guard guard(lock);
@@ -247,9 +264,13 @@ DWORD PrintBuffers::endJobPrinter(LONG clientId, LONG handle) {
     if (lost != RPC_S_SERVER_UNAVAILABLE) server.cancelJobPrinter(clientId, handle, Worker{});
     clientLog(1, handleText("PrintBuffers::endJobPrinter() handle=", handle) +
                      " print data lost, job cancelled, error=" + std::to_string(lost));
+    busy.wake();
     return trace.result(lost);
   }
-  return trace.result(server.endJobPrinter(clientId, handle, Worker{"PrintBuffers::endJobPrinter()", nullptr, 8}));
+  const DWORD result = server.endJobPrinter(clientId, handle, Worker{"PrintBuffers::endJobPrinter()", nullptr, 8});
+  // A start of this process waiting for the printer asks at once.
+  busy.wake();
+  return trace.result(result);
 }
 
 DWORD PrintBuffers::cancelJobPrinter(LONG clientId, LONG handle, const Worker& worker) {

@@ -11,7 +11,9 @@
 // ends as a success. A server that takes part of a block keeps the rest at
 // the head of the buffer for the next send; one that answers 122 (no room
 // for now) is asked again, and only a buffer that it keeps refusing fails
-// the job.
+// the job. A job start that finds the printer busy with another client's
+// job is asked again as long as a refused buffer is (ten times the pause
+// between sends), and at once when a job of this process ends.
 //
 // Locks: `PrintBuffers::lock` (the map) is never held while a buffer's lock
 // is taken or data are sent; a buffer's own lock is held while it sends, so
@@ -19,6 +21,7 @@
 #pragma once
 
 #include "client/connection/ComClient.h"
+#include "export/Common/BusyRetry.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -139,6 +142,7 @@ class PrintBuffers {
   // holds it.
   std::map<LONG, int> inUse;
   std::condition_variable released;
+  BusyRetry busy;
 };
 
 }  // namespace client

@@ -41,7 +41,11 @@ class ScriptedServer final : public PrintServer {
 
   DWORD startJobPrinter(LONG, LONG, LONG, const char*, const char*, const char*, const char*,
                         const Worker&) override {
-    return 0;
+    std::lock_guard guard(lock);
+    const DWORD result = startScript ? startScript(starts, ends) : 0;
+    ++starts;
+    changed.notify_all();
+    return result;
   }
   DWORD writePrinter(LONG clientId, LONG handle, const unsigned char* data, LONG size, LONG* taken,
                      const Worker&) override {
@@ -72,6 +76,9 @@ class ScriptedServer final : public PrintServer {
   }
 
   Script script;
+  // Answers a job start: its number (from 0) and the jobs ended so far.
+  std::function<DWORD(int start, int ends)> startScript;
+  int starts = 0;
   std::mutex lock;
   std::condition_variable changed;
   std::vector<LONG> sends;
@@ -263,6 +270,63 @@ TEST(PrintBuffers, AHandleWithoutAStartedJobWritesStraightThrough) {
   EXPECT_EQ(buffers.writePrinter(kClient, kHandle, data.data(), 1000, &written), ERROR_INSUFFICIENT_BUFFER);
   EXPECT_EQ(written, 500u);
   EXPECT_EQ(server.sends, std::vector<LONG>{1000});
+}
+
+// Another client's job holds the printer: the start is asked again, with
+// pauses, until the printer takes it, or ten pauses between sends have
+// passed.
+TEST(PrintBuffers, AStartThatFindsThePrinterBusyIsAskedAgainUntilThePrinterTakesIt) {
+  ScriptedServer server([](int, LONG size) { return Answer{0, size}; });
+  server.startScript = [](int start, int) { return start < 3 ? static_cast<DWORD>(ERROR_BUSY) : 0u; };
+  PrintBufferTimes times = quick();
+  times.retryWait = 1s;  // pauses of 50, 100 and 200 ms, well inside ten seconds
+  PrintBuffers buffers(server, times);
+  const Bytes data = job(1000);
+  const Outcome outcome = printJob(buffers, data, 1000);
+  EXPECT_EQ(outcome.end, 0u);
+  EXPECT_EQ(server.starts, 4);
+  EXPECT_EQ(server.received, data);
+}
+
+TEST(PrintBuffers, AStartBusyForLongerThanTenPausesIsAnsweredBusy) {
+  ScriptedServer server([](int, LONG size) { return Answer{0, size}; });
+  server.startScript = [](int, int) { return static_cast<DWORD>(ERROR_BUSY); };
+  PrintBufferTimes times = quick();
+  times.retryWait = 20ms;
+  PrintBuffers buffers(server, times);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(buffers.startJobPrinter(kClient, kHandle, 1, "queue", nullptr, nullptr, nullptr),
+            static_cast<DWORD>(ERROR_BUSY));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 200ms);
+  EXPECT_GT(server.starts, 2);
+  // No buffer was made for the job that did not start: writes go through.
+  DWORD written = 0;
+  EXPECT_EQ(buffers.writePrinter(kClient, kHandle, job(10).data(), 10, &written), 0u);
+  EXPECT_EQ(server.sends, std::vector<LONG>{10});
+}
+
+// Pauses of an hour: only the end of the job of this process that held the
+// printer lets the waiting start go.
+TEST(PrintBuffers, AJobEndingInTheProcessLetsAStartWaitingForThePrinterGoAtOnce) {
+  constexpr LONG kOther = 0x2002;
+  ScriptedServer server([](int, LONG size) { return Answer{0, size}; });
+  server.startScript = [](int start, int ends) { return start > 0 && ends == 0 ? static_cast<DWORD>(ERROR_BUSY) : 0u; };
+  PrintBufferTimes times = quick();
+  times.retryWait = 1h;
+  PrintBuffers buffers(server, times);
+  ASSERT_EQ(buffers.startJobPrinter(kClient, kHandle, 1, "first", nullptr, nullptr, nullptr), 0u);
+  auto waiting = std::async(std::launch::async, [&] {
+    return buffers.startJobPrinter(kClient, kOther, 2, "second", nullptr, nullptr, nullptr);
+  });
+  {
+    std::unique_lock guard(server.lock);
+    ASSERT_TRUE(server.changed.wait_for(guard, 10s, [&] { return server.starts >= 2; }));
+  }
+  ASSERT_EQ(buffers.endJobPrinter(kClient, kHandle), 0u);
+  ASSERT_EQ(waiting.wait_for(10s), std::future_status::ready);
+  EXPECT_EQ(waiting.get(), 0u);
+  EXPECT_EQ(server.starts, 3);
+  EXPECT_EQ(buffers.endJobPrinter(kClient, kOther), 0u);
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 // handle stays valid across server restarts and all processes agree on it:
 // one REG_SZ value per device (name: the handle in decimal, data: the
 // device's property text) under the Shared section's store key
-// ("PrinterStore", "ScannerStore", "HidStore"). Every operation holds the
-// named mutex "persistenceStoreMutex", so processes take turns.
+// ("PrinterStore", "ScannerStore", "HidStore"; "PrintJobStore" keeps, the
+// same way, the jobs that printers have open at their devices). Every
+// operation holds the named mutex "persistenceStoreMutex", so processes
+// take turns.
 #pragma once
 
 #include "platform/base/base.h"

@@ -205,6 +205,13 @@ PrintMonitor& PrintMonitor::getInstance() {
 
 PrintMonitor::~PrintMonitor() { stopTeojThread(); }
 
+BusyRetry::Times PrintMonitor::busyTimes() {
+  BusyRetry::Times times;
+  times.longest = std::chrono::milliseconds(kHoldTime);
+  times.bound = std::chrono::milliseconds(kStartRetryInterval);
+  return times;
+}
+
 // ----------------------------------------------------------------- ports
 
 PortPointer PrintMonitor::findPort(DWORD handle) {
@@ -394,8 +401,12 @@ DWORD PrintMonitor::callStartJob(PortInformation& port) {
     return code;
   }
   port.deviceOpened = true;
-  code = client->startJobPrinter(port.handle, port.currentJobId, jobName.c_str(), machine.c_str(), document.c_str(),
-                                 user.c_str());
+  // The device busy with another client's job takes this one when that
+  // ends: the start is made again rather than the job failed.
+  code = busy_.run([&] {
+    return client->startJobPrinter(port.handle, port.currentJobId, jobName.c_str(), machine.c_str(), document.c_str(),
+                                   user.c_str());
+  });
   if (code != ERROR_SUCCESS) {
     monitorLog(8, "PrintMonitor::callStartJob() call to startJobPrinter() failed, rc =" + text(code));
     client->closePrinter(port.handle);
@@ -504,6 +515,7 @@ BOOL PrintMonitor::endDocPort(DWORD handle) {
   if (teoj) queueForTeoj(*port);
   QmxClient* client = monitorState().client.get();
   DWORD code = client ? client->endJobPrinter(port->handle) : ERROR_MOD_NOT_FOUND;
+  busy_.wake();
   if (code != ERROR_SUCCESS) {
     monitorLog(8, "QmxClient::endJobPrinter() failed, rc =" + text(code));
     // The client library hands writes on and reports data that never

@@ -18,6 +18,7 @@
 // portsLock_, a port's lock, teojLock_ or xcvLock_.
 #pragma once
 
+#include "export/Common/BusyRetry.h"
 #include "export/Common/LogChannel.h"
 #include "export/Common/Runnable.h"
 #include "export/Common/Thread.h"
@@ -214,6 +215,12 @@ class PrintMonitor {
   std::map<DWORD, DWORD> xcvHandles_;
   std::map<DWORD, std::string> adapterPorts_;
   DWORD nextXcvHandle_ = 1;
+
+  // A device job start that finds the device busy with another client's
+  // job is made again within the start's retry interval; the end of a job
+  // of this monitor ends the pause.
+  static BusyRetry::Times busyTimes();
+  BusyRetry busy_{busyTimes()};
 };
 
 // Narrow texts in the system code page (Latin-1 here) and UTF-16.

@@ -212,6 +212,64 @@ TEST(TeojSwitchTest, AJobRegisteredForItsTrueEndIsFinishedByTheReportAfterTheSet
   monitorState().client.reset();
 }
 
+// A device busy with another client's job for its first two job starts:
+// it answers 170 (busy) until that job ends.
+class BusyDevice final : public NotifyingDevice {
+ public:
+  DWORD startJobPrinter(DWORD handle, DWORD spoolerJobId, const char* name, const char* machine, const char* document,
+                        const char* user) override {
+    if (++starts <= 2) return ERROR_BUSY;
+    return NotifyingDevice::startJobPrinter(handle, spoolerJobId, name, machine, document, user);
+  }
+  DWORD getLongPrinter(DWORD, const char*, LONG* value) override {
+    *value = 0;  // TrueEndOfJob
+    return ERROR_SUCCESS;
+  }
+  DWORD endJobPrinter(DWORD) override { return ERROR_SUCCESS; }
+  DWORD closePrinter(DWORD) override { return ERROR_SUCCESS; }
+
+  std::atomic<int> starts{0};
+};
+
+// The first write of a document opens the device job; a device busy with
+// another client's job takes it once that ends, and the write goes through
+// instead of failing the document.
+TEST(BusyDeviceTest, AStartRefusedWhileTheDeviceIsBusyIsMadeAgainAndTheDocumentPrints) {
+  Localize::createInstance(nullptr);
+  ASSERT_TRUE(QmxSettings().setLong("Settings\\", "ShowErrors", 1, 0));
+  ASSERT_TRUE(monitor_testing::addPrinter("Busy", "PORT3:"));
+  constexpr DWORD kPort = 8198;
+  auto owned = std::make_unique<BusyDevice>();
+  BusyDevice& device = *owned;
+  monitorState().client = std::move(owned);
+  PrintMonitor& monitor = PrintMonitor::getInstance();
+
+  HANDLE printer = nullptr;
+  ASSERT_TRUE(OpenPrinterA(const_cast<LPSTR>("Busy"), &printer, nullptr));
+  DOC_INFO_1A doc{const_cast<LPSTR>("document"), nullptr, const_cast<LPSTR>("RAW")};
+  const DWORD job = StartDocPrinterA(printer, 1, reinterpret_cast<LPBYTE>(&doc));
+  ASSERT_NE(job, 0u);
+  PortPointer port = monitor.findOrMakePort(kPort);
+  {
+    auto record = std::make_unique<JobInfo>();
+    record->jobId = job;
+    record->printerNameW = u"Busy";
+    std::lock_guard<std::mutex> guard(port->lock);
+    port->jobs[job] = std::move(record);
+  }
+  ASSERT_TRUE(monitor.startDocPort(kPort, job, printer));
+  const BYTE data[100] = {};
+  DWORD written = 0;
+  EXPECT_TRUE(monitor.writePort(kPort, data, sizeof data, &written));
+  EXPECT_EQ(written, sizeof data);
+  EXPECT_EQ(device.starts.load(), 3);
+  EXPECT_TRUE(port->jobStarted);
+  monitor.endDocPort(kPort);
+  ClosePrinter(printer);
+  monitor.removePort(kPort);
+  monitorState().client.reset();
+}
+
 // The service binding loads its library for each call it makes alone and
 // unloads it after; a port's opening holds one use of it across the lookup
 // and the reading of the port's name and address.

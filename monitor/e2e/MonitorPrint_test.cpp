@@ -10,6 +10,7 @@
 #include "platform/registry/registry.h"
 #include "platform/spooler/spooler.h"
 #include "platform/user/user.h"
+#include "server/testing/ComTestSetup.h"
 #include "sim/SimDevice.h"
 
 #include <signal.h>
@@ -314,6 +315,56 @@ TEST_F(MonitorPrintTest, TwoJobsQueuedOnThePortPrintInTurn) {
   ASSERT_NE(at1, printed.end());
   ASSERT_NE(at2, printed.end());
   EXPECT_LT(at1, at2);
+}
+
+// Another client of the server has a job open on the device when the
+// spooler's job comes: the monitor's device job waits for it (the start is
+// made again while the device answers busy) instead of failing, and prints
+// whole after it.
+TEST_F(MonitorPrintTest, AJobThatFindsTheDeviceBusyWithAnotherClientsJobPrintsWholeAfterIt) {
+  constexpr LONG kPrinter = 0x2000 | kPort;
+  CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  IQmx* other = nullptr;
+  ASSERT_EQ(CoCreateInstance(com_testing::kServerClsid, nullptr, CLSCTX_LOCAL_SERVER, com_testing::kServerIid,
+                             reinterpret_cast<void**>(&other)),
+            S_OK);
+  LONG result = -1, clientId = 0;
+  ASSERT_EQ(other->getClientId(&result, &clientId, ""), S_OK);
+  ASSERT_EQ(other->discovery(&result, clientId, "USB1", ""), S_OK);
+  ASSERT_EQ(other->openPrinter(&result, clientId, kPrinter), S_OK);
+  ASSERT_EQ(result, 0);
+  ASSERT_EQ(other->startJobPrinter(&result, clientId, kPrinter, 1, "other", nullptr, nullptr, nullptr), S_OK);
+  ASSERT_EQ(result, 0);
+  const Bytes first = pattern(60000, 51);
+  const LONG half = 30000;
+  LONG written = 0;
+  ASSERT_EQ(other->writePrinter(&result, clientId, kPrinter, first.data(), half, &written), S_OK);
+  ASSERT_EQ(result, 0);
+
+  const Bytes data = pattern(100000, 52);
+  const DWORD job = print(data);
+  ASSERT_NE(job, 0u);
+  // While the other job stays open the spooler's job does not end: the
+  // monitor's first write waits for the device (a failed start would end
+  // the job in error at once).
+  DWORD status = 0;
+  ASSERT_TRUE(platform::spooler::waitForJobStatus(job, JOB_STATUS_PRINTING, kBound, status)) << std::hex << status;
+  EXPECT_FALSE(platform::spooler::waitForJobEnd(job, 3000, status)) << std::hex << status;
+  ASSERT_EQ(other->writePrinter(&result, clientId, kPrinter, first.data() + half,
+                                static_cast<LONG>(first.size()) - half, &written),
+            S_OK);
+  ASSERT_EQ(result, 0);
+  ASSERT_EQ(other->endJobPrinter(&result, clientId, kPrinter), S_OK);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(other->closePrinter(&result, clientId, kPrinter), S_OK);
+  other->Release();
+  CoUninitialize();
+
+  status = endOf(job);
+  EXPECT_NE(status & JOB_STATUS_PRINTED, 0u) << std::hex << status;
+  Bytes both = first;
+  both.insert(both.end(), data.begin(), data.end());
+  EXPECT_TRUE(contains(device->printData(), both));
 }
 
 // The device goes while the job waits for its true end: the service still

@@ -499,6 +499,125 @@ TEST_F(ComServerTest, AKilledServerFailsCallsWith1722AndTheNextActivationStartsA
   EXPECT_NE(platform::com::serverProcessId(again), server);
 }
 
+// What the printer's write pipe carried, in order: NPA packets one by one
+// and print data as it came.
+struct PipeItem {
+  bool npa = false;
+  Bytes bytes;
+  bool isJobStart() const { return npa && bytes.size() >= 6 && bytes[4] == 0x05 && bytes[5] == 0x00; }
+  bool isJobEnd() const { return npa && bytes.size() >= 9 && bytes[4] == 0x05 && bytes[5] == 0x01; }
+  unsigned jobId() const { return bytes.size() >= 9 ? (bytes[7] << 8) | bytes[8] : 0; }
+};
+
+std::vector<PipeItem> printerPipe(const sim::SimDevice& device) {
+  std::vector<PipeItem> items;
+  for (const auto& transfer : device.received()) {
+    if (transfer.kind != sim::InterfaceKind::Printer || transfer.endPoint != "\\PIPE00") continue;
+    std::vector<Bytes> packets;
+    if (!transfer.bytes.empty() && transfer.bytes[0] == 0xA5 && sim::npa::splitPackets(transfer.bytes, packets)) {
+      for (auto& packet : packets) items.push_back({true, std::move(packet)});
+    } else {
+      items.push_back({false, transfer.bytes});
+    }
+  }
+  return items;
+}
+
+// The server dies 2 MB into a job: the device keeps the job's first part,
+// left open. The next server ends that job at the device (NULs, then the
+// job's end) before the next job starts, and the next job arrives whole.
+TEST_F(ComServerTest, AJobItsKilledServerLeftOpenAtTheDeviceIsEndedBeforeTheNextServersJob) {
+  constexpr std::size_t kKillAt = 2u * 1024u * 1024u;
+  constexpr std::size_t kBlock = 65536;
+  IQmx* qmx = activate();
+  ASSERT_NE(qmx, nullptr);
+  const LONG clientId = startDevice(qmx);
+  device->setCancelAcknowledgeAfter(3);
+  const DWORD server = platform::com::serverProcessId(qmx);
+  ASSERT_NE(server, 0u);
+  LONG result = -1;
+  ASSERT_EQ(qmx->openPrinter(&result, clientId, kPrinter), S_OK);
+  ASSERT_EQ(result, 0);
+  ASSERT_EQ(qmx->startJobPrinter(&result, clientId, kPrinter, 1, "queue", nullptr, nullptr, nullptr), S_OK);
+  ASSERT_EQ(result, 0);
+  auto killer = std::async(std::launch::async, [&] {
+    const bool reached =
+        device->waitUntil([&](const sim::SimDevice& d) { return d.count("printBytes") >= kKillAt; }, 60000ms);
+    ::kill(static_cast<pid_t>(server), SIGKILL);
+    return reached;
+  });
+  const Bytes first(kBlock, 0x11);
+  for (std::size_t sent = 0; sent < 256u * 1024u * 1024u; sent += kBlock) {
+    LONG written = 0;
+    if (qmx->writePrinter(&result, clientId, kPrinter, first.data(), kBlock, &written) != S_OK || result != 0) break;
+  }
+  ASSERT_TRUE(killer.get());
+  ASSERT_TRUE(waitProcessEnd(server, kBound));
+  const std::size_t kept = device->count("printBytes");
+  EXPECT_GE(kept, kKillAt);
+
+  IQmx* again = activate();
+  ASSERT_NE(again, nullptr);
+  LONG againId = 0;
+  ASSERT_EQ(again->getClientId(&result, &againId, ""), S_OK);
+  ASSERT_EQ(again->openPrinter(&result, againId, kPrinter), S_OK);
+  ASSERT_EQ(result, 0);
+  ASSERT_EQ(again->startJobPrinter(&result, againId, kPrinter, 2, "queue", nullptr, nullptr, nullptr), S_OK);
+  ASSERT_EQ(result, 0);
+  Bytes second(700000);
+  for (std::size_t i = 0; i < second.size(); ++i)
+    second[i] = static_cast<unsigned char>(0x30 + (i * 7 + i / 4096) % 64);
+  // A driver's end: the job ends without a flush of its own.
+  second.insert(second.end(), sim::npa::kEndOfJob.begin(), sim::npa::kEndOfJob.end());
+  for (std::size_t at = 0; at < second.size(); at += kBlock) {
+    const LONG piece = static_cast<LONG>(std::min(kBlock, second.size() - at));
+    LONG written = 0;
+    ASSERT_EQ(again->writePrinter(&result, againId, kPrinter, second.data() + at, piece, &written), S_OK);
+    ASSERT_EQ(result, 0);
+    ASSERT_EQ(written, piece);
+  }
+  ASSERT_EQ(again->endJobPrinter(&result, againId, kPrinter), S_OK);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(again->closePrinter(&result, againId, kPrinter), S_OK);
+
+  const std::vector<PipeItem> pipe = printerPipe(*device);
+  std::vector<std::size_t> starts;
+  for (std::size_t i = 0; i < pipe.size(); ++i)
+    if (pipe[i].isJobStart()) starts.push_back(i);
+  ASSERT_EQ(starts.size(), 2u);
+  // Between the two starts: the first job's data, then NUL blocks, then
+  // the first job's end (the device numbered it 1) and nothing else.
+  std::size_t end = starts[1];
+  for (std::size_t i = starts[0]; i < starts[1]; ++i)
+    if (pipe[i].isJobEnd()) end = i;
+  ASSERT_LT(end, starts[1]) << "the first job was never ended at the device";
+  EXPECT_EQ(pipe[end].jobId(), 1u);
+  std::size_t lastData = starts[0];
+  std::size_t nulBlocks = 0;
+  for (std::size_t i = starts[0] + 1; i < end; ++i) {
+    if (pipe[i].npa) continue;
+    const bool nuls = std::all_of(pipe[i].bytes.begin(), pipe[i].bytes.end(), [](unsigned char b) { return b == 0; });
+    if (nuls) {
+      ++nulBlocks;
+    } else {
+      EXPECT_EQ(nulBlocks, 0u) << "job data after the flush began";
+      lastData = i;
+    }
+  }
+  EXPECT_GT(lastData, starts[0]);
+  EXPECT_GE(nulBlocks, 3u);
+  // After the second start: the second job whole, then its end.
+  Bytes printed;
+  std::size_t secondEnd = pipe.size();
+  for (std::size_t i = starts[1] + 1; i < pipe.size() && secondEnd == pipe.size(); ++i) {
+    if (pipe[i].isJobEnd()) secondEnd = i;
+    else if (!pipe[i].npa) printed.insert(printed.end(), pipe[i].bytes.begin(), pipe[i].bytes.end());
+  }
+  ASSERT_LT(secondEnd, pipe.size());
+  EXPECT_EQ(pipe[secondEnd].jobId(), 2u);
+  EXPECT_TRUE(printed == second) << printed.size() << " bytes of " << second.size();
+}
+
 TEST_F(ComServerTest, TheLibraryIsUnloadedWhenIdleAndLoadedAgainOnDemand) {
   platform::setRootSetting("QmxSystemIdleMs", "1000");
   IQmx* qmx = activate();

@@ -235,7 +235,8 @@ TEST_F(ServiceDevicesTest, APrintJobRunsFromOpenToCloseThroughThePlugIn) {
   EXPECT_EQ(fake().getOpenCount(70, ConnectionName::bidi), 1);
 
   ASSERT_EQ(QmxStartJobPrinter(kClient, 70, 12, "Report.doc", "host", "name", ""), 0u);
-  EXPECT_EQ(QmxStartJobPrinter(kOther, 70, 13, "Other.doc", "", "", ""), 5u) << "one job at a time";
+  EXPECT_EQ(QmxStartJobPrinter(kOther, 70, 13, "Other.doc", "", "", ""), static_cast<DWORD>(ERROR_BUSY))
+      << "one job at a time";
   const Bytes page(65536, 0x42);
   DWORD written = 0;
   EXPECT_EQ(QmxWritePrinter(kClient, 70, page.data(), static_cast<DWORD>(page.size()), &written), 0u);

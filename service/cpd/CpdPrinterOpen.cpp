@@ -9,6 +9,7 @@
 #include "service/cpd/CpdPrinterPrinting.h"
 #include "service/cpd/CpdStartPrintJobTask.h"
 #include "service/model/events/NotificationIds.h"
+#include "service/model/frame/PersistentDeviceLoader.h"
 #include "service/model/settings/ServiceLog.h"
 #include "service/model/tasks/BidiTask.h"
 
@@ -50,6 +51,11 @@ DWORD CpdPrinterOpen::doStartJob(CpdPrinter& printer, const PrintJobInfo& job) {
     printer.changeCount(*connection, 1);
     printer.setBidiAllowed(false);
     if (result == 0) {
+      // Recorded until the job's end: a process that dies meanwhile leaves
+      // the device in the job, and the next first open ends it there.
+      PersistentDeviceLoader::logStoreFailure("CpdPrinterOpen::doStartJob",
+                                              PersistentDeviceLoader::getInstance()->saveOpenJob(
+                                                  printer.getHandle(), printer.getJobInfo().getPrinterJobId()));
       printer.setState(CpdPrinterPrinting::instance());
     } else {
       // The device refused the job: it counts as started, and its data is

@@ -8,6 +8,7 @@
 #include "service/cpd/CpdPrinter.h"
 #include "service/cpd/CpdPrinterClosed.h"
 #include "service/cpd/CpdPrinterOpen.h"
+#include "service/model/frame/PersistentDeviceLoader.h"
 #include "service/model/frame/Printer.h"
 #include "service/model/settings/ServiceLog.h"
 
@@ -72,6 +73,8 @@ DWORD CpdPrinterState::endJob(CpdPrinter& printer) {
     CpdEndPrintJobTask task(&printer, connection);
     result = task.doExecute();
   }
+  // Ended as far as the device lets it: no later process is to end it again.
+  (void)PersistentDeviceLoader::getInstance()->removeOpenJob(printer.getHandle());
   connection->close();
   printer.changeCount(*connection, 0);
   printer.releaseConnection(connection);

@@ -13,6 +13,7 @@
 #include "service/cpd/CpdPrinterInterface.h"
 #include "service/model/events/NotificationClient.h"
 #include "service/model/frame/DeviceFactories.h"
+#include "service/model/frame/PersistentDeviceLoader.h"
 #include "service/model/frame/PrintJobInfo.h"
 #include "service/model/plugins/Transports.h"
 #include "service/testing/CpdTesting.h"
@@ -175,6 +176,66 @@ TEST_F(CpdPrinterTest, CancelledJobIsFlushedWithNulsUntilThePrinterAcknowledges)
                                                                    jobEndVisit(0x1234), kJobsCompletedVisit}));
   EXPECT_EQ(Recorder::instance().take(), notes({3, 4, 1, 5, 7, 8, 3}));
   EXPECT_EQ(printer->close(kClient), 0);
+}
+
+TEST_F(CpdPrinterTest, AJobIsRecordedOpenFromItsStartAtTheDeviceToItsEnd) {
+  PersistentDeviceLoader* loader = PersistentDeviceLoader::getInstance();
+  LONG jobId = -1;
+  ASSERT_EQ(printer->open(kClient), 0);
+  EXPECT_EQ(loader->loadOpenJob(kHandle, jobId), static_cast<DWORD>(ERROR_NOT_FOUND));
+  startJob();
+  ASSERT_EQ(loader->loadOpenJob(kHandle, jobId), 0u);
+  EXPECT_EQ(jobId, 0x1234);
+  ASSERT_EQ(write(pattern(3000, 1)), 0);
+  queueEndOfJob();
+  ASSERT_EQ(printer->endJob(kClient), 0);
+  EXPECT_EQ(loader->loadOpenJob(kHandle, jobId), static_cast<DWORD>(ERROR_NOT_FOUND));
+  // A later first open finds nothing to end: no NULs, no exchange.
+  ASSERT_EQ(printer->close(kClient), 0);
+  const std::size_t written = writtenBytes(control, kHandle).size();
+  ASSERT_EQ(printer->open(kClient), 0);
+  EXPECT_EQ(writtenBytes(control, kHandle).size(), written);
+  EXPECT_EQ(exchanges(control, kHandle),
+            (std::vector<std::string>{kJobStartVisit, jobEndVisit(0x1234), kJobsCompletedVisit}));
+  EXPECT_EQ(printer->close(kClient), 0);
+  Recorder::instance().take();
+}
+
+// What a process that died in a job leaves: its record. The first open
+// flushes the device with NULs and ends that job there before the open
+// answers, so that the next job's start follows the job's end.
+TEST_F(CpdPrinterTest, AJobThatADeadProcessLeftOpenIsEndedAtTheFirstOpenBeforeAnythingElse) {
+  PersistentDeviceLoader* loader = PersistentDeviceLoader::getInstance();
+  ASSERT_EQ(loader->saveOpenJob(kHandle, 0x0042), 0u);
+  control->deliverAfterWrites(kHandle, 2, kCancelAcknowledged);
+  queueEndOfJob(0x0042);
+  ASSERT_EQ(printer->open(kClient), 0);
+  const Bytes nuls = writtenBytes(control, kHandle);
+  EXPECT_EQ(nuls, Bytes(nuls.size(), 0x00));
+  EXPECT_GE(nuls.size(), 2u * 4096);
+  EXPECT_LT(nuls.size(), 256u * 4096);
+  EXPECT_EQ(exchanges(control, kHandle), (std::vector<std::string>{jobEndVisit(0x0042), kJobsCompletedVisit}));
+  EXPECT_EQ(control->getOpenCount(kHandle, ConnectionName::print), 1);
+  EXPECT_EQ(control->getCloseCount(kHandle, ConnectionName::print), 1);
+  LONG jobId = -1;
+  EXPECT_EQ(loader->loadOpenJob(kHandle, jobId), static_cast<DWORD>(ERROR_NOT_FOUND));
+  EXPECT_EQ(stateCode(), 3);
+  EXPECT_TRUE(cpd()->isBidiAllowed());
+
+  // The next job is the device's own, whole, after that end.
+  startJob();
+  Bytes next = pattern(5000, 9);
+  next.insert(next.end(), kEndOfJobMarker.begin(), kEndOfJobMarker.end());
+  ASSERT_EQ(write(next), 0);
+  queueEndOfJob();
+  ASSERT_EQ(printer->endJob(kClient), 0);
+  const Bytes written = writtenBytes(control, kHandle);
+  EXPECT_EQ(Bytes(written.begin() + static_cast<long>(nuls.size()), written.end()), next);
+  EXPECT_EQ(exchanges(control, kHandle),
+            (std::vector<std::string>{jobEndVisit(0x0042), kJobsCompletedVisit, kJobStartVisit, jobEndVisit(0x1234),
+                                      kJobsCompletedVisit}));
+  EXPECT_EQ(printer->close(kClient), 0);
+  Recorder::instance().take();
 }
 
 TEST_F(CpdPrinterTest, JobThePrinterRefusesIsDiscardedAndEnds) {

@@ -1,13 +1,13 @@
 // A client process of the client library's tests: prints one job through
 // PNQTcomc, loaded by name, beside another such process.
 //
-//   client_print_peer NAME OTHER HANDLE FILL SIZE
+//   client_print_peer NAME HANDLE FILL SIZE
 //
 // opens printer HANDLE, sets "NAME.ready" and waits for "PrintPeersGo";
 // then starts a job and writes SIZE bytes of FILL in spooler-sized pieces
-// and ends it, and sets "NAME.ended". A start refused while OTHER's job is
-// open (ERROR_ACCESS_DENIED) waits for "OTHER.ended" and starts again.
-// Exit code 0, or the number of the step that failed (see Step).
+// and ends it. It asks nothing again itself: a printer busy with another
+// client's job is the library's to wait for. Exit code 0, or the number of
+// the step that failed (see Step).
 #include "platform/kernel/kernel.h"
 #include "platform/modules/modules.h"
 #include "service/api/QmxApi.h"
@@ -33,12 +33,11 @@ HANDLE event(const std::string& name) { return CreateEventA(nullptr, TRUE, FALSE
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 6) return Arguments;
+  if (argc != 5) return Arguments;
   const std::string name = argv[1];
-  const std::string other = argv[2];
-  const auto handle = static_cast<DWORD>(std::strtoul(argv[3], nullptr, 0));
-  const auto fill = static_cast<unsigned char>(std::strtoul(argv[4], nullptr, 0));
-  const std::size_t size = std::strtoul(argv[5], nullptr, 0);
+  const auto handle = static_cast<DWORD>(std::strtoul(argv[2], nullptr, 0));
+  const auto fill = static_cast<unsigned char>(std::strtoul(argv[3], nullptr, 0));
+  const std::size_t size = std::strtoul(argv[4], nullptr, 0);
 
   HMODULE library = LoadLibraryA("PNQTcomc.dll");
   if (!library) return Library;
@@ -55,17 +54,10 @@ int main(int argc, char** argv) {
   DWORD clientId = 0;
   if (initialize() != 0 || getClientId(&clientId, nullptr) != 0) return Initialize;
   if (open(clientId, handle) != 0) return Open;
-  HANDLE ended = event(name + ".ended");
-  HANDLE otherEnded = event(other + ".ended");
   SetEvent(event(name + ".ready"));
   if (WaitForSingleObject(event("PrintPeersGo"), kWait) != WAIT_OBJECT_0) return Go;
 
-  DWORD result = start(clientId, handle, 1, name.c_str(), nullptr, nullptr, nullptr);
-  if (result == ERROR_ACCESS_DENIED) {
-    if (WaitForSingleObject(otherEnded, kWait) != WAIT_OBJECT_0) return Start;
-    result = start(clientId, handle, 1, name.c_str(), nullptr, nullptr, nullptr);
-  }
-  if (result != 0) return Start;
+  if (start(clientId, handle, 1, name.c_str(), nullptr, nullptr, nullptr) != 0) return Start;
   const std::vector<unsigned char> data(size, fill);
   for (std::size_t at = 0; at < size; at += 4096) {
     const auto piece = static_cast<DWORD>(std::min<std::size_t>(4096, size - at));
@@ -73,7 +65,6 @@ int main(int argc, char** argv) {
     if (write(clientId, handle, data.data() + at, piece, &written) != 0 || written != piece) return Write;
   }
   if (end(clientId, handle) != 0) return End;
-  SetEvent(ended);
   close(clientId, handle);
   uninitialize();
   return 0;

@@ -59,7 +59,7 @@ TEST(DeviceInterfaceTest, JobBelongsToTheClientThatStartedIt) {
   EXPECT_EQ(printer.startJob(7, job("first")), 0);
   EXPECT_EQ(printer.getJobOwner(), 7u);
   EXPECT_EQ(printer.startJob(7, job("again")), 5);
-  EXPECT_EQ(printer.startJob(8, job("other")), 5);
+  EXPECT_EQ(printer.startJob(8, job("other")), ERROR_BUSY) << "busy with another client's job";
   EXPECT_EQ(printer.write(8, data), 5);
   EXPECT_EQ(printer.endJob(8), 5);
   EXPECT_EQ(printer.write(7, data), 0);

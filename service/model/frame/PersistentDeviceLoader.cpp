@@ -17,6 +17,9 @@ namespace {
 
 LazySingleton<PersistentDeviceLoader> instance;
 
+// The key of an open job's record.
+constexpr const char* kPrinterJobIdKey = PNQT_PROPERTY_KEY("PrinterJobId", "Long", "ReadOnly");
+
 // The persistence store reports failures as numbers; one that throws (its
 // lock cannot be had) gives its code, so that no caller sees an exception.
 template <class Call>
@@ -149,4 +152,25 @@ DWORD PersistentDeviceLoader::removePrinter(DWORD handle) {
 
 DWORD PersistentDeviceLoader::removeScanner(DWORD handle) {
   return storeCall([&](PersistenceStore* s) { return s->removeEntry(kScannerStore, handle); });
+}
+
+DWORD PersistentDeviceLoader::saveOpenJob(DWORD handle, LONG printerJobId) {
+  std::string text;
+  setLongProperty(text, kPrinterJobIdKey, printerJobId);
+  return storeCall([&](PersistenceStore* s) { return s->setEntry(kPrintJobStore, handle, text); });
+}
+
+DWORD PersistentDeviceLoader::loadOpenJob(DWORD handle, LONG& printerJobId) {
+  std::string text;
+  if (storeCall([&](PersistenceStore* s) { return s->getEntry(kPrintJobStore, handle, text); }) != 0)
+    return ERROR_NOT_FOUND;
+  // A record without its id still says that a job was left open.
+  printerJobId = 0;
+  (void)getLongProperty(text, kPrinterJobIdKey, printerJobId);
+  return 0;
+}
+
+DWORD PersistentDeviceLoader::removeOpenJob(DWORD handle) {
+  const DWORD result = storeCall([&](PersistenceStore* s) { return s->removeEntry(kPrintJobStore, handle); });
+  return result == ERROR_FILE_NOT_FOUND ? 0 : result;
 }

@@ -4,7 +4,9 @@
 // not in memory, reads, searches, lists and removes records for the service
 // core, and writes a device's text back when the device persists or
 // updates itself. A printer's update keeps the stored port name and
-// true-end-of-job setting. Stateless; the results are Win32 numbers.
+// true-end-of-job setting. It also keeps the print jobs that printers have
+// open at their devices ("PrintJobStore"). Stateless; the results are Win32
+// numbers.
 #pragma once
 
 #include "platform/base/base.h"
@@ -55,9 +57,19 @@ class PersistentDeviceLoader {
   [[nodiscard]] DWORD removePrinter(DWORD handle);
   [[nodiscard]] DWORD removeScanner(DWORD handle);
 
+  // A print job open at a printer, recorded from its start at the device to
+  // its end there, so that the process that drove it can die in between
+  // and the next one still end it: the printer's job id under the handle.
+  [[nodiscard]] DWORD saveOpenJob(DWORD handle, LONG printerJobId);
+  // 0 and the printer's job id, or ERROR_NOT_FOUND when no job was left open.
+  [[nodiscard]] DWORD loadOpenJob(DWORD handle, LONG& printerJobId);
+  // 0 also when there was none.
+  DWORD removeOpenJob(DWORD handle);
+
   static constexpr const char* kPrinterStore = "PrinterStore";
   static constexpr const char* kScannerStore = "ScannerStore";
   static constexpr const char* kHidStore = "HidStore";
+  static constexpr const char* kPrintJobStore = "PrintJobStore";
 
  private:
   [[nodiscard]] DWORD saveUnderHandle(const char* storeName, const std::string& text);

@@ -182,7 +182,10 @@ DWORD PrinterInterface::setTransportStringImpl(const std::string& text) {
 
 DWORD PrinterInterface::startJobImpl(DWORD clientId, const PrintJobInfo& job) {
   CriticalSectionLock guard(lock);
-  if (jobOwner != 0) return ERROR_ACCESS_DENIED;
+  // One job at a time: another client's job makes the printer busy (its
+  // client may ask again once that job ends); a second start of the
+  // owner's own is refused.
+  if (jobOwner != 0) return jobOwner == clientId ? ERROR_ACCESS_DENIED : ERROR_BUSY;
   const DWORD result = device->doStartJob(job);
   if (result == 0) jobOwner = clientId;
   return result;

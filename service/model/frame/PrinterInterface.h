@@ -1,7 +1,8 @@
 // The printer object that the printer store hands out for a handle and that
 // the exported printer functions call. It owns its printer, counts the
-// opens of each client and lets one client at a time own the printer's job;
-// job operations of other clients are refused with 5. An interface bound to
+// opens of each client and lets one client at a time own the printer's job:
+// another client's start answers 170 (busy) while the job is open, its other
+// job operations are refused with 5. An interface bound to
 // no printer (the store's answer for an unknown handle) answers 6 to
 // everything. The concrete printers' interfaces make and bind their printer
 // in their constructors.

@@ -77,7 +77,9 @@ class Usb1DiscovererManager::Cycle {
  public:
   explicit Cycle(Usb1DiscovererManager& manager) : manager(manager) {
     if (manager.ownsCycle()) return;  // a nested cycle would wreck the running one
-    if (!manager.cycleMutex->acquire(kCycleWait)) return;
+    // Another thread's cycle is waited for, as its caller would only ask
+    // again; each cycle is bounded by its discoverers' own time-outs.
+    if (!manager.cycleMutex->acquire(INFINITE)) return;
     manager.cycleOwner.store(GetCurrentThreadId());
     owned = true;
   }

@@ -7,11 +7,11 @@
 // supported-device filter to the observers attached to it: the core's
 // discovery while it runs one, and the transport's device cache always.
 //
-// Cycles run one at a time in the process: a cycle that cannot have the
-// cycle mutex within 100 ms answers 170 (busy). The mutex is released and
-// the found list emptied on every way out of a cycle, exceptions included,
-// and a cycle started from inside a running cycle on the same thread is
-// answered 170 rather than let loose on the running cycle's list.
+// Cycles run one at a time in the process: a cycle asked for while another
+// runs waits for it and then runs. The mutex is released and the found list
+// emptied on every way out of a cycle, exceptions included, and a cycle
+// started from inside a running cycle on the same thread is answered 170
+// rather than let loose on the running cycle's list.
 #pragma once
 
 #include "export/Common/CriticalSection.h"
@@ -31,8 +31,6 @@ class UsbCpdScanner;
 
 class Usb1DiscovererManager : public Discoverer, public Observer {
  public:
-  static constexpr DWORD kCycleWait = 100;
-
   static Usb1DiscovererManager* getInstance();
   // Deletes the manager (not the discoverers); a later getInstance makes a
   // new one.
@@ -42,7 +40,7 @@ class Usb1DiscovererManager : public Discoverer, public Observer {
   ~Usb1DiscovererManager() override;
 
   // One discovery cycle; of the parameters only "Device" counts here (the
-  // discoverers read the rest). 0, or 170 while another cycle runs.
+  // discoverers read the rest). 0, or 170 from inside a running cycle.
   DWORD doDiscover(const std::string& parameters) override;
   // The same cycle (the core's rediscovery of one device passes its
   // transport string, whose Device and Portname narrow the cycle).

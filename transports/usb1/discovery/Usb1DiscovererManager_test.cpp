@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -135,26 +137,32 @@ TEST_F(Usb1DiscovererManagerTest, ADiscovererIsRegisteredOncePerName) {
   EXPECT_EQ(first.runs(), 1);
 }
 
-TEST_F(Usb1DiscovererManagerTest, ASecondCycleWhileOneRunsIsBusyAndLeavesItAlone) {
+TEST_F(Usb1DiscovererManagerTest, ASecondCycleWhileOneRunsWaitsForItAndThenRunsWhole) {
   ScriptedDiscoverer printers("printers", {"CpdPrinter"});
   printers.registerWithManager();
   const std::string found = text("CpdPrinter", 0x2001);
   printers.setReports({found});
   Latch entered;
   Latch release;
+  std::atomic<bool> holding{true};
   printers.setAction([&] {
+    if (!holding.exchange(false)) return;
     entered.open();
     release.wait();
   });
   DWORD first = ERROR_GEN_FAILURE;
   std::thread cycle([&] { first = manager->doDiscover(""); });
   ASSERT_TRUE(entered.wait());
-  EXPECT_EQ(manager->doDiscover(""), ERROR_BUSY);
+  auto second = std::async(std::launch::async, [&] { return manager->doDiscover(""); });
+  // Still waiting well past the 100 ms after which it used to answer busy.
+  EXPECT_EQ(second.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout);
   release.open();
   cycle.join();
-  EXPECT_EQ(first, 0);
-  EXPECT_EQ(printers.runs(), 1);
-  EXPECT_EQ(observer.texts(), (std::vector<std::string>{found}));
+  EXPECT_EQ(second.get(), 0u);
+  EXPECT_EQ(first, 0u);
+  EXPECT_EQ(printers.runs(), 2);
+  // Each cycle reported its own find, none mixed into the other's.
+  EXPECT_EQ(observer.texts(), (std::vector<std::string>{found, found}));
 }
 
 TEST_F(Usb1DiscovererManagerTest, ACycleThatThrowsLetsTheNextOneRunOnAnyThread) {
@@ -224,26 +232,24 @@ TEST_F(Usb1DiscovererManagerTest, DefaultsAndKinds) {
   EXPECT_EQ(manager->getName(), "Usb1DiscovererManager");
 }
 
-TEST_F(Usb1DiscovererManagerTest, CyclesOnManyThreadsEachRunWholeOrAreBusy) {
+TEST_F(Usb1DiscovererManagerTest, CyclesOnManyThreadsAllRunWholeOneAfterTheOther) {
   ScriptedDiscoverer printers("printers", {"CpdPrinter"});
   printers.registerWithManager();
   printers.setReports({text("CpdPrinter", 0x2001), text("CpdPrinter", 0x2002, "SN2")});
   std::atomic<int> done{0};
-  std::atomic<int> busy{0};
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t) {
     threads.emplace_back([&] {
       for (int i = 0; i < 20; ++i) {
         const DWORD result = manager->doDiscover("");
         if (result == 0) ++done;
-        else if (result == ERROR_BUSY) ++busy;
         else ADD_FAILURE() << result;
       }
     });
   }
   for (std::thread& thread : threads) thread.join();
-  EXPECT_EQ(done + busy, 80);
-  EXPECT_EQ(printers.runs(), done.load());
+  EXPECT_EQ(done.load(), 80);
+  EXPECT_EQ(printers.runs(), 80);
   // Each complete cycle reported both printers, never a mix of two cycles.
   EXPECT_EQ(observer.texts().size(), 2u * static_cast<unsigned>(done.load()));
 }

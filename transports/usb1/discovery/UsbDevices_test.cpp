@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <thread>
 
 namespace {
@@ -109,26 +112,29 @@ TEST_F(UsbDevicesTest, DevicePathChangedRunsACycleOnlyForAnEmptyList) {
   EXPECT_EQ(printers.runs(), 1);
 }
 
-TEST_F(UsbDevicesTest, AMissWhileAnotherCycleRunsAnswersNullAndTheRunningCycleRefills) {
+// A miss waits for the cycle that runs and then runs its own: it answers
+// the device, where it used to answer the null record at once.
+TEST_F(UsbDevicesTest, AMissWhileAnotherCycleRunsWaitsForItAndFindsTheDevice) {
   Usb1CpdPrinterAuthorization filter;
   ScriptedDiscoverer printers("printers", {"CpdPrinter"});
   printers.registerWithManager();
   printers.setReports({printerText(kHandle)});
   Latch entered;
   Latch release;
+  std::atomic<bool> holding{true};
   printers.setAction([&] {
+    if (!holding.exchange(false)) return;
     entered.open();
     release.wait();
   });
   std::thread cycle([] { Usb1DiscovererManager::getInstance()->doDiscover(""); });
   ASSERT_TRUE(entered.wait());
-  UsbDevice asked(printerText(kHandle, "SN1", "elsewhere"));
-  EXPECT_EQ(cache->get(kHandle).getHandle(), 0);
-  EXPECT_FALSE(cache->devicePathChanged(asked));
+  auto missed = std::async(std::launch::async, [&] { return cache->get(kHandle).getHandle(); });
+  EXPECT_EQ(missed.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout);
   release.open();
   cycle.join();
-  EXPECT_EQ(cache->get(kHandle).getHandle(), kHandle);
-  EXPECT_EQ(printers.runs(), 1);
+  EXPECT_EQ(missed.get(), kHandle);
+  EXPECT_EQ(printers.runs(), 2);
 }
 
 TEST_F(UsbDevicesTest, LookupsOnManyThreadsWhileCyclesEmptyAndRefillTheList) {
