@@ -50,6 +50,47 @@ function(pnqt_unity_build target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${PNQT_UNITY_BUILD})
 endfunction()
 
+# The layer's headers that nearly every file of a folder includes (the
+# class library's, 87k lines once expanded): a folder sets
+# PNQT_LAYER_HEADERS, which its subfolders inherit. Parsing them was most of
+# the compile of such a file, and many of these files are compiled alone
+# (pnqt_compile_alone). A library or program of three compiles or more
+# (batches and files compiled alone, counted once its folder's list is
+# read) compiles them once, before its files; for fewer that compile costs
+# more than it saves. Its test programs share them with the test headers
+# (pnqt_test).
+function(pnqt_layer_headers target)
+  if(PNQT_LAYER_HEADERS)
+    # A deferred call reads its arguments' variables when it runs: these
+    # are spelled out now.
+    cmake_language(EVAL CODE
+      "cmake_language(DEFER CALL pnqt_layer_headers_if_worth [[${target}]] [[${PNQT_LAYER_HEADERS}]])")
+  endif()
+endfunction()
+function(pnqt_layer_headers_if_worth target headers)
+  get_target_property(sources ${target} SOURCES)
+  set(alone 0)
+  set(batched 0)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\.cpp$")
+      get_source_file_property(skip ${source} SKIP_UNITY_BUILD_INCLUSION)
+      if(skip OR NOT PNQT_UNITY_BUILD)
+        math(EXPR alone "${alone} + 1")
+      else()
+        math(EXPR batched "${batched} + 1")
+      endif()
+    endif()
+  endforeach()
+  get_target_property(size ${target} UNITY_BUILD_BATCH_SIZE)
+  if(NOT size)
+    set(size 8)
+  endif()
+  math(EXPR compiles "${alone} + (${batched} + ${size} - 1) / ${size}")
+  if(compiles GREATER_EQUAL 3)
+    target_precompile_headers(${target} PRIVATE ${headers})
+  endif()
+endfunction()
+
 # pnqt_fuzzed(target ...): libraries whose code fuzz targets follow. They are
 # compiled with the fuzzer's coverage instrumentation, and the fuzz targets
 # link them as they are: one compile of the code serves both the tests and
@@ -154,6 +195,7 @@ function(pnqt_library name)
     add_library(${name} STATIC ${ARG_SOURCES})
   endif()
   pnqt_unity_build(${name})
+  pnqt_layer_headers(${name})
   target_compile_options(${name} PRIVATE ${PNQT_WARNINGS})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   if(ARG_LIBS)
@@ -205,6 +247,7 @@ function(pnqt_program name)
   cmake_parse_arguments(ARG "" "FORBID" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   pnqt_unity_build(${name})
+  pnqt_layer_headers(${name})
   pnqt_asan_defaults(${name})
   target_compile_options(${name} PRIVATE ${PNQT_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
@@ -235,6 +278,29 @@ function(pnqt_test_options target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
 
+# pnqt_test_headers(name [layer headers ...]): the headers nearly every test
+# file parses (GoogleTest, the C++ library), and the layer headers given,
+# compiled once for every test program (pnqt_test) of the sanitizer builds
+# that uses them: parsing them again was most of the compile of a test file,
+# which those builds do not optimise. The target pnqt_test_headers
+# (platform/testing) has no layer headers; pnqt_test makes one with the
+# folder's PNQT_LAYER_HEADERS. Its options are the test programs' own: the
+# compiler refuses it otherwise.
+function(pnqt_test_headers name)
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "")
+  add_library(${name} OBJECT ${source})
+  pnqt_test_options(${name})
+  # Compiled as a program's code (-fPIE), not a library's (-fPIC).
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_compile_options(${name} PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
+  target_link_libraries(${name} PRIVATE GTest::gtest)
+  target_precompile_headers(${name} PRIVATE
+    <gtest/gtest.h>
+    <algorithm> <atomic> <chrono> <condition_variable> <cstring> <fstream> <functional> <map> <memory> <mutex>
+    <set> <sstream> <string> <thread> <vector> ${ARGN})
+endfunction()
+
 # pnqt_test(name SOURCES ... [LIBS ...] [LABELS extra ...] [DEPENDS target ...] [FORBID regex] [SERIAL])
 # One GoogleTest program per folder; every test case becomes its own CTest
 # test (so its own process and its own temporary root), labelled with the
@@ -257,7 +323,15 @@ function(pnqt_test name)
     # Only for test code without optimisation: in an optimised build GCC's
     # flow analysis reports false faults of the library's inlined string
     # code through the precompiled headers that it keeps quiet otherwise.
-    target_precompile_headers(${name} REUSE_FROM pnqt_test_headers)
+    set(headers pnqt_test_headers)
+    foreach(header IN LISTS PNQT_LAYER_HEADERS)
+      cmake_path(GET header STEM stem)
+      string(APPEND headers _${stem})
+    endforeach()
+    if(NOT TARGET ${headers} AND PNQT_LAYER_HEADERS)
+      pnqt_test_headers(${headers} ${PNQT_LAYER_HEADERS})
+    endif()
+    target_precompile_headers(${name} REUSE_FROM ${headers})
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} pnqt_test_main GTest::gtest GTest::gmock)
   if(ARG_DEPENDS)

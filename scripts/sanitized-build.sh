@@ -17,3 +17,5 @@ pnqt_configure_sanitized() {
     -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-O1" -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
     "${sanitizer[@]}" -DPNQT_TESTS=ON "$@" >/dev/null
 }
+# Exported: a timed stage (scripts/stage.sh) runs it in a shell of its own.
+export -f pnqt_configure_sanitized
