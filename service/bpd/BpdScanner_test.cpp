@@ -262,9 +262,10 @@ TEST_F(BpdScannerTest, AJobEndedInTheMiddleOfAPageIsCancelled) {
 }
 
 // The device ends a cancelled job whose start it had not sent yet with a
-// job end packet, which may come before the cancel's answer: it counts.
+// job end packet, which may come before the cancel's answer: it counts. The
+// watchdog keeps its own times: no expiry is expected, and short ones
+// expired on a loaded machine before the device's end was delivered.
 TEST_F(BpdScannerTest, AJobEndBeforeTheCancelsAnswerEndsAJobWhoseStartNeverCame) {
-  quickWatchdog();
   startJob();
   Recorder::instance().take();
   EXPECT_EQ(scanner->endJob(kOwner), 0);

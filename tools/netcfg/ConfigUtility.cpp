@@ -88,7 +88,7 @@ std::optional<int> ConfigUtility::start() {
       expectedModel_ = 0;
     }
   }
-  models_ = std::make_unique<ModelSettings>(module_);
+  models_ = std::make_unique<ModelSettings>();
 
   dialogs_.init(install_ ? 1 : 0, &ConfigUtility::guiCallbackEntry);
   dialogs_.updateStatus(CU_STATUS_WAIT);
@@ -158,7 +158,7 @@ DWORD ConfigUtility::enumCallback(DWORD handle) {
     cfgLog(1, "enumCallback::getLongPrinter() error=" + std::to_string(pidResult | vidResult));
     return ERROR_INTERNAL_ERROR;
   }
-  const DWORD modelId = (static_cast<DWORD>(vid) << 16) | (static_cast<DWORD>(pid) & 0xFFFF);
+  const DWORD modelId = ModelSettings::modelId(static_cast<DWORD>(vid), static_cast<DWORD>(pid));
   if (install_ && modelId != expectedModel_) {
     cfgLog(8,
            "This device is vidPid=" + hex(modelId) + " but looking for vidPid=" + hex(expectedModel_) + ", skipping");

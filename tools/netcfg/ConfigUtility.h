@@ -15,7 +15,7 @@
 #include "hostdialogs/cu/ConfigUtilityInterface.h"
 #include "monitor/binding/QmxClient.h"
 #include "tools/netcfg/ConfigUtilityDll.h"
-#include "tools/netcfg/ModelSettings.h"
+#include "transports/iplib/ModelSettings.h"
 
 #include <cstdint>
 #include <memory>

@@ -102,6 +102,10 @@ class ConfigUtilityTest : public ::testing::Test {
     QmxSettings settings;
     ASSERT_TRUE(settings.setLong("Runtime", "DefaultModelId", 0x0ABC0005, 0));
     ASSERT_TRUE(settings.setString("Runtime", "DefaultModelName", "PNQT Model 5", 0));
+    // The table of installed models that names a device's model.
+    RegistryKey model("Software\\Corvexa\\Zpt\\Local\\PnqtModel5\\Runtime", true);
+    model.setValue("DefaultModelId", DWORD{0x0ABC0005});
+    model.setValue("DefaultModelName", std::string("PNQT Model 5"));
   }
 
   std::vector<PRINTERPORTINFO> listed(bool install) {
