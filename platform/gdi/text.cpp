@@ -307,9 +307,11 @@ Resolved resolve(const DC& dc) {
 }
 
 std::atomic<std::uint64_t> layoutsMade{0};
+std::atomic<std::uint64_t> bytesLaidOut{0};
 
 PangoLayout* makeLayout(const Resolved& r, const std::string& utf8, bool forDrawing) {
   layoutsMade.fetch_add(1, std::memory_order_relaxed);
+  bytesLaidOut.fetch_add(utf8.size(), std::memory_order_relaxed);
   PangoContext* context = forDrawing && !r.smooth ? pangoThread().sharp : pangoThread().smooth;
   PangoLayout* layout = pango_layout_new(context);
   pango_layout_set_font_description(layout, r.description);
@@ -931,6 +933,7 @@ std::shared_ptr<Font> makeFontObject(const LOGFONTA& logFont) {
 }  // namespace platform::gdi
 
 std::uint64_t platform::textLayoutCount() { return platform::gdi::layoutsMade.load(std::memory_order_relaxed); }
+std::uint64_t platform::textBytesLaidOut() { return platform::gdi::bytesLaidOut.load(std::memory_order_relaxed); }
 
 using namespace platform::gdi;
 
