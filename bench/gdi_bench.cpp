@@ -2,12 +2,17 @@
 // inch) through BitBlt and StretchBlt, beside memcpy of the page's bytes:
 // bytes_per_second compares the layer's copy with the machine's ceiling.
 // Text: one status line drawn with TextOutA, measured with
-// GetTextExtentPoint32A, and laid out with DrawTextA word breaking.
+// GetTextExtentPoint32A, and laid out with DrawTextA word breaking; and a
+// document name of 1,000 to 100,000 characters drawn into a label with an
+// ellipsis, beside one measurement of the same name and the same name drawn
+// clipped without one.
+#include "bench/LongNames.h"
 #include "platform/gdi/gdi.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -156,5 +161,56 @@ void BM_DrawTextWordBreak(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 BENCHMARK(BM_DrawTextWordBreak)->Unit(benchmark::kMicrosecond);
+
+// A label of the job status window's size (264 x 13 pixels). Argument 0 is
+// the name's length, argument 1 its kind: 0 a web address, 1 a title of
+// words.
+constexpr RECT kLabel{0, 0, 264, 13};
+
+std::string nameOf(benchmark::State& state) {
+  const bool words = state.range(1) != 0;
+  state.SetLabel(words ? "title" : "address");
+  return bench::longDocumentName(static_cast<std::size_t>(state.range(0)), words);
+}
+
+void drawName(benchmark::State& state, UINT format) {
+  TextTarget target;
+  const std::string name = nameOf(state);
+  for (auto _ : state) {
+    RECT r = kLabel;
+    benchmark::DoNotOptimize(DrawTextA(target.dc(), name.c_str(), static_cast<int>(name.size()), &r, format));
+  }
+}
+
+void nameLengths(benchmark::internal::Benchmark* b) {
+  for (int words : {0, 1})
+    for (int length : {1000, 10000, 100000}) b->Args({length, words});
+}
+
+// On one line, cut with an ellipsis.
+void BM_DrawTextEndEllipsisLongName(benchmark::State& state) {
+  drawName(state, DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+}
+BENCHMARK(BM_DrawTextEndEllipsisLongName)->Apply(nameLengths)->Unit(benchmark::kMicrosecond);
+
+// As the job status window draws its document name: broken into lines at
+// spaces, a line still too wide cut with an ellipsis.
+void BM_DrawTextWordBreakEllipsisLongName(benchmark::State& state) {
+  drawName(state, DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS);
+}
+BENCHMARK(BM_DrawTextWordBreakEllipsisLongName)->Apply(nameLengths)->Unit(benchmark::kMicrosecond);
+
+// Baselines: the same name on one line clipped to the label, and one
+// measurement of it.
+void BM_DrawTextClippedLongName(benchmark::State& state) { drawName(state, DT_SINGLELINE | DT_NOPREFIX); }
+BENCHMARK(BM_DrawTextClippedLongName)->Apply(nameLengths)->Unit(benchmark::kMicrosecond);
+
+void BM_TextExtentLongName(benchmark::State& state) {
+  TextTarget target;
+  const std::string name = nameOf(state);
+  SIZE size;
+  for (auto _ : state) GetTextExtentPoint32A(target.dc(), name.c_str(), static_cast<int>(name.size()), &size);
+}
+BENCHMARK(BM_TextExtentLongName)->Apply(nameLengths)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -4,13 +4,18 @@
 // window; and the window from JSWInit to its first idle, beside a plain
 // dialog of the same template (same size and control count), in the same
 // run. At 100 updates a second an update must cost the host's thread well
-// under 1 ms.
+// under 1 ms. A repaint of the window showing a document name of thousands
+// of characters (applications name their documents) stands beside the bare
+// repaint with a short name.
 #include "bench/DialogTiming.h"
+#include "bench/LongNames.h"
 #include "platform/modules/modules.h"
 #include "platform/user/user.h"
 #include "ui/util/HostRecords.h"
 
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 namespace {
 
@@ -42,10 +47,10 @@ INKINFO ink() {
 // The job's window, open for the whole benchmark.
 class OpenJob {
  public:
-  OpenJob() : library_(LoadLibraryA("pnqtjsw.dll")) {
+  explicit OpenJob(const std::string& document = "Report.doc") : library_(LoadLibraryA("pnqtjsw.dll")) {
     if (!library_) return;
     INKINFO record = ink();
-    entry<Init>(library_, "JSWInit")("Office Printer", "Report.doc", 1, 1, 1000, 1, 1, &record, 1, 0, &host);
+    entry<Init>(library_, "JSWInit")("Office Printer", document.c_str(), 1, 1, 1000, 1, 1, &record, 1, 0, &host);
     untilIdle();
     window_ = entry<GetWindow>(library_, "JSWGetWindowHwnd")();
   }
@@ -95,6 +100,29 @@ void BareRepaintOfTheSameWindow(benchmark::State& state) {
   }
 }
 BENCHMARK(BareRepaintOfTheSameWindow)->Unit(benchmark::kMicrosecond);
+
+// Argument 0 is the name's length, argument 1 its kind: 0 a web address,
+// 1 a title of words.
+void RepaintWithALongDocumentName(benchmark::State& state) {
+  const bool words = state.range(1) != 0;
+  state.SetLabel(words ? "title" : "address");
+  OpenJob job(bench::longDocumentName(static_cast<std::size_t>(state.range(0)), words));
+  if (!job.window()) {
+    state.SkipWithError("no job status window");
+    return;
+  }
+  for (auto _ : state) {
+    InvalidateRect(job.window(), nullptr, TRUE);
+    UpdateWindow(job.window());
+    untilIdle();
+  }
+}
+BENCHMARK(RepaintWithALongDocumentName)
+    ->Args({4000, 0})
+    ->Args({66139, 0})
+    ->Args({4000, 1})
+    ->Args({66139, 1})
+    ->Unit(benchmark::kMillisecond);
 
 void JobWindowToFirstIdle(benchmark::State& state) {
   HMODULE library = LoadLibraryA("pnqtjsw.dll");

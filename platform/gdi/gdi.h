@@ -41,6 +41,7 @@
 #include "platform/base/base.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -1218,6 +1219,13 @@ enum class ImageFormat { Bmp, Png, Jpeg, Tiff };
 // Larger images are refused with ERROR_NOT_ENOUGH_MEMORY before anything is
 // allocated. Tests and fuzz targets lower it.
 std::size_t ImageByteLimit();
+
+// The number of text layouts the drawing module has made in this process
+// (every measurement of a text and every line drawn makes one), and the
+// UTF-8 bytes of text they held. Tests check with them that the cost of a
+// text does not grow with its length beyond what they allow.
+std::uint64_t textLayoutCount();
+std::uint64_t textBytesLaidOut();
 
 // Where LoadImageA finds a module's picture: the bytes of a BMP or PNG file
 // in `file`, or false with the last error set. NULL removes it.

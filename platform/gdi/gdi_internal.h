@@ -256,4 +256,29 @@ std::string printerDeviceName(HDC dc);
 // check nothing is leaked).
 std::size_t liveObjectCount();
 
+// The largest count in [0, most] that `fits`, for a test that holds up to
+// some count and not past it (a text cut longer only grows wider); 0 when
+// none does (0 itself is not asked). The search gallops from the start, so
+// its cost follows the answer, not `most`: a few dozen characters that fit
+// a label cost a few measurements of a few dozen characters, however long
+// the text.
+template <class Fits>
+std::size_t longestFitting(std::size_t most, Fits fits) {
+  std::size_t good = 0, bad = most + 1;  // fits(good) holds (or good is 0), fits(bad) does not (or bad is past most)
+  for (std::size_t probe = 1; probe <= most; probe = probe < most / 2 + 1 ? probe * 2 : most) {
+    if (!fits(probe)) {
+      bad = probe;
+      break;
+    }
+    good = probe;
+    if (probe == most) return most;
+  }
+  while (bad - good > 1) {
+    const std::size_t middle = good + (bad - good) / 2;
+    if (fits(middle)) good = middle;
+    else bad = middle;
+  }
+  return good;
+}
+
 }  // namespace platform::gdi

@@ -28,6 +28,7 @@ struct Recorded {
   int fills = 0;
   int strokes = 0;
   int texts = 0;
+  std::vector<std::vector<POINT>> textOrigins;
   std::vector<PrinterBlit> blits;
   std::vector<PrinterBlend> blends;
   std::vector<PixelPath> fillPaths;
@@ -66,8 +67,9 @@ class RecordingDriver : public PrinterDriverSession {
     recorded_.blends.push_back(call);
     return true;
   }
-  bool text(const PrinterText&, const std::vector<RECT>*) override {
+  bool text(const PrinterText& call, const std::vector<RECT>*) override {
     ++recorded_.texts;
+    recorded_.textOrigins.push_back(call.origins);
     return true;
   }
 
@@ -465,6 +467,39 @@ TEST_F(PrinterRoutingTest, AFloodFillReachesTheDriverAsItsAreaInsideTheClip) {
   DeleteObject(covered);
   DeleteObject(expected);
   EXPECT_FALSE(recorded_.pageBitmapDrawn);
+}
+
+// Each character reaches the driver at its origin: the width of the text
+// before it, as GetTextExtentPoint32A measures it. The origins of a long
+// line come from one layout of it, not one a character.
+TEST_F(PrinterRoutingTest, TheDriverGetsEachCharactersOriginFromOneLayoutOfTheLine) {
+  HFONT font = CreateFontA(-40, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+  HGDIOBJ old = SelectObject(dc_, font);
+  const std::string line = "Route caf\xe9 text && 12 pages";
+  page([&](HDC dc) { ExtTextOutA(dc, 5, 5, 0, nullptr, line.c_str(), static_cast<UINT>(line.size()), nullptr); });
+  ASSERT_EQ(recorded_.textOrigins.size(), 1u);
+  const std::vector<POINT>& origins = recorded_.textOrigins[0];
+  ASSERT_EQ(origins.size(), line.size());
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    SIZE before{};
+    GetTextExtentPoint32A(dc_, line.c_str(), static_cast<int>(i), &before);
+    EXPECT_EQ(origins[i].x - origins[0].x, before.cx) << i;
+    EXPECT_EQ(origins[i].y, origins[0].y) << i;
+  }
+
+  const std::string longLine(3000, 'n');
+  std::uint64_t layouts = 0;
+  page([&](HDC dc) {
+    const std::uint64_t start = platform::textLayoutCount();
+    ExtTextOutA(dc, 5, 5, 0, nullptr, longLine.c_str(), static_cast<UINT>(longLine.size()), nullptr);
+    layouts = platform::textLayoutCount() - start;
+  });
+  ASSERT_EQ(recorded_.textOrigins.size(), 1u);
+  EXPECT_EQ(recorded_.textOrigins[0].back().x - recorded_.textOrigins[0].front().x,
+            (recorded_.textOrigins[0][1].x - recorded_.textOrigins[0][0].x) * 2999);
+  EXPECT_LE(layouts, 3u);
+  SelectObject(dc_, old);
+  DeleteObject(font);
 }
 
 }  // namespace

@@ -14,9 +14,12 @@
 #include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <map>
+#include <optional>
 
 namespace platform::gdi {
 
@@ -303,7 +306,12 @@ Resolved resolve(const DC& dc) {
   return r;
 }
 
+std::atomic<std::uint64_t> layoutsMade{0};
+std::atomic<std::uint64_t> bytesLaidOut{0};
+
 PangoLayout* makeLayout(const Resolved& r, const std::string& utf8, bool forDrawing) {
+  layoutsMade.fetch_add(1, std::memory_order_relaxed);
+  bytesLaidOut.fetch_add(utf8.size(), std::memory_order_relaxed);
   PangoContext* context = forDrawing && !r.smooth ? pangoThread().sharp : pangoThread().smooth;
   PangoLayout* layout = pango_layout_new(context);
   pango_layout_set_font_description(layout, r.description);
@@ -318,19 +326,77 @@ PangoLayout* makeLayout(const Resolved& r, const std::string& utf8, bool forDraw
   return layout;
 }
 
-int layoutWidth(const Resolved& r, const std::string& utf8) {
+// The logical width of UTF-8 text, pango units.
+int layoutExtent(const Resolved& r, const std::string& utf8) {
   if (utf8.empty()) return 0;
   PangoLayout* layout = makeLayout(r, utf8, false);
   PangoRectangle logical;
   pango_layout_get_extents(layout, nullptr, &logical);
   g_object_unref(layout);
-  return pixelsOf(logical.width);
+  return logical.width;
+}
+
+int layoutWidth(const Resolved& r, const std::string& utf8) { return pixelsOf(layoutExtent(r, utf8)); }
+
+// The context's character spacing of `count` characters, device units.
+int spacing(const DC& dc, std::size_t count) {
+  const double extra = dc.state.charExtra * std::fabs(dc.scaleX());
+  return static_cast<int>(std::lround(extra * static_cast<double>(count)));
 }
 
 // Device width of code page text, with the context's character spacing.
 int textWidth(const DC& dc, const Resolved& r, const char* text, std::size_t count) {
-  const double extra = dc.state.charExtra * std::fabs(dc.scaleX());
-  return layoutWidth(r, toUtf8(text, count)) + static_cast<int>(std::lround(extra * static_cast<double>(count)));
+  return layoutWidth(r, toUtf8(text, count)) + spacing(dc, count);
+}
+
+// Where each character of code page text begins when the text is laid out
+// once, in pango units, the last entry where it ends. A part's width is the
+// difference of its ends, as a layout of the part alone measures it:
+// advances are whole pixels that depend on no neighbour (kerning and
+// ligatures off), so a long line is laid out once however it is cut. Empty
+// where that does not hold: a tab (its stop depends on where the layout
+// starts), or a cluster of several characters.
+std::vector<int> characterEdges(const Resolved& r, const std::string& text) {
+  if (text.find('\t') != std::string::npos) return {};
+  std::vector<int> edges(text.size() + 1, 0);
+  if (text.empty()) return edges;
+  std::string utf8;
+  utf8.reserve(text.size());
+  std::vector<int> firstByte(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    firstByte[i] = static_cast<int>(utf8.size());
+    appendUtf8(utf8, static_cast<unsigned char>(text[i]));
+  }
+  PangoLayout* layout = makeLayout(r, utf8, false);
+  PangoLayoutIter* iter = pango_layout_get_iter(layout);
+  // Clusters come in the text's order (code page text has no right-to-left
+  // script), one a character.
+  std::size_t next = 0;
+  bool single = true;
+  do {
+    const int index = pango_layout_iter_get_index(iter);
+    if (index >= static_cast<int>(utf8.size())) break;  // the line's end
+    PangoRectangle logical;
+    pango_layout_iter_get_cluster_extents(iter, nullptr, &logical);
+    if (next == text.size() || index != firstByte[next] || (next > 0 && logical.x < edges[next - 1])) {
+      single = false;
+      break;
+    }
+    edges[next++] = logical.x;
+  } while (pango_layout_iter_next_cluster(iter));
+  pango_layout_iter_free(iter);
+  PangoRectangle whole;
+  pango_layout_get_extents(layout, nullptr, &whole);
+  g_object_unref(layout);
+  edges.back() = whole.x + whole.width;
+  if (!single || next != text.size() || edges.back() < edges[next - 1]) return {};
+  return edges;
+}
+
+// The device width of characters [from, to) of text from its edges, as
+// textWidth measures them.
+int edgeWidth(const DC& dc, const std::vector<int>& edges, std::size_t from, std::size_t to) {
+  return pixelsOf(edges[to] - edges[from]) + spacing(dc, to - from);
 }
 
 void restrictMask(Mask& mask, const RECT& keep) {
@@ -357,23 +423,23 @@ void underlinePath(cairo_t* cr, const DC& dc, const Resolved& r, const char* tex
 }
 
 // Draws one line of code page text whose cell's top-left corner is the
-// surface point `origin` (before rotation about it). `advances` (device
-// units) places each character; `clip` (surface units) limits the glyphs;
-// `underline` >= 0 underlines that character (a mnemonic).
-void drawLine(DC& dc, Canvas& canvas, const Resolved& r, POINT origin, const char* text, std::size_t count,
+// surface point `origin` (before rotation about it). `width` is the line's
+// as the caller measured it (textWidth); `advances` (device units) places
+// each character; `clip` (surface units) limits the glyphs; `underline` >= 0
+// underlines that character (a mnemonic). A line drawn whole (no advances,
+// no character spacing) that lies outside the clip lays nothing out.
+void drawLine(DC& dc, Canvas& canvas, const Resolved& r, POINT origin, const char* text, std::size_t count, int width,
               const std::vector<int>* advances, const RECT* clip, bool opaqueBox, int underline) {
   const TEXTMETRICA& tm = r.metrics;
   const bool perCharacter = advances != nullptr || dc.state.charExtra != 0;
-  std::vector<int> positions(count + 1, 0);
+  std::vector<int> positions;
   if (perCharacter) {
+    positions.assign(count + 1, 0);
     const int extra = static_cast<int>(std::lround(dc.state.charExtra * std::fabs(dc.scaleX())));
     for (std::size_t i = 0; i < count; ++i)
       positions[i + 1] = positions[i] + (advances ? (*advances)[i] : layoutWidth(r, toUtf8(text + i, 1)) + extra);
-  } else {
-    for (std::size_t i = 0; i < count; ++i) positions[i + 1] = 0;
-    positions[count] = layoutWidth(r, toUtf8(text, count));
+    width = positions[count];
   }
-  const int width = positions[count];
   const double c = std::cos(r.escapement), s = std::sin(r.escapement);
   // The cell's corners, turned about the origin (y grows downwards, so a
   // counter-clockwise turn is negative in cairo's sense).
@@ -485,10 +551,13 @@ bool routeText(DC& dc, const Resolved& r, POINT reference, POINT origin, UINT al
     return POINT{static_cast<LONG>(std::lround(origin.x + along * c + down * s)),
                  static_cast<LONG>(std::lround(origin.y - along * s + down * c))};
   };
+  // The font's own advances come from one layout of the line.
+  const std::vector<int> edges = advances.empty() ? characterEdges(r, call.text) : std::vector<int>{};
   int along = 0;
   for (UINT i = 0; i < count; ++i) {
     call.origins.push_back(turned(along, r.metrics.tmAscent));
-    along = !advances.empty() ? along + advances[i] : textWidth(dc, r, text, i + 1);
+    if (!advances.empty()) along += advances[i];
+    else along = !edges.empty() ? edgeWidth(dc, edges, 0, i + 1) : textWidth(dc, r, text, i + 1);
   }
   call.cell[0] = turned(0, 0);
   call.cell[1] = turned(width, 0);
@@ -555,7 +624,7 @@ BOOL textOut(HDC handle, int x, int y, UINT options, const RECT* rect, const cha
     if (canvas.valid()) {
       if (rect && (options & ETO_OPAQUE))
         paintRect(canvas, clipRect, solidPaint(dc->pixelFor(dc->state.bkColor)), R2_COPYPEN);
-      drawLine(*dc, canvas, r, origin, text, count, dx ? &advances : nullptr,
+      drawLine(*dc, canvas, r, origin, text, count, width, dx ? &advances : nullptr,
                rect && (options & ETO_CLIPPED) ? &clipRect : nullptr, dc->state.bkMode == OPAQUE, -1);
     }
   }
@@ -577,15 +646,24 @@ struct TextLine {
 };
 
 // Removes the '&' marks of a line: "&&" is one '&', "&x" underlines x.
-TextLine stripPrefixes(const std::string& raw, UINT format) {
+// `kept`, when given, gets for each position of `raw` and its end the
+// number of characters kept before it: a part of the line that starts at
+// its start or after a space keeps the line's characters between the
+// counts of its ends.
+TextLine stripPrefixes(const std::string& raw, UINT format, std::vector<std::size_t>* kept = nullptr) {
   TextLine line;
+  if (kept) kept->assign(raw.size() + 1, 0);
   if (format & DT_NOPREFIX) {
     line.text = raw;
+    if (kept)
+      for (std::size_t i = 0; i <= raw.size(); ++i) (*kept)[i] = i;
     return line;
   }
   for (std::size_t i = 0; i < raw.size(); ++i) {
+    if (kept) (*kept)[i] = line.text.size();
     if (raw[i] == '&' && i + 1 < raw.size()) {
       ++i;
+      if (kept) (*kept)[i] = line.text.size();
       if (raw[i] != '&' && line.mnemonic < 0 && !(format & DT_HIDEPREFIX))
         line.mnemonic = static_cast<int>(line.text.size());
       line.text += raw[i];
@@ -593,6 +671,7 @@ TextLine stripPrefixes(const std::string& raw, UINT format) {
       line.text += raw[i];
     }
   }
+  if (kept) kept->back() = line.text.size();
   return line;
 }
 
@@ -646,13 +725,33 @@ int drawText(HDC handle, const char* text, int count, RECT* rect, UINT format, D
   }
   raw.push_back(current);
 
-  // Word breaking, then ellipses.
+  // Word breaking, then ellipses. A line that may be broken or cut is laid
+  // out once and its parts measured from that layout (characterEdges), so
+  // that a long line costs one layout, not one for every way of cutting it.
+  const bool ellipsis = format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS);
+  std::deque<std::vector<int>> laidOut;
+  // Beside each line: the edges of the text it is part of, and where it
+  // starts in that text; no edges where each part is laid out on its own.
+  struct Edges {
+    const std::vector<int>* of = nullptr;
+    std::size_t first = 0;
+  };
   std::vector<TextLine> lines;
+  std::vector<Edges> edges;
   for (const std::string& line : raw) {
     if (!(format & DT_WORDBREAK) || single) {
       lines.push_back(stripPrefixes(line, format));
+      const std::vector<int>* of = nullptr;
+      if (ellipsis) of = &laidOut.emplace_back(characterEdges(r, lines.back().text));
+      edges.push_back(Edges{of && !of->empty() ? of : nullptr, 0});
       continue;
     }
+    std::vector<std::size_t> kept;
+    const std::vector<int>& whole = laidOut.emplace_back(characterEdges(r, stripPrefixes(line, format, &kept).text));
+    auto wordsWidth = [&](std::size_t from, std::size_t to) {
+      if (!whole.empty()) return edgeWidth(*dc, whole, kept[from], kept[to]);
+      return width(stripPrefixes(line.substr(from, to - from), format).text);
+    };
     std::size_t start = 0;
     while (true) {
       // The longest run of words from `start` that fits.
@@ -660,27 +759,44 @@ int drawText(HDC handle, const char* text, int count, RECT* rect, UINT format, D
       while (end <= line.size()) {
         std::size_t next = line.find(' ', end);
         if (next == std::string::npos) next = line.size();
-        const std::string candidate = line.substr(start, next - start);
-        if (width(stripPrefixes(candidate, format).text) <= boxWidth || fit == std::string::npos) fit = next;
-        if (width(stripPrefixes(candidate, format).text) > boxWidth) break;
+        const int candidate = wordsWidth(start, next);
+        if (candidate <= boxWidth || fit == std::string::npos) fit = next;
+        if (candidate > boxWidth) break;
         if (next == line.size()) break;
         end = next + 1;
       }
       lines.push_back(stripPrefixes(line.substr(start, fit - start), format));
+      edges.push_back(Edges{whole.empty() ? nullptr : &whole, whole.empty() ? 0 : kept[start]});
       if (fit >= line.size()) break;
       start = fit;
       while (start < line.size() && line[start] == ' ') ++start;
       if (start >= line.size()) break;
     }
   }
-  for (TextLine& line : lines) {
-    line.width = width(line.text);
-    if ((format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS)) && line.width > boxWidth) {
-      std::string cut = line.text;
-      while (!cut.empty() && width(cut + "...") > boxWidth) cut.pop_back();
-      line.text = cut + "...";
-      if (line.mnemonic >= static_cast<int>(cut.size())) line.mnemonic = -1;
-      line.width = width(line.text);
+  std::optional<int> dots;  // the ellipsis, pango units
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    TextLine& line = lines[i];
+    const Edges& e = edges[i];
+    // The width of the line's first `count` characters and an ellipsis.
+    auto cutWidth = [&](std::size_t count) {
+      if (!e.of) return width(line.text.substr(0, count) + "...");
+      if (!dots) dots = layoutExtent(r, "...");
+      return pixelsOf((*e.of)[e.first + count] - (*e.of)[e.first] + *dots) + spacing(*dc, count + 3);
+    };
+    line.width = e.of ? edgeWidth(*dc, *e.of, e.first, e.first + line.text.size()) : width(line.text);
+    if (ellipsis && line.width > boxWidth) {
+      // The most characters that leave room for the ellipsis: counted back
+      // from the end where the parts' widths are at hand, searched for
+      // where each is a layout of its own.
+      std::size_t cut = line.text.size();
+      if (e.of) {
+        while (cut > 0 && cutWidth(cut) > boxWidth) --cut;
+      } else {
+        cut = longestFitting(line.text.size(), [&](std::size_t count) { return cutWidth(count) <= boxWidth; });
+      }
+      line.width = cutWidth(cut);
+      line.text = line.text.substr(0, cut) + "...";
+      if (line.mnemonic >= static_cast<int>(cut)) line.mnemonic = -1;
     }
   }
 
@@ -739,7 +855,7 @@ int drawText(HDC handle, const char* text, int count, RECT* rect, UINT format, D
     int x = box.left;
     if (format & DT_CENTER) x = box.left + (boxWidth - line.width) / 2;
     else if (format & DT_RIGHT) x = box.right - line.width;
-    drawLine(*dc, canvas, r, POINT{x, y}, line.text.data(), line.text.size(), nullptr,
+    drawLine(*dc, canvas, r, POINT{x, y}, line.text.data(), line.text.size(), line.width, nullptr,
              (format & DT_NOCLIP) ? nullptr : &clip, dc->state.bkMode == OPAQUE, line.mnemonic);
     y += lineHeight;
   }
@@ -815,6 +931,9 @@ std::shared_ptr<Font> makeFontObject(const LOGFONTA& logFont) {
 }
 
 }  // namespace platform::gdi
+
+std::uint64_t platform::textLayoutCount() { return platform::gdi::layoutsMade.load(std::memory_order_relaxed); }
+std::uint64_t platform::textBytesLaidOut() { return platform::gdi::bytesLaidOut.load(std::memory_order_relaxed); }
 
 using namespace platform::gdi;
 

@@ -1,20 +1,21 @@
 // Fonts and text: metrics and extents against the published metrics of the
 // faces (within tolerances, never exact glyph pixels), and where TextOutA
 // and DrawTextA put their text.
+#include "platform/files/files.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/testing/Canvas.h"
-
-#include "platform/files/files.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <ostream>
+#include <string>
 #include <thread>
 #include <vector>
-#include <cstring>
-#include <string>
 
 using platform::gdi::testing::TestCanvas;
 
@@ -310,6 +311,238 @@ TEST_F(FontFixture, EscapementTurnsTheText) {
   const RECT ink = inkBox(canvas);
   EXPECT_GT(ink.bottom - ink.top, 2 * (ink.right - ink.left));
   EXPECT_LE(ink.bottom, 91);  // it rises from the reference point
+}
+
+// --------------------------------------------- DrawTextA's breaks and cuts
+
+// A line as DrawTextA shows it: its text without '&' marks, and the
+// character it underlines.
+struct PlainLine {
+  std::string text;
+  int mnemonic = -1;
+};
+
+PlainLine withoutMarks(const std::string& raw, UINT format) {
+  PlainLine line;
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    if ((format & DT_NOPREFIX) || raw[i] != '&') {
+      line.text += raw[i];
+    } else if (i + 1 < raw.size()) {
+      ++i;
+      if (raw[i] != '&' && line.mnemonic < 0 && !(format & DT_HIDEPREFIX))
+        line.mnemonic = static_cast<int>(line.text.size());
+      line.text += raw[i];
+    }
+  }
+  return line;
+}
+
+// The lines DrawTextA must show, by its rule measured the plain way, every
+// part it tries with GetTextExtentPoint32A: the most words from a line's
+// start that fit (at least one), and a line still too wide cut to the most
+// characters that leave room for "...".
+std::vector<PlainLine> plainLines(HDC dc, const std::string& text, UINT format, int boxWidth) {
+  auto width = [&](const std::string& part) { return extent(dc, part).cx; };
+  const bool single = format & DT_SINGLELINE;
+  std::vector<std::string> raw(1);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n') {
+      if (single) continue;
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      raw.emplace_back();
+    } else {
+      raw.back() += text[i];
+    }
+  }
+  std::vector<PlainLine> lines;
+  for (const std::string& line : raw) {
+    if (single || !(format & DT_WORDBREAK)) {
+      lines.push_back(withoutMarks(line, format));
+      continue;
+    }
+    std::size_t start = 0;
+    for (;;) {
+      std::size_t fit = std::string::npos;
+      for (std::size_t end = start;;) {
+        const std::size_t space = line.find(' ', end);
+        const std::size_t next = space == std::string::npos ? line.size() : space;
+        const int words = width(withoutMarks(line.substr(start, next - start), format).text);
+        if (words <= boxWidth || fit == std::string::npos) fit = next;
+        if (words > boxWidth || next == line.size()) break;
+        end = next + 1;
+      }
+      lines.push_back(withoutMarks(line.substr(start, fit - start), format));
+      start = fit;
+      while (start < line.size() && line[start] == ' ') ++start;
+      if (start >= line.size()) break;
+    }
+  }
+  if (format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS))
+    for (PlainLine& line : lines) {
+      if (width(line.text) <= boxWidth) continue;
+      std::string cut = line.text;
+      while (!cut.empty() && width(cut + "...") > boxWidth) cut.pop_back();
+      if (line.mnemonic >= static_cast<int>(cut.size())) line.mnemonic = -1;
+      line.text = cut + "...";
+    }
+  return lines;
+}
+
+// A line's text for DrawTextA to show as it stands, its mnemonic marked.
+std::string marked(const PlainLine& line, UINT format) {
+  if (format & DT_NOPREFIX) return line.text;
+  std::string text;
+  for (std::size_t i = 0; i < line.text.size(); ++i) {
+    if (line.text[i] == '&' || static_cast<int>(i) == line.mnemonic) text += '&';
+    text += line.text[i];
+  }
+  return text;
+}
+
+// A face, and the character spacing it is drawn with.
+struct SpacedFace {
+  const char* name;
+  LONG height;
+  LONG weight;
+  int charExtra;
+};
+const SpacedFace kSpacedFaces[] = {
+    {"MS Shell Dlg", -11, FW_NORMAL, 0}, {"Arial", -13, FW_NORMAL, 0}, {"Tahoma", -11, FW_BOLD, 2}};
+
+void PrintTo(const SpacedFace& face, std::ostream* out) { *out << face.name << " spaced " << face.charExtra; }
+
+class DrawTextLines : public ::testing::TestWithParam<SpacedFace> {};
+
+TEST_P(DrawTextLines, BreaksAndCutsAreTheOnesOfMeasuringEachPartAlone) {
+  const char* const texts[] = {
+      "Report.doc",
+      "Quarterly figures of the northern region",
+      "C:\\Documents\\Reports\\2024\\quarterly-figures.xlsx",
+      "https://example.com/reports/2024/quarterly-figures_and_notes?id=42",
+      "Save && close the &file now",
+      "  leading spaces and   several   gaps  ",
+      "caf\xe9 cr\xe8me br\xfbl\xe9\x65 \x80 5 \x96 \x93quoted\x94 \x81\xad end",
+      "Name:\tReport.doc\tPages: 12",
+      "First line\nSecond, a longer line\r\nThird",
+      "a b c d e f g h i j k l m n o p",
+      "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii WWWWWWWWWW",
+      "x& y &&z trailing&",
+      "W",
+      "",
+  };
+  const UINT formats[] = {
+      DT_SINGLELINE | DT_END_ELLIPSIS,
+      DT_SINGLELINE | DT_PATH_ELLIPSIS | DT_NOPREFIX,
+      DT_SINGLELINE | DT_WORD_ELLIPSIS | DT_RIGHT,
+      DT_END_ELLIPSIS | DT_CENTER,
+      DT_WORDBREAK,
+      DT_WORDBREAK | DT_NOPREFIX | DT_CENTER,
+      DT_WORDBREAK | DT_END_ELLIPSIS,
+      DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS | DT_HIDEPREFIX | DT_RIGHT,
+  };
+  const LONG widths[] = {1, 17, 46, 97, 390};
+  const SpacedFace& face = GetParam();
+  TestCanvas drawn(420, 260), expected(420, 260);
+  HFONT font = makeFont(face.name, face.height, face.weight);
+  HGDIOBJ drawnOld = SelectObject(drawn.dc(), font);
+  HGDIOBJ expectedOld = SelectObject(expected.dc(), font);
+  for (HDC dc : {drawn.dc(), expected.dc()}) {
+    SetBkMode(dc, TRANSPARENT);
+    SetTextCharacterExtra(dc, face.charExtra);
+  }
+  TEXTMETRICA tm{};
+  GetTextMetricsA(drawn.dc(), &tm);
+  for (const char* text : texts)
+    for (UINT format : formats)
+      for (LONG width : widths) {
+        SCOPED_TRACE(std::string("\"") + text + "\" format " + std::to_string(format) + " in " + std::to_string(width));
+        const std::vector<PlainLine> lines = plainLines(drawn.dc(), text, format, width);
+        LONG widest = 0;
+        for (const PlainLine& line : lines) widest = std::max(widest, extent(drawn.dc(), line.text).cx);
+        const int height = static_cast<int>(lines.size()) * tm.tmHeight;
+        RECT measured{10, 5, 10 + width, 5};
+        EXPECT_EQ(DrawTextA(drawn.dc(), text, -1, &measured, format | DT_CALCRECT), height);
+        EXPECT_EQ(measured.right - measured.left, widest);
+        EXPECT_EQ(measured.bottom - measured.top, height);
+
+        // Drawn, the same pixels as each line drawn alone where it goes.
+        drawn.fill(kWhite);
+        expected.fill(kWhite);
+        RECT box{10, 5, 10 + width, 255};
+        DrawTextA(drawn.dc(), text, -1, &box, format | DT_NOCLIP);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+          const LONG top = 5 + static_cast<LONG>(i) * tm.tmHeight;
+          RECT band{10, top, 10 + width, top + tm.tmHeight};
+          DrawTextA(expected.dc(), marked(lines[i], format).c_str(), -1, &band,
+                    DT_SINGLELINE | DT_NOCLIP | (format & (DT_CENTER | DT_RIGHT | DT_NOPREFIX)));
+        }
+        int differing = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+          for (int x = 0; x < drawn.width(); ++x) differing += drawn.raw(x, y) != expected.raw(x, y);
+        EXPECT_EQ(differing, 0);
+      }
+  SelectObject(drawn.dc(), drawnOld);
+  SelectObject(expected.dc(), expectedOld);
+  DeleteObject(font);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, DrawTextLines, ::testing::ValuesIn(kSpacedFaces),
+                         [](const ::testing::TestParamInfo<SpacedFace>& info) {
+                           std::string name;
+                           for (const char* c = info.param.name; *c; ++c)
+                             if (*c != ' ') name += *c;
+                           return name + (info.param.charExtra ? "Spaced" : "");
+                         });
+
+// A long text costs DrawTextA the layouts of a short one: a line is laid
+// out once however it is broken or cut, and a line outside the rectangle is
+// not laid out. The long text is cut where its short beginning is.
+TEST_F(FontFixture, ALongTextIsLaidOutAsOftenAsItsShortBeginning) {
+  use(makeFont("MS Shell Dlg", -11));
+  SetBkMode(canvas.dc(), TRANSPARENT);
+  auto name = [](std::size_t length, bool words) {
+    const std::string piece = words ? "Quarterly figures of the northern region with notes " : "reports/2024/figures_";
+    std::string text = words ? "" : "https://example.com/";
+    while (text.size() < length) text += piece;
+    text.resize(length);
+    return text;
+  };
+  struct Case {
+    const char* what;
+    UINT format;
+    bool words;
+  };
+  const Case cases[] = {
+      {"one line cut", DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS, false},
+      {"one line cut in the middle of words", DT_SINGLELINE | DT_PATH_ELLIPSIS, true},
+      {"a single word broken and cut", DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS, false},
+      {"words broken into lines", DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS, true},
+      {"words broken into lines, measured", DT_WORDBREAK | DT_CALCRECT, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto layouts = [&](const std::string& text, RECT& box) {
+      const std::uint64_t before = platform::textLayoutCount();
+      DrawTextA(canvas.dc(), text.c_str(), static_cast<int>(text.size()), &box, c.format);
+      return platform::textLayoutCount() - before;
+    };
+    RECT shortBox{0, 0, 150, 13}, longBox = shortBox;
+    canvas.fill(kWhite);
+    const std::uint64_t shortLayouts = layouts(name(80, c.words), shortBox);
+    const RECT shortInk = inkBox(canvas);
+    canvas.fill(kWhite);
+    const std::uint64_t longLayouts = layouts(name(100000, c.words), longBox);
+    EXPECT_GT(shortLayouts, 0u);
+    EXPECT_LE(longLayouts, 2 * shortLayouts);
+    if (c.format & DT_CALCRECT) {
+      EXPECT_LE(longBox.right, 150);
+      EXPECT_GT(longBox.bottom, 100 * shortBox.bottom);
+    } else {
+      const RECT longInk = inkBox(canvas);
+      EXPECT_EQ(std::vector<LONG>({longInk.left, longInk.top, longInk.right, longInk.bottom}),
+                std::vector<LONG>({shortInk.left, shortInk.top, shortInk.right, shortInk.bottom}));
+    }
+  }
 }
 
 }  // namespace

@@ -2,13 +2,16 @@
 // its controls, and windows rendered into a bitmap or a PNG file.
 #include "platform/user/user.h"
 
+#include "platform/gdi/gdi.h"
 #include "platform/user/testing/MessageLog.h"
 #include "platform/user/testing/UiDriver.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 using platform::user::testing::LoggingClass;
 
@@ -133,6 +136,84 @@ TEST(PaintingTest, AWindowThatPaintsItsOwnCaptionKeepsItInThePicture) {
   EXPECT_EQ(pixelOf(window, 100, middle), RGB(255, 0, 0));
   DestroyWindow(window);
   UnregisterClassA("RedCaption", nullptr);
+}
+
+// A window showing a name in a control of `className` (none: in its
+// caption), `style` added to the control's.
+HWND windowShowing(const std::string& name, const char* className, DWORD style) {
+  HWND window = CreateWindowExA(0, "Static", className ? "Job" : name.c_str(), WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0,
+                                300, 120, nullptr, nullptr, nullptr, nullptr);
+  if (!className) return window;
+  const bool list = std::strcmp(className, "ListBox") == 0, view = std::strcmp(className, WC_LISTVIEWA) == 0;
+  HWND control = CreateWindowExA(0, className, list || view ? "" : name.c_str(), WS_CHILD | WS_VISIBLE | style, 10, 10,
+                                 260, 60, window, nullptr, nullptr, nullptr);
+  std::string text = name;
+  if (list) SendMessageA(control, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  if (view) {
+    LVCOLUMNA column{LVCF_TEXT | LVCF_WIDTH, 0, 200, const_cast<char*>("Document"), 0, 0, 0, 0};
+    SendMessageA(control, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
+    LVITEMA item{};
+    item.mask = LVIF_TEXT;
+    item.pszText = text.data();
+    SendMessageA(control, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+  }
+  return window;
+}
+
+// Applications name their documents and files at any length. Each control
+// that may show such a name paints one of 100,000 characters with about the
+// text layouts of a short one: the name is laid out once, however it is cut
+// or broken, and only what shows is drawn.
+TEST(PaintingTest, ALongNamePaintsWithTheTextLayoutsOfAShortOneWhereverItShows) {
+  struct Shown {
+    const char* what;
+    const char* className;
+    DWORD style;
+  };
+  const Shown places[] = {
+      {"a caption", nullptr, 0},
+      {"a static's lines", "Static", SS_LEFT},
+      {"a static cut at its end", "Static", SS_LEFT | SS_ENDELLIPSIS},
+      {"a static cut in a path", "Static", SS_LEFT | SS_PATHELLIPSIS | SS_NOPREFIX},
+      {"a single-line edit", "Edit", ES_AUTOHSCROLL},
+      {"a list box", "ListBox", 0},
+      {"a list view", WC_LISTVIEWA, LVS_REPORT},
+  };
+  auto name = [](std::size_t length, bool words) {
+    const std::string piece = words ? "Quarterly figures of the northern region with notes " : "reports/2024/figures_";
+    std::string text = words ? "" : "C:\\Documents\\";
+    while (text.size() < length) text += piece;
+    text.resize(length);
+    return text;
+  };
+  auto layoutsToPaint = [](HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    HDC memory = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateBitmap(rect.right - rect.left, rect.bottom - rect.top, 1, 32, nullptr);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    const std::uint64_t before = platform::textLayoutCount();
+    PrintWindow(window, memory, 0);
+    const std::uint64_t layouts = platform::textLayoutCount() - before;
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    return layouts;
+  };
+  for (const Shown& place : places)
+    for (const bool words : {false, true}) {
+      SCOPED_TRACE(std::string(place.what) + (words ? ", a title" : ", a path"));
+      HWND shortWindow = windowShowing(name(60, words), place.className, place.style);
+      ASSERT_NE(shortWindow, nullptr);
+      const std::uint64_t shortName = layoutsToPaint(shortWindow);
+      DestroyWindow(shortWindow);
+      HWND longWindow = windowShowing(name(100000, words), place.className, place.style);
+      ASSERT_NE(longWindow, nullptr);
+      const std::uint64_t longName = layoutsToPaint(longWindow);
+      DestroyWindow(longWindow);
+      EXPECT_GT(shortName, 0u);
+      EXPECT_LE(longName, 2 * shortName) << "a short name: " << shortName << " layouts";
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // person sees and answers them.
 #include "platform/base/base.h"
 #include "platform/files/files.h"
+#include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
 #include "platform/modules/modules.h"
 #include "platform/shell/shell.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -241,6 +243,44 @@ TEST_F(JobStatusTest, TheWindowIsPlacedInTheCornerBesideTheTaskbarAsItsStateAndE
     EXPECT_EQ(screenWidth - place.right, c.rightFromScreen) << c.taskbar;
     EXPECT_EQ(screenHeight - place.bottom, c.bottomFromScreen) << c.taskbar;
     terminate();
+  }
+}
+
+// Applications name their documents, at any length: a name of 100,000
+// characters repaints the window with about the text layouts of a short
+// one (it is laid out once, and only its shown line is drawn), and the
+// window keeps the whole name. A web address is one long word; a title
+// breaks into lines.
+TEST_F(JobStatusTest, ALongDocumentNameRepaintsWithTheTextLayoutsOfAShortOne) {
+  auto name = [](std::size_t length, bool words) {
+    const std::string piece = words ? "Quarterly figures of the northern region with notes " : "reports/2024/figures_";
+    std::string text = words ? "" : "https://example.com/";
+    while (text.size() < length) text += piece;
+    text.resize(length);
+    return text;
+  };
+  auto layoutsOfARepaint = [&](const std::string& document) -> int {
+    EXPECT_EQ(init(1, 10, 2, 1, document.c_str()), 1);
+    HWND window = shownWindow();
+    EXPECT_NE(window, nullptr);
+    if (!window) return -1;
+    EXPECT_EQ(GetWindowTextLengthA(ui.child(window, 2047)), static_cast<int>(document.size()));
+    const int layouts = host.onHostThread([&] {
+      const std::uint64_t before = platform::textLayoutCount();
+      RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+      return static_cast<int>(platform::textLayoutCount() - before);
+    });
+    terminate();
+    EXPECT_TRUE(ui.waitUntilGone(window));
+    return layouts;
+  };
+  for (const bool words : {false, true}) {
+    SCOPED_TRACE(words ? "a title" : "a web address");
+    const int shortName = layoutsOfARepaint(name(40, words));
+    const int longName = layoutsOfARepaint(name(100000, words));
+    EXPECT_GT(shortName, 0);
+    EXPECT_GT(longName, 0);
+    EXPECT_LE(longName, 2 * shortName) << "a short name: " << shortName << " layouts";
   }
 }
 

@@ -2,12 +2,15 @@
 // parent, and their messages' answers at the edges.
 #include "platform/user/user.h"
 
+#include "platform/gdi/gdi.h"
 #include "platform/user/testing/MessageLog.h"
 #include "platform/user/testing/UiDriver.h"
 #include "platform/user/testing/WindowThread.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
@@ -250,6 +253,102 @@ TEST_F(ControlsTest, EditSelectionAndLinesAnswerAsTheSystems) {
   EXPECT_TRUE(commandsOf(host).empty());
   ui.type(lines, "\n");
   EXPECT_EQ(SendMessageA(lines, EM_GETLINECOUNT, 0, 0), 2);
+}
+
+// Where a wrapping edit 'width' wide starts its lines, by the plain rule
+// that measures every stretch it tries: the longest stretch from a line's
+// start that fits (at least one character), cut after its last space when
+// it has one.
+std::vector<std::size_t> plainLineStarts(const std::string& text, int width) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ previous = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  auto widthOf = [&](std::size_t from, std::size_t to) {
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text.c_str() + from, static_cast<int>(to - from), &size);
+    return size.cx;
+  };
+  std::vector<std::size_t> starts{0};
+  for (std::size_t start = 0; start < text.size() && widthOf(start, text.size()) > width;) {
+    std::size_t fit = start + 1;
+    while (fit < text.size() && widthOf(start, fit + 1) <= width) ++fit;
+    std::size_t cut = fit;
+    for (std::size_t i = fit; i > start; --i)
+      if (text[i - 1] == ' ') {
+        cut = i;
+        break;
+      }
+    starts.push_back(cut);
+    start = cut;
+  }
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  return starts;
+}
+
+std::string wordsOfLength(std::size_t length) {
+  std::string text;
+  while (text.size() < length) text += "Quarterly figures of the  northern region with notes ";
+  text.resize(length);
+  return text;
+}
+
+// A long text costs an edit work along its length: its lines wrap with a few
+// measurements of about a line each (not one of the text's rest for every
+// line, and one a character), and a point finds its character with a few
+// measurements (not one for each character before it). The edits live on
+// the test's thread, so nothing paints meanwhile.
+TEST_F(ControlsTest, AnEditWrapsAndPointsIntoALongTextWithWorkAlongItsLength) {
+  parent = CreateWindowExA(0, "Host", "Host", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+  HWND single = control("Edit", "", 1, ES_AUTOHSCROLL, 0, 0, 200, 20);
+  HWND wrapping = control("Edit", "", 2, ES_MULTILINE | ES_READONLY, 0, 30, 200, 100);
+  RECT format{};
+  SendMessageA(wrapping, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+  const int width = format.right - format.left;
+  ASSERT_GT(width, 100);
+
+  // The lines are the plain rule's.
+  for (const std::string& text : {wordsOfLength(700), std::string(300, 'w'),
+                                  std::string("https://example.com/") + std::string(200, 'i') + " a"}) {
+    SetWindowTextA(wrapping, text.c_str());
+    std::vector<std::size_t> starts;
+    const auto count = SendMessageA(wrapping, EM_GETLINECOUNT, 0, 0);
+    for (LRESULT line = 0; line < count; ++line)
+      starts.push_back(static_cast<std::size_t>(SendMessageA(wrapping, EM_LINEINDEX, static_cast<WPARAM>(line), 0)));
+    EXPECT_EQ(starts, plainLineStarts(text, width)) << text;
+  }
+
+  auto bytesToWrap = [&](std::size_t length) {
+    SetWindowTextA(wrapping, wordsOfLength(length).c_str());
+    const std::uint64_t before = platform::textBytesLaidOut();
+    EXPECT_GT(SendMessageA(wrapping, EM_GETLINECOUNT, 0, 0), static_cast<LRESULT>(length / 100));
+    return platform::textBytesLaidOut() - before;
+  };
+  const std::uint64_t shortWrap = bytesToWrap(2000);
+  const std::uint64_t longWrap = bytesToWrap(20000);
+  EXPECT_LE(longWrap, 2 * 10 * shortWrap) << "2,000 characters: " << shortWrap << " bytes laid out";
+
+  // A point in the middle of a single-line edit scrolled to the text's end
+  // finds the character boundary nearest to it.
+  auto layoutsToPoint = [&](std::size_t length) {
+    SetWindowTextA(single, wordsOfLength(length).c_str());
+    SendMessageA(single, EM_SETSEL, length, static_cast<LPARAM>(length));
+    const std::uint64_t before = platform::textLayoutCount();
+    const auto at = static_cast<std::size_t>(LOWORD(SendMessageA(single, EM_CHARFROMPOS, 0, MAKELPARAM(100, 10))));
+    const std::uint64_t layouts = platform::textLayoutCount() - before;
+    auto x = [&](std::size_t index) {
+      return static_cast<short>(LOWORD(SendMessageA(single, EM_POSFROMCHAR, index, 0)));
+    };
+    EXPECT_GT(at, 0u);
+    EXPECT_LT(at, length);
+    EXPECT_LE(std::abs(x(at) - 100), std::abs(x(at - 1) - 100)) << at;
+    EXPECT_LE(std::abs(x(at) - 100), std::abs(x(at + 1) - 100)) << at;
+    return layouts;
+  };
+  const std::uint64_t shortPoint = layoutsToPoint(200);
+  const std::uint64_t longPoint = layoutsToPoint(20000);
+  EXPECT_LE(longPoint, 3 * shortPoint) << "200 characters: " << shortPoint << " layouts";
+  DestroyWindow(parent);
+  parent = nullptr;
 }
 
 TEST_F(ControlsTest, ListBoxesSortFindAndTellOnlyTheUsersSelections) {

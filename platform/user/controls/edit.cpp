@@ -1,5 +1,6 @@
 // Edits: single and multi-line text, password, numbers only, read-only,
 // limits, selection, undo, the EM_* messages and EN_* notifications.
+#include "platform/gdi/gdi_internal.h"
 #include "platform/user/Classes.h"
 #include "platform/user/controls/Control.h"
 
@@ -68,6 +69,14 @@ int widthOf(HWND window, const EditState& state, std::size_t start, std::size_t 
   return textExtent(state.font, shown(window, state, start, end)).cx;
 }
 
+// The most characters from `start` (up to `end`) no wider than `width`,
+// found with a few measurements of about that many characters, not one
+// measurement a character (a long line is measured as often as a short one).
+std::size_t charactersWithin(HWND window, const EditState& state, std::size_t start, std::size_t end, int width) {
+  return gdi::longestFitting(end - start,
+                             [&](std::size_t count) { return widthOf(window, state, start, start + count) <= width; });
+}
+
 RECT formatRect(HWND window, const EditState& state) {
   RECT client{};
   GetClientRect(window, &client);
@@ -99,10 +108,12 @@ std::vector<Line> linesOf(HWND window, const EditState& state) {
     std::size_t hardEnd = end == std::string::npos ? text.size() : end;
     if (hardEnd > start && text[hardEnd - 1] == '\r') --hardEnd;
     std::size_t lineStart = start;
-    while (wrap && width > 0 && lineStart < hardEnd && widthOf(window, state, lineStart, hardEnd) > width) {
-      // The longest stretch that fits, cut after a space when there is one.
-      std::size_t fit = lineStart + 1;
-      while (fit < hardEnd && widthOf(window, state, lineStart, fit + 1) <= width) ++fit;
+    while (wrap && width > 0 && lineStart < hardEnd) {
+      // The longest stretch that fits (at least one character), cut after a
+      // space when there is one; none when the rest fits.
+      const std::size_t fitting = charactersWithin(window, state, lineStart, hardEnd, width);
+      if (fitting == hardEnd - lineStart) break;
+      const std::size_t fit = lineStart + std::max<std::size_t>(fitting, 1);
       std::size_t cut = fit;
       for (std::size_t i = fit; i > lineStart; --i)
         if (text[i - 1] == ' ') {
@@ -263,15 +274,13 @@ std::size_t charFromPoint(HWND window, const EditState& state, POINT point) {
   index = std::min(index, lines.size() - 1);
   const Line& line = lines[index];
   const int x = point.x - rect.left + state.xOffset;
-  std::size_t best = line.start;
-  for (std::size_t i = line.start; i <= line.end; ++i) {
-    const int width = widthOf(window, state, line.start, i);
-    if (width <= x) best = i;
-    else {
-      const int before = widthOf(window, state, line.start, best);
-      if (x - before > width - x) best = i;
-      break;
-    }
+  // The last character boundary not right of x, or the next one when x is
+  // nearer to it.
+  std::size_t best = line.start + charactersWithin(window, state, line.start, line.end, x);
+  if (best < line.end) {
+    const int before = widthOf(window, state, line.start, best);
+    const int after = widthOf(window, state, line.start, best + 1);
+    if (x - before > after - x) ++best;
   }
   return best;
 }
@@ -348,8 +357,8 @@ bool keyDown(HWND window, EditState& state, WPARAM key) {
       if ((key == VK_UP && line == 0) || (key == VK_DOWN && line + 1 >= lines.size())) break;
       const std::size_t target = key == VK_UP ? line - 1 : line + 1;
       const int x = widthOf(window, state, lines[line].start, state.caret);
-      std::size_t index = lines[target].start;
-      while (index < lines[target].end && widthOf(window, state, lines[target].start, index + 1) <= x) ++index;
+      const std::size_t index =
+          lines[target].start + charactersWithin(window, state, lines[target].start, lines[target].end, x);
       moveCaret(window, state, index, shift);
       break;
     }
