@@ -120,6 +120,11 @@ class Simulator {
     };
     device_.setChangeListener(wake);
     script_.setChangeListener(wake);
+    // The printer acknowledges the host's NUL flush of a job whose data
+    // ended without the end-of-job sequence at the first block, as the
+    // device does: such a job ends as soon as its data. "cancel-ack-after 0"
+    // makes a printer that stays silent (the host's flush then runs out).
+    device_.setCancelAcknowledgeAfter(1);
   }
   ~Simulator() { device_.setChangeListener({}); }
 
