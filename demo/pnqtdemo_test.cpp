@@ -144,6 +144,8 @@ using Clock = std::chrono::steady_clock;
 // The install step under the sanitizers on a busy machine takes a while.
 constexpr int kInstallMs = 150000;
 constexpr int kEndMs = 60000;
+// A script that notices its end at once is gone well within this.
+constexpr int kNoticeMs = 15000;
 
 int remainingMs(Clock::time_point deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -380,41 +382,59 @@ TEST_F(DemoStay, EnterUninstallsAfterAPersonsRoadAndLeavesNothing) {
   expectEndedClean(terminal, root);
 }
 
-TEST_F(DemoStay, CtrlCEndsItInterrupted) {
-  terminal.type("\x03");
-  EXPECT_EQ(terminal.end(kEndMs), 130) << terminal.output();
-  EXPECT_NE(terminal.output().find("interrupted"), std::string::npos) << terminal.output();
+// The other ways of ending it, each as a person meets it; "says" is what
+// the script's terminal shows (none for a terminal that has gone).
+struct Ending {
+  const char* name;
+  void (*act)(DemoTerminal& terminal, const std::string& root);
+  int exitCode;  // -2: any
+  const char* says;
+};
+
+pid_t simulatorOf(pid_t script) {
+  for (pid_t child : childrenOf(script)) {
+    std::ifstream name("/proc/" + std::to_string(child) + "/comm");
+    std::string comm;
+    if (std::getline(name, comm) && comm == "pnqtsim") return child;
+  }
+  return 0;
+}
+
+const Ending kEndings[] = {
+    {"CtrlC", [](DemoTerminal& terminal, const std::string&) { terminal.type("\x03"); }, 130, "interrupted"},
+    {"ClosedTerminal", [](DemoTerminal& terminal, const std::string&) { terminal.hangUp(); }, -2, nullptr},
+    {"UninstallFromAnotherShell",
+     [](DemoTerminal&, const std::string& root) {
+       std::string said;
+       EXPECT_EQ(runInRoot(root, {platform::testing::programFolder() + "/pnqtdemo", "--uninstall"}, &said), 0)
+           << said;
+     },
+     0, "the simulator has ended"},
+    {"StoppedSimulator",
+     [](DemoTerminal& terminal, const std::string&) {
+       const pid_t simulator = simulatorOf(terminal.session());
+       ASSERT_NE(simulator, 0) << "the script's simulator";
+       ASSERT_EQ(kill(simulator, SIGTERM), 0);
+     },
+     0, "the simulator has ended"},
+};
+
+class DemoStayEnding : public DemoStay, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(DemoStayEnding, EndsAtOnceAndLeavesNothing) {
+  const Ending& ending = GetParam();
+  ending.act(terminal, root);
+  const int exitCode = terminal.end(kNoticeMs);
+  EXPECT_NE(exitCode, -1) << "still running: " << terminal.output();
+  if (ending.exitCode != -2) EXPECT_EQ(exitCode, ending.exitCode) << terminal.output();
+  if (ending.says) EXPECT_NE(terminal.output().find(ending.says), std::string::npos) << terminal.output();
+  // What it cut short is not told as a failure.
   EXPECT_EQ(terminal.output().find("FAILED"), std::string::npos) << terminal.output();
   expectEndedClean(terminal, root);
 }
 
-TEST_F(DemoStay, AClosedTerminalEndsIt) {
-  terminal.hangUp();
-  EXPECT_NE(terminal.end(kEndMs), -1);
-  expectEndedClean(terminal, root);
-}
-
-TEST_F(DemoStay, AnUninstallFromAnotherShellEndsItAtOnce) {
-  std::string said;
-  EXPECT_EQ(runInRoot(root, {platform::testing::programFolder() + "/pnqtdemo", "--uninstall"}, &said), 0) << said;
-  EXPECT_EQ(terminal.end(kEndMs), 0) << terminal.output();
-  EXPECT_NE(terminal.output().find("the simulator has ended"), std::string::npos) << terminal.output();
-  expectEndedClean(terminal, root);
-}
-
-TEST_F(DemoStay, AStoppedSimulatorEndsItAtOnce) {
-  pid_t simulator = 0;
-  for (pid_t child : childrenOf(terminal.session())) {
-    std::ifstream name("/proc/" + std::to_string(child) + "/comm");
-    std::string comm;
-    if (std::getline(name, comm) && comm == "pnqtsim") simulator = child;
-  }
-  ASSERT_NE(simulator, 0) << "the script's simulator";
-  ASSERT_EQ(kill(simulator, SIGTERM), 0);
-  EXPECT_EQ(terminal.end(kEndMs), 0) << terminal.output();
-  EXPECT_NE(terminal.output().find("the simulator has ended"), std::string::npos) << terminal.output();
-  expectEndedClean(terminal, root);
-}
+INSTANTIATE_TEST_SUITE_P(Endings, DemoStayEnding, ::testing::ValuesIn(kEndings),
+                         [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
 
 // Ctrl-C in the middle of the whole road (the print step has begun): the
 // script says "interrupted", not a failure of the steps it cut short.
