@@ -352,11 +352,11 @@ class DemoStay : public ::testing::Test {
 // uninstalls.
 TEST_F(DemoStay, EnterUninstallsAfterAPersonsRoadAndLeavesNothing) {
   const std::string bin = platform::testing::programFolder();
-  std::ifstream log(root + "/drive_c/PNQT.log");
+  std::ifstream log(root + "/drive_c/pnqt.log");
   std::string first;
   EXPECT_TRUE(std::getline(log, first)) << "no log at install";
   EXPECT_NE(first.find("installed"), std::string::npos) << first;
-  EXPECT_NE(terminal.output().find(root + "/drive_c/PNQT.log"), std::string::npos) << terminal.output();
+  EXPECT_NE(terminal.output().find(root + "/drive_c/pnqt.log"), std::string::npos) << terminal.output();
 
   const std::string small = root + "/small.txt";
   std::ofstream(small) << "hello\n";
@@ -390,6 +390,9 @@ struct Ending {
   int exitCode;  // -2: any
   const char* says;
 };
+
+// Test names and failures name the ending.
+void PrintTo(const Ending& ending, std::ostream* out) { *out << ending.name; }
 
 pid_t simulatorOf(pid_t script) {
   for (pid_t child : childrenOf(script)) {
