@@ -84,6 +84,8 @@ const char* const kVendorId = "0C5D";
 const char* const kProductId = "2F71";
 const char* const kPrinterName = "PNQT Model 1";
 const char* const kDriverPrinterName = "PNQT Model 1 (driver)";
+// The installer's lines in the system's log.
+LogChannel installChannel("Install", 1);
 
 // What the library's callbacks delivered; they run on its threads.
 struct Inbox {
@@ -112,7 +114,6 @@ void onReport(DWORD, DWORD, const unsigned char* report, DWORD length) {
 }
 
 std::vector<DWORD> found;
-LogChannel installChannel("Install", 1);
 void onDevice(DWORD, DWORD handle) { found.push_back(handle); }
 
 // The image of a Cpd scan stream: scan-data packets (1B 73 64, 16-bit
@@ -237,7 +238,7 @@ class Demo {
     return true;
   }
 
-  // The host path of the system's log file ("C:\\<local id>.log").
+  // The host path of the system's log file (C:\<local id>.log).
   static std::string logPath() {
     std::string path;
     if (platform::toHostPath(BasicLogger::getInstance()->getLogFilePath(), path) != 0) return "?";
@@ -742,11 +743,11 @@ void printNextSteps(const std::string& control, const std::string& pictures, con
       "  %s/pnqtprint -P \"%s\" -l            lists the jobs not printed yet\n"
       "  %s/pnqtprint -P \"%s\" -c JOB        cancels a job\n"
       "  %s/pnqtdemo --control %s --scan%s     scans an image%s\n"
-      "  %s/pnqtdemo --uninstall          uninstalls and ends the simulator (so does Enter here)\n"
+      "  %s/pnqtdemo --control %s --uninstall  uninstalls and ends the simulator (so does Enter here)\n"
       "The system's log is %s.\n",
       root.c_str(), root.c_str(), bin.c_str(), kPrinterName, bin.c_str(), kPrinterName, bin.c_str(), kPrinterName,
       bin.c_str(), control.c_str(), steps.c_str(), pictures.empty() ? "" : " (the folder gets it as a PNG file)",
-      bin.c_str(), log.c_str());
+      bin.c_str(), control.c_str(), log.c_str());
 }
 
 }  // namespace
