@@ -235,6 +235,34 @@ TEST(SimProgram, EndsOnSigtermWhileAClientWaits) {
   EXPECT_EQ(waiting.receive(), "error connection");
 }
 
+// SIGINT ends the program, unless it was started ignoring it, as a shell
+// starts a background command: a terminal's Ctrl-C then reaches the script
+// that started it, which ends it in its own order (SIGTERM).
+TEST(SimProgram, SigintEndsItUnlessItWasStartedIgnoringIt) {
+  for (const bool ignored : {false, true}) {
+    SCOPED_TRACE(ignored ? "started ignoring SIGINT" : "started taking SIGINT");
+    struct sigaction previous {};
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    if (ignored) ASSERT_EQ(sigaction(SIGINT, &ignore, &previous), 0);
+    ServingSim sim;
+    if (ignored) sigaction(SIGINT, &previous, nullptr);
+    ASSERT_TRUE(sim.isReady());
+    ControlClient client;
+    ASSERT_TRUE(client.connect("test"));
+    EXPECT_EQ(client.command("count jobs"), "ok 0");
+    const pid_t pid = static_cast<pid_t>(sim.process.info.dwProcessId);
+    ASSERT_EQ(::kill(pid, SIGINT), 0);
+    if (ignored) {
+      // A signal it took would end this wait at once ("error connection").
+      EXPECT_EQ(client.command("wait count jobs 1 1000"), "error timeout");
+      EXPECT_EQ(sim.process.exitCode(0), static_cast<DWORD>(STILL_ACTIVE));
+      ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    }
+    EXPECT_EQ(sim.process.exitCode(), 0u);
+  }
+}
+
 // A script that cannot be read, or a start-up command that fails, ends the
 // program with exit code 2 before it serves.
 TEST(SimProgram, EndsWithAnErrorWhenItsStartUpFails) {
