@@ -46,7 +46,7 @@ namespace Gdiplus {
 using REAL = float;
 using ARGB = DWORD;
 
-enum Status {
+enum Status : int {
   Ok = 0,
   GenericError = 1,
   InvalidParameter = 2,
@@ -76,7 +76,7 @@ using GpStatus = Status;
 // interpolate between the four nearest; HighQuality, Bicubic,
 // HighQualityBilinear and HighQualityBicubic filter every source pixel that
 // falls on a destination pixel (a true average when shrinking).
-enum InterpolationMode {
+enum InterpolationMode : int {
   InterpolationModeInvalid = -1,
   InterpolationModeDefault = 0,
   InterpolationModeLowQuality = 1,
@@ -92,7 +92,7 @@ enum InterpolationMode {
 // whole coordinates (a rectangle (0, 0, w, h) covers exactly w x h pixels);
 // the other modes put them on whole coordinates (everything drawn half a
 // pixel up and to the left of that).
-enum PixelOffsetMode {
+enum PixelOffsetMode : int {
   PixelOffsetModeInvalid = -1,
   PixelOffsetModeDefault = 0,
   PixelOffsetModeHighSpeed = 1,
@@ -101,7 +101,7 @@ enum PixelOffsetMode {
   PixelOffsetModeHalf = 4,
 };
 
-enum Unit {
+enum Unit : int {
   UnitWorld = 0,
   UnitDisplay = 1,
   UnitPixel = 2,
@@ -115,13 +115,13 @@ using GpUnit = Unit;
 // Prepend: the new operation comes first (it acts in the coordinates the
 // transform already set up, as each step of a drawing nests in the last);
 // Append: it comes after the transform.
-enum MatrixOrder {
+enum MatrixOrder : int {
   MatrixOrderPrepend = 0,
   MatrixOrderAppend = 1,
 };
 using GpMatrixOrder = MatrixOrder;
 
-enum CombineMode {
+enum CombineMode : int {
   CombineModeReplace = 0,
   CombineModeIntersect = 1,
   CombineModeUnion = 2,
@@ -130,7 +130,7 @@ enum CombineMode {
   CombineModeComplement = 5,
 };
 
-enum ColorAdjustType {
+enum ColorAdjustType : int {
   ColorAdjustTypeDefault = 0,
   ColorAdjustTypeBitmap = 1,
   ColorAdjustTypeBrush = 2,
@@ -157,7 +157,7 @@ struct GpImageAttributes;
 // ---------------------------------------------------------- start-up
 
 // Told of the library's own debug events; not called by this layer.
-enum DebugEventLevel { DebugEventLevelFatal, DebugEventLevelWarning };
+enum DebugEventLevel : int { DebugEventLevelFatal, DebugEventLevelWarning };
 using DebugEventProc = void (*)(DebugEventLevel level, CHAR* message);
 using NotificationHookProc = Status (*)(ULONG_PTR* token);
 using NotificationUnhookProc = void (*)(ULONG_PTR token);

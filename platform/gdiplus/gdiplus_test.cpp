@@ -8,6 +8,7 @@
 
 #include "platform/files/files.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_internal.h"
 #include "platform/gdi/testing/Canvas.h"
 
 #include <gtest/gtest.h>
@@ -442,8 +443,8 @@ TEST_F(GraphicsTest, AScaledDrawFillsExactlyItsDestination) {
     EXPECT_EQ(canvas_.at(49, 20), kGreen);
     EXPECT_EQ(canvas_.at(10, 79), kBlue);
     EXPECT_EQ(canvas_.at(49, 79), kWhite);
-    EXPECT_EQ(canvas_.at(20, 35), kRed);
-    EXPECT_EQ(canvas_.at(40, 65), kWhite);
+    EXPECT_EQ(canvas_.at(14, 24), kRed);
+    EXPECT_EQ(canvas_.at(46, 76), kWhite);
     // Nothing outside it.
     EXPECT_EQ(canvas_.at(9, 20), kGrey);
     EXPECT_EQ(canvas_.at(50, 20), kGrey);
@@ -669,17 +670,32 @@ TEST_F(GraphicsTest, WholeCoordinateCentresMoveDrawingHalfAPixel) {
 }
 
 TEST_F(GraphicsTest, DrawingOnAPrinterContextPrintsIt) {
-  // The graphics draw through the context, as GDI's own drawing does: what
-  // the context's page holds is what was drawn.
+  // The graphics draw through the context, as GDI's own drawing does: the
+  // printed page holds what was drawn.
+  COLORREF printed = CLR_INVALID;
+  platform::gdi::setPrintPageSink([&](const std::string&, int, int, HBITMAP page) {
+    DibImage image;
+    ASSERT_EQ(platform::bitmapToDib(page, &image), ERROR_SUCCESS);
+    ASSERT_EQ(image.header.biBitCount, 32);
+    const std::size_t row = image.header.biHeight > 0 ? image.height() - 1 - 2 : 2;
+    const BYTE* p = image.bits.data() + row * image.rowBytes() + 2 * 4;
+    printed = RGB(p[2], p[1], p[0]);
+  });
   HDC printer = CreateDCA(nullptr, "Page Printer", nullptr, nullptr);
   ASSERT_NE(printer, nullptr);
+  DOCINFOA document{sizeof(DOCINFOA), "picture", nullptr, nullptr, 0};
+  ASSERT_GT(StartDocA(printer, &document), 0);
+  ASSERT_GT(StartPage(printer), 0);
   GpGraphics* graphics = nullptr;
   ASSERT_EQ(GdipCreateFromHDC(printer, &graphics), Ok);
   EXPECT_EQ(GdipDrawImageRectRectI(graphics, picture_, 0, 0, 20, 20, 0, 0, 2, 2, UnitPixel, nullptr, nullptr, nullptr),
             Ok);
-  EXPECT_EQ(GetPixel(printer, 2, 2), kRed);
   EXPECT_EQ(GdipDeleteGraphics(graphics), Ok);
+  EXPECT_GT(EndPage(printer), 0);
+  EXPECT_GT(EndDoc(printer), 0);
   DeleteDC(printer);
+  platform::gdi::setPrintPageSink(nullptr);
+  EXPECT_EQ(printed, kRed);
   EXPECT_EQ(GdipCreateFromHDC(nullptr, &graphics), InvalidParameter);
   EXPECT_EQ(GdipCreateFromHDC(reinterpret_cast<HDC>(canvas_.bitmap()), &graphics), InvalidParameter);
 }
