@@ -15,6 +15,8 @@
 namespace Gdiplus {
 
 using internal::find;
+using internal::Image;
+using internal::Kind;
 
 namespace {
 
@@ -47,7 +49,7 @@ class Canvas32 {
   void* bits_ = nullptr;
 };
 
-void makeOpaque(GpBitmap& bitmap) {
+void makeOpaque(Image& bitmap) {
   for (std::uint32_t& p : bitmap.pixels) p |= 0xFF000000u;
 }
 
@@ -62,12 +64,12 @@ REAL dotsPerInch(LONG pixelsPerMeter) {
 
 // Any DIB the drawing module reads, through its own conversion (every
 // depth, colour table and mask layout), opaque.
-Status fromDib(const BITMAPINFO* info, const void* bits, GpBitmap** result) {
+Status fromDib(const BITMAPINFO* info, const void* bits, Image** result) {
   const BITMAPINFOHEADER& h = info->bmiHeader;
   const long long height = h.biHeight < 0 ? -static_cast<long long>(h.biHeight) : h.biHeight;
-  GpBitmap* made = nullptr;
-  if (Status status = internal::newBitmap(h.biWidth, height, &made)) return status;
-  std::unique_ptr<GpBitmap> bitmap(made);
+  Image* made = nullptr;
+  if (Status status = internal::newImage(h.biWidth, height, &made)) return status;
+  std::unique_ptr<Image> bitmap(made);
   Canvas32 canvas(bitmap->width, bitmap->height);
   if (!canvas.ok()) return OutOfMemory;
   if (StretchDIBits(canvas.dc(), 0, 0, bitmap->width, bitmap->height, 0, 0, bitmap->width, bitmap->height, bits, info,
@@ -79,12 +81,12 @@ Status fromDib(const BITMAPINFO* info, const void* bits, GpBitmap** result) {
   return Ok;
 }
 
-Status fromImage(const platform::DibImage& image, GpBitmap** result) {
+Status fromImage(const platform::DibImage& image, Image** result) {
   const int width = image.width(), height = image.height();
-  GpBitmap* made = nullptr;
+  Image* made = nullptr;
   if (image.header.biBitCount == 24 || image.header.biBitCount == 32) {
-    if (Status status = internal::newBitmap(width, height, &made)) return status;
-    std::unique_ptr<GpBitmap> bitmap(made);
+    if (Status status = internal::newImage(width, height, &made)) return status;
+    std::unique_ptr<Image> bitmap(made);
     const bool bottomUp = image.header.biHeight > 0;
     const std::size_t rowBytes = image.rowBytes();
     bool anyAlpha = false;
@@ -169,7 +171,7 @@ Status loadFile(const WCHAR* path, GpBitmap** result) {
   platform::DibImage image;
   if (DWORD error = platform::readImageFile(hostPath, &image))
     return decodeStatus(error, error == ERROR_INVALID_DATA && knownFormatFile(hostPath));
-  GpBitmap* bitmap = nullptr;
+  Image* bitmap = nullptr;
   if (Status status = fromImage(image, &bitmap)) return status;
   internal::add(bitmap);
   *result = bitmap;
@@ -198,7 +200,7 @@ std::vector<Tap> areaTaps(int from, int to) {
   return taps;
 }
 
-void resampleArea(const GpImage& source, GpImage& target) {
+void resampleArea(const Image& source, Image& target) {
   const int sw = source.width, sh = source.height, tw = target.width, th = target.height;
   const std::vector<Tap> across = areaTaps(sw, tw), down = areaTaps(sh, th);
   // Rows across first (every source pixel once), then down the narrow result.
@@ -250,7 +252,7 @@ Status bitmapFromFileBytes(const void* data, std::size_t size, GpBitmap** result
   const bool known = platform::detectImageFormat(data, size, &format);
   platform::DibImage image;
   if (DWORD error = platform::decodeImage(data, size, &image)) return decodeStatus(error, known);
-  GpBitmap* bitmap = nullptr;
+  Image* bitmap = nullptr;
   if (Status status = fromImage(image, &bitmap)) return status;
   add(bitmap);
   *result = bitmap;
@@ -266,9 +268,9 @@ Status GdipCreateBitmapFromHBITMAP(HBITMAP handle, HPALETTE, GpBitmap** result) 
   BITMAP facts{};
   if (!handle || GetObjectType(handle) != OBJ_BITMAP || GetObjectA(handle, sizeof facts, &facts) == 0)
     return InvalidParameter;
-  GpBitmap* made = nullptr;
-  if (Status status = internal::newBitmap(facts.bmWidth, facts.bmHeight, &made)) return status;
-  std::unique_ptr<GpBitmap> bitmap(made);
+  Image* made = nullptr;
+  if (Status status = internal::newImage(facts.bmWidth, facts.bmHeight, &made)) return status;
+  std::unique_ptr<Image> bitmap(made);
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = bitmap->width;
@@ -298,7 +300,7 @@ Status GdipCreateBitmapFromGdiDib(const BITMAPINFO* info, void* bits, GpBitmap**
   const bool compressionOk = h.biCompression == BI_RGB || (h.biCompression == BI_BITFIELDS && (depth == 16 || depth == 32));
   if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biWidth < 1 || h.biHeight == 0 || !depthOk || !compressionOk)
     return InvalidParameter;
-  GpBitmap* bitmap = nullptr;
+  Image* bitmap = nullptr;
   if (Status status = fromDib(info, bits, &bitmap)) return status;
   internal::add(bitmap);
   *result = bitmap;
@@ -310,7 +312,7 @@ Status GdipCreateBitmapFromFile(const WCHAR* path, GpBitmap** result) { return l
 Status GdipCreateBitmapFromFileICM(const WCHAR* path, GpBitmap** result) { return loadFile(path, result); }
 
 Status GdipDisposeImage(GpImage* image) {
-  auto* found = find<GpImage>(image, Kind::Bitmap);
+  auto* found = find<Image>(image, Kind::Image);
   if (!found) return InvalidParameter;
   internal::remove(found);
   return Ok;
@@ -320,7 +322,7 @@ namespace {
 template <class Answer, class Read>
 Status ask(GpImage* image, Answer* answer, Read read) {
   if (!internal::started()) return GdiplusNotInitialized;
-  auto* found = find<GpImage>(image, Kind::Bitmap);
+  auto* found = find<Image>(image, Kind::Image);
   if (!found || !answer) return InvalidParameter;
   *answer = read(*found);
   return Ok;
@@ -328,21 +330,21 @@ Status ask(GpImage* image, Answer* answer, Read read) {
 }  // namespace
 
 Status GdipGetImageWidth(GpImage* image, UINT* width) {
-  return ask(image, width, [](const GpImage& i) { return static_cast<UINT>(i.width); });
+  return ask(image, width, [](const Image& i) { return static_cast<UINT>(i.width); });
 }
 Status GdipGetImageHeight(GpImage* image, UINT* height) {
-  return ask(image, height, [](const GpImage& i) { return static_cast<UINT>(i.height); });
+  return ask(image, height, [](const Image& i) { return static_cast<UINT>(i.height); });
 }
 Status GdipGetImageHorizontalResolution(GpImage* image, REAL* resolution) {
-  return ask(image, resolution, [](const GpImage& i) { return i.dpiX; });
+  return ask(image, resolution, [](const Image& i) { return i.dpiX; });
 }
 Status GdipGetImageVerticalResolution(GpImage* image, REAL* resolution) {
-  return ask(image, resolution, [](const GpImage& i) { return i.dpiY; });
+  return ask(image, resolution, [](const Image& i) { return i.dpiY; });
 }
 
 Status GdipBitmapSetResolution(GpBitmap* bitmap, REAL xdpi, REAL ydpi) {
   if (!internal::started()) return GdiplusNotInitialized;
-  auto* found = find<GpBitmap>(bitmap, Kind::Bitmap);
+  auto* found = find<Image>(bitmap, Kind::Image);
   if (!found || !(xdpi > 0) || !(ydpi > 0)) return InvalidParameter;
   found->dpiX = xdpi;
   found->dpiY = ydpi;
@@ -352,12 +354,12 @@ Status GdipBitmapSetResolution(GpBitmap* bitmap, REAL xdpi, REAL ydpi) {
 Status GdipGetImageThumbnail(GpImage* image, UINT width, UINT height, GpImage** thumbnail, GetThumbnailImageAbort,
                              void*) {
   if (!internal::started()) return GdiplusNotInitialized;
-  auto* source = find<GpImage>(image, Kind::Bitmap);
+  auto* source = find<Image>(image, Kind::Image);
   if (!source || !thumbnail || width < 1 || height < 1) return InvalidParameter;
   *thumbnail = nullptr;
-  GpBitmap* made = nullptr;
-  if (Status status = internal::newBitmap(width, height, &made)) return status;
-  std::unique_ptr<GpBitmap> small(made);
+  Image* made = nullptr;
+  if (Status status = internal::newImage(width, height, &made)) return status;
+  std::unique_ptr<Image> small(made);
   resampleArea(*source, *small);
   small->dpiX = source->dpiX;
   small->dpiY = source->dpiY;
@@ -368,7 +370,7 @@ Status GdipGetImageThumbnail(GpImage* image, UINT width, UINT height, GpImage** 
 
 Status GdipCreateHBITMAPFromBitmap(GpBitmap* bitmap, HBITMAP* result, ARGB background) {
   if (!internal::started()) return GdiplusNotInitialized;
-  auto* found = find<GpBitmap>(bitmap, Kind::Bitmap);
+  auto* found = find<Image>(bitmap, Kind::Image);
   if (!found || !result) return InvalidParameter;
   *result = nullptr;
   void* bits = nullptr;

@@ -145,14 +145,37 @@ constexpr ARGB MakeARGB(BYTE alpha, BYTE red, BYTE green, BYTE blue) {
   return (static_cast<ARGB>(alpha) << 24) | (static_cast<ARGB>(red) << 16) | (static_cast<ARGB>(green) << 8) | blue;
 }
 
-// The objects; the caller only holds pointers. A bitmap is an image.
-struct GpImage;
-struct GpBitmap;
-struct GpGraphics;
-struct GpPen;
-struct GpBrush;
-struct GpSolidFill;
-struct GpImageAttributes;
+// The objects; the caller only holds pointers, and may take a bitmap as an
+// image (a thumbnail made as an image is a bitmap and may be taken back as
+// one) and a solid brush as a brush.
+struct GpImage {
+ protected:
+  GpImage() = default;
+};
+struct GpBitmap : GpImage {
+ protected:
+  GpBitmap() = default;
+};
+struct GpGraphics {
+ protected:
+  GpGraphics() = default;
+};
+struct GpPen {
+ protected:
+  GpPen() = default;
+};
+struct GpBrush {
+ protected:
+  GpBrush() = default;
+};
+struct GpSolidFill : GpBrush {
+ protected:
+  GpSolidFill() = default;
+};
+struct GpImageAttributes {
+ protected:
+  GpImageAttributes() = default;
+};
 
 // ---------------------------------------------------------- start-up
 

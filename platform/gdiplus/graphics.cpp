@@ -18,8 +18,18 @@
 
 namespace Gdiplus {
 
-struct GpGraphics : GpObject {
-  GpGraphics() : GpObject(Kind::Graphics) { cairo_matrix_init_identity(&world); }
+using internal::Attributes;
+using internal::Brush;
+using internal::find;
+using internal::Image;
+using internal::Kind;
+using internal::Pen;
+
+namespace {
+
+struct Graphics final : internal::Object, GpGraphics {
+  Graphics() : Object(Kind::Graphics) { cairo_matrix_init_identity(&world); }
+  const void* handle() const override { return static_cast<const GpGraphics*>(this); }
   HDC dc = nullptr;
   InterpolationMode interpolation = InterpolationModeBilinear;
   PixelOffsetMode pixelOffset = PixelOffsetModeDefault;
@@ -29,13 +39,9 @@ struct GpGraphics : GpObject {
   std::vector<std::array<double, 8>> clip;
 };
 
-using internal::find;
-
-namespace {
-
 // Device pixels: the world transform, then the pixel offset (centres on
 // whole coordinates unless the mode says half-way).
-cairo_matrix_t deviceMatrix(const GpGraphics& g) {
+cairo_matrix_t deviceMatrix(const Graphics& g) {
   cairo_matrix_t m = g.world;
   const bool half = g.pixelOffset == PixelOffsetModeHalf || g.pixelOffset == PixelOffsetModeHighQuality;
   if (!half) m.x0 += 0.5, m.y0 += 0.5;
@@ -69,7 +75,7 @@ void setColor(cairo_t* cr, ARGB color) {
 // Draws onto the context: `draw` gets a cairo context in world coordinates
 // over a layer covering `box` (device pixels), clipped to the graphics'
 // clip.
-Status drawOnto(GpGraphics& g, Box box, const std::function<void(cairo_t*)>& draw) {
+Status drawOnto(Graphics& g, Box box, const std::function<void(cairo_t*)>& draw) {
   if (!std::isfinite(box.left) || !std::isfinite(box.top) || !std::isfinite(box.right) || !std::isfinite(box.bottom))
     return InvalidParameter;
   RECT limit;
@@ -127,17 +133,17 @@ Status drawOnto(GpGraphics& g, Box box, const std::function<void(cairo_t*)>& dra
   return status;
 }
 
-GpGraphics* graphicsOf(GpGraphics* graphics) { return find<GpGraphics>(graphics, Kind::Graphics); }
+Graphics* graphicsOf(GpGraphics* graphics) { return find<Graphics>(graphics, Kind::Graphics); }
 
-Status withGraphics(GpGraphics* graphics, const std::function<Status(GpGraphics&)>& action) {
+Status withGraphics(GpGraphics* graphics, const std::function<Status(Graphics&)>& action) {
   if (!internal::started()) return GdiplusNotInitialized;
-  GpGraphics* g = graphicsOf(graphics);
+  Graphics* g = graphicsOf(graphics);
   if (!g) return InvalidParameter;
   return action(*g);
 }
 
 Status combine(GpGraphics* graphics, const cairo_matrix_t& step, GpMatrixOrder order) {
-  return withGraphics(graphics, [&](GpGraphics& g) {
+  return withGraphics(graphics, [&](Graphics& g) {
     if (order != MatrixOrderPrepend && order != MatrixOrderAppend) return InvalidParameter;
     cairo_matrix_t result;
     // cairo_matrix_multiply(r, a, b) applies a first, then b.
@@ -150,8 +156,7 @@ Status combine(GpGraphics* graphics, const cairo_matrix_t& step, GpMatrixOrder o
 
 // The source pixels with the colour key applied: a copy of the part
 // [x0, x1) x [y0, y1).
-std::vector<std::uint32_t> keyedCopy(const GpImage& image, int x0, int y0, int x1, int y1,
-                                     const GpImageAttributes& key) {
+std::vector<std::uint32_t> keyedCopy(const Image& image, int x0, int y0, int x1, int y1, const Attributes& key) {
   std::vector<std::uint32_t> out(static_cast<std::size_t>(x1 - x0) * (y1 - y0));
   auto channel = [](ARGB c, int shift) { return static_cast<int>((c >> shift) & 0xFF); };
   std::size_t i = 0;
@@ -185,10 +190,9 @@ cairo_filter_t filterOf(InterpolationMode mode) {
 Status drawImage(GpGraphics* graphics, GpImage* image, double dx, double dy, double dw, double dh, double sx, double sy,
                  double sw, double sh, GpUnit unit, const GpImageAttributes* attributes) {
   if (!internal::started()) return GdiplusNotInitialized;
-  GpGraphics* g = graphicsOf(graphics);
-  GpImage* picture = find<GpImage>(image, Kind::Bitmap);
-  const GpImageAttributes* key =
-      attributes ? find<GpImageAttributes>(attributes, Kind::ImageAttributes) : nullptr;
+  Graphics* g = graphicsOf(graphics);
+  Image* picture = find<Image>(image, Kind::Image);
+  const Attributes* key = attributes ? find<Attributes>(attributes, Kind::ImageAttributes) : nullptr;
   if (!g || !picture || (attributes && !key)) return InvalidParameter;
   if (unit != UnitPixel) return NotImplemented;
   if (!(sw >= 1) || !(sh >= 1) || !std::isfinite(dx) || !std::isfinite(dy) || !std::isfinite(dw) ||
@@ -243,14 +247,14 @@ Status drawImage(GpGraphics* graphics, GpImage* image, double dx, double dy, dou
 
 // The pen's width in world units for cairo, and how many device pixels it
 // can reach beyond its line.
-double penReach(const GpGraphics& g, const GpPen& pen) {
+double penReach(const Graphics& g, const Pen& pen) {
   const cairo_matrix_t m = g.world;
   const double scale = std::max(std::hypot(m.xx, m.yx), std::hypot(m.xy, m.yy));
   const double device = pen.unit == UnitPixel ? pen.width : pen.width * scale;
   return std::max(1.0, device) / 2 + 2;
 }
 
-void strokeWith(cairo_t* cr, const GpPen& pen) {
+void strokeWith(cairo_t* cr, const Pen& pen) {
   setColor(cr, pen.color);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
@@ -270,8 +274,8 @@ void strokeWith(cairo_t* cr, const GpPen& pen) {
 
 Status drawLine(GpGraphics* graphics, GpPen* pen, double x1, double y1, double x2, double y2) {
   if (!internal::started()) return GdiplusNotInitialized;
-  GpGraphics* g = graphicsOf(graphics);
-  GpPen* p = find<GpPen>(pen, Kind::Pen);
+  Graphics* g = graphicsOf(graphics);
+  Pen* p = find<Pen>(pen, Kind::Pen);
   if (!g || !p) return InvalidParameter;
   const Box box = deviceBox(deviceMatrix(*g), std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2),
                             penReach(*g, *p));
@@ -284,8 +288,8 @@ Status drawLine(GpGraphics* graphics, GpPen* pen, double x1, double y1, double x
 
 Status drawRectangle(GpGraphics* graphics, GpPen* pen, double x, double y, double w, double h) {
   if (!internal::started()) return GdiplusNotInitialized;
-  GpGraphics* g = graphicsOf(graphics);
-  GpPen* p = find<GpPen>(pen, Kind::Pen);
+  Graphics* g = graphicsOf(graphics);
+  Pen* p = find<Pen>(pen, Kind::Pen);
   if (!g || !p) return InvalidParameter;
   const Box box = deviceBox(deviceMatrix(*g), std::min(x, x + w), std::min(y, y + h), std::max(x, x + w),
                             std::max(y, y + h), penReach(*g, *p));
@@ -297,8 +301,8 @@ Status drawRectangle(GpGraphics* graphics, GpPen* pen, double x, double y, doubl
 
 Status fillRectangle(GpGraphics* graphics, GpBrush* brush, double x, double y, double w, double h) {
   if (!internal::started()) return GdiplusNotInitialized;
-  GpGraphics* g = graphicsOf(graphics);
-  GpBrush* b = find<GpBrush>(brush, Kind::Brush);
+  Graphics* g = graphicsOf(graphics);
+  Brush* b = find<Brush>(brush, Kind::Brush);
   if (!g || !b) return InvalidParameter;
   const Box box = deviceBox(deviceMatrix(*g), std::min(x, x + w), std::min(y, y + h), std::max(x, x + w),
                             std::max(y, y + h), 1);
@@ -310,7 +314,7 @@ Status fillRectangle(GpGraphics* graphics, GpBrush* brush, double x, double y, d
 }
 
 Status setClip(GpGraphics* graphics, double x, double y, double w, double h, CombineMode mode) {
-  return withGraphics(graphics, [&](GpGraphics& g) {
+  return withGraphics(graphics, [&](Graphics& g) {
     if (mode != CombineModeReplace && mode != CombineModeIntersect) return NotImplemented;
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h)) return InvalidParameter;
     const cairo_matrix_t m = deviceMatrix(g);
@@ -330,7 +334,7 @@ Status GdipCreateFromHDC(HDC dc, GpGraphics** graphics) {
   if (!internal::started()) return GdiplusNotInitialized;
   const DWORD type = dc ? GetObjectType(dc) : 0;
   if (type != OBJ_DC && type != OBJ_MEMDC) return InvalidParameter;
-  auto made = std::make_unique<GpGraphics>();
+  auto made = std::make_unique<Graphics>();
   made->dc = dc;
   internal::add(made.get());
   *graphics = made.release();
@@ -338,14 +342,14 @@ Status GdipCreateFromHDC(HDC dc, GpGraphics** graphics) {
 }
 
 Status GdipDeleteGraphics(GpGraphics* graphics) {
-  GpGraphics* g = graphicsOf(graphics);
+  Graphics* g = graphicsOf(graphics);
   if (!g) return InvalidParameter;
   internal::remove(g);
   return Ok;
 }
 
 Status GdipSetInterpolationMode(GpGraphics* graphics, InterpolationMode mode) {
-  return withGraphics(graphics, [&](GpGraphics& g) {
+  return withGraphics(graphics, [&](Graphics& g) {
     if (mode < InterpolationModeDefault || mode > InterpolationModeHighQualityBicubic) return InvalidParameter;
     g.interpolation = mode;
     return Ok;
@@ -353,7 +357,7 @@ Status GdipSetInterpolationMode(GpGraphics* graphics, InterpolationMode mode) {
 }
 
 Status GdipGetInterpolationMode(GpGraphics* graphics, InterpolationMode* mode) {
-  return withGraphics(graphics, [&](GpGraphics& g) {
+  return withGraphics(graphics, [&](Graphics& g) {
     if (!mode) return InvalidParameter;
     *mode = g.interpolation;
     return Ok;
@@ -361,7 +365,7 @@ Status GdipGetInterpolationMode(GpGraphics* graphics, InterpolationMode* mode) {
 }
 
 Status GdipSetPixelOffsetMode(GpGraphics* graphics, PixelOffsetMode mode) {
-  return withGraphics(graphics, [&](GpGraphics& g) {
+  return withGraphics(graphics, [&](Graphics& g) {
     if (mode < PixelOffsetModeDefault || mode > PixelOffsetModeHalf) return InvalidParameter;
     g.pixelOffset = mode;
     return Ok;
@@ -369,7 +373,7 @@ Status GdipSetPixelOffsetMode(GpGraphics* graphics, PixelOffsetMode mode) {
 }
 
 Status GdipGetPixelOffsetMode(GpGraphics* graphics, PixelOffsetMode* mode) {
-  return withGraphics(graphics, [&](GpGraphics& g) {
+  return withGraphics(graphics, [&](Graphics& g) {
     if (!mode) return InvalidParameter;
     *mode = g.pixelOffset;
     return Ok;
@@ -397,7 +401,7 @@ Status GdipRotateWorldTransform(GpGraphics* graphics, REAL angle, GpMatrixOrder 
 }
 
 Status GdipResetWorldTransform(GpGraphics* graphics) {
-  return withGraphics(graphics, [](GpGraphics& g) {
+  return withGraphics(graphics, [](Graphics& g) {
     cairo_matrix_init_identity(&g.world);
     return Ok;
   });
@@ -412,7 +416,7 @@ Status GdipSetClipRectI(GpGraphics* graphics, INT x, INT y, INT width, INT heigh
 }
 
 Status GdipResetClip(GpGraphics* graphics) {
-  return withGraphics(graphics, [](GpGraphics& g) {
+  return withGraphics(graphics, [](Graphics& g) {
     g.clip.clear();
     return Ok;
   });
@@ -438,7 +442,7 @@ Status GdipCreatePen1(ARGB color, REAL width, GpUnit unit, GpPen** pen) {
   if (!internal::started()) return GdiplusNotInitialized;
   if (!(width >= 0) || !std::isfinite(width)) return InvalidParameter;
   if (unit != UnitWorld && unit != UnitPixel) return NotImplemented;
-  auto made = std::make_unique<GpPen>();
+  auto made = std::make_unique<Pen>();
   made->color = color;
   made->width = width;
   made->unit = unit;
@@ -448,7 +452,7 @@ Status GdipCreatePen1(ARGB color, REAL width, GpUnit unit, GpPen** pen) {
 }
 
 Status GdipDeletePen(GpPen* pen) {
-  GpPen* p = find<GpPen>(pen, Kind::Pen);
+  Pen* p = find<Pen>(pen, Kind::Pen);
   if (!p) return InvalidParameter;
   internal::remove(p);
   return Ok;
@@ -471,7 +475,7 @@ Status GdipCreateSolidFill(ARGB color, GpSolidFill** brush) {
   if (!brush) return InvalidParameter;
   *brush = nullptr;
   if (!internal::started()) return GdiplusNotInitialized;
-  auto made = std::make_unique<GpSolidFill>();
+  auto made = std::make_unique<Brush>();
   made->color = color;
   internal::add(made.get());
   *brush = made.release();
@@ -479,7 +483,7 @@ Status GdipCreateSolidFill(ARGB color, GpSolidFill** brush) {
 }
 
 Status GdipDeleteBrush(GpBrush* brush) {
-  GpBrush* b = find<GpBrush>(brush, Kind::Brush);
+  Brush* b = find<Brush>(brush, Kind::Brush);
   if (!b) return InvalidParameter;
   internal::remove(b);
   return Ok;
@@ -496,14 +500,14 @@ Status GdipCreateImageAttributes(GpImageAttributes** attributes) {
   if (!attributes) return InvalidParameter;
   *attributes = nullptr;
   if (!internal::started()) return GdiplusNotInitialized;
-  auto made = std::make_unique<GpImageAttributes>();
+  auto made = std::make_unique<Attributes>();
   internal::add(made.get());
   *attributes = made.release();
   return Ok;
 }
 
 Status GdipDisposeImageAttributes(GpImageAttributes* attributes) {
-  auto* a = find<GpImageAttributes>(attributes, Kind::ImageAttributes);
+  auto* a = find<Attributes>(attributes, Kind::ImageAttributes);
   if (!a) return InvalidParameter;
   internal::remove(a);
   return Ok;
@@ -512,7 +516,7 @@ Status GdipDisposeImageAttributes(GpImageAttributes* attributes) {
 Status GdipSetImageAttributesColorKeys(GpImageAttributes* attributes, ColorAdjustType type, BOOL enable, ARGB low,
                                        ARGB high) {
   if (!internal::started()) return GdiplusNotInitialized;
-  auto* a = find<GpImageAttributes>(attributes, Kind::ImageAttributes);
+  auto* a = find<Attributes>(attributes, Kind::ImageAttributes);
   if (!a) return InvalidParameter;
   if (type != ColorAdjustTypeDefault && type != ColorAdjustTypeBitmap) return NotImplemented;
   a->keyed = enable != FALSE;

@@ -1,31 +1,34 @@
 // The objects behind the flat interface's pointers, the table that tells a
 // live object from any other pointer, and the start-up count. Internal to
-// the gdiplus module (and its fuzz target).
+// the gdiplus module (and its tests and fuzz target).
 #pragma once
 
 #include "platform/gdiplus/gdiplus.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 #include <vector>
 
 typedef struct _cairo_surface cairo_surface_t;
 
-namespace Gdiplus {
+namespace Gdiplus::internal {
 
-enum class Kind { Bitmap, Graphics, Pen, Brush, ImageAttributes };
+enum class Kind { Image, Graphics, Pen, Brush, ImageAttributes };
 
-struct GpObject {
-  explicit GpObject(Kind k) : kind(k) {}
-  virtual ~GpObject() = default;
+// Every object: its kind and the pointer the caller holds for it (the
+// address of its public part), by which the table finds it.
+struct Object {
+  explicit Object(Kind k) : kind(k) {}
+  virtual ~Object() = default;
+  virtual const void* handle() const = 0;
   const Kind kind;
 };
 
 // Pixels 0xAARRGGBB premultiplied by alpha (cairo's ARGB32), top row first,
 // `width` pixels a row with no padding.
-struct GpImage : GpObject {
-  GpImage() : GpObject(Kind::Bitmap) {}
+struct Image final : Object, GpBitmap {
+  Image() : Object(Kind::Image) {}
+  const void* handle() const override { return static_cast<const GpImage*>(this); }
   int width = 0;
   int height = 0;
   REAL dpiX = 96;
@@ -34,43 +37,44 @@ struct GpImage : GpObject {
   // A cairo surface over `pixels` (no copy); the caller destroys it.
   cairo_surface_t* surface() const;
 };
-struct GpBitmap : GpImage {};
 
-struct GpPen : GpObject {
-  GpPen() : GpObject(Kind::Pen) {}
+struct Pen final : Object, GpPen {
+  Pen() : Object(Kind::Pen) {}
+  const void* handle() const override { return static_cast<const GpPen*>(this); }
   ARGB color = 0;
   REAL width = 1;
   Unit unit = UnitWorld;
 };
 
-struct GpBrush : GpObject {
-  GpBrush() : GpObject(Kind::Brush) {}
+struct Brush final : Object, GpSolidFill {
+  Brush() : Object(Kind::Brush) {}
+  const void* handle() const override { return static_cast<const GpBrush*>(this); }
   ARGB color = 0;
 };
-struct GpSolidFill : GpBrush {};
 
-struct GpImageAttributes : GpObject {
-  GpImageAttributes() : GpObject(Kind::ImageAttributes) {}
+struct Attributes final : Object, GpImageAttributes {
+  Attributes() : Object(Kind::ImageAttributes) {}
+  const void* handle() const override { return static_cast<const GpImageAttributes*>(this); }
   bool keyed = false;
   ARGB low = 0;
   ARGB high = 0;
 };
 
-namespace internal {
-
-// The most bytes a bitmap may take at 4 bytes a pixel and the largest side.
+// The largest side of a bitmap; its bytes (4 a pixel) are bounded by
+// platform::ImageByteLimit().
 inline constexpr int kLargestSide = 32767;
 // Ok, or OutOfMemory for a size past the limits (or below 1).
 Status checkSize(long long width, long long height);
-// Makes a bitmap of the size with every pixel 0 (transparent), after
-// checkSize.
-Status newBitmap(long long width, long long height, GpBitmap** result);
+// A new image of the size with every pixel 0 (transparent), after
+// checkSize; not yet in the table.
+Status newImage(long long width, long long height, Image** result);
 
 // The table of live objects. add() takes ownership; remove() deletes.
-void add(GpObject* object);
-bool remove(GpObject* object);
-// The object when `pointer` is live and of the kind, else null.
-GpObject* find(const void* pointer, Kind kind);
+void add(Object* object);
+bool remove(Object* object);
+// The object when `pointer` is the handle of a live object of the kind,
+// else null.
+Object* find(const void* pointer, Kind kind);
 template <class T>
 T* find(const void* pointer, Kind kind) {
   return static_cast<T*>(find(pointer, kind));
@@ -83,6 +87,4 @@ bool started();
 // GdipCreateBitmapFromFile.
 Status bitmapFromFileBytes(const void* data, std::size_t size, GpBitmap** result);
 
-}  // namespace internal
-
-}  // namespace Gdiplus
+}  // namespace Gdiplus::internal

@@ -3,6 +3,8 @@
 
 #include "platform/gdi/gdi.h"
 
+#include <mutex>
+
 #include <cairo.h>
 
 #include <memory>
@@ -17,7 +19,7 @@ struct Library {
   std::set<ULONG_PTR> tokens;
   ULONG_PTR nextToken = 1;
   // Keyed by address: a pointer from the caller is looked up, never followed.
-  std::unordered_map<const void*, std::unique_ptr<GpObject>> objects;
+  std::unordered_map<const void*, std::unique_ptr<internal::Object>> objects;
 };
 
 Library& library() {
@@ -33,13 +35,13 @@ void unhook(ULONG_PTR) {}
 
 }  // namespace
 
-cairo_surface_t* GpImage::surface() const {
+namespace internal {
+
+cairo_surface_t* Image::surface() const {
   return cairo_image_surface_create_for_data(
       reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(pixels.data())), CAIRO_FORMAT_ARGB32, width, height,
       width * 4);
 }
-
-namespace internal {
 
 Status checkSize(long long width, long long height) {
   if (width < 1 || height < 1 || width > kLargestSide || height > kLargestSide) return OutOfMemory;
@@ -48,9 +50,9 @@ Status checkSize(long long width, long long height) {
   return Ok;
 }
 
-Status newBitmap(long long width, long long height, GpBitmap** result) {
+Status newImage(long long width, long long height, Image** result) {
   if (Status status = checkSize(width, height)) return status;
-  auto bitmap = std::make_unique<GpBitmap>();
+  auto bitmap = std::make_unique<Image>();
   bitmap->width = static_cast<int>(width);
   bitmap->height = static_cast<int>(height);
   try {
@@ -62,18 +64,18 @@ Status newBitmap(long long width, long long height, GpBitmap** result) {
   return Ok;
 }
 
-void add(GpObject* object) {
+void add(Object* object) {
   Library& l = library();
   std::lock_guard<std::mutex> guard(l.lock);
-  l.objects.emplace(object, std::unique_ptr<GpObject>(object));
+  l.objects.emplace(object->handle(), std::unique_ptr<Object>(object));
 }
 
-bool remove(GpObject* object) {
-  std::unique_ptr<GpObject> gone;
+bool remove(Object* object) {
+  std::unique_ptr<Object> gone;  // deleted outside the lock
   Library& l = library();
   {
     std::lock_guard<std::mutex> guard(l.lock);
-    auto it = l.objects.find(object);
+    auto it = l.objects.find(object->handle());
     if (it == l.objects.end()) return false;
     gone = std::move(it->second);
     l.objects.erase(it);
@@ -81,7 +83,7 @@ bool remove(GpObject* object) {
   return true;
 }
 
-GpObject* find(const void* pointer, Kind kind) {
+Object* find(const void* pointer, Kind kind) {
   if (!pointer) return nullptr;
   Library& l = library();
   std::lock_guard<std::mutex> guard(l.lock);
