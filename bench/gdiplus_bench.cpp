@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -88,11 +89,19 @@ void fit(UINT width, UINT height, int* w, int* h) {
   *h = static_cast<int>(height * scale);
 }
 
-void report(benchmark::State& state, std::size_t count) {
-  state.counters["photos"] = static_cast<double>(count);
-  state.counters["ms_per_photo"] =
-      benchmark::Counter(static_cast<double>(count) / 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
+// Wall time per photo of the loop, in milliseconds.
+class PerPhoto {
+ public:
+  PerPhoto() : start_(std::chrono::steady_clock::now()) {}
+  void report(benchmark::State& state, std::size_t count) const {
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+    state.counters["photos"] = static_cast<double>(count);
+    state.counters["ms_per_photo"] = ms / static_cast<double>(state.iterations() * count);
+  }
+
+ private:
+  std::chrono::steady_clock::time_point start_;
+};
 
 void GdiplusThumbnails(benchmark::State& state) {
   const Photos& p = photos();
@@ -102,6 +111,7 @@ void GdiplusThumbnails(benchmark::State& state) {
   if (GdiplusStartup(&token, &input, nullptr) != Ok) return state.SkipWithError("no GDI+");
   std::vector<std::u16string> paths;
   for (const std::string& path : p.windowsPaths) paths.emplace_back(path.begin(), path.end());
+  const PerPhoto clock;
   for (auto _ : state) {
     for (const std::u16string& path : paths) {
       GpBitmap* bitmap = nullptr;
@@ -122,12 +132,13 @@ void GdiplusThumbnails(benchmark::State& state) {
     }
   }
   GdiplusShutdown(token);
-  report(state, p.hostPaths.size());
+  clock.report(state, p.hostPaths.size());
 }
 BENCHMARK(GdiplusThumbnails)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void LayerDecodeAndStretch(benchmark::State& state) {
   const Photos& p = photos();
+  const PerPhoto clock;
   for (auto _ : state) {
     for (const std::string& path : p.hostPaths) {
       platform::DibImage image;
@@ -151,12 +162,13 @@ void LayerDecodeAndStretch(benchmark::State& state) {
       DeleteObject(result);
     }
   }
-  report(state, p.hostPaths.size());
+  clock.report(state, p.hostPaths.size());
 }
 BENCHMARK(LayerDecodeAndStretch)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void LayerDecodeOnly(benchmark::State& state) {
   const Photos& p = photos();
+  const PerPhoto clock;
   for (auto _ : state) {
     for (const std::string& path : p.hostPaths) {
       platform::DibImage image;
@@ -164,7 +176,7 @@ void LayerDecodeOnly(benchmark::State& state) {
       benchmark::DoNotOptimize(image.bits.data());
     }
   }
-  report(state, p.hostPaths.size());
+  clock.report(state, p.hostPaths.size());
 }
 BENCHMARK(LayerDecodeOnly)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
