@@ -171,6 +171,18 @@ TEST_F(GdiplusTest, EachFormatLoadsWithItsSizeResolutionAndColours) {
   }
 }
 
+TEST_F(GdiplusTest, AWidePathIsTheAnsiPathTheSystemWouldOpen) {
+  // A name with an e acute in the ANSI code page, and a folder name in
+  // another case.
+  writeBytes("C:\\Pics\\Caf\xE9.png", encoded(ImageFormat::Png, quadrants(4, 2)));
+  GpBitmap* bitmap = nullptr;
+  ASSERT_EQ(GdipCreateBitmapFromFile(u"c:\\PICS\\Caf\u00e9.png", &bitmap), Ok);
+  UINT width = 0;
+  EXPECT_EQ(GdipGetImageWidth(bitmap, &width), Ok);
+  EXPECT_EQ(width, 4u);
+  EXPECT_EQ(GdipDisposeImage(bitmap), Ok);
+}
+
 TEST_F(GdiplusTest, AFileWithoutAResolutionHasTheScreensAndTheResolutionCanBeSet) {
   GpBitmap* bitmap = bitmapOf(quadrants(4, 4));
   REAL dpi = 0;
