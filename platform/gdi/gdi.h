@@ -1207,6 +1207,10 @@ struct DibImage {
   BITMAPINFOHEADER header{};
   std::vector<RGBQUAD> colors;
   std::vector<BYTE> bits;
+  // The colour profile (ICC) the file carried: PNG, JPEG and TIFF keep one;
+  // empty when there is none. The pixels are as stored, not converted. The
+  // PNG, JPEG and TIFF writers embed it.
+  std::vector<BYTE> colorProfile;
 
   LONG width() const { return header.biWidth; }
   LONG height() const { return header.biHeight < 0 ? -header.biHeight : header.biHeight; }

@@ -7,6 +7,7 @@
 #include "platform/files/files.h"
 
 #include <gtest/gtest.h>
+#include <lcms2.h>
 
 #include <cstdio>
 #include <cstring>
@@ -121,6 +122,43 @@ TEST(ImageFiles, RoundTripKeepsPixelsAndDepth) {
     EXPECT_EQ(decoded.header.biBitCount, grey ? 8 : 24);
     EXPECT_LT(difference(original, decoded), grey ? 40 : 12);
   }
+}
+
+TEST(ImageFiles, ColourProfilesAreKeptByTheFormatsThatCarryThem) {
+  // A real profile (libpng checks what it reads and writes): RGB primaries
+  // of the usual kind with a straight tone curve.
+  cmsCIExyY white;
+  cmsWhitePointFromTemp(&white, 6504);
+  const cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1}, {0.30, 0.60, 1}, {0.15, 0.06, 1}};
+  cmsToneCurve* straight = cmsBuildGamma(nullptr, 1.0);
+  cmsToneCurve* curves[3] = {straight, straight, straight};
+  cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
+  cmsUInt32Number length = 0;
+  ASSERT_TRUE(cmsSaveProfileToMem(profile, nullptr, &length));
+  std::vector<BYTE> bytes(length);
+  ASSERT_TRUE(cmsSaveProfileToMem(profile, bytes.data(), &length));
+  cmsCloseProfile(profile);
+  cmsFreeToneCurve(straight);
+
+  DibImage image = pattern(20, 10, 24);
+  image.colorProfile = bytes;
+  for (ImageFormat format : {ImageFormat::Png, ImageFormat::Jpeg, ImageFormat::Tiff}) {
+    SCOPED_TRACE(static_cast<int>(format));
+    DibImage back;
+    const std::vector<BYTE> file = encoded(format, image);
+    ASSERT_EQ(platform::decodeImage(file.data(), file.size(), &back), ERROR_SUCCESS);
+    EXPECT_EQ(back.colorProfile, bytes);
+    // Without one, none comes back.
+    const std::vector<BYTE> plain = encoded(format, pattern(20, 10, 24));
+    ASSERT_EQ(platform::decodeImage(plain.data(), plain.size(), &back), ERROR_SUCCESS);
+    EXPECT_TRUE(back.colorProfile.empty());
+  }
+  // A profile libpng refuses is left out of the file, which is still made.
+  image.colorProfile.assign(200, 7);
+  DibImage back;
+  const std::vector<BYTE> file = encoded(ImageFormat::Png, image);
+  ASSERT_EQ(platform::decodeImage(file.data(), file.size(), &back), ERROR_SUCCESS);
+  EXPECT_TRUE(back.colorProfile.empty());
 }
 
 TEST(ImageFiles, MultiPageTiffReadsPageByPage) {

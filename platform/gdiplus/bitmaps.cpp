@@ -5,6 +5,8 @@
 #include "platform/files/files.h"
 #include "platform/gdi/gdi.h"
 
+#include <lcms2.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -134,6 +136,48 @@ Status fromImage(const platform::DibImage& image, Image** result) {
   return Ok;
 }
 
+// Colour management: the pixels taken from the file's colour profile to
+// sRGB, the screen's. A file without a profile is taken to be sRGB already;
+// a profile that cannot be read, or whose colour space does not fit the
+// picture, leaves the pixels as stored, as the system does.
+void manageColours(platform::DibImage& image) {
+  if (image.colorProfile.empty()) return;
+  cmsHPROFILE from =
+      cmsOpenProfileFromMem(image.colorProfile.data(), static_cast<cmsUInt32Number>(image.colorProfile.size()));
+  if (!from) return;
+  cmsHPROFILE screen = cmsCreate_sRGBProfile();
+  const cmsColorSpaceSignature space = cmsGetColorSpace(from);
+  const int bits = image.header.biBitCount;
+  const int width = image.width(), height = image.height();
+  if (space == cmsSigRgbData && (bits == 24 || bits == 32)) {
+    const cmsUInt32Number format = bits == 24 ? TYPE_BGR_8 : TYPE_BGRA_8;
+    if (cmsHTRANSFORM t = cmsCreateTransform(from, format, screen, format, INTENT_PERCEPTUAL, cmsFLAGS_COPY_ALPHA)) {
+      for (int y = 0; y < height; ++y) {
+        BYTE* row = image.bits.data() + static_cast<std::size_t>(image.rowBytes()) * y;
+        cmsDoTransform(t, row, row, static_cast<cmsUInt32Number>(width));
+      }
+      cmsDeleteTransform(t);
+    }
+  } else if (space == cmsSigRgbData && bits <= 8) {
+    // A colour table: its entries are the picture's colours.
+    if (cmsHTRANSFORM t = cmsCreateTransform(from, TYPE_BGRA_8, screen, TYPE_BGRA_8, INTENT_PERCEPTUAL, 0)) {
+      cmsDoTransform(t, image.colors.data(), image.colors.data(), static_cast<cmsUInt32Number>(image.colors.size()));
+      cmsDeleteTransform(t);
+    }
+  } else if (space == cmsSigGrayData && bits <= 8) {
+    if (cmsHTRANSFORM t = cmsCreateTransform(from, TYPE_GRAY_8, screen, TYPE_BGR_8, INTENT_PERCEPTUAL, 0)) {
+      for (RGBQUAD& c : image.colors) {
+        BYTE out[3];
+        cmsDoTransform(t, &c.rgbRed, out, 1);
+        c.rgbBlue = out[0], c.rgbGreen = out[1], c.rgbRed = out[2];
+      }
+      cmsDeleteTransform(t);
+    }
+  }
+  cmsCloseProfile(screen);
+  cmsCloseProfile(from);
+}
+
 Status decodeStatus(DWORD error, bool knownFormat) {
   switch (error) {
     case ERROR_SUCCESS: return Ok;
@@ -157,7 +201,7 @@ bool knownFormatFile(const std::string& hostPath) {
   return platform::detectImageFormat(head, got, &format);
 }
 
-Status loadFile(const WCHAR* path, GpBitmap** result) {
+Status loadFile(const WCHAR* path, bool colourManaged, GpBitmap** result) {
   if (!path || !result) return InvalidParameter;
   if (!internal::started()) return GdiplusNotInitialized;
   *result = nullptr;
@@ -171,6 +215,7 @@ Status loadFile(const WCHAR* path, GpBitmap** result) {
   platform::DibImage image;
   if (DWORD error = platform::readImageFile(hostPath, &image))
     return decodeStatus(error, error == ERROR_INVALID_DATA && knownFormatFile(hostPath));
+  if (colourManaged) manageColours(image);
   Image* bitmap = nullptr;
   if (Status status = fromImage(image, &bitmap)) return status;
   internal::add(bitmap);
@@ -245,13 +290,14 @@ void resampleArea(const Image& source, Image& target) {
 
 namespace internal {
 
-Status bitmapFromFileBytes(const void* data, std::size_t size, GpBitmap** result) {
+Status bitmapFromFileBytes(const void* data, std::size_t size, bool colourManaged, GpBitmap** result) {
   if (!result) return InvalidParameter;
   *result = nullptr;
   platform::ImageFormat format;
   const bool known = platform::detectImageFormat(data, size, &format);
   platform::DibImage image;
   if (DWORD error = platform::decodeImage(data, size, &image)) return decodeStatus(error, known);
+  if (colourManaged) manageColours(image);
   Image* bitmap = nullptr;
   if (Status status = fromImage(image, &bitmap)) return status;
   add(bitmap);
@@ -307,9 +353,9 @@ Status GdipCreateBitmapFromGdiDib(const BITMAPINFO* info, void* bits, GpBitmap**
   return Ok;
 }
 
-Status GdipCreateBitmapFromFile(const WCHAR* path, GpBitmap** result) { return loadFile(path, result); }
+Status GdipCreateBitmapFromFile(const WCHAR* path, GpBitmap** result) { return loadFile(path, false, result); }
 
-Status GdipCreateBitmapFromFileICM(const WCHAR* path, GpBitmap** result) { return loadFile(path, result); }
+Status GdipCreateBitmapFromFileICM(const WCHAR* path, GpBitmap** result) { return loadFile(path, true, result); }
 
 Status GdipDisposeImage(GpImage* image) {
   auto* found = find<Image>(image, Kind::Image);

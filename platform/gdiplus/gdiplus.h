@@ -25,8 +25,10 @@
 //   FileNotFound, one that is not BMP, PNG, JPEG or TIFF (or a variant of
 //   them that is not read) UnknownImageFormat, a damaged or cut-short one
 //   GenericError. No file, however damaged, crashes the process.
-// - Colour management (the ICM forms) reads the same pixels: the readers
-//   keep no embedded colour profile to apply.
+// - Colour management (the ICM forms) takes the pixels of a file that
+//   carries a colour profile (PNG, JPEG, TIFF) from that profile to sRGB;
+//   without a profile, or with one that cannot be read or does not fit the
+//   picture, the pixels are as stored. The plain forms never convert.
 // - Graphics draw onto the device context through the drawing module
 //   (AlphaBlend of what each call drew), so the context's clip region and
 //   any printer driver behind it take part as for GDI drawing. World

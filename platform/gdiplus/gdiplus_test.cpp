@@ -12,6 +12,7 @@
 #include "platform/gdi/testing/Canvas.h"
 
 #include <gtest/gtest.h>
+#include <lcms2.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -231,6 +232,67 @@ TEST_F(GdiplusTest, APaletteFileKeepsItsColoursAndAnAlphaFileBlendsOverTheBackgr
   EXPECT_EQ(GdipDisposeImage(bitmap), Ok);
 }
 
+// A colour profile with the screen's primaries and white but a straight
+// tone curve: its middle grey 128 is the screen's 188.
+std::vector<BYTE> straightToneProfile() {
+  cmsCIExyY white;
+  cmsWhitePointFromTemp(&white, 6504);
+  const cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1}, {0.30, 0.60, 1}, {0.15, 0.06, 1}};
+  cmsToneCurve* straight = cmsBuildGamma(nullptr, 1.0);
+  cmsToneCurve* curves[3] = {straight, straight, straight};
+  cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
+  cmsUInt32Number length = 0;
+  cmsSaveProfileToMem(profile, nullptr, &length);
+  std::vector<BYTE> bytes(length);
+  cmsSaveProfileToMem(profile, bytes.data(), &length);
+  cmsCloseProfile(profile);
+  cmsFreeToneCurve(straight);
+  return bytes;
+}
+
+TEST_F(GdiplusTest, ColourManagementTakesAProfiledFileToTheScreensColours) {
+  DibImage grey = quadrants(8, 8);
+  std::fill(grey.bits.begin(), grey.bits.end(), BYTE{128});
+  grey.colorProfile = straightToneProfile();
+  // A colour table (not a grey ramp, so PNG keeps it as a palette).
+  DibImage paletted = grey;
+  paletted.header.biBitCount = 8;
+  paletted.colors.assign(256, RGBQUAD{0, 0, 255, 0});
+  paletted.colors[0] = RGBQUAD{128, 128, 128, 0};
+  paletted.bits.assign(static_cast<std::size_t>(paletted.rowBytes()) * 8, 0);
+  // A profile that is no profile: the pixels stay as stored.
+  DibImage damaged = grey;
+  damaged.colorProfile.assign(300, 7);
+  struct Case {
+    const char* path;
+    ImageFormat format;
+    const DibImage* image;
+    BYTE plain, managed;
+  };
+  const Case cases[] = {{"C:\\pics\\grey.png", ImageFormat::Png, &grey, 128, 188},
+                        {"C:\\pics\\grey.jpg", ImageFormat::Jpeg, &grey, 128, 188},
+                        {"C:\\pics\\grey.tif", ImageFormat::Tiff, &grey, 128, 188},
+                        {"C:\\pics\\table.png", ImageFormat::Png, &paletted, 128, 188},
+                        {"C:\\pics\\damaged.jpg", ImageFormat::Jpeg, &damaged, 128, 128}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    writeBytes(c.path, encoded(c.format, *c.image));
+    const std::u16string path = wide(c.path);
+    GpBitmap* plain = nullptr;
+    GpBitmap* managed = nullptr;
+    ASSERT_EQ(GdipCreateBitmapFromFile(path.c_str(), &plain), Ok);
+    ASSERT_EQ(GdipCreateBitmapFromFileICM(path.c_str(), &managed), Ok);
+    {
+      Pixels asStored(plain), onScreen(managed);
+      EXPECT_TRUE(near(asStored.at(3, 3), RGB(c.plain, c.plain, c.plain), 2));
+      EXPECT_TRUE(near(onScreen.at(3, 3), RGB(c.managed, c.managed, c.managed), 3))
+          << std::hex << onScreen.at(3, 3);
+    }
+    EXPECT_EQ(GdipDisposeImage(plain), Ok);
+    EXPECT_EQ(GdipDisposeImage(managed), Ok);
+  }
+}
+
 TEST_F(GdiplusTest, DamagedAndForeignFilesAnswerAStatus) {
   const std::vector<BYTE> png = encoded(ImageFormat::Png, quadrants(64, 48));
   const std::vector<BYTE> jpeg = encoded(ImageFormat::Jpeg, quadrants(64, 48));
@@ -268,7 +330,7 @@ TEST_F(GdiplusTest, DamagedAndForeignFilesAnswerAStatus) {
     EXPECT_EQ(GdipCreateBitmapFromFile(u"C:\\pics\\bad.img", &bitmap), c.expected);
     EXPECT_EQ(bitmap, nullptr);
     // The same bytes without a file.
-    EXPECT_EQ(internal::bitmapFromFileBytes(c.bytes.data(), c.bytes.size(), &bitmap), c.expected);
+    EXPECT_EQ(internal::bitmapFromFileBytes(c.bytes.data(), c.bytes.size(), true, &bitmap), c.expected);
   }
   GpBitmap* bitmap = nullptr;
   EXPECT_EQ(GdipCreateBitmapFromFile(u"C:\\pics\\missing.png", &bitmap), FileNotFound);

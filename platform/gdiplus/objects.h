@@ -83,8 +83,8 @@ std::size_t liveObjectCount();
 
 bool started();
 
-// A bitmap of an image file's bytes (the first page): the errors of
-// GdipCreateBitmapFromFile.
-Status bitmapFromFileBytes(const void* data, std::size_t size, GpBitmap** result);
+// A bitmap of an image file's bytes (the first page), with colour
+// management or without: the errors of GdipCreateBitmapFromFile.
+Status bitmapFromFileBytes(const void* data, std::size_t size, bool colourManaged, GpBitmap** result);
 
 }  // namespace Gdiplus::internal

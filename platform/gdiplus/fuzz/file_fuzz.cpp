@@ -1,5 +1,5 @@
-// Arbitrary bytes as an image file: a bitmap, or one of the statuses a file
-// may answer; a bitmap made survives a thumbnail and a device bitmap.
+// Arbitrary bytes as an image file, read with colour management (its
+// profile applied): a bitmap, or one of the statuses a file may answer; a bitmap made survives a thumbnail and a device bitmap.
 #include "platform/gdiplus/objects.h"
 
 #include <cstddef>
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   GpBitmap* bitmap = nullptr;
-  const Status status = internal::bitmapFromFileBytes(data, size, &bitmap);
+  const Status status = internal::bitmapFromFileBytes(data, size, true, &bitmap);
   if (status != Ok) {
     if (bitmap || (status != GenericError && status != UnknownImageFormat && status != OutOfMemory)) std::abort();
     return 0;
