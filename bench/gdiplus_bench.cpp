@@ -1,12 +1,12 @@
 // Thumbnails of a folder of photos, as the file list makes them: 200 photos
 // of 3000 x 2000 pixels (JPEG, made at the start in the root) each loaded
-// with GdipCreateBitmapFromFile, fitted into a 96-pixel box, made a
-// thumbnail of exactly that size with GdipGetImageThumbnail and a device
-// bitmap over white. Beside it the raw baseline of the same files in the
-// same run: the drawing module's own decode (readImageFile) and a halftone
-// StretchBlt into a bitmap of the same size; and the decode alone, which
-// bounds both. ms_per_photo compares them.
-// PNQT_BENCH_PHOTOS=20 takes fewer photos for a quick run.
+// with GdipCreateBitmapFromFileICM (colour management on, as the file list
+// has it), fitted into a 96-pixel box, made a thumbnail of exactly that
+// size with GdipGetImageThumbnail and a device bitmap over white. Beside it
+// the raw baseline of the same files in the same run: the drawing module's
+// own decode (readImageFile) and a halftone StretchBlt into a bitmap of the
+// same size; and the decode alone, which bounds both. ms_per_photo
+// compares them. PNQT_BENCH_PHOTOS=20 takes fewer photos for a quick run.
 #include "platform/files/files.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdiplus/gdiplus.h"
@@ -115,7 +115,7 @@ void GdiplusThumbnails(benchmark::State& state) {
   for (auto _ : state) {
     for (const std::u16string& path : paths) {
       GpBitmap* bitmap = nullptr;
-      if (GdipCreateBitmapFromFile(path.c_str(), &bitmap) != Ok) return state.SkipWithError("photo not read");
+      if (GdipCreateBitmapFromFileICM(path.c_str(), &bitmap) != Ok) return state.SkipWithError("photo not read");
       UINT width = 0, height = 0;
       GdipGetImageWidth(bitmap, &width);
       GdipGetImageHeight(bitmap, &height);
