@@ -294,6 +294,14 @@ Status GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, RE
                              REAL dstheight, REAL srcx, REAL srcy, REAL srcwidth, REAL srcheight, GpUnit srcUnit,
                              const GpImageAttributes* attributes, DrawImageAbort callback, void* callbackData);
 
+// The source rectangle 1:1 (pixels; another unit is NotImplemented) with
+// its top left corner at (x, y): GdipDrawImageRectRect into (x, y, srcwidth,
+// srcheight).
+Status GdipDrawImagePointRectI(GpGraphics* graphics, GpImage* image, INT x, INT y, INT srcx, INT srcy, INT srcwidth,
+                               INT srcheight, GpUnit srcUnit);
+Status GdipDrawImagePointRect(GpGraphics* graphics, GpImage* image, REAL x, REAL y, REAL srcx, REAL srcy,
+                              REAL srcwidth, REAL srcheight, GpUnit srcUnit);
+
 // Pens of a colour and a width (world units, or pixels: UnitWorld and
 // UnitPixel; other units NotImplemented; a negative width InvalidParameter;
 // width 0 draws one pixel wide). Lines and rectangle outlines are centred on

@@ -551,6 +551,30 @@ TEST_F(GraphicsTest, APartOfTheSourceAndAMirroredDestination) {
             NotImplemented);
 }
 
+TEST_F(GraphicsTest, APartDrawnOneToOneKeepsEveryPixel) {
+  // A cut-out of a picture with a different colour in every pixel, copied
+  // 1:1 at (7, 9), in each interpolation: no pixel is blended with another.
+  TestCanvas source(8, 6);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 8; ++x) SetPixel(source.dc(), x, y, RGB(x * 30, y * 40, 100 + x + y));
+  GpBitmap* picture = nullptr;
+  ASSERT_EQ(GdipCreateBitmapFromHBITMAP(source.bitmap(), nullptr, &picture), Ok);
+  for (InterpolationMode mode : {InterpolationModeHighQualityBicubic, InterpolationModeBilinear,
+                                 InterpolationModeNearestNeighbor}) {
+    SCOPED_TRACE(mode);
+    canvas_.fill(kGrey);
+    quality(mode);
+    ASSERT_EQ(GdipDrawImagePointRectI(graphics_, picture, 7, 9, 2, 1, 5, 4, UnitPixel), Ok);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 5; ++x) EXPECT_EQ(canvas_.at(7 + x, 9 + y), source.at(2 + x, 1 + y)) << x << "," << y;
+    EXPECT_EQ(canvas_.at(6, 9), kGrey);
+    EXPECT_EQ(canvas_.at(12, 9), kGrey);
+    EXPECT_EQ(canvas_.at(7, 13), kGrey);
+  }
+  EXPECT_EQ(GdipDrawImagePointRect(graphics_, picture, 0, 0, 0, 0, 1, 1, UnitInch), NotImplemented);
+  EXPECT_EQ(GdipDisposeImage(picture), Ok);
+}
+
 TEST_F(GraphicsTest, ARotatedDrawTurnsThePictureAboutTheMovedOrigin) {
   struct Case {
     REAL angle;

@@ -436,6 +436,16 @@ Status GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, RE
                    attributes);
 }
 
+Status GdipDrawImagePointRectI(GpGraphics* graphics, GpImage* image, INT x, INT y, INT srcx, INT srcy, INT srcwidth,
+                               INT srcheight, GpUnit srcUnit) {
+  return drawImage(graphics, image, x, y, srcwidth, srcheight, srcx, srcy, srcwidth, srcheight, srcUnit, nullptr);
+}
+
+Status GdipDrawImagePointRect(GpGraphics* graphics, GpImage* image, REAL x, REAL y, REAL srcx, REAL srcy,
+                              REAL srcwidth, REAL srcheight, GpUnit srcUnit) {
+  return drawImage(graphics, image, x, y, srcwidth, srcheight, srcx, srcy, srcwidth, srcheight, srcUnit, nullptr);
+}
+
 Status GdipCreatePen1(ARGB color, REAL width, GpUnit unit, GpPen** pen) {
   if (!pen) return InvalidParameter;
   *pen = nullptr;
