@@ -161,6 +161,39 @@ TEST(ImageFiles, ColourProfilesAreKeptByTheFormatsThatCarryThem) {
   EXPECT_TRUE(back.colorProfile.empty());
 }
 
+TEST(ImageFiles, AJpegDecodesShrunkByTheDecoderWithItsFullSizeTold) {
+  // Four flat quarters: dark red, green, blue, white.
+  DibImage image;
+  ASSERT_EQ(codecs::allocateImage(64, 48, 24, &image, nullptr), ERROR_SUCCESS);
+  const BYTE quarters[4][3] = {{0, 0, 200}, {0, 200, 0}, {200, 0, 0}, {255, 255, 255}};  // blue, green, red
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x)
+      std::memcpy(codecs::rowFromTop(image, y) + 3 * x, quarters[(y >= 24) * 2 + (x >= 32)], 3);
+  const std::vector<BYTE> file = encoded(ImageFormat::Jpeg, image);
+  for (int shrink : {1, 2, 4, 8}) {
+    SCOPED_TRACE(shrink);
+    DibImage small;
+    LONG width = 0, height = 0;
+    ASSERT_EQ(platform::decodeJpegReduced(file.data(), file.size(), shrink, &small, &width, &height), ERROR_SUCCESS);
+    EXPECT_EQ(width, 64);
+    EXPECT_EQ(height, 48);
+    EXPECT_EQ(small.width(), 64 / shrink);
+    EXPECT_EQ(small.height(), 48 / shrink);
+    // The middle of each quarter keeps its colour.
+    for (int q = 0; q < 4; ++q) {
+      const int x = (q % 2 ? 3 : 1) * small.width() / 4, y = (q / 2 ? 3 : 1) * small.height() / 4;
+      const BYTE* p = codecs::rowFromTop(small, y) + 3 * x;
+      for (int c = 0; c < 3; ++c) EXPECT_NEAR(p[c], quarters[q][c], 12) << q;
+    }
+  }
+  DibImage small;
+  EXPECT_EQ(platform::decodeJpegReduced(file.data(), file.size(), 3, &small), ERROR_INVALID_PARAMETER);
+  const std::vector<BYTE> png = encoded(ImageFormat::Png, image);
+  EXPECT_EQ(platform::decodeJpegReduced(png.data(), png.size(), 8, &small), ERROR_NOT_SUPPORTED);
+  EXPECT_EQ(platform::decodeJpegReduced(file.data(), file.size() / 2, 8, &small), ERROR_INVALID_DATA);
+  EXPECT_TRUE(small.bits.empty());
+}
+
 TEST(ImageFiles, MultiPageTiffReadsPageByPage) {
   const std::vector<DibImage> pages = {pattern(20, 10, 1, true), pattern(7, 3, 8, true), pattern(5, 5, 24)};
   std::vector<BYTE> bytes;

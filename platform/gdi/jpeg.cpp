@@ -50,8 +50,8 @@ void onProgress(j_common_ptr info) {
   }
 }
 
-DWORD decodeInner(const BYTE* data, std::size_t size, DibImage* image, std::vector<BYTE>* row,
-                  std::string* message) {
+DWORD decodeInner(const BYTE* data, std::size_t size, int shrink, DibImage* image, LONG* fullWidth, LONG* fullHeight,
+                  std::vector<BYTE>* row, std::string* message) {
   jpeg_decompress_struct info;
   ErrorManager errors;
   std::memset(&errors, 0, sizeof(errors));
@@ -74,7 +74,13 @@ DWORD decodeInner(const BYTE* data, std::size_t size, DibImage* image, std::vect
   const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
   const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
   info.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
+  // Shrunk in the inverse DCT: only the coefficients that the smaller
+  // picture needs are worked out.
+  info.scale_num = 1;
+  info.scale_denom = static_cast<unsigned int>(shrink);
   jpeg_calc_output_dimensions(&info);
+  *fullWidth = static_cast<LONG>(info.image_width);
+  *fullHeight = static_cast<LONG>(info.image_height);
   if (DWORD error = allocateImage(info.output_width, info.output_height, grey ? 8 : 24, image, message)) {
     jpeg_destroy_decompress(&info);
     return error;
@@ -181,9 +187,17 @@ DWORD encodeInner(const DibImage* image, const std::vector<BYTE>* profile, int q
 }  // namespace
 
 DWORD decodeJpeg(const BYTE* data, std::size_t size, DibImage* image, std::string* message) {
+  return decodeJpegReduced(data, size, 1, image, nullptr, nullptr, message);
+}
+
+DWORD decodeJpegReduced(const BYTE* data, std::size_t size, int shrink, DibImage* image, LONG* fullWidth,
+                        LONG* fullHeight, std::string* message) {
   std::vector<BYTE> row;
-  const DWORD error = decodeInner(data, size, image, &row, message);
+  LONG width = 0, height = 0;
+  const DWORD error = decodeInner(data, size, shrink, image, &width, &height, &row, message);
   if (error) *image = DibImage{};
+  if (fullWidth) *fullWidth = error ? 0 : width;
+  if (fullHeight) *fullHeight = error ? 0 : height;
   return error;
 }
 

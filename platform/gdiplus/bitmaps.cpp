@@ -191,14 +191,38 @@ Status decodeStatus(DWORD error, bool knownFormat) {
   }
 }
 
-bool knownFormatFile(const std::string& hostPath) {
-  BYTE head[8] = {};
-  std::FILE* f = std::fopen(hostPath.c_str(), "rb");
-  if (!f) return false;
-  const std::size_t got = std::fread(head, 1, sizeof head, f);
-  std::fclose(f);
+// Reads a file's picture: a JPEG file shrunk 8 times by the decoder (a
+// fraction of the work; thumbnails, what files are read for, are made from
+// it), any other whole.
+constexpr int kFirstShrink = 8;
+
+Status fromFileBytes(std::shared_ptr<const std::vector<BYTE>> file, bool colourManaged, Image** result) {
   platform::ImageFormat format;
-  return platform::detectImageFormat(head, got, &format);
+  const bool known = platform::detectImageFormat(file->data(), file->size(), &format);
+  platform::DibImage image;
+  LONG width = 0, height = 0;
+  bool deferred = known && format == platform::ImageFormat::Jpeg;
+  const DWORD error = deferred ? platform::decodeJpegReduced(file->data(), file->size(), kFirstShrink, &image, &width, &height)
+                               : platform::decodeImage(file->data(), file->size(), &image);
+  if (error) return decodeStatus(error, known);
+  if (deferred && (width != image.width() || height != image.height())) {
+    // The whole picture must fit when it is needed: refused now, as any
+    // other file of that size.
+    if (Status status = internal::checkSize(width, height)) return status;
+  } else {
+    deferred = false;
+  }
+  if (colourManaged) manageColours(image);
+  Image* made = nullptr;
+  if (Status status = fromImage(image, &made)) return status;
+  made->colourManaged = colourManaged;
+  if (deferred) {
+    made->width = width;
+    made->height = height;
+    made->pendingFile = std::move(file);
+  }
+  *result = made;
+  return Ok;
 }
 
 Status loadFile(const WCHAR* path, bool colourManaged, GpBitmap** result) {
@@ -212,12 +236,10 @@ Status loadFile(const WCHAR* path, bool colourManaged, GpBitmap** result) {
   windowsPath.resize(static_cast<std::size_t>(bytes) - 1);
   std::string hostPath;
   if (DWORD error = platform::toHostPath(windowsPath, hostPath)) return decodeStatus(error, false);
-  platform::DibImage image;
-  if (DWORD error = platform::readImageFile(hostPath, &image))
-    return decodeStatus(error, error == ERROR_INVALID_DATA && knownFormatFile(hostPath));
-  if (colourManaged) manageColours(image);
+  auto file = std::make_shared<std::vector<BYTE>>();
+  if (DWORD error = platform::readImageFileBytes(hostPath, file.get())) return decodeStatus(error, false);
   Image* bitmap = nullptr;
-  if (Status status = fromImage(image, &bitmap)) return status;
+  if (Status status = fromFileBytes(std::move(file), colourManaged, &bitmap)) return status;
   internal::add(bitmap);
   *result = bitmap;
   return Ok;
@@ -246,7 +268,7 @@ std::vector<Tap> areaTaps(int from, int to) {
 }
 
 void resampleArea(const Image& source, Image& target) {
-  const int sw = source.width, sh = source.height, tw = target.width, th = target.height;
+  const int sw = source.pixelWidth, sh = source.pixelHeight, tw = target.pixelWidth, th = target.pixelHeight;
   const std::vector<Tap> across = areaTaps(sw, tw), down = areaTaps(sh, th);
   // Rows across first (every source pixel once), then down the narrow result.
   std::vector<float> narrow(static_cast<std::size_t>(tw) * sh * 4);
@@ -291,17 +313,33 @@ void resampleArea(const Image& source, Image& target) {
 namespace internal {
 
 Status bitmapFromFileBytes(const void* data, std::size_t size, bool colourManaged, GpBitmap** result) {
-  if (!result) return InvalidParameter;
+  if (!result || (!data && size)) return InvalidParameter;
   *result = nullptr;
-  platform::ImageFormat format;
-  const bool known = platform::detectImageFormat(data, size, &format);
-  platform::DibImage image;
-  if (DWORD error = platform::decodeImage(data, size, &image)) return decodeStatus(error, known);
-  if (colourManaged) manageColours(image);
+  const BYTE* bytes = static_cast<const BYTE*>(data);
   Image* bitmap = nullptr;
-  if (Status status = fromImage(image, &bitmap)) return status;
+  if (Status status =
+          fromFileBytes(std::make_shared<std::vector<BYTE>>(bytes, bytes + size), colourManaged, &bitmap))
+    return status;
   add(bitmap);
   *result = bitmap;
+  return Ok;
+}
+
+Status wholePicture(Image& image) {
+  if (!image.pendingFile) return Ok;
+  const std::vector<BYTE>& file = *image.pendingFile;
+  platform::DibImage whole;
+  if (DWORD error = platform::decodeImage(file.data(), file.size(), &whole)) return decodeStatus(error, true);
+  if (image.colourManaged) manageColours(whole);
+  Image* made = nullptr;
+  if (Status status = fromImage(whole, &made)) return status;
+  std::unique_ptr<Image> read(made);
+  image.pixels = std::move(read->pixels);
+  image.pixelWidth = read->pixelWidth;
+  image.pixelHeight = read->pixelHeight;
+  image.width = read->width;
+  image.height = read->height;
+  image.pendingFile.reset();
   return Ok;
 }
 
@@ -406,6 +444,9 @@ Status GdipGetImageThumbnail(GpImage* image, UINT width, UINT height, GpImage** 
   Image* made = nullptr;
   if (Status status = internal::newImage(width, height, &made)) return status;
   std::unique_ptr<Image> small(made);
+  // A picture read shrunk serves when it holds at least the pixels asked.
+  if (source->pixelWidth < static_cast<int>(width) || source->pixelHeight < static_cast<int>(height))
+    if (Status status = internal::wholePicture(*source)) return status;
   resampleArea(*source, *small);
   small->dpiX = source->dpiX;
   small->dpiY = source->dpiY;
@@ -419,6 +460,7 @@ Status GdipCreateHBITMAPFromBitmap(GpBitmap* bitmap, HBITMAP* result, ARGB backg
   auto* found = find<Image>(bitmap, Kind::Image);
   if (!found || !result) return InvalidParameter;
   *result = nullptr;
+  if (Status status = internal::wholePicture(*found)) return status;
   void* bits = nullptr;
   HBITMAP made = platform::createTopDownBitmap(found->width, found->height, &bits);
   if (!made) return OutOfMemory;

@@ -478,6 +478,51 @@ TEST_F(GdiplusTest, ThumbnailsHaveExactlyTheSizeAskedAndAverageWhatEachPixelCove
   EXPECT_EQ(GdipDisposeImage(bitmap), Ok);
 }
 
+TEST_F(GdiplusTest, AJpegIsReadShrunkForThumbnailsAndWholeWhenItsPixelsAreNeeded) {
+  writeBytes("C:\\pics\\photo.jpg", encoded(ImageFormat::Jpeg, quadrants(800, 600, 11811)));
+  GpBitmap* bitmap = load("C:\\pics\\photo.jpg");
+  ASSERT_NE(bitmap, nullptr);
+  const internal::Image* held = internal::find<internal::Image>(bitmap, internal::Kind::Image);
+  UINT width = 0, height = 0;
+  EXPECT_EQ(GdipGetImageWidth(bitmap, &width), Ok);
+  EXPECT_EQ(GdipGetImageHeight(bitmap, &height), Ok);
+  EXPECT_EQ(width, 800u);
+  EXPECT_EQ(height, 600u);
+  EXPECT_EQ(held->pixelWidth, 100);  // an eighth, as the decoder shrank it
+
+  // Thumbnails up to that size come from it; a larger one reads the whole.
+  for (UINT side : {96u, 160u}) {
+    SCOPED_TRACE(side);
+    GpImage* thumbnail = nullptr;
+    ASSERT_EQ(GdipGetImageThumbnail(bitmap, side, side * 3 / 4, &thumbnail, nullptr, nullptr), Ok);
+    EXPECT_EQ(held->pixelWidth, side <= 100 ? 100 : 800);
+    {
+      Pixels pixels(static_cast<GpBitmap*>(thumbnail));
+      EXPECT_EQ(pixels.width(), static_cast<int>(side));
+      const int q = static_cast<int>(side) / 4, r = static_cast<int>(side * 3 / 4) / 4;
+      EXPECT_TRUE(near(pixels.at(q, r), kRed, 12));
+      EXPECT_TRUE(near(pixels.at(static_cast<int>(side) - 1 - q, r), kGreen, 12));
+      EXPECT_TRUE(near(pixels.at(q, static_cast<int>(side * 3 / 4) - 1 - r), kBlue, 12));
+    }
+    EXPECT_EQ(GdipDisposeImage(thumbnail), Ok);
+  }
+  EXPECT_EQ(GdipDisposeImage(bitmap), Ok);
+
+  // A device bitmap of the picture itself is the whole picture.
+  bitmap = load("C:\\pics\\photo.jpg");
+  {
+    Pixels pixels(bitmap);
+    EXPECT_EQ(pixels.width(), 800);
+    EXPECT_EQ(pixels.height(), 600);
+    EXPECT_TRUE(near(pixels.at(380, 280), kRed, 12));
+    EXPECT_TRUE(near(pixels.at(420, 320), kWhite, 12));
+  }
+  REAL dpi = 0;
+  EXPECT_EQ(GdipGetImageHorizontalResolution(bitmap, &dpi), Ok);
+  EXPECT_EQ(dpi, 300.0f);
+  EXPECT_EQ(GdipDisposeImage(bitmap), Ok);
+}
+
 // -------------------------------------------------------- graphics
 
 class GraphicsTest : public GdiplusTest {

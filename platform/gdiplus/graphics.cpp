@@ -195,6 +195,7 @@ Status drawImage(GpGraphics* graphics, GpImage* image, double dx, double dy, dou
   const Attributes* key = attributes ? find<Attributes>(attributes, Kind::ImageAttributes) : nullptr;
   if (!g || !picture || (attributes && !key)) return InvalidParameter;
   if (unit != UnitPixel) return NotImplemented;
+  if (Status status = internal::wholePicture(*picture)) return status;
   if (!(sw >= 1) || !(sh >= 1) || !std::isfinite(dx) || !std::isfinite(dy) || !std::isfinite(dw) ||
       !std::isfinite(dh) || !std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(sw) || !std::isfinite(sh))
     return InvalidParameter;

@@ -7,9 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
-
-typedef struct _cairo_surface cairo_surface_t;
 
 namespace Gdiplus::internal {
 
@@ -24,8 +23,11 @@ struct Object {
   const Kind kind;
 };
 
-// Pixels 0xAARRGGBB premultiplied by alpha (cairo's ARGB32), top row first,
-// `width` pixels a row with no padding.
+// A picture of width x height. Its pixels are 0xAARRGGBB premultiplied by
+// alpha (cairo's ARGB32), top row first, `pixelWidth` a row with no
+// padding: the whole picture, or, for a JPEG file whose whole picture no
+// call has needed yet, the picture as the decoder shrank it (`pendingFile`
+// then keeps the file to read it whole; wholePicture() does).
 struct Image final : Object, GpBitmap {
   Image() : Object(Kind::Image) {}
   const void* handle() const override { return static_cast<const GpImage*>(this); }
@@ -33,9 +35,11 @@ struct Image final : Object, GpBitmap {
   int height = 0;
   REAL dpiX = 96;
   REAL dpiY = 96;
+  int pixelWidth = 0;
+  int pixelHeight = 0;
   std::vector<std::uint32_t> pixels;
-  // A cairo surface over `pixels` (no copy); the caller destroys it.
-  cairo_surface_t* surface() const;
+  std::shared_ptr<const std::vector<BYTE>> pendingFile;
+  bool colourManaged = false;
 };
 
 struct Pen final : Object, GpPen {
@@ -86,5 +90,8 @@ bool started();
 // A bitmap of an image file's bytes (the first page), with colour
 // management or without: the errors of GdipCreateBitmapFromFile.
 Status bitmapFromFileBytes(const void* data, std::size_t size, bool colourManaged, GpBitmap** result);
+// Reads the whole picture of an image read shrunk (nothing to do for
+// others): Ok, or the status of the file as for GdipCreateBitmapFromFile.
+Status wholePicture(Image& image);
 
 }  // namespace Gdiplus::internal

@@ -5,8 +5,6 @@
 
 #include <mutex>
 
-#include <cairo.h>
-
 #include <memory>
 #include <set>
 #include <unordered_map>
@@ -37,12 +35,6 @@ void unhook(ULONG_PTR) {}
 
 namespace internal {
 
-cairo_surface_t* Image::surface() const {
-  return cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(pixels.data())), CAIRO_FORMAT_ARGB32, width, height,
-      width * 4);
-}
-
 Status checkSize(long long width, long long height) {
   if (width < 1 || height < 1 || width > kLargestSide || height > kLargestSide) return OutOfMemory;
   if (static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height) * 4 > platform::ImageByteLimit())
@@ -53,8 +45,8 @@ Status checkSize(long long width, long long height) {
 Status newImage(long long width, long long height, Image** result) {
   if (Status status = checkSize(width, height)) return status;
   auto bitmap = std::make_unique<Image>();
-  bitmap->width = static_cast<int>(width);
-  bitmap->height = static_cast<int>(height);
+  bitmap->width = bitmap->pixelWidth = static_cast<int>(width);
+  bitmap->height = bitmap->pixelHeight = static_cast<int>(height);
   try {
     bitmap->pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
   } catch (const std::bad_alloc&) {
