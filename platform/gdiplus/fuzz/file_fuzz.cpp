@@ -1,5 +1,7 @@
 // Arbitrary bytes as an image file, read with colour management (its
-// profile applied): a bitmap, or one of the statuses a file may answer; a bitmap made survives a thumbnail and a device bitmap.
+// profile applied): a bitmap, or one of the statuses a file may answer. A
+// bitmap made survives a thumbnail and device bitmaps of the thumbnail and
+// of the whole picture.
 #include "platform/gdiplus/objects.h"
 
 #include <cstddef>
@@ -33,6 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   HBITMAP device = nullptr;
   if (GdipCreateHBITMAPFromBitmap(static_cast<GpBitmap*>(thumbnail), &device, 0xFFFFFFFF) != Ok) std::abort();
   DeleteObject(device);
+  // The whole picture (a JPEG file was read shrunk until now).
+  const Status whole = GdipCreateHBITMAPFromBitmap(bitmap, &device, 0xFFFFFFFF);
+  if (whole == Ok) DeleteObject(device);
+  else if (whole != GenericError && whole != OutOfMemory) std::abort();
   if (GdipDisposeImage(thumbnail) != Ok || GdipDisposeImage(bitmap) != Ok) std::abort();
   return 0;
 }
