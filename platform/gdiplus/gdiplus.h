@@ -21,10 +21,14 @@
 // - Sizes are checked before anything is allocated: a bitmap of more than
 //   32767 pixels a side, or larger than platform::ImageByteLimit() at 4
 //   bytes a pixel, is refused with OutOfMemory.
-// - A file is read whole when the bitmap is made. A missing file answers
-//   FileNotFound, one that is not BMP, PNG, JPEG or TIFF (or a variant of
-//   them that is not read) UnknownImageFormat, a damaged or cut-short one
-//   GenericError. No file, however damaged, crashes the process.
+// - A file is read when the bitmap is made: all of it, though a JPEG
+//   file's picture is decoded at an eighth of its size, enough for the
+//   usual thumbnails, and whole only when a call needs more (a larger
+//   thumbnail, drawing, a device bitmap; those calls then answer any
+//   status of the file). A missing file answers FileNotFound, one that is
+//   not BMP, PNG, JPEG or TIFF (or a variant of them that is not read)
+//   UnknownImageFormat, a damaged or cut-short one GenericError. No file,
+//   however damaged, crashes the process.
 // - Colour management (the ICM forms) takes the pixels of a file that
 //   carries a colour profile (PNG, JPEG, TIFF) from that profile to sRGB;
 //   without a profile, or with one that cannot be read or does not fit the
