@@ -14,10 +14,12 @@
 #include <gtest/gtest.h>
 #include <lcms2.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Gdiplus;
@@ -874,6 +876,36 @@ TEST(GdiplusStartupTest, StartUpsNestAndCallsOutsideThemAreRefused) {
   (void)width;
   // Objects may still be deleted after the last shut-down.
   EXPECT_EQ(GdipDeletePen(pen), Ok);
+}
+
+TEST(GdiplusStartupTest, ThreadsStartUpAndMakeThumbnailsSideBySide) {
+  // The file list's worker and the page renderer each start GDI+ around
+  // their own work, at the same time, on objects of their own.
+  writeBytes("C:\\pics\\shared.png", encoded(ImageFormat::Png, quadrants(120, 80)));
+  const std::size_t before = internal::liveObjectCount();
+  std::atomic<int> failures{0};
+  auto work = [&failures] {
+    for (int round = 0; round < 20; ++round) {
+      GdiplusStartupInput input;
+      ULONG_PTR token = 0;
+      if (GdiplusStartup(&token, &input, nullptr) != Ok) {
+        ++failures;
+        continue;
+      }
+      GpBitmap* bitmap = nullptr;
+      GpImage* thumbnail = nullptr;
+      if (GdipCreateBitmapFromFile(u"C:\\pics\\shared.png", &bitmap) != Ok ||
+          GdipGetImageThumbnail(bitmap, 12, 8, &thumbnail, nullptr, nullptr) != Ok ||
+          GdipDisposeImage(thumbnail) != Ok || GdipDisposeImage(bitmap) != Ok)
+        ++failures;
+      GdiplusShutdown(token);
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 4; ++i) threads.emplace_back(work);
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_EQ(internal::liveObjectCount(), before);
 }
 
 TEST_F(GdiplusTest, PointersThatAreNotLiveObjectsOfTheirKindAreRefused) {
