@@ -142,14 +142,15 @@ TEST(MapiTest, AMessageWithTwoAttachmentsIsParsedBackWhole) {
                                    recipient(MAPI_BCC, "Cy", "cy@example.com")};
   std::vector<MapiFileDesc> files = {attachment("C:\\Scans\\page1.jpg"),
                                      attachment("C:\\Scans\\notes.txt", "Scan notes.txt")};
-  MapiMessage message = messageOf("Scanned pages", "Here are the pages.", to, files);
+  // Texts come in the ANSI code page (1252 here).
+  MapiMessage message = messageOf("Scanned pages \xE9t\xE9", "Here are the pages.", to, files);
   ASSERT_EQ(MAPISendMail(0, 0, &message, 0, 0), SUCCESS_SUCCESS);
 
   const auto sent = platform::mapi::outbox();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_FALSE(sent[0].dialog);
   const ReadBack back = readBack(sent[0].hostPath);
-  EXPECT_EQ(back.subject, "Scanned pages");
+  EXPECT_EQ(back.subject, "Scanned pages \u00E9t\u00E9");
   EXPECT_EQ(back.to, std::vector<std::string>{"Ann Lee <ann@example.com>"});
   EXPECT_EQ(back.cc, std::vector<std::string>{" <bob@example.com>"});
   EXPECT_EQ(back.bcc, std::vector<std::string>{"Cy <cy@example.com>"});

@@ -425,8 +425,10 @@ std::string pathOfItem(UINT kind, LPCVOID item) {
 
 ULONG SHChangeNotifyRegister(HWND window, int sources, LONG events, UINT message, int entryCount,
                              const SHChangeNotifyEntry* entries) {
-  if (!IsWindow(window) || entryCount <= 0 || !entries ||
-      !(sources & (SHCNRF_InterruptLevel | SHCNRF_ShellLevel))) {
+  // The lists are handed over in this process's memory: its own windows only.
+  DWORD owner = 0;
+  if (!IsWindow(window) || GetWindowThreadProcessId(window, &owner) == 0 || owner != GetCurrentProcessId() ||
+      entryCount <= 0 || !entries || !(sources & (SHCNRF_InterruptLevel | SHCNRF_ShellLevel))) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }

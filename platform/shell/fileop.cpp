@@ -354,6 +354,7 @@ DWORD Operation::recycle(const std::string& path) {
 DWORD Operation::copyOrMove() {
   std::vector<std::string> from;
   if (DWORD error = sources(from)) return error;
+  if (from.empty()) return ERROR_SUCCESS;  // a pattern that matched nothing
   const std::vector<std::string> to = namesOf(request_.pTo);
   const bool copy = request_.wFunc == FO_COPY;
   std::vector<std::pair<std::string, std::string>> steps;

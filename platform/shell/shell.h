@@ -693,7 +693,7 @@ std::vector<RecycledItem> recycledItems();
 // SHCNE_DRIVEREMOVED for a drive's folder of the root. SHCNRF_ShellLevel
 // are the announcements of SHChangeNotify by any process of the root.
 // Answers the registration's id, 0 (ERROR_INVALID_PARAMETER) for no
-// window, no entries or no source; ERROR_TOO_MANY_OPEN_FILES when the
+// window of this process, no entries or no source; ERROR_TOO_MANY_OPEN_FILES when the
 // host gives no more watches.
 #pragma pack(push, 1)
 struct SHChangeNotifyEntry {
