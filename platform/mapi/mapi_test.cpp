@@ -195,7 +195,9 @@ TEST(MapiTest, AFailingAttachmentSendsNothing) {
 
 TEST(MapiTest, ALineBreakInAHeaderTextAddsNoHeader) {
   std::vector<MapiRecipDesc> to = {recipient(MAPI_TO, "Ann\r\nX-Injected: name", "ann@example.com")};
-  std::vector<MapiFileDesc> files;
+  putFile("C:\\page.jpg", "jpeg");
+  // The name the receiver sees: no folders of this machine, one line.
+  std::vector<MapiFileDesc> files = {attachment("C:\\page.jpg", "C:\\Temp\\..\\page\r\nX-Part: 1.jpg")};
   MapiMessage message = messageOf("Pages\r\nBcc: evil@example.com\r\n\r\nbody", "text", to, files);
   ASSERT_EQ(MAPISendMail(0, 0, &message, 0, 0), SUCCESS_SUCCESS);
   const auto sent = platform::mapi::outbox();
@@ -205,12 +207,18 @@ TEST(MapiTest, ALineBreakInAHeaderTextAddsNoHeader) {
   EXPECT_EQ(back.to.size(), 1u);
   EXPECT_EQ(back.raw.find("\nBcc:"), std::string::npos);
   EXPECT_EQ(back.raw.find("\nX-Injected:"), std::string::npos);
+  EXPECT_EQ(back.raw.find("\nX-Part:"), std::string::npos);
+  ASSERT_EQ(back.attachments.size(), 1u);
+  // A colon ends a drive or folder part too.
+  EXPECT_EQ(back.attachments.begin()->first, " 1.jpg");
+  EXPECT_EQ(back.attachments.begin()->second, "jpeg");
   EXPECT_EQ(back.raw.find("evil@example.com\r\n"), std::string::npos);
   EXPECT_EQ(back.text, "text");
   EXPECT_NE(back.subject.find("Bcc: evil@example.com"), std::string::npos);
   // An address that is no plain address is refused, not written.
   std::vector<MapiRecipDesc> bad = {recipient(MAPI_TO, "Ann", "ann@example.com>\r\nBcc: evil@example.com")};
-  MapiMessage refused = messageOf("Pages", "text", bad, files);
+  std::vector<MapiFileDesc> noFiles;
+  MapiMessage refused = messageOf("Pages", "text", bad, noFiles);
   EXPECT_EQ(MAPISendMail(0, 0, &refused, 0, 0), MAPI_E_UNKNOWN_RECIPIENT);
   EXPECT_EQ(platform::mapi::outbox().size(), 1u);
 }

@@ -142,7 +142,7 @@ class Operation {
   }
 
   DWORD sources(std::vector<std::string>& out);
-  DWORD makeFolders(const std::string& folder, bool confirm);
+  DWORD makeFolders(const std::string& folder);
   std::string collisionName(const std::string& target) const;
   DWORD copyItem(const std::string& from, std::string to, bool topLevel);
   DWORD moveItem(const std::string& from, std::string to, bool topLevel);
@@ -181,9 +181,9 @@ DWORD Operation::sources(std::vector<std::string>& out) {
   return ERROR_SUCCESS;
 }
 
-DWORD Operation::makeFolders(const std::string& folder, bool confirm) {
+DWORD Operation::makeFolders(const std::string& folder) {
   if (exists(GetFileAttributesA(folder.c_str()))) return ERROR_SUCCESS;
-  if (confirm && confirming() && !(flags_ & FOF_NOCONFIRMMKDIR)) {
+  if (confirming() && !(flags_ & FOF_NOCONFIRMMKDIR)) {
     const Answer answer = ask("Confirm Folder Create",
                               "The folder '" + folder + "' does not exist.\n\nDo you want to create it?", MB_YESNO);
     if (answer != Answer::kYes) {
@@ -373,7 +373,7 @@ DWORD Operation::copyOrMove() {
     const DWORD attributes = GetFileAttributesA(destination.c_str());
     const bool oneName = from.size() == 1 && !hasWildcards(namesOf(request_.pFrom).front());
     if (isFolder(attributes) || (!exists(attributes) && !oneName)) {
-      if (DWORD error = makeFolders(destination, true)) return failure(error, destination);
+      if (DWORD error = makeFolders(destination)) return failure(error, destination);
       for (const std::string& each : from) steps.emplace_back(each, joined(destination, nameOf(each)));
     } else if (oneName) {
       steps.emplace_back(from.front(), destination);
@@ -389,7 +389,7 @@ DWORD Operation::copyOrMove() {
     }
   }
   for (const auto& [source, target] : steps) {
-    if (DWORD error = makeFolders(folderOf(target), !(flags_ & FOF_MULTIDESTFILES))) return failure(error, target);
+    if (DWORD error = makeFolders(folderOf(target))) return failure(error, target);
     const DWORD error = copy ? copyItem(source, target, true) : moveItem(source, target, true);
     if (error) return failure(error, source);
   }
