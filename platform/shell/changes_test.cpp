@@ -3,6 +3,7 @@
 #include "platform/shell/shell.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <string>
@@ -154,6 +155,22 @@ TEST_F(ChangeListener, ChangesInTheFolderAreToldAndDeeperOnesNotWithoutRecursion
   EXPECT_TRUE(waitFor({kShellChange, SHCNE_CREATE, "C:\\watch\\marker.txt", ""}));
   EXPECT_FALSE(heardOf("C:\\watch\\sub2\\deep.txt"));
   for (const ChangeNotice& each : notices_) EXPECT_EQ(each.path1.find(".pnqt-"), std::string::npos) << each.path1;
+}
+
+TEST_F(ChangeListener, ADriveAddedAndAFileRewrittenAreTold) {
+  touchFile("C:\\report.txt");
+  listen("", TRUE, SHCNRF_InterruptLevel);
+  // A drive is a folder of the root.
+  ASSERT_EQ(::mkdir((platform::rootPath() + "/drive_e").c_str(), 0700), 0);
+  EXPECT_TRUE(waitFor({kShellChange, SHCNE_DRIVEADD, "E:\\", ""}));
+  ASSERT_TRUE(CreateDirectoryA("E:\\Photos", nullptr));
+  EXPECT_TRUE(waitFor({kShellChange, SHCNE_MKDIR, "E:\\Photos", ""}));
+  HANDLE file = CreateFileA("C:\\report.txt", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  ASSERT_TRUE(WriteFile(file, "new", 3, &written, nullptr));
+  CloseHandle(file);
+  EXPECT_TRUE(waitFor({kShellChange, SHCNE_UPDATEITEM, "C:\\report.txt", ""}));
 }
 
 TEST_F(ChangeListener, AnnouncementsOfAnyProcessReachTheShellLevelOnly) {
