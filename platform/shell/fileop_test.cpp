@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -160,6 +161,8 @@ const OperationCase kOperations[] = {
      {FO_RENAME, nameList({"C:\\src\\a.txt"}), nameList({"C:\\src\\c.txt"}), FOF_NOERRORUI | FOF_NOCONFIRMATION},
      "C:\\src\\c.txt", "", ERROR_ALREADY_EXISTS, {}, {{"C:\\src\\c.txt", "old"}}, {}, FALSE},
 };
+
+void PrintTo(const OperationCase& c, std::ostream* out) { *out << c.name; }
 
 class FileOperationTable : public ::testing::TestWithParam<OperationCase> {};
 
