@@ -1,15 +1,13 @@
 // Bitmaps: made from device bitmaps, DIBs and image files; size,
 // resolution, thumbnails and device bitmaps over a background.
-#include "platform/gdiplus/objects.h"
-
 #include "platform/files/files.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdiplus/objects.h"
 
 #include <lcms2.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -180,14 +178,21 @@ void manageColours(platform::DibImage& image) {
 
 Status decodeStatus(DWORD error, bool knownFormat) {
   switch (error) {
-    case ERROR_SUCCESS: return Ok;
+    case ERROR_SUCCESS:
+      return Ok;
     case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND: return FileNotFound;
-    case ERROR_ACCESS_DENIED: return AccessDenied;
-    case ERROR_NOT_ENOUGH_MEMORY: return OutOfMemory;
-    case ERROR_NOT_SUPPORTED: return UnknownImageFormat;
-    case ERROR_INVALID_DATA: return knownFormat ? GenericError : UnknownImageFormat;
-    default: return Win32Error;
+    case ERROR_PATH_NOT_FOUND:
+      return FileNotFound;
+    case ERROR_ACCESS_DENIED:
+      return AccessDenied;
+    case ERROR_NOT_ENOUGH_MEMORY:
+      return OutOfMemory;
+    case ERROR_NOT_SUPPORTED:
+      return UnknownImageFormat;
+    case ERROR_INVALID_DATA:
+      return knownFormat ? GenericError : UnknownImageFormat;
+    default:
+      return Win32Error;
   }
 }
 
@@ -202,8 +207,9 @@ Status fromFileBytes(std::shared_ptr<const std::vector<BYTE>> file, bool colourM
   platform::DibImage image;
   LONG width = 0, height = 0;
   bool deferred = known && format == platform::ImageFormat::Jpeg;
-  const DWORD error = deferred ? platform::decodeJpegReduced(file->data(), file->size(), kFirstShrink, &image, &width, &height)
-                               : platform::decodeImage(file->data(), file->size(), &image);
+  const DWORD error =
+      deferred ? platform::decodeJpegReduced(file->data(), file->size(), kFirstShrink, &image, &width, &height)
+               : platform::decodeImage(file->data(), file->size(), &image);
   if (error) return decodeStatus(error, known);
   if (deferred && (width != image.width() || height != image.height())) {
     // The whole picture must fit when it is needed: refused now, as any
@@ -317,8 +323,7 @@ Status bitmapFromFileBytes(const void* data, std::size_t size, bool colourManage
   *result = nullptr;
   const BYTE* bytes = static_cast<const BYTE*>(data);
   Image* bitmap = nullptr;
-  if (Status status =
-          fromFileBytes(std::make_shared<std::vector<BYTE>>(bytes, bytes + size), colourManaged, &bitmap))
+  if (Status status = fromFileBytes(std::make_shared<std::vector<BYTE>>(bytes, bytes + size), colourManaged, &bitmap))
     return status;
   add(bitmap);
   *result = bitmap;
@@ -363,8 +368,8 @@ Status GdipCreateBitmapFromHBITMAP(HBITMAP handle, HPALETTE, GpBitmap** result) 
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   HDC dc = CreateCompatibleDC(nullptr);
-  const int rows = GetDIBits(dc, handle, 0, static_cast<UINT>(bitmap->height), bitmap->pixels.data(), &info,
-                             DIB_RGB_COLORS);
+  const int rows =
+      GetDIBits(dc, handle, 0, static_cast<UINT>(bitmap->height), bitmap->pixels.data(), &info, DIB_RGB_COLORS);
   DeleteDC(dc);
   if (rows != bitmap->height) return Win32Error;
   makeOpaque(*bitmap);
@@ -381,7 +386,8 @@ Status GdipCreateBitmapFromGdiDib(const BITMAPINFO* info, void* bits, GpBitmap**
   const BITMAPINFOHEADER& h = info->bmiHeader;
   const WORD depth = h.biBitCount;
   const bool depthOk = depth == 1 || depth == 4 || depth == 8 || depth == 16 || depth == 24 || depth == 32;
-  const bool compressionOk = h.biCompression == BI_RGB || (h.biCompression == BI_BITFIELDS && (depth == 16 || depth == 32));
+  const bool compressionOk =
+      h.biCompression == BI_RGB || (h.biCompression == BI_BITFIELDS && (depth == 16 || depth == 32));
   if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biWidth < 1 || h.biHeight == 0 || !depthOk || !compressionOk)
     return InvalidParameter;
   Image* bitmap = nullptr;

@@ -4,15 +4,16 @@
 // few pixels; pens, lines, rectangles, fills and clips; damaged files and
 // misused pointers answered with a status.
 #include "platform/gdiplus/gdiplus.h"
-#include "platform/gdiplus/objects.h"
 
 #include "platform/files/files.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_internal.h"
 #include "platform/gdi/testing/Canvas.h"
+#include "platform/gdiplus/objects.h"
+
+#include <lcms2.h>
 
 #include <gtest/gtest.h>
-#include <lcms2.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -150,8 +151,9 @@ TEST_F(GdiplusTest, EachFormatLoadsWithItsSizeResolutionAndColours) {
     for (bool icm : {false, true}) {
       GpBitmap* bitmap = nullptr;
       const std::u16string path = wide(c.path);
-      ASSERT_EQ(icm ? GdipCreateBitmapFromFileICM(path.c_str(), &bitmap) : GdipCreateBitmapFromFile(path.c_str(), &bitmap),
-                Ok);
+      ASSERT_EQ(
+          icm ? GdipCreateBitmapFromFileICM(path.c_str(), &bitmap) : GdipCreateBitmapFromFile(path.c_str(), &bitmap),
+          Ok);
       UINT width = 0, height = 0;
       REAL xdpi = 0, ydpi = 0;
       EXPECT_EQ(GdipGetImageWidth(bitmap, &width), Ok);
@@ -287,8 +289,7 @@ TEST_F(GdiplusTest, ColourManagementTakesAProfiledFileToTheScreensColours) {
     {
       Pixels asStored(plain), onScreen(managed);
       EXPECT_TRUE(near(asStored.at(3, 3), RGB(c.plain, c.plain, c.plain), 2));
-      EXPECT_TRUE(near(onScreen.at(3, 3), RGB(c.managed, c.managed, c.managed), 3))
-          << std::hex << onScreen.at(3, 3);
+      EXPECT_TRUE(near(onScreen.at(3, 3), RGB(c.managed, c.managed, c.managed), 3)) << std::hex << onScreen.at(3, 3);
     }
     EXPECT_EQ(GdipDisposeImage(plain), Ok);
     EXPECT_EQ(GdipDisposeImage(managed), Ok);
@@ -300,7 +301,9 @@ TEST_F(GdiplusTest, DamagedAndForeignFilesAnswerAStatus) {
   const std::vector<BYTE> jpeg = encoded(ImageFormat::Jpeg, quadrants(64, 48));
   const std::vector<BYTE> tiff = encoded(ImageFormat::Tiff, quadrants(64, 48));
   const std::vector<BYTE> bmp = encoded(ImageFormat::Bmp, quadrants(64, 48));
-  auto cut = [](const std::vector<BYTE>& bytes, std::size_t n) { return std::vector<BYTE>(bytes.begin(), bytes.begin() + n); };
+  auto cut = [](const std::vector<BYTE>& bytes, std::size_t n) {
+    return std::vector<BYTE>(bytes.begin(), bytes.begin() + n);
+  };
   // A BMP whose header claims 30000 x 30000 pixels (2.7 GB) and holds none.
   std::vector<BYTE> huge = cut(bmp, 54);
   const LONG side = 30000;
@@ -365,8 +368,11 @@ TEST_F(GdiplusTest, BitmapsFromDibsOfEachLayout) {
     int bits;
     LONG height;  // negative: top-down
   };
-  const Case cases[] = {{"1 bit bottom-up", 1, 2}, {"8 bits top-down", 8, -2}, {"24 bits bottom-up", 24, 2},
-                        {"24 bits top-down", 24, -2}, {"32 bits bottom-up", 32, 2}};
+  const Case cases[] = {{"1 bit bottom-up", 1, 2},
+                        {"8 bits top-down", 8, -2},
+                        {"24 bits bottom-up", 24, 2},
+                        {"24 bits top-down", 24, -2},
+                        {"32 bits bottom-up", 32, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto info = platform::gdi::testing::dibInfo(2, c.height, c.bits);
@@ -380,8 +386,9 @@ TEST_F(GdiplusTest, BitmapsFromDibsOfEachLayout) {
       for (int x = 0; x < 2; ++x) {
         const bool blue = row == 0 && x == 0;
         BYTE* p = rows.data() + row * rowBytes;
-        if (c.bits == 1) { if (blue) p[0] |= 0x80; }
-        else if (c.bits == 8) p[x] = blue ? 1 : 0;
+        if (c.bits == 1) {
+          if (blue) p[0] |= 0x80;
+        } else if (c.bits == 8) p[x] = blue ? 1 : 0;
         else {
           const int step = c.bits / 8;
           p[x * step] = blue ? 255 : 0;
@@ -413,12 +420,9 @@ TEST_F(GdiplusTest, DibHeadersThatAreNotDibsOrTooLargeAreRefusedUnread) {
     Status expected;
   };
   const Case cases[] = {
-      {"zero width", 0, 2, 24, BI_RGB, InvalidParameter},
-      {"zero height", 2, 0, 24, BI_RGB, InvalidParameter},
-      {"12 bits", 2, 2, 12, BI_RGB, InvalidParameter},
-      {"run-length", 2, 2, 8, BI_RLE8, InvalidParameter},
-      {"jpeg inside", 2, 2, 24, BI_JPEG, InvalidParameter},
-      {"100000 wide", 100000, 1, 24, BI_RGB, OutOfMemory},
+      {"zero width", 0, 2, 24, BI_RGB, InvalidParameter},   {"zero height", 2, 0, 24, BI_RGB, InvalidParameter},
+      {"12 bits", 2, 2, 12, BI_RGB, InvalidParameter},      {"run-length", 2, 2, 8, BI_RLE8, InvalidParameter},
+      {"jpeg inside", 2, 2, 24, BI_JPEG, InvalidParameter}, {"100000 wide", 100000, 1, 24, BI_RGB, OutOfMemory},
       {"2 GB", 30000, 20000, 32, BI_RGB, OutOfMemory},
   };
   for (const Case& c : cases) {
@@ -466,7 +470,8 @@ TEST_F(GdiplusTest, ThumbnailsHaveExactlyTheSizeAskedAndAverageWhatEachPixelCove
   DibImage stripes = quadrants(64, 8);
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 64; ++x)
-      for (int k = 0; k < 3; ++k) stripes.bits[static_cast<std::size_t>(y) * stripes.rowBytes() + 3 * x + k] = x % 2 ? 255 : 0;
+      for (int k = 0; k < 3; ++k)
+        stripes.bits[static_cast<std::size_t>(y) * stripes.rowBytes() + 3 * x + k] = x % 2 ? 255 : 0;
   GpBitmap* bitmap = bitmapOf(stripes);
   GpImage* thumbnail = nullptr;
   ASSERT_EQ(GdipGetImageThumbnail(bitmap, 16, 2, &thumbnail, nullptr, nullptr), Ok);
@@ -551,14 +556,14 @@ class GraphicsTest : public GdiplusTest {
 };
 
 TEST_F(GraphicsTest, AScaledDrawFillsExactlyItsDestination) {
-  for (InterpolationMode mode : {InterpolationModeHighQualityBicubic, InterpolationModeNearestNeighbor,
-                                 InterpolationModeBilinear}) {
+  for (InterpolationMode mode :
+       {InterpolationModeHighQualityBicubic, InterpolationModeNearestNeighbor, InterpolationModeBilinear}) {
     SCOPED_TRACE(mode);
     canvas_.fill(kGrey);
     quality(mode);
-    ASSERT_EQ(GdipDrawImageRectRectI(graphics_, picture_, 10, 20, 40, 60, 0, 0, 2, 2, UnitPixel, nullptr, nullptr,
-                                     nullptr),
-              Ok);
+    ASSERT_EQ(
+        GdipDrawImageRectRectI(graphics_, picture_, 10, 20, 40, 60, 0, 0, 2, 2, UnitPixel, nullptr, nullptr, nullptr),
+        Ok);
     // The corners of the destination and the middle of each quarter.
     EXPECT_EQ(canvas_.at(10, 20), kRed);
     EXPECT_EQ(canvas_.at(49, 20), kGreen);
@@ -582,18 +587,20 @@ TEST_F(GraphicsTest, APartOfTheSourceAndAMirroredDestination) {
   EXPECT_EQ(canvas_.at(0, 0), kGreen);
   EXPECT_EQ(canvas_.at(9, 9), kWhite);
   // Mirrored left to right: green on the left of (50, 0, 20, 20).
-  ASSERT_EQ(GdipDrawImageRectRectI(graphics_, picture_, 70, 0, -20, 20, 0, 0, 2, 2, UnitPixel, nullptr, nullptr, nullptr),
-            Ok);
+  ASSERT_EQ(
+      GdipDrawImageRectRectI(graphics_, picture_, 70, 0, -20, 20, 0, 0, 2, 2, UnitPixel, nullptr, nullptr, nullptr),
+      Ok);
   EXPECT_EQ(canvas_.at(52, 2), kGreen);
   EXPECT_EQ(canvas_.at(68, 2), kRed);
   EXPECT_EQ(canvas_.at(49, 2), kGrey);
   EXPECT_EQ(canvas_.at(70, 2), kGrey);
   // A source outside the picture draws nothing; an empty one is refused.
-  EXPECT_EQ(GdipDrawImageRectRectI(graphics_, picture_, 0, 50, 10, 10, 5, 5, 2, 2, UnitPixel, nullptr, nullptr, nullptr),
-            Ok);
+  EXPECT_EQ(
+      GdipDrawImageRectRectI(graphics_, picture_, 0, 50, 10, 10, 5, 5, 2, 2, UnitPixel, nullptr, nullptr, nullptr), Ok);
   EXPECT_EQ(canvas_.at(5, 55), kGrey);
-  EXPECT_EQ(GdipDrawImageRectRectI(graphics_, picture_, 0, 50, 10, 10, 0, 0, 0, 2, UnitPixel, nullptr, nullptr, nullptr),
-            InvalidParameter);
+  EXPECT_EQ(
+      GdipDrawImageRectRectI(graphics_, picture_, 0, 50, 10, 10, 0, 0, 0, 2, UnitPixel, nullptr, nullptr, nullptr),
+      InvalidParameter);
   EXPECT_EQ(GdipDrawImageRectRectI(graphics_, picture_, 0, 50, 10, 10, 0, 0, 2, 2, UnitInch, nullptr, nullptr, nullptr),
             NotImplemented);
 }
@@ -606,8 +613,8 @@ TEST_F(GraphicsTest, APartDrawnOneToOneKeepsEveryPixel) {
     for (int x = 0; x < 8; ++x) SetPixel(source.dc(), x, y, RGB(x * 30, y * 40, 100 + x + y));
   GpBitmap* picture = nullptr;
   ASSERT_EQ(GdipCreateBitmapFromHBITMAP(source.bitmap(), nullptr, &picture), Ok);
-  for (InterpolationMode mode : {InterpolationModeHighQualityBicubic, InterpolationModeBilinear,
-                                 InterpolationModeNearestNeighbor}) {
+  for (InterpolationMode mode :
+       {InterpolationModeHighQualityBicubic, InterpolationModeBilinear, InterpolationModeNearestNeighbor}) {
     SCOPED_TRACE(mode);
     canvas_.fill(kGrey);
     quality(mode);
@@ -640,9 +647,9 @@ TEST_F(GraphicsTest, ARotatedDrawTurnsThePictureAboutTheMovedOrigin) {
     ASSERT_EQ(GdipResetWorldTransform(graphics_), Ok);
     ASSERT_EQ(GdipTranslateWorldTransform(graphics_, 50, 50, MatrixOrderPrepend), Ok);
     ASSERT_EQ(GdipRotateWorldTransform(graphics_, c.angle, MatrixOrderPrepend), Ok);
-    ASSERT_EQ(GdipDrawImageRectRectI(graphics_, picture_, -20, -20, 40, 40, 0, 0, 2, 2, UnitPixel, nullptr, nullptr,
-                                     nullptr),
-              Ok);
+    ASSERT_EQ(
+        GdipDrawImageRectRectI(graphics_, picture_, -20, -20, 40, 40, 0, 0, 2, 2, UnitPixel, nullptr, nullptr, nullptr),
+        Ok);
     EXPECT_EQ(canvas_.at(35, 35), c.topLeft);
     EXPECT_EQ(canvas_.at(64, 35), c.topRight);
     EXPECT_EQ(canvas_.at(35, 64), c.bottomLeft);
@@ -660,9 +667,9 @@ TEST_F(GraphicsTest, ARotatedDrawTurnsThePictureAboutTheMovedOrigin) {
   ASSERT_EQ(GdipResetWorldTransform(graphics_), Ok);
   ASSERT_EQ(GdipTranslateWorldTransform(graphics_, 50, 50, MatrixOrderPrepend), Ok);
   ASSERT_EQ(GdipRotateWorldTransform(graphics_, 45, MatrixOrderPrepend), Ok);
-  ASSERT_EQ(GdipDrawImageRectRectI(graphics_, picture_, -20, -20, 40, 40, 0, 0, 2, 2, UnitPixel, nullptr, nullptr,
-                                   nullptr),
-            Ok);
+  ASSERT_EQ(
+      GdipDrawImageRectRectI(graphics_, picture_, -20, -20, 40, 40, 0, 0, 2, 2, UnitPixel, nullptr, nullptr, nullptr),
+      Ok);
   EXPECT_EQ(canvas_.at(31, 31), kGrey);
   EXPECT_EQ(canvas_.at(50, 25), kRed);    // the top corner was the top left
   EXPECT_EQ(canvas_.at(75, 50), kGreen);  // the right corner the top right
@@ -675,9 +682,9 @@ TEST_F(GraphicsTest, AppendedStepsComeAfterThoseInForce) {
   quality(InterpolationModeNearestNeighbor);
   ASSERT_EQ(GdipRotateWorldTransform(graphics_, 90, MatrixOrderPrepend), Ok);
   ASSERT_EQ(GdipTranslateWorldTransform(graphics_, 50, 50, MatrixOrderAppend), Ok);
-  ASSERT_EQ(GdipDrawImageRectRectI(graphics_, picture_, -20, -20, 40, 40, 0, 0, 2, 2, UnitPixel, nullptr, nullptr,
-                                   nullptr),
-            Ok);
+  ASSERT_EQ(
+      GdipDrawImageRectRectI(graphics_, picture_, -20, -20, 40, 40, 0, 0, 2, 2, UnitPixel, nullptr, nullptr, nullptr),
+      Ok);
   EXPECT_EQ(canvas_.at(35, 35), kBlue);
   EXPECT_EQ(canvas_.at(64, 35), kRed);
   EXPECT_EQ(GdipTranslateWorldTransform(graphics_, 1, 1, static_cast<MatrixOrder>(2)), InvalidParameter);
@@ -704,8 +711,8 @@ TEST_F(GraphicsTest, AColourKeyLeavesWhatIsUnderItsColour) {
   EXPECT_EQ(canvas_.at(52, 2), RGB(1, 2, 3));
   // A key turned off keys nothing.
   ASSERT_EQ(GdipSetImageAttributesColorKeys(attributes, ColorAdjustTypeBitmap, FALSE, key, key), Ok);
-  ASSERT_EQ(GdipDrawImageRectRectI(graphics_, keyed, 0, 50, 30, 30, 0, 0, 3, 3, UnitPixel, attributes, nullptr, nullptr),
-            Ok);
+  ASSERT_EQ(
+      GdipDrawImageRectRectI(graphics_, keyed, 0, 50, 30, 30, 0, 0, 3, 3, UnitPixel, attributes, nullptr, nullptr), Ok);
   EXPECT_EQ(canvas_.at(2, 52), RGB(1, 2, 3));
   EXPECT_EQ(GdipSetImageAttributesColorKeys(attributes, ColorAdjustTypePen, TRUE, key, key), NotImplemented);
   EXPECT_EQ(GdipDisposeImageAttributes(attributes), Ok);

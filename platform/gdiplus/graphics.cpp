@@ -3,9 +3,8 @@
 // blended onto the context through the drawing module, so that the
 // context's clip, its bitmap's format and a printer's driver all apply as
 // for GDI's own drawing.
-#include "platform/gdiplus/objects.h"
-
 #include "platform/gdi/gdi.h"
+#include "platform/gdiplus/objects.h"
 
 #include <cairo.h>
 
@@ -123,8 +122,8 @@ Status drawOnto(Graphics& g, Box box, const std::function<void(cairo_t*)>& draw)
     cairo_surface_flush(surface);
     cairo_surface_destroy(surface);
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    if (status == Ok &&
-        !AlphaBlend(g.dc, static_cast<int>(left), static_cast<int>(top), width, height, layerDC, 0, 0, width, height, blend))
+    if (status == Ok && !AlphaBlend(g.dc, static_cast<int>(left), static_cast<int>(top), width, height, layerDC, 0, 0,
+                                    width, height, blend))
       status = Win32Error;
     SelectObject(layerDC, previous);
   }
@@ -178,12 +177,15 @@ std::vector<std::uint32_t> keyedCopy(const Image& image, int x0, int y0, int x1,
 
 cairo_filter_t filterOf(InterpolationMode mode) {
   switch (mode) {
-    case InterpolationModeNearestNeighbor: return CAIRO_FILTER_NEAREST;
+    case InterpolationModeNearestNeighbor:
+      return CAIRO_FILTER_NEAREST;
     case InterpolationModeHighQuality:
     case InterpolationModeBicubic:
     case InterpolationModeHighQualityBilinear:
-    case InterpolationModeHighQualityBicubic: return CAIRO_FILTER_GOOD;
-    default: return CAIRO_FILTER_BILINEAR;
+    case InterpolationModeHighQualityBicubic:
+      return CAIRO_FILTER_GOOD;
+    default:
+      return CAIRO_FILTER_BILINEAR;
   }
 }
 
@@ -225,7 +227,8 @@ Status drawImage(GpGraphics* graphics, GpImage* image, double dx, double dy, dou
         reinterpret_cast<unsigned char*>(picture->pixels.data() + static_cast<std::size_t>(py0) * picture->width + px0),
         CAIRO_FORMAT_ARGB32, px1 - px0, py1 - py0, picture->width * 4);
   }
-  const Box box = deviceBox(deviceMatrix(*g), std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1), 1);
+  const Box box =
+      deviceBox(deviceMatrix(*g), std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1), 1);
   const Status status = drawOnto(*g, box, [&](cairo_t* cr) {
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(source);
     // World to source pixels (of the part copied above).
@@ -305,8 +308,8 @@ Status fillRectangle(GpGraphics* graphics, GpBrush* brush, double x, double y, d
   Graphics* g = graphicsOf(graphics);
   Brush* b = find<Brush>(brush, Kind::Brush);
   if (!g || !b) return InvalidParameter;
-  const Box box = deviceBox(deviceMatrix(*g), std::min(x, x + w), std::min(y, y + h), std::max(x, x + w),
-                            std::max(y, y + h), 1);
+  const Box box =
+      deviceBox(deviceMatrix(*g), std::min(x, x + w), std::min(y, y + h), std::max(x, x + w), std::max(y, y + h), 1);
   return drawOnto(*g, box, [&](cairo_t* cr) {
     setColor(cr, b->color);
     cairo_rectangle(cr, x, y, w, h);
@@ -430,8 +433,8 @@ Status GdipDrawImageRectRectI(GpGraphics* graphics, GpImage* image, INT dstx, IN
                    attributes);
 }
 
-Status GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, REAL dsty, REAL dstwidth,
-                             REAL dstheight, REAL srcx, REAL srcy, REAL srcwidth, REAL srcheight, GpUnit srcUnit,
+Status GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, REAL dsty, REAL dstwidth, REAL dstheight,
+                             REAL srcx, REAL srcy, REAL srcwidth, REAL srcheight, GpUnit srcUnit,
                              const GpImageAttributes* attributes, DrawImageAbort, void*) {
   return drawImage(graphics, image, dstx, dsty, dstwidth, dstheight, srcx, srcy, srcwidth, srcheight, srcUnit,
                    attributes);
@@ -442,8 +445,8 @@ Status GdipDrawImagePointRectI(GpGraphics* graphics, GpImage* image, INT x, INT 
   return drawImage(graphics, image, x, y, srcwidth, srcheight, srcx, srcy, srcwidth, srcheight, srcUnit, nullptr);
 }
 
-Status GdipDrawImagePointRect(GpGraphics* graphics, GpImage* image, REAL x, REAL y, REAL srcx, REAL srcy,
-                              REAL srcwidth, REAL srcheight, GpUnit srcUnit) {
+Status GdipDrawImagePointRect(GpGraphics* graphics, GpImage* image, REAL x, REAL y, REAL srcx, REAL srcy, REAL srcwidth,
+                              REAL srcheight, GpUnit srcUnit) {
   return drawImage(graphics, image, x, y, srcwidth, srcheight, srcx, srcy, srcwidth, srcheight, srcUnit, nullptr);
 }
 

@@ -1,11 +1,9 @@
 // Start-up and shut-down, and the table of live objects.
+#include "platform/gdi/gdi.h"
 #include "platform/gdiplus/objects.h"
 
-#include "platform/gdi/gdi.h"
-
-#include <mutex>
-
 #include <memory>
+#include <mutex>
 #include <set>
 #include <unordered_map>
 
