@@ -508,6 +508,20 @@ HANDLE CreateToolhelp32Snapshot(DWORD flags, DWORD processId);
 BOOL Process32First(HANDLE snapshot, LPPROCESSENTRY32 entry);
 BOOL Process32Next(HANDLE snapshot, LPPROCESSENTRY32 entry);
 
+// ---------------------------------------------------- sessions
+//
+// Terminal sessions, for tests of fast user switching (two users, one
+// console). A process is in the session its environment's PNQT_SESSION
+// names (children inherit it; CreateProcessA's environment block sets it),
+// else in the root's setting "session", else in session 0. The session at
+// the console is the root's setting "consolesession" (0 when not set;
+// "none": 0xFFFFFFFF, as while the console is being switched).
+
+DWORD WTSGetActiveConsoleSessionId();
+// A process of this root (else ERROR_INVALID_PARAMETER, as for an id
+// that names no process).
+BOOL ProcessIdToSessionId(DWORD processId, DWORD* sessionId);
+
 // ---------------------------------------------------- file mappings
 
 inline constexpr DWORD PAGE_NOACCESS = 0x01;
