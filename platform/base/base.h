@@ -431,6 +431,11 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, const WCHAR* text, int lengt
 
 DWORD GetEnvironmentVariableA(LPCSTR name, LPSTR buffer, DWORD size);
 BOOL SetEnvironmentVariableA(LPCSTR name, LPCSTR value);
+// Replaces each %NAME% of a defined variable (names without regard to
+// case) with its value; any other text, an undefined %NAME% included,
+// stays as it is. Answers the characters of the result with its NUL, also
+// when the buffer is too small (nothing is then written).
+DWORD ExpandEnvironmentStringsA(LPCSTR source, LPSTR destination, DWORD size);
 
 // ------------------------------------------------------- the root
 
