@@ -217,9 +217,17 @@ bool ExportsDriver::run(const std::vector<Step>& steps) {
     } else {
       post(step);
     }
-    if (!settle()) return fail(failure_ + " after step " + std::to_string(i + 1));
-    escapeNewWindows();
-    if (!settle()) return fail(failure_ + " after the Escapes of step " + std::to_string(i + 1));
+    bool settled = settle();
+    if (settled) {
+      escapeNewWindows();
+      settled = settle();
+    }
+    if (!settled) {
+      failure_ += " at step " + std::to_string(i + 1);
+      // What can still be closed is, so that the host can end.
+      closeWhatIsLeft();
+      return false;
+    }
   }
   return closeWhatIsLeft();
 }
