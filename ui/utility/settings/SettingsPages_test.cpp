@@ -1157,8 +1157,8 @@ TEST_F(RegistrationReminderTest, LaterAsksAndOkRemembersTheChoice) {
 
 // The reminder waits while its choice is open: Escape given to it then
 // opens no second choice, and the answer of the one choice is kept (a
-// second Cancel used to end the reminder under its own choice's loop, and
-// the loop's return ran on the freed dialog).
+// second Cancel would end the reminder under its own choice's loop, which
+// then returns into a dialog that is gone).
 TEST_F(RegistrationReminderTest, TheReminderTakesNoEscapeWhileItsChoiceIsOpen) {
   ASSERT_EQ(init(600), 1);
   HWND reminder = ui.waitFor(Query::ofText("Registration"));

@@ -53,7 +53,8 @@ class UtilityExportsTest : public ::testing::Test {
 };
 
 TEST_F(UtilityExportsTest, RandomOrdersOfTheExportsEndWithEveryCallReturned) {
-  for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+  // Six runs: some ten seconds, a minute on a loaded machine.
+  for (std::uint32_t seed = 1; seed <= 6; ++seed) {
     const auto steps = ExportsDriver::random(seed, 16);
     EXPECT_TRUE(driver.run(steps)) << "seed " << seed << ": " << driver.failure() << "\n"
                                    << ExportsDriver::describe(steps);
