@@ -3463,6 +3463,14 @@ bool waitForQueueToDrain(HWND window, DWORD milliseconds, const std::function<bo
 // whether it ran (within `milliseconds`).
 bool runOnWindowThread(HWND window, const std::function<void()>& work, DWORD milliseconds);
 
+// The window that takes the mouse of every process of the root while it
+// holds it (the window of a drag loop): the test driver gives it every mouse
+// event, wherever it happens, as a system gives a drag's source the mouse.
+// NULL lets go (only what the calling process set). rootMouseHolder answers
+// NULL when none holds it, or when the window or its process is gone.
+void setRootMouseHolder(HWND window);
+HWND rootMouseHolder();
+
 // Where the taskbar lies, from the root's setting "taskbar": its edge
 // ("bottom", "top", "left" or "right"), its thickness in pixels and the
 // words "autohide" and "ontop", separated by commas; the default is
