@@ -343,7 +343,8 @@ class DropReceiver {
       leave();
       return DROPEFFECT_NONE;
     }
-    DWORD effect = last_;
+    // The target chooses among the allowed effects, as it did while over.
+    DWORD effect = okEffects;
     const POINTL point{screen.x, screen.y};
     runOnWindowThread([&] {
       if (FAILED(target_->Drop(data_, keys, point, &effect))) effect = DROPEFFECT_NONE;
@@ -684,3 +685,13 @@ HRESULT DoDragDrop(LPDATAOBJECT data, LPDROPSOURCE source, DWORD okEffects, LPDW
   DragLoop loop(data, source, okEffects);
   return loop.run(*effect);
 }
+
+namespace platform::ole {
+
+IDataObject* dataObjectOf(const std::vector<std::pair<CLIPFORMAT, std::vector<BYTE>>>& formats) {
+  std::vector<FormatBytes> copies;
+  for (const auto& [format, bytes] : formats) copies.push_back(FormatBytes{format, bytes});
+  return new CopiedData(std::move(copies));
+}
+
+}  // namespace platform::ole

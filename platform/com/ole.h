@@ -29,6 +29,7 @@
 
 // ------------------------------------------------------------- formats
 
+using SCODE = LONG;
 using CLIPFORMAT = WORD;
 struct DVTARGETDEVICE;
 struct FORMATETC {
@@ -162,3 +163,17 @@ HRESULT RevokeDragDrop(HWND window);
 // The drag loop (above). E_INVALIDARG for a null argument; `okEffects`
 // without any effect: E_INVALIDARG.
 HRESULT DoDragDrop(LPDATAOBJECT data, LPDROPSOURCE source, DWORD okEffects, LPDWORD effect);
+
+// ------------------------------------------------- the layer's own calls
+
+#include <utility>
+#include <vector>
+
+namespace platform::ole {
+
+// A data object that offers copies of these blocks in global memory, in
+// this order (what a drag hands to the targets of another process);
+// its reference is the caller's.
+IDataObject* dataObjectOf(const std::vector<std::pair<CLIPFORMAT, std::vector<BYTE>>>& formats);
+
+}  // namespace platform::ole

@@ -207,6 +207,24 @@ bool postInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT sc
 bool mouseEvent(HWND window, MouseAction action, POINT screen, DWORD bound) {
   // A drag loop of any process of the root takes every event.
   if (HWND holder = rootMouseHolder()) window = holder;
+  // The hand's buttons are the driver's key state, which input to another
+  // process carries along: a button held stays held through the moves.
+  switch (action) {
+    case MouseAction::LeftDown:
+    case MouseAction::LeftUp:
+      setAsyncKeyState(VK_LBUTTON, action == MouseAction::LeftDown);
+      break;
+    case MouseAction::RightDown:
+    case MouseAction::RightUp:
+      setAsyncKeyState(VK_RBUTTON, action == MouseAction::RightDown);
+      break;
+    case MouseAction::MiddleDown:
+    case MouseAction::MiddleUp:
+      setAsyncKeyState(VK_MBUTTON, action == MouseAction::MiddleDown);
+      break;
+    case MouseAction::Move:
+      break;
+  }
   if (isRemote(window))
     return port::postInput(window, port::kRoutedMouse, static_cast<WPARAM>(action), 0, screen, bound);
   routeMouseInput(screen, action, 0);
@@ -484,10 +502,11 @@ bool UiDriver::dragOnto(HWND source, POINT from, HWND target, POINT to, const st
     settle(keys);
   }
   mouseEvent(target, MouseAction::LeftUp, onto, timeout_);
-  const bool settled = settleAfter();
+  // The loop ends with the drop: its window goes. The keys stay down until
+  // then.
+  const bool ended = !loop || waitUntilGone(loop);
   for (UINT modifier : modifiers) setAsyncKeyState(static_cast<int>(modifier), false);
-  // The loop ends with the drop: its window goes.
-  return settled && (!loop || waitUntilGone(loop));
+  return ended;
 }
 
 bool UiDriver::wheel(HWND window, POINT client, int notches) const {
