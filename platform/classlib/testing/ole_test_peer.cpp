@@ -11,13 +11,18 @@
 //       else moves; a drop does so with the shell's file operation and
 //       the title becomes "Peer Tree dropped <count> <effect>"; a drag that
 //       leaves makes it "Peer Tree left"
-// Each sets the ready event once its window shows and runs its loop until
+// Each sets the ready event once its window shows (on the display too,
+// where DISPLAY is set) and runs its loop until
 // the window is closed. Any failure answers 100 + a step number.
 #include "platform/classlib/ole.h"
 #include "platform/files/files.h"
 #include "platform/shell/shell.h"
+#include "platform/user/presenter/Presenter.h"
+
+#include <cstdlib>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -166,14 +171,20 @@ int main(int argc, char** argv) {
   } else {
     return 100;
   }
-  HANDLE ready = OpenEventA(EVENT_ALL_ACCESS, FALSE, argv[2]);
-  if (!ready || !SetEvent(ready)) return 105;
-  CloseHandle(ready);
+  // Ready once the window shows, on the display too where DISPLAY is set:
+  // told by another thread, since showing needs the loop to paint.
+  std::thread tell([frame, name = std::string(argv[2])] {
+    if (std::getenv("DISPLAY") && !platform::user::presenter::waitUntilShown(frame, 20000)) return;
+    HANDLE ready = OpenEventA(EVENT_ALL_ACCESS, FALSE, name.c_str());
+    if (ready) SetEvent(ready);
+    if (ready) CloseHandle(ready);
+  });
   MSG message{};
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }
+  tell.join();
   target.Revoke();
   OleUninitialize();
   return 0;
