@@ -91,6 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string counted = GetDriverFilesDir("\\") + (state.fileList.empty() ? "x" : state.fileList[0].name);
   setValue(shared, counted.c_str(), part[1].size() % 3 == 0 ? REG_DWORD : REG_BINARY, part[2]);
   DecrementSharedCount(kSharedDllsKey, counted, static_cast<int>(part[2].size() % 2));
+  RegDeleteValueA(shared, counted.c_str());
 
   // An execute line, parsed only (with the programs folder known).
   setValue(windows, "ProgramFilesDir", REG_SZ, std::string("C:\\Program Files"));

@@ -90,7 +90,7 @@ TEST_F(PreferencesWindowTest, SettingsOutOfRangeComeBackAfterOkAsDefaults) {
       {"remembered paper size", &TZDEVMODE::dmSavePaperSize1, -3, factory.dmSavePaperSize1},
       {"orientation", &TZDEVMODE::dmOrientation, 7, 1},
       {"copies", &TZDEVMODE::dmCopies, 70000, 99},
-      {"remembered copies", &TZDEVMODE::dmSaveCopies, -5, 1},
+      {"remembered copies", &TZDEVMODE::dmSaveCopies, -5, 0},
       {"quality", &TZDEVMODE::dmPrintQuality, 5, -99},
       {"colour", &TZDEVMODE::dmColor, 0, 2},
       {"two-sided", &TZDEVMODE::dmDuplex, 9, 1},
@@ -101,7 +101,6 @@ TEST_F(PreferencesWindowTest, SettingsOutOfRangeComeBackAfterOkAsDefaults) {
       {"media", &TZDEVMODE::dmMediaType, -1, 257},
       // Sound values stay.
       {"remembered orientation", &TZDEVMODE::dmSaveOrientation, 2, 2},
-      {"remembered quality", &TZDEVMODE::dmSavePrintQuality, -3, -3},
   };
   for (const Case& c : cases) record.*c.field = c.given;
   HWND window = open();

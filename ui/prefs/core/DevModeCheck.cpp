@@ -1,5 +1,6 @@
 #include "ui/prefs/core/DevModeCheck.h"
 
+#include "ui/prefs/core/EnvelopeSizes.h"
 #include "ui/prefs/core/LocaleDefaults.h"
 #include "ui/prefs/core/PaperSizes.h"
 
@@ -36,24 +37,27 @@ int CheckDevMode(TZDEVMODE& record, const std::string& localeText) {
   };
 
   check(&TZDEVMODE::dmOrientation, [](LONG v) { return v == 1 || v == 2; });
-  keep(&TZDEVMODE::dmSaveOrientation, record.dmSaveOrientation == 1 || record.dmSaveOrientation == 2,
+  // A remembered value of 0 is none (the factory record remembers nothing).
+  keep(&TZDEVMODE::dmSaveOrientation, record.dmSaveOrientation >= 0 && record.dmSaveOrientation <= 2,
        record.dmOrientation);
   // A custom size without area is no size.
   const bool customArea = record.dmCustomPaperLength != 0 && record.dmCustomPaperWidth != 0;
   auto paper = [&](LONG size) { return IsKnownPaperSize(size) && (size != kCustomPaperSize || customArea); };
   keep(&TZDEVMODE::dmPaperSize, paper(record.dmPaperSize), defaults.dmPaperSize);
-  keep(&TZDEVMODE::dmSavePaperSize1, paper(record.dmSavePaperSize1), defaults.dmSavePaperSize1);
+  keep(&TZDEVMODE::dmSavePaperSize1, record.dmSavePaperSize1 == 0 || paper(record.dmSavePaperSize1),
+       defaults.dmSavePaperSize1);
   check(&TZDEVMODE::dmCustomPaperUnits, [](LONG v) { return v == 1 || v == 2; });
   if (record.dmCopies < kMinCopies || record.dmCopies > kMaxCopies) {
     record.dmCopies = std::clamp(record.dmCopies, kMinCopies, kMaxCopies);
     ++replaced;
   }
-  if (record.dmSaveCopies < kMinCopies || record.dmSaveCopies > kMaxCopies) {
-    record.dmSaveCopies = std::clamp(record.dmSaveCopies, kMinCopies, kMaxCopies);
+  if (record.dmSaveCopies < 0 || record.dmSaveCopies > kMaxCopies) {
+    record.dmSaveCopies = std::clamp(record.dmSaveCopies, LONG{0}, kMaxCopies);
     ++replaced;
   }
   check(&TZDEVMODE::dmPrintQuality, quality);
-  keep(&TZDEVMODE::dmSavePrintQuality, quality(record.dmSavePrintQuality), record.dmPrintQuality);
+  keep(&TZDEVMODE::dmSavePrintQuality, record.dmSavePrintQuality == 0 || quality(record.dmSavePrintQuality),
+       record.dmPrintQuality);
   check(&TZDEVMODE::dmColor, [](LONG v) { return v == 1 || v == 2; });
   check(&TZDEVMODE::dmDuplex, [](LONG v) { return v >= 1 && v <= 3; });
   check(&TZDEVMODE::dmCollate, flag);

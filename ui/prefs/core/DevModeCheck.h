@@ -1,6 +1,5 @@
-// The check of a settings record that comes into the preferences: from the
-// driver (an application's devmode folded in) or from a saved settings
-// slot. A field whose value no page of the preferences can show or set (an
+// The check of a settings record that comes into the preferences from the
+// driver (an application's devmode folded in). A field whose value no page of the preferences can show or set (an
 // unknown paper size or orientation, copies below 1 or above the copies
 // box's 99, a custom size without area ...) is replaced by the factory
 // default of the user's locale, so that what the preferences hand back

@@ -1,7 +1,6 @@
 #include "ui/prefs/core/PPSavedSettings.h"
 
 #include "driver/common/TzDevMode.h"
-#include "ui/prefs/core/DevModeCheck.h"
 #include "ui/prefs/core/LocaleDefaults.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPMainSheetView.h"
@@ -193,8 +192,6 @@ DWORD PPSavedSettings::LoadRecord(const char* keyName, const char* value, PPMain
       const CString printer = m_manager.GetPrinterName();
       std::memset(record.dmPrinterFriendlyName, 0, sizeof record.dmPrinterFriendlyName);
       std::strncpy(record.dmPrinterFriendlyName, printer, sizeof record.dmPrinterFriendlyName - 1);
-      // A stored set is checked as a record from the driver is.
-      prefs::CheckDevMode(record, prefs::UserLocaleText());
       m_manager.CopyFromDevMode(&record);
       key.ReadLong(kSlotAutoMedia, slotAutoMedia);
       key.ReadLong(kInternalAutoMedia, internalAutoMedia);

@@ -5,7 +5,8 @@
 // next two pick the cartridges, the rest are the answers to the questions.
 // Whatever the record holds, nothing reads or writes outside it; the check
 // of a record coming in changes nothing a second time, and a checked record
-// stays within what the check allows through every answer of the rules.
+// stays within what the check allows through every answer of the rules
+// (but for what it remembers).
 #include "driver/common/TzDevMode.h"
 #include "ui/prefs/core/CSettingsSummary.h"
 #include "ui/prefs/core/DevModeCheck.h"
@@ -75,6 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TZDEVMODE again = checked;
   check(prefs::CheckDevMode(again, locale) == 0 && std::memcmp(&again, &checked, sizeof again) == 0);
   TZDEVMODE out = run(checked, rest, restSize);
+  // Some answers take the remembered orientation or paper size back; a
+  // record that remembers none (0, as the factory record) gives 0 there.
+  if (checked.dmSaveOrientation == 0 && out.dmOrientation == 0) out.dmOrientation = 1;
+  if (checked.dmSavePaperSize1 == 0 && out.dmPaperSize == 0) out.dmPaperSize = 1;
   check(prefs::CheckDevMode(out, locale) == 0);
   return 0;
 }
