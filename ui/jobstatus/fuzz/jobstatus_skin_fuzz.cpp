@@ -41,8 +41,7 @@ using NoArguments = void (*)();
 
 constexpr WORD kDialog = 2000;
 constexpr WORD kTexts[] = {8003, 9000, 9001, 9002, 9003, 9004, 9005, 9006};
-constexpr WORD kPictures[] = {2005, 2074, 2078, 2077, 2076, 2009, 2079, 2008,
-                              1011, 1010, 1009, 1014, 1013, 1012, 1015};
+constexpr WORD kPictures[] = {2005, 2074, 2078, 2077, 2076, 2009, 2079, 2008, 1011, 1010, 1009, 1014, 1013, 1012, 1015};
 
 void callback(INT) {}
 

@@ -32,9 +32,7 @@ int CheckDevMode(TZDEVMODE& record, const std::string& localeText) {
     record.*field = fallback;
     ++replaced;
   };
-  auto check = [&](LONG TZDEVMODE::*field, bool (*valid)(LONG)) {
-    keep(field, valid(record.*field), defaults.*field);
-  };
+  auto check = [&](LONG TZDEVMODE::*field, bool (*valid)(LONG)) { keep(field, valid(record.*field), defaults.*field); };
 
   check(&TZDEVMODE::dmOrientation, [](LONG v) { return v == 1 || v == 2; });
   // A remembered value of 0 is none (the factory record remembers nothing).

@@ -1,9 +1,9 @@
 #include "ui/prefs/pages/CPaperSizeList.h"
 
 #include "ui/prefs/core/EnvelopeSizes.h"
-#include "ui/prefs/core/PaperSizes.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPQualitySlots.h"
+#include "ui/prefs/core/PaperSizes.h"
 #include "ui/prefs/core/PrefsLibrary.h"
 #include "ui/prefs/pages/CCustomPaperDlg.h"
 #include "ui/prefs/pages/PaperCategories.h"

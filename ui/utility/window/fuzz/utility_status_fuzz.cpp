@@ -44,8 +44,8 @@ struct Status {
   // The record the library is given, pointing into this status.
   STATUSINFO* record() {
     error = STATUSERROR{bytes.empty() ? nullptr : bytes.data(), static_cast<INT>(bytes.size())};
-    info = STATUSINFO{status, missing & 4 ? nullptr : &error, media, media2, missing & 1 ? nullptr : &ink,
-                      missing & 2 ? nullptr : &align};
+    info = STATUSINFO{status, missing & 4 ? nullptr : &error, media,
+                      media2, missing & 1 ? nullptr : &ink,   missing & 2 ? nullptr : &align};
     return &info;
   }
 };
