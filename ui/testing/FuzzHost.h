@@ -3,9 +3,10 @@
 // waiting messages dispatched through the library's filter export, and
 // every modal window (a dialog's or a message box's own loop) answered at
 // once, as a person who clicks at random would: the window is sent the
-// command the input chose when it is activated, and a loop that is still
-// running after that many of its messages is ended with IDCANCEL, so that
-// no input can hold the fuzzer.
+// command the input chose when it is activated; one that is still there
+// after a few of its loop's messages is closed, and after a few more its
+// loop is ended with IDCANCEL, so that no input can hold the fuzzer (a
+// timer of the thread keeps every loop supplied with messages).
 #pragma once
 
 #include "platform/modules/modules.h"
@@ -26,6 +27,7 @@ class FuzzHost {
     current() = this;
     cbt_ = SetWindowsHookExA(WH_CBT, &FuzzHost::cbt, nullptr, GetCurrentThreadId());
     msgFilter_ = SetWindowsHookExA(WH_MSGFILTER, &FuzzHost::msgFilter, nullptr, GetCurrentThreadId());
+    SetTimer(nullptr, 0, 10, nullptr);
   }
   FuzzHost(const FuzzHost&) = delete;
   FuzzHost& operator=(const FuzzHost&) = delete;
@@ -72,6 +74,8 @@ class FuzzHost {
     FuzzHost* host = current();
     if (code == HCBT_ACTIVATE && host) {
       HWND window = reinterpret_cast<HWND>(wParam);
+      host->active_ = window;
+      host->loopMessages_ = 0;
       PostMessageA(window, WM_COMMAND, static_cast<WPARAM>(host->nextAnswer()), 0);
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
@@ -81,9 +85,10 @@ class FuzzHost {
     FuzzHost* host = current();
     auto* message = reinterpret_cast<MSG*>(lParam);
     if (host && message && (code == MSGF_DIALOGBOX || code == MSGF_MESSAGEBOX)) {
-      if (++host->loopMessages_ % 200 == 0) {
-        if (HWND modal = GetAncestor(message->hwnd, GA_ROOT)) EndDialog(modal, IDCANCEL);
-      }
+      HWND modal = message->hwnd ? GetAncestor(message->hwnd, GA_ROOT) : host->active_;
+      const unsigned count = ++host->loopMessages_;
+      if (modal && count % 20 == 0) PostMessageA(modal, WM_CLOSE, 0, 0);
+      if (modal && count % 40 == 0) EndDialog(modal, IDCANCEL);
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
   }
@@ -95,6 +100,7 @@ class FuzzHost {
   const std::uint8_t* answers_ = nullptr;
   std::size_t answerCount_ = 0;
   std::size_t answerAt_ = 0;
+  HWND active_ = nullptr;
   unsigned loopMessages_ = 0;
 };
 
