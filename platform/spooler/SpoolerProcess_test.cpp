@@ -1074,11 +1074,18 @@ TEST_F(SpoolerProcessTest, ThePrintCommandListsCancelsAndRestartsTheJobsOfAPrint
   const Case cases[] = {{"-P Queue -r " + failedId, 3, "has ended (printed): its data are gone"},
                         {"-P Queue -c " + pausedId, 3, "has ended (cancelled)"},
                         {"-P Queue -c 999", 3, "no job 999 on \"Queue\""},
-                        {"-P Nobody -l", 3, "printer \"Nobody\""},
-                        {"-P Queue -l -c 3", 1, "usage:"},
-                        {"-P Queue -l -w 5", 1, "usage:"},
-                        {"-P Queue -J name -c 3", 1, "usage:"},
-                        {"-P Queue -r 0", 1, "usage:"},
+                        {"-P Nobody -l", 3,
+                         "no printer \"Nobody\" in the root " + platform::rootPath() +
+                             " (The printer name is invalid. (1801)); its printers: \"Queue\""},
+                        {"-L", 0, platform::rootPath() + ": 1 printer\n  Queue\n"},
+                        {"-P Queue -l -c 3", 1, "pnqtprint: one of a file, -l, -c job and -r job at a time\nusage:"},
+                        {"-P Queue -l -w 5", 1, "pnqtprint: -w waits for a file printed or a job restarted\nusage:"},
+                        {"-P Queue -J name -c 3", 1, "pnqtprint: -J names the job of a file to print\nusage:"},
+                        {"-P Queue -r 0", 1, "pnqtprint: -r 0: not a job id"},
+                        {"-P Queue -w soon -r 3", 1, "pnqtprint: -w soon: not a number of seconds"},
+                        {"-l", 1, "pnqtprint: no printer: -P printer (pnqtprint -L lists them)"},
+                        {"-P Queue -c", 1, "pnqtprint: -c needs a value"},
+                        {"-P Queue -l -L", 1, "pnqtprint: -L lists the printers and takes nothing else"},
                         {"--help", 0, "-r job"}};
   for (const Case& c : cases) {
     const std::string said = runPrintCommandFor(c.arguments, exitCode);
