@@ -1032,6 +1032,22 @@ TEST_F(SpoolerProcessTest, ThePrintCommandPrintsAFileAndNamesWhatIsMissing) {
   EXPECT_EQ(output("TEST1:"), std::string(data.begin(), data.end()));
 }
 
+// A device that does not answer fails the job with "invalid handle" at its
+// port: the print command names the device's state, with the number.
+TEST_F(SpoolerProcessTest, ThePrintCommandSaysTheDeviceDoesNotAnswerWithTheWin32Number) {
+  setTestMonitor("FailWriteWith", ERROR_INVALID_HANDLE);
+  const std::string file = platform::rootPath() + "/document.bin";
+  std::ofstream(file) << "six bytes";
+  int exitCode = -1;
+  const std::string printed = runPrintCommandFor("-P Queue -w 30 " + file, exitCode);
+  EXPECT_EQ(exitCode, 4) << printed;
+  EXPECT_NE(printed.find("failed: the device \"Queue\" does not answer (6)"), std::string::npos) << printed;
+  const std::string listed = runPrintCommandFor("-P Queue -l", exitCode);
+  EXPECT_EQ(exitCode, 0) << listed;
+  EXPECT_NE(listed.find("document.bin  (the device \"Queue\" does not answer (6))"), std::string::npos) << listed;
+  setTestMonitor("FailWriteWith", 0);
+}
+
 // The queue as a person handles it with the print command: what waits or
 // failed is listed with its state and bytes, a failed job is printed again
 // once its device works, a paused one is cancelled; ended jobs, unknown

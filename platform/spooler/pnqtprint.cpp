@@ -63,6 +63,15 @@ std::string errorText(DWORD error) {
 }
 
 // Names what was wrong with the command line, then the usage.
+// Why a job of the printer failed. A job fails with "invalid handle" only
+// when its port found no device behind its handle: the device is gone or
+// does not answer, which is what a person needs to hear.
+std::string jobFailureText(const std::string& printer, DWORD error) {
+  if (error == ERROR_INVALID_HANDLE)
+    return "the device \"" + printer + "\" does not answer (" + std::to_string(error) + ")";
+  return errorText(error);
+}
+
 int usage(const std::string& wrong) {
   std::fprintf(stderr, "pnqtprint: %s\n%s", wrong.c_str(), kUsage);
   return kUsageError;
@@ -244,14 +253,15 @@ int listJobs(const Printer& printer) {
   std::printf("%7s  %-18s  %10s  %s\n", "job", "state", "bytes", "name");
   for (const JOB_INFO_2A* job : waiting) {
     std::string line = job->pDocument ? job->pDocument : "";
-    if ((job->Status & JOB_STATUS_ERROR) != 0) line += "  (" + errorText(platform::spooler::jobError(job->JobId)) + ")";
+    if ((job->Status & JOB_STATUS_ERROR) != 0)
+      line += "  (" + jobFailureText(printer.name(), platform::spooler::jobError(job->JobId)) + ")";
     std::printf("%7u  %-18s  %10u  %s\n", job->JobId, stateText(job->Status).c_str(), job->Size, line.c_str());
   }
   return kDone;
 }
 
 // The outcome of a job, waited for at most `seconds`.
-int waitForOutcome(DWORD jobId, long seconds) {
+int waitForOutcome(const Printer& printer, DWORD jobId, long seconds) {
   DWORD status = 0;
   const bool done = platform::spooler::waitForJobEnd(
       jobId, static_cast<DWORD>(seconds) * 1000, status,
@@ -274,7 +284,7 @@ int waitForOutcome(DWORD jobId, long seconds) {
   if ((status & JOB_STATUS_DELETED) != 0) std::fprintf(stderr, "pnqtprint: job %u was cancelled\n", jobId);
   else
     std::fprintf(stderr, "pnqtprint: job %u failed: %s\n", jobId,
-                 errorText(platform::spooler::jobError(jobId)).c_str());
+                 jobFailureText(printer.name(), platform::spooler::jobError(jobId)).c_str());
   return kFailed;
 }
 
@@ -317,7 +327,7 @@ int controlJob(const Printer& printer, DWORD jobId, DWORD command, long waitSeco
   }
   std::printf("job %u restarted\n", jobId);
   std::fflush(stdout);
-  return waitSeconds < 0 ? kDone : waitForOutcome(jobId, waitSeconds);
+  return waitSeconds < 0 ? kDone : waitForOutcome(printer, jobId, waitSeconds);
 }
 
 // Whether the file can be printed, saying why not: a folder or an empty
@@ -396,7 +406,7 @@ int printFile(const Printer& printer, const Options& options, Input& input) {
   }
   std::printf("job %u on \"%s\"\n", jobId, printer.name().c_str());
   std::fflush(stdout);
-  return options.waitSeconds < 0 ? kDone : waitForOutcome(jobId, options.waitSeconds);
+  return options.waitSeconds < 0 ? kDone : waitForOutcome(printer, jobId, options.waitSeconds);
 }
 
 }  // namespace
