@@ -1085,7 +1085,7 @@ TEST_F(SpoolerProcessTest, ThePrintCommandListsCancelsAndRestartsTheJobsOfAPrint
   struct Case {
     std::string arguments;
     int exitCode;
-    const char* says;
+    std::string says;
   };
   const Case cases[] = {{"-P Queue -r " + failedId, 3, "has ended (printed): its data are gone"},
                         {"-P Queue -c " + pausedId, 3, "has ended (cancelled)"},
