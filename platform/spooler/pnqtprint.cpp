@@ -108,7 +108,7 @@ std::string parse(int argc, char** argv, Options& options) {
       options.jobName = argv[++i];
     } else if (argument == "-w") {
       if (!number(argv[++i], 0, 24 * 3600, value))
-        return "-w " + std::string(argv[i]) + ": not a number of seconds from 0 to 86400";
+        return std::string("-w ") + argv[i] + ": not a number of seconds from 0 to 86400";
       options.waitSeconds = value;
     } else if (argument == "-c" || argument == "-r") {
       if (!number(argv[++i], 1, 0xFFFF, value))
@@ -182,7 +182,8 @@ void sayWhyNotOpened(const std::string& name, DWORD error) {
   for (const std::string& printer : names) known += (known.empty() ? "\"" : ", \"") + printer + "\"";
   std::fprintf(stderr, "pnqtprint: no printer \"%s\" in the root %s (%s); %s\n", name.c_str(),
                platform::rootPath().c_str(), errorText(error).c_str(),
-               names.empty() ? "it has no printer" : ("its printers: " + known).c_str());
+               names.empty() ? "it has no printer; PNQT_ROOT names the root of an installed system"
+                             : ("its printers: " + known).c_str());
 }
 
 class Printer {
