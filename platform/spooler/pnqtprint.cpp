@@ -62,7 +62,6 @@ std::string errorText(DWORD error) {
   return message + " (" + std::to_string(error) + ")";
 }
 
-// Names what was wrong with the command line, then the usage.
 // Why a job of the printer failed. A job fails with "invalid handle" only
 // when its port found no device behind its handle: the device is gone or
 // does not answer, which is what a person needs to hear.
@@ -72,6 +71,7 @@ std::string jobFailureText(const std::string& printer, DWORD error) {
   return errorText(error);
 }
 
+// Names what was wrong with the command line, then the usage.
 int usage(const std::string& wrong) {
   std::fprintf(stderr, "pnqtprint: %s\n%s", wrong.c_str(), kUsage);
   return kUsageError;
