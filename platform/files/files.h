@@ -296,6 +296,14 @@ namespace platform {
 // paths are not mapped (ERROR_PATH_NOT_FOUND).
 DWORD toHostPath(const std::string& windowsPath, std::string& hostPath);
 
+// The same for a call that must not be led out of the root by a link (the
+// shell's file operations, attachments): the folders on the way, and with
+// `throughLast` the named entry too, must resolve to the root's drives or
+// the program folder; ERROR_ACCESS_DENIED when a link leads elsewhere.
+// Without `throughLast` a link named last is the link itself, which may
+// lead anywhere.
+DWORD toHostPathInsideRoot(const std::string& windowsPath, std::string& hostPath, bool throughLast);
+
 // The reverse: a host path inside the root's drives or the program folder
 // as the system shows it; ERROR_PATH_NOT_FOUND for any other host path.
 DWORD toWindowsPath(const std::string& hostPath, std::string& windowsPath);

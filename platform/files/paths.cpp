@@ -292,6 +292,25 @@ DWORD toHostPath(const std::string& windowsPath, std::string& hostPath) {
   return ERROR_SUCCESS;
 }
 
+DWORD toHostPathInsideRoot(const std::string& windowsPath, std::string& hostPath, bool throughLast) {
+  files::HostPath mapped;
+  if (DWORD error = files::mapPath(windowsPath, mapped)) return error;
+  const std::string target =
+      throughLast || mapped.isDriveRoot ? mapped.host : mapped.host.substr(0, mapped.host.rfind('/'));
+  std::error_code error;
+  const std::string resolved = std::filesystem::weakly_canonical(target, error).string();
+  if (error) return ERROR_ACCESS_DENIED;
+  std::string rest;
+  const std::string root = std::filesystem::weakly_canonical(platform::rootPath(), error).string();
+  const bool inDrive = !error && files::below(resolved, root, rest) && rest.size() >= 7 &&
+                       rest.compare(0, 6, "drive_") == 0 && (rest.size() == 7 || rest[7] == '/');
+  const std::string programs = std::filesystem::weakly_canonical(files::hostProgramFolder(), error).string();
+  const bool inPrograms = !error && files::below(resolved, programs, rest);
+  if (!inDrive && !inPrograms) return ERROR_ACCESS_DENIED;
+  hostPath = mapped.host;
+  return ERROR_SUCCESS;
+}
+
 DWORD toWindowsPath(const std::string& hostPath, std::string& windowsPath) {
   if (hostPath.empty() || hostPath[0] != '/') return ERROR_PATH_NOT_FOUND;
   const std::string normal = std::filesystem::path(hostPath).lexically_normal().string();

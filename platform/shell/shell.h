@@ -11,6 +11,7 @@
 
 #include "platform/base/base.h"
 #include "platform/com/com.h"
+#include "platform/registry/registry.h"
 #include "platform/user/user.h"
 
 #include <string>
@@ -39,6 +40,9 @@ struct ShellRequest {
 };
 
 // What this process asked to open, oldest first (at most the last 256).
+// Every process also appends each request to "shell/opened.log" under the
+// root: "verb<TAB>file<TAB>parameters<TAB>directory<TAB>show", control
+// characters of the texts made blanks.
 std::vector<ShellRequest> requests();
 void clearRequests();
 
@@ -580,3 +584,196 @@ struct TrayIcon {
 std::vector<TrayIcon> trayIcons();
 
 }  // namespace platform::shell
+
+// ====================================================== file operations
+//
+// SHFileOperationA copies, moves, deletes and renames the files and folders
+// of pFrom (names one after another, each NUL-ended, with one more NUL at
+// the end; a name may hold '*' and '?' in its last part) through the
+// layer's file calls, so every path lies in the root: a path that leaves
+// it fails, and so does one that a link would lead out of it. A link is
+// taken as itself: deleted, moved and renamed as the link, never entered;
+// copying one copies the file it leads to when that lies in the root, and
+// a link to a folder is not copied (ERROR_ACCESS_DENIED).
+//
+// pTo (same form) is, for a copy or a move, one folder or name, or with
+// FOF_MULTIDESTFILES one target per source; null or empty is the current
+// folder. An existing folder receives the sources under their names; a
+// missing target is the new name of a single source, or a folder to make
+// for several (and missing folders above a target are made). A folder
+// onto an existing folder merges into it. Copying a file onto itself
+// makes "Copy of <name>"; a folder into itself fails with
+// ERROR_SHARING_VIOLATION before anything is done. FO_RENAME takes one
+// source and a new name in the same folder (a bare name or a full path);
+// an existing name fails with ERROR_ALREADY_EXISTS.
+//
+// FO_DELETE removes for good, a folder with all it holds; with
+// FOF_ALLOWUNDO it moves each item into the root's recycle folder instead
+// (platform::shell::recycledItems). FOF_FILESONLY makes a wildcard take
+// files only.
+//
+// Questions are message boxes owned by hwnd (MessageBoxA, so the root's
+// setting "messagebox" answers them too): without FOF_NOCONFIRMATION the
+// delete ("Confirm File Delete", Yes/No), each existing file or folder of
+// a copy or move ("Confirm File Replace", "Confirm Folder Replace":
+// Yes replaces, No skips that item, Cancel stops) and, without
+// FOF_NOCONFIRMMKDIR too, a folder to make ("Confirm Folder Create",
+// Yes/No). FOF_RENAMEONCOLLISION gives a colliding target the name
+// "Copy of <name>" ("Copy (2) of <name>" ...) instead of asking. An error
+// stops the operation and, without FOF_NOERRORUI, is shown ("Error Copying
+// File or Folder" ...). No progress window is shown here, so FOF_SILENT
+// and FOF_SIMPLEPROGRESS change nothing (they silence no question).
+//
+// Answers 0 when everything asked for was done or skipped by an answer,
+// else the Win32 error of the step that failed (ERROR_FILE_NOT_FOUND for a
+// missing source, ERROR_INVALID_PARAMETER for a bad request, ERROR_CANCELLED
+// when the user cancelled). fAnyOperationsAborted is TRUE when an answer
+// skipped or cancelled anything. hNameMappings is never filled.
+using FILEOP_FLAGS = WORD;
+struct SHFILEOPSTRUCTA {
+  HWND hwnd;
+  UINT wFunc;
+  LPCSTR pFrom;
+  LPCSTR pTo;
+  FILEOP_FLAGS fFlags;
+  BOOL fAnyOperationsAborted;
+  LPVOID hNameMappings;
+  LPCSTR lpszProgressTitle;
+};
+using LPSHFILEOPSTRUCTA = SHFILEOPSTRUCTA*;
+int SHFileOperationA(LPSHFILEOPSTRUCTA operation);
+inline constexpr UINT FO_MOVE = 0x0001;
+inline constexpr UINT FO_COPY = 0x0002;
+inline constexpr UINT FO_DELETE = 0x0003;
+inline constexpr UINT FO_RENAME = 0x0004;
+inline constexpr FILEOP_FLAGS FOF_MULTIDESTFILES = 0x0001;
+inline constexpr FILEOP_FLAGS FOF_CONFIRMMOUSE = 0x0002;
+inline constexpr FILEOP_FLAGS FOF_SILENT = 0x0004;
+inline constexpr FILEOP_FLAGS FOF_RENAMEONCOLLISION = 0x0008;
+inline constexpr FILEOP_FLAGS FOF_NOCONFIRMATION = 0x0010;
+inline constexpr FILEOP_FLAGS FOF_WANTMAPPINGHANDLE = 0x0020;
+inline constexpr FILEOP_FLAGS FOF_ALLOWUNDO = 0x0040;
+inline constexpr FILEOP_FLAGS FOF_FILESONLY = 0x0080;
+inline constexpr FILEOP_FLAGS FOF_SIMPLEPROGRESS = 0x0100;
+inline constexpr FILEOP_FLAGS FOF_NOCONFIRMMKDIR = 0x0200;
+inline constexpr FILEOP_FLAGS FOF_NOERRORUI = 0x0400;
+inline constexpr FILEOP_FLAGS FOF_NOCOPYSECURITYATTRIBS = 0x0800;
+inline constexpr FILEOP_FLAGS FOF_NORECURSION = 0x1000;
+
+namespace platform::shell {
+
+// What the recycle folder holds: each deleted item's original Windows path
+// and where it lies now (a host path under "<root>/recycle"), oldest first.
+struct RecycledItem {
+  std::string original;
+  std::string hostPath;
+};
+std::vector<RecycledItem> recycledItems();
+
+}  // namespace platform::shell
+
+// ======================================================= change notices
+//
+// SHChangeNotifyRegister makes the window hear of changes below the
+// entries' folders (an entry's item list; the desktop's, the empty list,
+// is every drive of the root): the folder itself and its items, and with
+// fRecursive everything below. Each notice of one of the events asked for
+// is posted as `message` with wParam pointing to two item lists (the item
+// and, for a rename, its new name; the second null otherwise) and lParam
+// the event. The lists stay valid until 1024 later notices of the
+// registration were posted, or until it ends.
+//
+// Sources: SHCNRF_InterruptLevel are the changes of the file system, seen
+// with inotify in the root's drives, whoever made them (another process
+// too): SHCNE_CREATE and SHCNE_MKDIR, SHCNE_DELETE and SHCNE_RMDIR,
+// SHCNE_RENAMEITEM and SHCNE_RENAMEFOLDER (a name moved in from outside
+// the folders watched is made, one moved out is deleted), SHCNE_UPDATEITEM
+// (a file written and closed, or its attributes changed), SHCNE_UPDATEDIR
+// of a watched folder when notices were lost, SHCNE_DRIVEADD and
+// SHCNE_DRIVEREMOVED for a drive's folder of the root. SHCNRF_ShellLevel
+// are the announcements of SHChangeNotify by any process of the root.
+// Answers the registration's id, 0 (ERROR_INVALID_PARAMETER) for no
+// window of this process, no entries or no source; ERROR_TOO_MANY_OPEN_FILES when the
+// host gives no more watches.
+#pragma pack(push, 1)
+struct SHChangeNotifyEntry {
+  PCIDLIST_ABSOLUTE pidl;
+  BOOL fRecursive;
+};
+#pragma pack(pop)
+ULONG SHChangeNotifyRegister(HWND window, int sources, LONG events, UINT message, int entryCount,
+                             const SHChangeNotifyEntry* entries);
+// FALSE for an id that is not registered.
+BOOL SHChangeNotifyDeregister(ULONG id);
+// Announces a change to the registrations of every process of the root
+// (item1 and item2 item lists with SHCNF_IDLIST, paths with SHCNF_PATHA;
+// other kinds are ignored). With SHCNF_FLUSH it returns once this process's
+// registrations have had the notice posted.
+void SHChangeNotify(LONG event, UINT flags, LPCVOID item1, LPCVOID item2);
+inline constexpr int SHCNRF_InterruptLevel = 0x0001;
+inline constexpr int SHCNRF_ShellLevel = 0x0002;
+inline constexpr int SHCNRF_RecursiveInterrupt = 0x1000;
+inline constexpr int SHCNRF_NewDelivery = 0x8000;
+inline constexpr LONG SHCNE_RENAMEITEM = 0x00000001;
+inline constexpr LONG SHCNE_CREATE = 0x00000002;
+inline constexpr LONG SHCNE_DELETE = 0x00000004;
+inline constexpr LONG SHCNE_MKDIR = 0x00000008;
+inline constexpr LONG SHCNE_RMDIR = 0x00000010;
+inline constexpr LONG SHCNE_MEDIAINSERTED = 0x00000020;
+inline constexpr LONG SHCNE_MEDIAREMOVED = 0x00000040;
+inline constexpr LONG SHCNE_DRIVEREMOVED = 0x00000080;
+inline constexpr LONG SHCNE_DRIVEADD = 0x00000100;
+inline constexpr LONG SHCNE_NETSHARE = 0x00000200;
+inline constexpr LONG SHCNE_NETUNSHARE = 0x00000400;
+inline constexpr LONG SHCNE_ATTRIBUTES = 0x00000800;
+inline constexpr LONG SHCNE_UPDATEDIR = 0x00001000;
+inline constexpr LONG SHCNE_UPDATEITEM = 0x00002000;
+inline constexpr LONG SHCNE_SERVERDISCONNECT = 0x00004000;
+inline constexpr LONG SHCNE_UPDATEIMAGE = 0x00008000;
+inline constexpr LONG SHCNE_DRIVEADDGUI = 0x00010000;
+inline constexpr LONG SHCNE_RENAMEFOLDER = 0x00020000;
+inline constexpr LONG SHCNE_FREESPACE = 0x00040000;
+inline constexpr LONG SHCNE_ASSOCCHANGED = 0x08000000;
+inline constexpr LONG SHCNE_ALLEVENTS = 0x7FFFFFFF;
+inline constexpr UINT SHCNF_IDLIST = 0x0000;
+inline constexpr UINT SHCNF_PATHA = 0x0001;
+inline constexpr UINT SHCNF_PRINTERA = 0x0002;
+inline constexpr UINT SHCNF_DWORD = 0x0003;
+inline constexpr UINT SHCNF_TYPE = 0x00FF;
+inline constexpr UINT SHCNF_FLUSH = 0x1000;
+inline constexpr UINT SHCNF_FLUSHNOWAIT = 0x2000;
+
+// ====================================================== ShellExecuteExA
+//
+// ShellExecuteA with a record: the same checks and the same record of the
+// request (platform::shell::requests, and the root's "shell/opened.log").
+// A file given as an item list (SEE_MASK_IDLIST, lpFile null) is that
+// list's path. Nothing is started: hProcess is null even with
+// SEE_MASK_NOCLOSEPROCESS. hInstApp receives 42 or the SE_ERR_ number; a
+// failure answers FALSE with the last error. cbSize must be the record's
+// size (ERROR_INVALID_PARAMETER).
+struct SHELLEXECUTEINFOA {
+  DWORD cbSize;
+  ULONG fMask;
+  HWND hwnd;
+  LPCSTR lpVerb;
+  LPCSTR lpFile;
+  LPCSTR lpParameters;
+  LPCSTR lpDirectory;
+  int nShow;
+  HINSTANCE hInstApp;
+  void* lpIDList;
+  LPCSTR lpClass;
+  HKEY hkeyClass;
+  DWORD dwHotKey;
+  HANDLE hIcon;
+  HANDLE hProcess;
+};
+using LPSHELLEXECUTEINFOA = SHELLEXECUTEINFOA*;
+BOOL ShellExecuteExA(LPSHELLEXECUTEINFOA info);
+inline constexpr ULONG SEE_MASK_CLASSNAME = 0x00000001;
+inline constexpr ULONG SEE_MASK_CLASSKEY = 0x00000003;
+inline constexpr ULONG SEE_MASK_IDLIST = 0x00000004;
+inline constexpr ULONG SEE_MASK_NOCLOSEPROCESS = 0x00000040;
+inline constexpr ULONG SEE_MASK_FLAG_DDEWAIT = 0x00000100;
+inline constexpr ULONG SEE_MASK_FLAG_NO_UI = 0x00000400;

@@ -57,6 +57,51 @@ TEST(ShellTest, OnlyTheLatestRequestsAreKept) {
   EXPECT_EQ(list.back().file, "299");
 }
 
+TEST(ShellTest, ARecordedOpenRequestIsAlsoInTheRootsLog) {
+  platform::shell::clearRequests();
+  SHELLEXECUTEINFOA info{};
+  info.cbSize = sizeof info;
+  info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+  info.lpVerb = "open";
+  info.lpFile = "C:\\Program Files\\PNQT\\nuvelpe.exe";
+  info.lpParameters = "\"C:\\Scans\\a\tb.jpg\"";
+  info.nShow = 5;
+  info.hProcess = reinterpret_cast<HANDLE>(1);
+  ASSERT_TRUE(ShellExecuteExA(&info));
+  EXPECT_GT(reinterpret_cast<INT_PTR>(info.hInstApp), 32);
+  EXPECT_EQ(info.hProcess, nullptr);
+  ASSERT_EQ(platform::shell::requests().size(), 1u);
+  EXPECT_EQ(platform::shell::requests()[0],
+            (ShellRequest{"open", "C:\\Program Files\\PNQT\\nuvelpe.exe", "\"C:\\Scans\\a\tb.jpg\"", "", 5}));
+  // A file given as an item list.
+  ASSERT_TRUE(CreateDirectoryA("C:\\Scans", nullptr));
+  SHELLEXECUTEINFOA byList{};
+  byList.cbSize = sizeof byList;
+  byList.fMask = SEE_MASK_IDLIST;
+  byList.lpIDList = ILCreateFromPathA("C:\\Scans");
+  byList.nShow = 1;
+  ASSERT_TRUE(ShellExecuteExA(&byList));
+  ILFree(static_cast<LPITEMIDLIST>(byList.lpIDList));
+  // Refusals: the shell's number in hInstApp, the error as last error.
+  SHELLEXECUTEINFOA refused{};
+  refused.cbSize = sizeof refused;
+  refused.lpVerb = "print";
+  refused.lpFile = "a.htm";
+  EXPECT_FALSE(ShellExecuteExA(&refused));
+  EXPECT_EQ(reinterpret_cast<INT_PTR>(refused.hInstApp), SE_ERR_NOASSOC);
+  EXPECT_EQ(GetLastError(), ERROR_NO_ASSOCIATION);
+  refused.cbSize = 12;
+  EXPECT_FALSE(ShellExecuteExA(&refused));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  // The log of the root: one line a request, its texts kept on it.
+  std::ifstream log(platform::rootPath() + "/shell/opened.log");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(log, line);) lines.push_back(line);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "open\tC:\\Program Files\\PNQT\\nuvelpe.exe\t\"C:\\Scans\\a b.jpg\"\t\t5",
+                       "open\tC:\\Scans\t\t\t1"}));
+}
+
 // ------------------------------------------------------------- taskbar
 
 TEST(TaskbarTest, ThePlaceAndStateComeFromTheSettingsAndTheWorkAreaLeavesItsRoom) {

@@ -429,8 +429,16 @@ int GetSystemMetrics(int index) {
   }
 }
 
-BOOL SystemParametersInfoA(UINT action, UINT, PVOID pvParam, UINT) {
+namespace platform::user {
+// The desktop's wallpaper, recorded in the root (session.cpp).
+BOOL deskWallpaper(UINT action, UINT uiParam, PVOID pvParam, UINT winIni);
+}  // namespace platform::user
+
+BOOL SystemParametersInfoA(UINT action, UINT uiParam, PVOID pvParam, UINT winIni) {
   switch (action) {
+    case SPI_SETDESKWALLPAPER:
+    case SPI_GETDESKWALLPAPER:
+      return platform::user::deskWallpaper(action, uiParam, pvParam, winIni);
     case SPI_GETWORKAREA:
       if (!pvParam) {
         SetLastError(ERROR_INVALID_PARAMETER);

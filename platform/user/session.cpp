@@ -3,11 +3,13 @@
 // system's power and session broadcasts, delivered when a test stands in
 // for the system.
 #include "platform/files/files.h"
+#include "platform/registry/registry.h"
 #include "platform/user/user.h"
 
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -22,6 +24,82 @@ void append(const char* name, const std::string& line) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string wallpaperFile() { return platform::rootPath() + "/user/wallpaper"; }
+
+constexpr const char* kDesktopKey = "Control Panel\\Desktop";
+
+std::string registryWallpaper() {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, kDesktopKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return {};
+  char value[MAX_PATH] = {};
+  DWORD size = sizeof value - 1;
+  const LONG result = RegQueryValueExA(key, "Wallpaper", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size);
+  RegCloseKey(key);
+  return result == ERROR_SUCCESS ? std::string(value) : std::string();
+}
+
+}  // namespace
+
+namespace platform::user {
+
+BOOL deskWallpaper(UINT action, UINT uiParam, PVOID pvParam, UINT winIni) {
+  if (action == SPI_GETDESKWALLPAPER) {
+    std::string current;
+    std::ifstream kept(wallpaperFile());
+    if (!kept || !std::getline(kept, current)) current = registryWallpaper();
+    if (!pvParam || uiParam <= current.size()) {
+      SetLastError(pvParam ? ERROR_INSUFFICIENT_BUFFER : ERROR_INVALID_PARAMETER);
+      return FALSE;
+    }
+    std::memcpy(pvParam, current.c_str(), current.size() + 1);
+    return TRUE;
+  }
+  const char* given = static_cast<const char*>(pvParam);
+  std::string path = given ? std::string(given, strnlen(given, MAX_PATH)) : std::string();
+  if (!path.empty()) {
+    std::string full;
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) ||
+        platform::fullWindowsPath(path, full) != ERROR_SUCCESS) {
+      SetLastError(ERROR_FILE_NOT_FOUND);
+      return FALSE;
+    }
+    path = full;
+  }
+  // Replaced whole: a reader sees the old path or the new one.
+  ::mkdir((platform::rootPath() + "/user").c_str(), 0700);
+  const std::string temporary = wallpaperFile() + ".new";
+  {
+    std::ofstream out(temporary, std::ios::trunc);
+    out << path << '\n';
+    if (!out.flush()) {
+      SetLastError(ERROR_WRITE_FAULT);
+      return FALSE;
+    }
+  }
+  if (std::rename(temporary.c_str(), wallpaperFile().c_str()) != 0) {
+    SetLastError(ERROR_WRITE_FAULT);
+    return FALSE;
+  }
+  char flags[16];
+  std::snprintf(flags, sizeof flags, "\t0x%08X", winIni);
+  append("wallpaper.log", path + flags);
+  if (winIni & SPIF_UPDATEINIFILE) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, kDesktopKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) ==
+        ERROR_SUCCESS) {
+      RegSetValueExA(key, "Wallpaper", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                     static_cast<DWORD>(path.size() + 1));
+      RegCloseKey(key);
+    }
+  }
+  return TRUE;
+}
+
+}  // namespace platform::user
 
 BOOL WinHelpA(HWND, LPCSTR helpFile, UINT command, ULONG_PTR data) {
   std::string file = helpFile && !IS_INTRESOURCE(helpFile) ? helpFile : "";

@@ -1,5 +1,7 @@
-// Sounds, which are recorded under the root instead of played.
+// Sounds and the wallpaper, which are recorded under the root instead of
+// played or shown.
 #include "platform/files/files.h"
+#include "platform/registry/registry.h"
 #include "platform/user/user.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +51,47 @@ TEST(PlaySound, WhatWouldPlayIsRecordedWithTheFileTheSystemsSearchFinds) {
                             "alias\tSystemAsterisk\t\t0x00010001",
                             "resource\t#12\t\t0x00040004",
                         }));
+}
+
+TEST(Wallpaper, TheRootKeepsThePictureSetAndAMissingOneIsRefused) {
+  ASSERT_TRUE(CreateDirectoryA("C:\\Scans", nullptr));
+  makeFile("C:\\Scans\\photo.bmp");
+  ASSERT_TRUE(SetCurrentDirectoryA("C:\\Scans"));
+  char path[] = "photo.bmp";
+  EXPECT_TRUE(SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, path, SPIF_UPDATEINIFILE | SPIF_SENDWININICHANGE));
+  char current[MAX_PATH] = {};
+  EXPECT_TRUE(SystemParametersInfoA(SPI_GETDESKWALLPAPER, sizeof current, current, 0));
+  EXPECT_STREQ(current, "C:\\Scans\\photo.bmp");
+  HKEY desktop = nullptr;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, KEY_READ, &desktop), ERROR_SUCCESS);
+  char stored[MAX_PATH] = {};
+  DWORD size = sizeof stored;
+  EXPECT_EQ(RegQueryValueExA(desktop, "Wallpaper", nullptr, nullptr, reinterpret_cast<BYTE*>(stored), &size),
+            ERROR_SUCCESS);
+  RegCloseKey(desktop);
+  EXPECT_STREQ(stored, "C:\\Scans\\photo.bmp");
+
+  // A missing file, or a folder, changes nothing.
+  char missing[] = "C:\\Scans\\gone.bmp";
+  char folder[] = "C:\\Scans";
+  EXPECT_FALSE(SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, missing, SPIF_UPDATEINIFILE));
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+  EXPECT_FALSE(SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, folder, 0));
+  char small[8] = {};
+  EXPECT_FALSE(SystemParametersInfoA(SPI_GETDESKWALLPAPER, sizeof small, small, 0));
+  EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+  EXPECT_TRUE(SystemParametersInfoA(SPI_GETDESKWALLPAPER, sizeof current, current, 0));
+  EXPECT_STREQ(current, "C:\\Scans\\photo.bmp");
+
+  // None, for this session only.
+  char none[] = "";
+  EXPECT_TRUE(SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, none, 0));
+  EXPECT_TRUE(SystemParametersInfoA(SPI_GETDESKWALLPAPER, sizeof current, current, 0));
+  EXPECT_STREQ(current, "");
+  std::ifstream log(platform::rootPath() + "/user/wallpaper.log");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(log, line);) lines.push_back(line);
+  EXPECT_EQ(lines, (std::vector<std::string>{"C:\\Scans\\photo.bmp\t0x00000003", "\t0x00000000"}));
 }
 
 }  // namespace

@@ -1790,8 +1790,21 @@ inline constexpr int SM_REMOTESESSION = 0x1000;
 // SPI_GETWORKAREA (a RECT: the screen less the taskbar of
 // platform::user::taskbarPlacement, unless the taskbar hides itself),
 // SPI_GETNONCLIENTMETRICS is not kept;
+// SPI_SETDESKWALLPAPER (pvParam the picture's path; null or "" for none)
+// makes an existing file (else ERROR_FILE_NOT_FOUND, nothing changed) the
+// root's wallpaper: its full path is kept in "user/wallpaper" under the
+// root and each change appended to "user/wallpaper.log" ("path<TAB>
+// winIni"); SPIF_UPDATEINIFILE also writes it as "Wallpaper" of
+// HKEY_CURRENT_USER "Control Panel\Desktop". Nothing is drawn or
+// broadcast: there is no desktop. SPI_GETDESKWALLPAPER copies it into
+// pvParam (uiParam characters; ERROR_INSUFFICIENT_BUFFER when it does not
+// fit), the registry's value when none was set here;
 // other actions fail with ERROR_INVALID_SPI_VALUE.
 BOOL SystemParametersInfoA(UINT action, UINT uiParam, PVOID pvParam, UINT winIni);
+inline constexpr UINT SPI_SETDESKWALLPAPER = 0x0014;
+inline constexpr UINT SPI_GETDESKWALLPAPER = 0x0073;
+inline constexpr UINT SPIF_UPDATEINIFILE = 0x0001;
+inline constexpr UINT SPIF_SENDWININICHANGE = 0x0002;
 inline constexpr UINT SPI_GETWORKAREA = 0x0030;
 inline constexpr UINT SPI_GETSHOWSOUNDS = 0x0038;
 inline constexpr UINT SPI_GETHIGHCONTRAST = 0x0042;
