@@ -51,7 +51,7 @@ const Program kPrograms[] = {
     {"spoolsv", "usage: spoolsv", 2},
     {"pnqtprint", "usage: pnqtprint", 1},
     {"regedit", "usage: regedit", 2},
-    {"pnqt_ping", "Usage: ping", 2},
+    {"ping", "Usage: ping", 2},
     {"pnqtdrive", "Usage: pnqtdrive", 2},
     {"pnqt_rc", "usage: pnqt_rc", 2},
     {"pnqtsim", "usage: pnqtsim", 2},
@@ -207,7 +207,7 @@ TEST(CommandLines, EveryScriptAnswersHelpAndUnknownOptionsBeforeItInstallsBuilds
       {"scripts/duplicate-names", {"--bogus"}, 1, false, "unknown option --bogus"},
   };
   for (const std::string& maker : makers) {
-    cases.push_back({python, {source + "/" + maker, "--help"}, 0, true, "(24-bit BMP files)"});
+    cases.push_back({python, {source + "/" + maker, "--help"}, 0, true, "pictures"});
     cases.push_back({python, {source + "/" + maker, "--bogus"}, 1, false, "unknown option --bogus"});
   }
   for (const Script& c : cases) {
