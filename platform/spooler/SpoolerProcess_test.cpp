@@ -1032,19 +1032,25 @@ TEST_F(SpoolerProcessTest, ThePrintCommandPrintsAFileAndNamesWhatIsMissing) {
   EXPECT_EQ(output("TEST1:"), std::string(data.begin(), data.end()));
 }
 
-// A device that does not answer fails the job with "invalid handle" at its
-// port: the print command names the device's state, with the number.
+// A port that fails a job before it took any of its data did not reach the
+// device, whatever its number ("invalid handle" for a device the service
+// no longer has, "file not found" for one whose end points are gone): the
+// print command names the device's state, with the number.
 TEST_F(SpoolerProcessTest, ThePrintCommandSaysTheDeviceDoesNotAnswerWithTheWin32Number) {
-  setTestMonitor("FailWriteWith", ERROR_INVALID_HANDLE);
   const std::string file = platform::rootPath() + "/document.bin";
   std::ofstream(file) << "six bytes";
-  int exitCode = -1;
-  const std::string printed = runPrintCommandFor("-P Queue -w 30 " + file, exitCode);
-  EXPECT_EQ(exitCode, 4) << printed;
-  EXPECT_NE(printed.find("failed: the device \"Queue\" does not answer (6)"), std::string::npos) << printed;
-  const std::string listed = runPrintCommandFor("-P Queue -l", exitCode);
-  EXPECT_EQ(exitCode, 0) << listed;
-  EXPECT_NE(listed.find("document.bin  (the device \"Queue\" does not answer (6))"), std::string::npos) << listed;
+  for (const DWORD failure : {ERROR_INVALID_HANDLE, ERROR_FILE_NOT_FOUND}) {
+    SCOPED_TRACE(failure);
+    setTestMonitor("FailWriteWith", failure);
+    const std::string says = "the device \"Queue\" does not answer (" + std::to_string(failure) + ")";
+    int exitCode = -1;
+    const std::string printed = runPrintCommandFor("-P Queue -w 30 " + file, exitCode);
+    EXPECT_EQ(exitCode, 4) << printed;
+    EXPECT_NE(printed.find("failed: " + says), std::string::npos) << printed;
+    const std::string listed = runPrintCommandFor("-P Queue -l", exitCode);
+    EXPECT_EQ(exitCode, 0) << listed;
+    EXPECT_NE(listed.find("document.bin  (" + says + ")"), std::string::npos) << listed;
+  }
   setTestMonitor("FailWriteWith", 0);
 }
 

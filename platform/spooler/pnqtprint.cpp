@@ -62,11 +62,13 @@ std::string errorText(DWORD error) {
   return message + " (" + std::to_string(error) + ")";
 }
 
-// Why a job of the printer failed. A job fails with "invalid handle" only
-// when its port found no device behind its handle: the device is gone or
-// does not answer, which is what a person needs to hear.
-std::string jobFailureText(const std::string& printer, DWORD error) {
-  if (error == ERROR_INVALID_HANDLE)
+// Why a job of the printer failed. One whose port failed before it took
+// anything did not reach the device: whatever the port's number says (a
+// handle or a file not found), a person needs to hear that the device does
+// not answer.
+std::string jobFailureText(const std::string& printer, DWORD jobId) {
+  const DWORD error = platform::spooler::jobError(jobId);
+  if (platform::spooler::jobUnanswered(jobId))
     return "the device \"" + printer + "\" does not answer (" + std::to_string(error) + ")";
   return errorText(error);
 }
@@ -255,7 +257,7 @@ int listJobs(const Printer& printer) {
   for (const JOB_INFO_2A* job : waiting) {
     std::string line = job->pDocument ? job->pDocument : "";
     if ((job->Status & JOB_STATUS_ERROR) != 0)
-      line += "  (" + jobFailureText(printer.name(), platform::spooler::jobError(job->JobId)) + ")";
+      line += "  (" + jobFailureText(printer.name(), job->JobId) + ")";
     std::printf("%7u  %-18s  %10u  %s\n", job->JobId, stateText(job->Status).c_str(), job->Size, line.c_str());
   }
   return kDone;
@@ -285,7 +287,7 @@ int waitForOutcome(const Printer& printer, DWORD jobId, long seconds) {
   if ((status & JOB_STATUS_DELETED) != 0) std::fprintf(stderr, "pnqtprint: job %u was cancelled\n", jobId);
   else
     std::fprintf(stderr, "pnqtprint: job %u failed: %s\n", jobId,
-                 jobFailureText(printer.name(), platform::spooler::jobError(jobId)).c_str());
+                 jobFailureText(printer.name(), jobId).c_str());
   return kFailed;
 }
 
