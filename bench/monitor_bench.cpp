@@ -14,6 +14,12 @@
 // printer's write pipe of the simulator (the link's ceiling).
 // "FirstByte" is a one-page job: the time from starting the print command
 // until the device has the job's first byte (median and 99th percentile).
+// "PagePrinted" is a one-page job from starting "pnqtprint -w" until it
+// ends with the job printed: a driver's page (argument 1, ending with its
+// end-of-job sequence) and the same bytes as a bare file (0), whose
+// unfinished end the device acknowledges at the first flushed block, as the
+// simulator program's printer does. "RawPage" in the same run writes the
+// page's bytes straight into the printer's pipe until the device has them.
 //
 // Run in a fresh root (scripts/bench sets PNQT_ROOT). At the end the spooler
 // process and the communication server it started are stopped.
@@ -77,6 +83,7 @@ struct Run {
     config.recordTransfers = false;
     config.recordPrintData = false;
     device = std::make_unique<sim::SimDevice>(config);
+    device->setCancelAcknowledgeAfter(1);
     ok = ok && device->plugIn() == 0;
 
     MONITOR_INFO_2A monitor{const_cast<LPSTR>(kMonitorName), nullptr, const_cast<LPSTR>("PNQTlmpm.dll")};
@@ -103,9 +110,11 @@ struct Run {
                              std::chrono::milliseconds(kBound));
   }
 
-  // A document of `size` bytes in the root, ending as a driver's does.
-  std::string document(std::size_t size) {
-    const std::string path = platform::rootPath() + "/document-" + std::to_string(size) + ".prn";
+  // A document of `size` bytes in the root, ending as a driver's does
+  // (`marked`) or bare.
+  std::string document(std::size_t size, bool marked = true) {
+    const std::string path =
+        platform::rootPath() + "/document-" + std::to_string(size) + (marked ? "" : "-bare") + ".prn";
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     const std::vector<char> block(1 << 20, 0x55);
     for (std::size_t done = 0; done < size;) {
@@ -113,7 +122,7 @@ struct Run {
       file.write(block.data(), static_cast<std::streamsize>(piece));
       done += piece;
     }
-    file.write(reinterpret_cast<const char*>(kEndOfJob), sizeof kEndOfJob);
+    if (marked) file.write(reinterpret_cast<const char*>(kEndOfJob), sizeof kEndOfJob);
     return path;
   }
 
@@ -135,8 +144,9 @@ Run& run() {
 // The print command, started; its process handle (null when it did not start).
 // A child takes this process's standard output; the command's line per job
 // goes to /dev/null instead of between the benchmark's figures.
-platform::ScopedHandle startPrintCommand(const std::string& file) {
-  std::string commandLine = std::string("pnqtprint -P ") + kQueue + " " + file;
+// With `wait`, the command waits (-w) until the job has printed.
+platform::ScopedHandle startPrintCommand(const std::string& file, bool wait = false) {
+  std::string commandLine = std::string("pnqtprint -P ") + kQueue + (wait ? " -w 120 " : " ") + file;
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
@@ -272,6 +282,55 @@ void FirstByte(benchmark::State& state) {
   bench::reportLatency(state, samples);
 }
 
+void PagePrinted(benchmark::State& state) {
+  Run& r = run();
+  if (!r.ok) {
+    state.SkipWithError("set-up failed");
+    return;
+  }
+  const std::string file = r.document(kPage, state.range(0) != 0);
+  std::vector<double> samples;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    platform::ScopedHandle command = startPrintCommand(file, true);
+    const bool printed = command && exitedWell(command.get());
+    const auto end = Clock::now();
+    // The flush of a bare file's end counts among the device's bytes too.
+    r.sent = r.device->count("printBytes");
+    if (!printed) {
+      state.SkipWithError("the job did not print");
+      break;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    samples.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+  }
+  std::remove(file.c_str());
+  bench::reportLatency(state, samples);
+}
+
+void RawPage(benchmark::State& state) {
+  Run& r = run();
+  if (!r.ok) {
+    state.SkipWithError("set-up failed");
+    return;
+  }
+  const std::string path = r.device->path(sim::InterfaceKind::Printer) + "\\PIPE00";
+  std::vector<double> samples;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    bench::writeRawPrintJob(state, path, kPage, kPacket);
+    r.sent += kPage;
+    if (!r.received(r.sent)) {
+      state.SkipWithError("printer did not receive the data");
+      break;
+    }
+    const auto end = Clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    samples.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+  }
+  bench::reportLatency(state, samples);
+}
+
 BENCHMARK(RawPipe)->Arg(1 << 20)->Arg(16 << 20)->Arg(64 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PrintCommand)
     ->Arg(1 << 20)
@@ -281,6 +340,8 @@ BENCHMARK(PrintCommand)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 BENCHMARK(FirstByte)->Iterations(kFirstByteSamples)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(PagePrinted)->Arg(1)->Arg(0)->Iterations(kFirstByteSamples)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(RawPage)->Iterations(kFirstByteSamples)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 

@@ -22,11 +22,14 @@
 // through its control socket and ends it with "quit".
 #include "driver/testing/DevmodeFixture.h"
 #include "driver/testing/DriverPrinter.h"
+#include "export/Common/BasicLogger.h"
+#include "export/Common/LogChannel.h"
 #include "export/Common/Localize.h"
 #include "export/Common/QmxSettings.h"
 #include "platform/base/base.h"
 #include "platform/base/commandline.h"
 #include "platform/com/com.h"
+#include "platform/files/files.h"
 #include "platform/gdi/engine/ddi.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
@@ -48,6 +51,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <mutex>
@@ -81,6 +85,8 @@ const char* const kVendorId = "0C5D";
 const char* const kProductId = "2F71";
 const char* const kPrinterName = "PNQT Model 1";
 const char* const kDriverPrinterName = "PNQT Model 1 (driver)";
+// The installer's lines in the system's log.
+LogChannel installChannel("Install", 1);
 
 // What the library's callbacks delivered; they run on its threads.
 struct Inbox {
@@ -131,6 +137,17 @@ bool cpdImage(const Bytes& stream, Bytes& image, int& packets) {
   return false;
 }
 
+// The folder of the run's pictures, made when the first one is saved (a run
+// that saves none leaves no folder); false, having said why, when it
+// cannot be made.
+bool makePictureFolder(const std::string& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (!error) return true;
+  std::printf("FAILED     the picture folder %s cannot be made: %s\n", folder.c_str(), error.message().c_str());
+  return false;
+}
+
 // Saves 32-bit pixels (0x00RRGGBB, top row first) as a PNG file.
 bool savePng(const std::vector<std::uint32_t>& pixels, int width, int height, const std::string& path) {
   void* bits = nullptr;
@@ -173,6 +190,7 @@ class Demo {
     if (started_) qmx<decltype(&QmxUninitialize)>("QmxUninitialize")();
     if (stopsSpooler_) platform::spooler::stopSpooler(static_cast<DWORD>(kBoundMs));
     if (library_) {
+      BasicLogger::destroyInstance();
       Localize::destroyInstance();
       FreeLibrary(library_);
     }
@@ -186,6 +204,7 @@ class Demo {
     library_ = LoadLibraryA("PNQTcomc.dll");
     if (!check(library_ != nullptr, "LoadLibraryA(\"PNQTcomc.dll\")")) return false;
     Localize::createInstance(library_);
+    BasicLogger::createInstance();
     return true;
   }
 
@@ -207,12 +226,24 @@ class Demo {
     ok = settings.setLong("Settings\\", "TeojInterval", 100, 0) && ok;
     if (!check(ok, "writing the service's settings")) return false;
     if (!command("PNQTcoms -addMonitor")) return false;
+    // The system's log is made here with a first line, so that a person
+    // finds it where it is named before anything went wrong.
+    BasicLogger::getInstance()->log(installChannel, 1,
+                                    "installed: the server PNQTcoms, the monitor \"" + monitorName() + "\"");
     std::printf(
         "install    PNQTcoms -install: the server registered as a service; \"USB1\" served by PNQTusb1.dll, its\n"
         "           device filters taking the model's vendor and product ids %s and %s\n"
-        "           PNQTcoms -addMonitor: the spooler's monitor \"%s\" (%s)  (%lld ms)\n",
-        kVendorId, kProductId, monitorName().c_str(), monitorLibrary().c_str(), msSince(begin));
+        "           PNQTcoms -addMonitor: the spooler's monitor \"%s\" (%s)  (%lld ms)\n"
+        "           the system's log: %s\n",
+        kVendorId, kProductId, monitorName().c_str(), monitorLibrary().c_str(), msSince(begin), logPath().c_str());
     return true;
+  }
+
+  // The host path of the system's log file (C:\<local id>.log).
+  static std::string logPath() {
+    std::string path;
+    if (platform::toHostPath(BasicLogger::getInstance()->getLogFilePath(), path) != 0) return "?";
+    return path;
   }
 
   // The spooler process loads the monitor, whose discovery (through the
@@ -458,6 +489,7 @@ class Demo {
         wrong == 0 ? "every pixel as in" : "DIFFERENT FROM", msSince(begin));
     if (!pictures_.empty()) {
       const std::string file = pictures_ + "/printed-page.png";
+      if (!makePictureFolder(pictures_)) return false;
       if (!check(savePng(page.pixels, width, height, file), "saving the printed page")) return false;
       std::printf("           the page the device received: %s\n", file.c_str());
     }
@@ -513,8 +545,11 @@ class Demo {
         pixels[i] = static_cast<std::uint32_t>(image[3 * i]) << 16 | static_cast<std::uint32_t>(image[3 * i + 1]) << 8 |
                     image[3 * i + 2];
       const std::string file = pictures_ + "/scanned-image.png";
+      if (!makePictureFolder(pictures_)) return false;
       if (!check(savePng(pixels, width, height, file), "saving the scanned image")) return false;
       std::printf("           the scanned image: %s\n", file.c_str());
+    } else if (pictures_.empty()) {
+      std::printf("           the image is compared only, not kept (--pictures FOLDER saves it there as a PNG file)\n");
     }
     return check(image == sim::TestChart::draw(kScanSize), "the scanned image");
   }
@@ -699,7 +734,7 @@ constexpr const char* kUsage =
 enum class Step { All, Install, Scan, Uninstall };
 
 // What a person types next, after "--install" left the system installed.
-void printNextSteps(const std::string& control, const std::string& pictures) {
+void printNextSteps(const std::string& control, const std::string& pictures, const std::string& log) {
   const std::string bin = platform::programFolder();
   const std::string root = platform::rootPath();
   const std::string steps = pictures.empty() ? "" : " --pictures " + pictures;
@@ -709,10 +744,12 @@ void printNextSteps(const std::string& control, const std::string& pictures) {
       "  %s/pnqtprint -P \"%s\" FILE          prints a file (add -w 60 to wait until it has printed)\n"
       "  %s/pnqtprint -P \"%s\" -l            lists the jobs not printed yet\n"
       "  %s/pnqtprint -P \"%s\" -c JOB        cancels a job\n"
-      "  %s/pnqtdemo --control %s --scan%s     scans an image\n"
-      "The log is %s/drive_c/pnqt.log.\n",
+      "  %s/pnqtdemo --control %s --scan%s     scans an image%s\n"
+      "  %s/pnqtdemo --control %s --uninstall  uninstalls and ends the simulator (so does Enter here)\n"
+      "The system's log is %s.\n",
       root.c_str(), root.c_str(), bin.c_str(), kPrinterName, bin.c_str(), kPrinterName, bin.c_str(), kPrinterName,
-      bin.c_str(), control.c_str(), steps.c_str(), root.c_str());
+      bin.c_str(), control.c_str(), steps.c_str(), pictures.empty() ? "" : " (the folder gets it as a PNG file)",
+      bin.c_str(), control.c_str(), log.c_str());
 }
 
 }  // namespace
@@ -775,7 +812,7 @@ int main(int argc, char** argv) {
       case Step::Install:
         ok = demo.install() && demo.ports();
         demo.keepSpooler();
-        if (ok) printNextSteps(control, pictures);
+        if (ok) printNextSteps(control, pictures, Demo::logPath());
         break;
       case Step::Scan:
         ok = demo.load() && demo.start() && demo.discover() && demo.scan();

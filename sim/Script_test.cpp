@@ -4,13 +4,20 @@
 #include "platform/testing/ProgramRun.h"
 #include "sim/testing/SimProcess.h"
 
+#include <poll.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <fstream>
 #include <string>
+
+extern char** environ;
 
 namespace sim {
 namespace {
@@ -233,6 +240,60 @@ TEST(SimProgram, EndsOnSigtermWhileAClientWaits) {
   // Well before the wait's own end.
   EXPECT_EQ(sim.process.exitCode(20000), 0u);
   EXPECT_EQ(waiting.receive(), "error connection");
+}
+
+// SIGINT ends the program, unless it was started ignoring it, as a shell
+// starts a background command: a terminal's Ctrl-C then reaches the script
+// that started it, which ends it in its own order (SIGTERM). Started as a
+// shell starts it (CreateProcessA gives a program every signal's default).
+TEST(SimProgram, SigintEndsItUnlessItWasStartedIgnoringIt) {
+  const std::string program = platform::programFolder() + "/pnqtsim";
+  for (const bool ignored : {false, true}) {
+    SCOPED_TRACE(ignored ? "started ignoring SIGINT" : "started taking SIGINT");
+    HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, "pnqtsim-test-ready");
+    ASSERT_NE(ready, nullptr);
+    const char* argv[] = {program.c_str(), "--control", "test", "--ready", "pnqtsim-test-ready", nullptr};
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    if (!ignored) sigaddset(&defaults, SIGINT);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    struct sigaction previous {};
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(sigaction(SIGINT, &ignore, &previous), 0);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, program.c_str(), nullptr, &attributes, const_cast<char**>(argv), environ);
+    sigaction(SIGINT, &previous, nullptr);
+    posix_spawnattr_destroy(&attributes);
+    ASSERT_EQ(spawned, 0);
+    const int ended = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    ASSERT_GE(ended, 0);
+    auto exitsWithin = [&](int milliseconds) {
+      pollfd watched{ended, POLLIN, 0};
+      return poll(&watched, 1, milliseconds) == 1;
+    };
+    EXPECT_EQ(WaitForSingleObject(ready, 20000), WAIT_OBJECT_0);
+    CloseHandle(ready);
+    ControlClient client;
+    EXPECT_TRUE(client.connect("test"));
+    EXPECT_EQ(client.command("count jobs"), "ok 0");
+    ASSERT_EQ(::kill(pid, SIGINT), 0);
+    if (ignored) {
+      // A signal it took would end this wait at once ("error connection").
+      EXPECT_EQ(client.command("wait count jobs 1 1000"), "error timeout");
+      EXPECT_FALSE(exitsWithin(0));
+      ::kill(pid, SIGTERM);
+    }
+    EXPECT_TRUE(exitsWithin(20000));
+    int status = -1;
+    if (!exitsWithin(0)) ::kill(pid, SIGKILL);
+    EXPECT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    close(ended);
+  }
 }
 
 // A script that cannot be read, or a start-up command that fails, ends the

@@ -49,7 +49,8 @@ void usage(FILE* stream) {
                "usage: pnqtsim [--root DIR] [--control NAME] [--ready EVENT] [--script FILE] [--no-plug]\n"
                "               [-c COMMAND]...\n"
                "plays the device; commands (sim/README.md) come from the script, each -c and the\n"
-               "control socket <root>/sim/NAME (default \"pnqtsim\"); it ends on \"quit\", SIGINT or SIGTERM\n");
+               "control socket <root>/sim/NAME (default \"pnqtsim\"); it ends on \"quit\", SIGINT (unless started\n"
+               "ignoring it, as a shell's background command) or SIGTERM\n");
 }
 
 using Descriptor = platform::ScopedFd;
@@ -120,6 +121,11 @@ class Simulator {
     };
     device_.setChangeListener(wake);
     script_.setChangeListener(wake);
+    // The printer acknowledges the host's NUL flush of a job whose data
+    // ended without the end-of-job sequence at the first block, as the
+    // device does: such a job ends as soon as its data. "cancel-ack-after 0"
+    // makes a printer that stays silent (the host's flush then runs out).
+    device_.setCancelAcknowledgeAfter(1);
   }
   ~Simulator() { device_.setChangeListener({}); }
 
@@ -327,10 +333,15 @@ int main(int argc, char** argv) {
 
   // SIGINT and SIGTERM are taken through a descriptor. Blocked before any
   // thread is made (the device makes some), so that every thread inherits
-  // the mask and none of them is ended by the signal.
+  // the mask and none of them is ended by the signal. A blocked signal is
+  // never discarded as ignored: a simulator started ignoring SIGINT (a
+  // shell's background command) leaves it out, so that a terminal's Ctrl-C
+  // goes to the script that started it, which ends it in its order.
+  struct sigaction interrupt {};
+  sigaction(SIGINT, nullptr, &interrupt);
   sigset_t signals;
   sigemptyset(&signals);
-  sigaddset(&signals, SIGINT);
+  if (interrupt.sa_handler != SIG_IGN) sigaddset(&signals, SIGINT);
   sigaddset(&signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
   // A simulator outlives no script or test that started it.

@@ -20,6 +20,9 @@ DWORD encodeBmp(const DibImage& image, std::vector<BYTE>* out);
 DWORD decodePng(const BYTE* data, std::size_t size, DibImage* image, std::string* message);
 DWORD encodePng(const DibImage& image, std::vector<BYTE>* out);
 DWORD decodeJpeg(const BYTE* data, std::size_t size, DibImage* image, std::string* message);
+// `shrink` 1, 2, 4 or 8 (checked by the caller).
+DWORD decodeJpegReduced(const BYTE* data, std::size_t size, int shrink, DibImage* image, LONG* fullWidth,
+                        LONG* fullHeight, std::string* message);
 DWORD encodeJpeg(const DibImage& image, int quality, std::vector<BYTE>* out);
 DWORD decodeTiff(const BYTE* data, std::size_t size, int page, DibImage* image, std::string* message);
 DWORD countTiffPages(const BYTE* data, std::size_t size, int* pages);

@@ -1207,6 +1207,10 @@ struct DibImage {
   BITMAPINFOHEADER header{};
   std::vector<RGBQUAD> colors;
   std::vector<BYTE> bits;
+  // The colour profile (ICC) the file carried: PNG, JPEG and TIFF keep one;
+  // empty when there is none. The pixels are as stored, not converted. The
+  // PNG, JPEG and TIFF writers embed it.
+  std::vector<BYTE> colorProfile;
 
   LONG width() const { return header.biWidth; }
   LONG height() const { return header.biHeight < 0 ? -header.biHeight : header.biHeight; }
@@ -1245,8 +1249,21 @@ bool detectImageFormat(const void* data, std::size_t size, ImageFormat* format);
 // to 8; alpha is kept only in 32-bit BMP and PNG with alpha (32 bits).
 DWORD decodeImage(const void* data, std::size_t size, DibImage* image, std::string* message = nullptr,
                   int page = 0);
+// A JPEG file decoded `shrink` times smaller (2, 4 or 8; 1 is the whole
+// picture; each side rounded up) by the decoder itself, at a fraction of
+// the cost of the whole picture: what thumbnails are made from.
+// `fullWidth` and `fullHeight` (when given) receive the file's own size.
+// Errors as decodeImage, ERROR_NOT_SUPPORTED for a file of another format,
+// ERROR_INVALID_PARAMETER for another shrink.
+DWORD decodeJpegReduced(const void* data, std::size_t size, int shrink, DibImage* image, LONG* fullWidth = nullptr,
+                        LONG* fullHeight = nullptr, std::string* message = nullptr);
 // The number of pages (1 for formats other than TIFF).
 DWORD countImagePages(const void* data, std::size_t size, int* pages);
+// The bytes of an image file (host path); a file larger than
+// ImageByteLimit() is refused unread with ERROR_NOT_ENOUGH_MEMORY (it could
+// hardly decode to less). ERROR_FILE_NOT_FOUND or the file error when it
+// cannot be read.
+DWORD readImageFileBytes(const std::string& hostPath, std::vector<BYTE>* bytes);
 // Host paths: the file's bytes, then decodeImage. ERROR_FILE_NOT_FOUND or
 // the file error when it cannot be read.
 DWORD readImageFile(const std::string& hostPath, DibImage* image, std::string* message = nullptr, int page = 0);

@@ -55,6 +55,18 @@ DWORD decodeImage(const void* data, std::size_t size, DibImage* image, std::stri
   return error;
 }
 
+DWORD decodeJpegReduced(const void* data, std::size_t size, int shrink, DibImage* image, LONG* fullWidth,
+                        LONG* fullHeight, std::string* message) {
+  if (!image || (!data && size) || (shrink != 1 && shrink != 2 && shrink != 4 && shrink != 8))
+    return ERROR_INVALID_PARAMETER;
+  *image = DibImage{};
+  ImageFormat format;
+  if (!detectImageFormat(data, size, &format)) return gdi::codecs::fail(message, "not a BMP, PNG, JPEG or TIFF file");
+  if (format != ImageFormat::Jpeg) return ERROR_NOT_SUPPORTED;
+  return gdi::codecs::decodeJpegReduced(static_cast<const BYTE*>(data), size, shrink, image, fullWidth, fullHeight,
+                                        message);
+}
+
 DWORD countImagePages(const void* data, std::size_t size, int* pages) {
   if (!pages) return ERROR_INVALID_PARAMETER;
   ImageFormat format;
@@ -111,6 +123,12 @@ DWORD writeWholeFile(const std::string& path, const std::vector<BYTE>& bytes) {
 }
 
 }  // namespace
+
+DWORD readImageFileBytes(const std::string& hostPath, std::vector<BYTE>* bytes) {
+  if (!bytes) return ERROR_INVALID_PARAMETER;
+  bytes->clear();
+  return readWholeFile(hostPath, bytes);
+}
 
 DWORD readImageFile(const std::string& hostPath, DibImage* image, std::string* message, int page) {
   std::vector<BYTE> bytes;

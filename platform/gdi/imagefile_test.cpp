@@ -7,6 +7,7 @@
 #include "platform/files/files.h"
 
 #include <gtest/gtest.h>
+#include <lcms2.h>
 
 #include <cstdio>
 #include <cstring>
@@ -121,6 +122,76 @@ TEST(ImageFiles, RoundTripKeepsPixelsAndDepth) {
     EXPECT_EQ(decoded.header.biBitCount, grey ? 8 : 24);
     EXPECT_LT(difference(original, decoded), grey ? 40 : 12);
   }
+}
+
+TEST(ImageFiles, ColourProfilesAreKeptByTheFormatsThatCarryThem) {
+  // A real profile (libpng checks what it reads and writes): RGB primaries
+  // of the usual kind with a straight tone curve.
+  cmsCIExyY white;
+  cmsWhitePointFromTemp(&white, 6504);
+  const cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1}, {0.30, 0.60, 1}, {0.15, 0.06, 1}};
+  cmsToneCurve* straight = cmsBuildGamma(nullptr, 1.0);
+  cmsToneCurve* curves[3] = {straight, straight, straight};
+  cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
+  cmsUInt32Number length = 0;
+  ASSERT_TRUE(cmsSaveProfileToMem(profile, nullptr, &length));
+  std::vector<BYTE> bytes(length);
+  ASSERT_TRUE(cmsSaveProfileToMem(profile, bytes.data(), &length));
+  cmsCloseProfile(profile);
+  cmsFreeToneCurve(straight);
+
+  DibImage image = pattern(20, 10, 24);
+  image.colorProfile = bytes;
+  for (ImageFormat format : {ImageFormat::Png, ImageFormat::Jpeg, ImageFormat::Tiff}) {
+    SCOPED_TRACE(static_cast<int>(format));
+    DibImage back;
+    const std::vector<BYTE> file = encoded(format, image);
+    ASSERT_EQ(platform::decodeImage(file.data(), file.size(), &back), ERROR_SUCCESS);
+    EXPECT_EQ(back.colorProfile, bytes);
+    // Without one, none comes back.
+    const std::vector<BYTE> plain = encoded(format, pattern(20, 10, 24));
+    ASSERT_EQ(platform::decodeImage(plain.data(), plain.size(), &back), ERROR_SUCCESS);
+    EXPECT_TRUE(back.colorProfile.empty());
+  }
+  // A profile libpng refuses is left out of the file, which is still made.
+  image.colorProfile.assign(200, 7);
+  DibImage back;
+  const std::vector<BYTE> file = encoded(ImageFormat::Png, image);
+  ASSERT_EQ(platform::decodeImage(file.data(), file.size(), &back), ERROR_SUCCESS);
+  EXPECT_TRUE(back.colorProfile.empty());
+}
+
+TEST(ImageFiles, AJpegDecodesShrunkByTheDecoderWithItsFullSizeTold) {
+  // Four flat quarters: dark red, green, blue, white.
+  DibImage image;
+  ASSERT_EQ(codecs::allocateImage(64, 48, 24, &image, nullptr), ERROR_SUCCESS);
+  const BYTE quarters[4][3] = {{0, 0, 200}, {0, 200, 0}, {200, 0, 0}, {255, 255, 255}};  // blue, green, red
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x)
+      std::memcpy(codecs::rowFromTop(image, y) + 3 * x, quarters[(y >= 24) * 2 + (x >= 32)], 3);
+  const std::vector<BYTE> file = encoded(ImageFormat::Jpeg, image);
+  for (int shrink : {1, 2, 4, 8}) {
+    SCOPED_TRACE(shrink);
+    DibImage small;
+    LONG width = 0, height = 0;
+    ASSERT_EQ(platform::decodeJpegReduced(file.data(), file.size(), shrink, &small, &width, &height), ERROR_SUCCESS);
+    EXPECT_EQ(width, 64);
+    EXPECT_EQ(height, 48);
+    EXPECT_EQ(small.width(), 64 / shrink);
+    EXPECT_EQ(small.height(), 48 / shrink);
+    // The middle of each quarter keeps its colour.
+    for (int q = 0; q < 4; ++q) {
+      const int x = (q % 2 ? 3 : 1) * small.width() / 4, y = (q / 2 ? 3 : 1) * small.height() / 4;
+      const BYTE* p = codecs::rowFromTop(small, y) + 3 * x;
+      for (int c = 0; c < 3; ++c) EXPECT_NEAR(p[c], quarters[q][c], 12) << q;
+    }
+  }
+  DibImage small;
+  EXPECT_EQ(platform::decodeJpegReduced(file.data(), file.size(), 3, &small), ERROR_INVALID_PARAMETER);
+  const std::vector<BYTE> png = encoded(ImageFormat::Png, image);
+  EXPECT_EQ(platform::decodeJpegReduced(png.data(), png.size(), 8, &small), ERROR_NOT_SUPPORTED);
+  EXPECT_EQ(platform::decodeJpegReduced(file.data(), file.size() / 2, 8, &small), ERROR_INVALID_DATA);
+  EXPECT_TRUE(small.bits.empty());
 }
 
 TEST(ImageFiles, MultiPageTiffReadsPageByPage) {

@@ -50,8 +50,8 @@ void onProgress(j_common_ptr info) {
   }
 }
 
-DWORD decodeInner(const BYTE* data, std::size_t size, DibImage* image, std::vector<BYTE>* row,
-                  std::string* message) {
+DWORD decodeInner(const BYTE* data, std::size_t size, int shrink, DibImage* image, LONG* fullWidth, LONG* fullHeight,
+                  std::vector<BYTE>* row, std::string* message) {
   jpeg_decompress_struct info;
   ErrorManager errors;
   std::memset(&errors, 0, sizeof(errors));
@@ -69,16 +69,29 @@ DWORD decodeInner(const BYTE* data, std::size_t size, DibImage* image, std::vect
   info.progress = &progress.base;
   info.mem->max_memory_to_use = static_cast<long>(std::min<std::size_t>(ImageByteLimit(), 0x7FFFFFFF));
   jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+  jpeg_save_markers(&info, JPEG_APP0 + 2, 0xFFFF);  // where the colour profile lies
   jpeg_read_header(&info, TRUE);
   const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
   const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
   info.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
+  // Shrunk in the inverse DCT: only the coefficients that the smaller
+  // picture needs are worked out.
+  info.scale_num = 1;
+  info.scale_denom = static_cast<unsigned int>(shrink);
   jpeg_calc_output_dimensions(&info);
+  *fullWidth = static_cast<LONG>(info.image_width);
+  *fullHeight = static_cast<LONG>(info.image_height);
   if (DWORD error = allocateImage(info.output_width, info.output_height, grey ? 8 : 24, image, message)) {
     jpeg_destroy_decompress(&info);
     return error;
   }
   if (grey) image->colors = greyColors(8);
+  JOCTET* profile = nullptr;
+  unsigned int profileLength = 0;
+  if (jpeg_read_icc_profile(&info, &profile, &profileLength) && profile) {
+    image->colorProfile.assign(profile, profile + profileLength);
+    std::free(profile);
+  }
   if (info.density_unit == 1 || info.density_unit == 2) {
     const double perMeter = info.density_unit == 1 ? 39.3701 : 100.0;
     image->header.biXPelsPerMeter = static_cast<LONG>(info.X_density * perMeter + 0.5);
@@ -118,7 +131,8 @@ DWORD decodeInner(const BYTE* data, std::size_t size, DibImage* image, std::vect
   return ERROR_SUCCESS;
 }
 
-DWORD encodeInner(const DibImage* image, int quality, std::vector<BYTE>* out, std::vector<BYTE>* row) {
+DWORD encodeInner(const DibImage* image, const std::vector<BYTE>* profile, int quality, std::vector<BYTE>* out,
+                  std::vector<BYTE>* row) {
   jpeg_compress_struct info;
   ErrorManager errors;
   std::memset(&errors, 0, sizeof(errors));
@@ -146,6 +160,8 @@ DWORD encodeInner(const DibImage* image, int quality, std::vector<BYTE>* out, st
     info.Y_density = static_cast<UINT16>(image->header.biYPelsPerMeter / 39.3701 + 0.5);
   }
   jpeg_start_compress(&info, TRUE);
+  if (!profile->empty())
+    jpeg_write_icc_profile(&info, profile->data(), static_cast<unsigned int>(profile->size()));
   row->resize(static_cast<std::size_t>(image->width()) * 3);
   while (info.next_scanline < info.image_height) {
     const BYTE* in = rowFromTop(*image, static_cast<int>(info.next_scanline));
@@ -171,20 +187,29 @@ DWORD encodeInner(const DibImage* image, int quality, std::vector<BYTE>* out, st
 }  // namespace
 
 DWORD decodeJpeg(const BYTE* data, std::size_t size, DibImage* image, std::string* message) {
+  return decodeJpegReduced(data, size, 1, image, nullptr, nullptr, message);
+}
+
+DWORD decodeJpegReduced(const BYTE* data, std::size_t size, int shrink, DibImage* image, LONG* fullWidth,
+                        LONG* fullHeight, std::string* message) {
   std::vector<BYTE> row;
-  const DWORD error = decodeInner(data, size, image, &row, message);
+  LONG width = 0, height = 0;
+  const DWORD error = decodeInner(data, size, shrink, image, &width, &height, &row, message);
   if (error) *image = DibImage{};
+  if (fullWidth) *fullWidth = error ? 0 : width;
+  if (fullHeight) *fullHeight = error ? 0 : height;
   return error;
 }
 
 DWORD encodeJpeg(const DibImage& image, int quality, std::vector<BYTE>* out) {
   std::vector<BYTE> row;
   // Grey images go as they are; anything else as 24-bit colour.
-  if (image.header.biBitCount == 8 && isGreyRamp(image.colors)) return encodeInner(&image, quality, out, &row);
+  if (image.header.biBitCount == 8 && isGreyRamp(image.colors))
+    return encodeInner(&image, &image.colorProfile, quality, out, &row);
   const DibImage rgb = image.header.biBitCount == 24 ? DibImage{} : toRgb24(image);
   const DibImage& source = image.header.biBitCount == 24 ? image : rgb;
   if (source.bits.empty()) return ERROR_NOT_ENOUGH_MEMORY;
-  return encodeInner(&source, quality, out, &row);
+  return encodeInner(&source, &image.colorProfile, quality, out, &row);
 }
 
 }  // namespace platform::gdi::codecs

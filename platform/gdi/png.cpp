@@ -92,6 +92,12 @@ DWORD decodeInner(Reader* reader, DibImage* image, std::vector<png_bytep>* rows,
   } else if (layout == Layout::Grey) {
     image->colors = greyColors(8);
   }
+  png_charp profileName = nullptr;
+  png_bytep profile = nullptr;
+  png_uint_32 profileLength = 0;
+  int profileCompression = 0;
+  if (png_get_iCCP(png, info, &profileName, &profileCompression, &profile, &profileLength) && profile)
+    image->colorProfile.assign(profile, profile + profileLength);
   png_uint_32 xPpm = 0, yPpm = 0;
   int unit = 0;
   if (png_get_pHYs(png, info, &xPpm, &yPpm, &unit) && unit == PNG_RESOLUTION_METER && xPpm < 0x7FFFFFFF &&
@@ -156,6 +162,13 @@ DWORD encodeInner(const DibImage* image, std::vector<BYTE>* out, std::vector<png
   if (image->header.biXPelsPerMeter > 0 && image->header.biYPelsPerMeter > 0)
     png_set_pHYs(png, info, static_cast<png_uint_32>(image->header.biXPelsPerMeter),
                  static_cast<png_uint_32>(image->header.biYPelsPerMeter), PNG_RESOLUTION_METER);
+  if (!image->colorProfile.empty()) {
+    // A profile that does not fit the picture (libpng checks it) is left
+    // out rather than failing the file.
+    png_set_benign_errors(png, 1);
+    png_set_iCCP(png, info, "ICC profile", PNG_COMPRESSION_TYPE_BASE, image->colorProfile.data(),
+                 static_cast<png_uint_32>(image->colorProfile.size()));
+  }
   png_set_compression_level(png, 6);
   png_write_info(png, info);
   if (bits >= 24) png_set_bgr(png);

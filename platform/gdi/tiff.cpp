@@ -194,6 +194,12 @@ DWORD decodeTiff(const BYTE* data, std::size_t size, int page, DibImage* image, 
     }
     *image = std::move(out);
   }
+  std::uint32_t profileLength = 0;
+  void* profile = nullptr;
+  if (TIFFGetField(tiff, TIFFTAG_ICCPROFILE, &profileLength, &profile) && profile) {
+    const BYTE* bytes = static_cast<const BYTE*>(profile);
+    image->colorProfile.assign(bytes, bytes + profileLength);
+  }
   if (perMeter > 0 && xResolution > 0 && yResolution > 0 && xResolution < 1e6 && yResolution < 1e6) {
     image->header.biXPelsPerMeter = static_cast<LONG>(xResolution * perMeter + 0.5);
     image->header.biYPelsPerMeter = static_cast<LONG>(yResolution * perMeter + 0.5);
@@ -259,6 +265,9 @@ DWORD encodeTiff(const std::vector<DibImage>& pages, std::vector<BYTE>* out) {
       TIFFSetField(tiff, TIFFTAG_XRESOLUTION, static_cast<float>(image.header.biXPelsPerMeter / 39.3701));
       TIFFSetField(tiff, TIFFTAG_YRESOLUTION, static_cast<float>(image.header.biYPelsPerMeter / 39.3701));
     }
+    if (!image.colorProfile.empty())
+      TIFFSetField(tiff, TIFFTAG_ICCPROFILE, static_cast<std::uint32_t>(image.colorProfile.size()),
+                   image.colorProfile.data());
     TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
     std::vector<BYTE> line(static_cast<std::size_t>(image.rowBytes()));
     for (std::uint32_t y = 0; y < height; ++y) {

@@ -1054,6 +1054,28 @@ TEST_F(SpoolerProcessTest, ThePrintCommandSaysTheDeviceDoesNotAnswerWithTheWin32
   setTestMonitor("FailWriteWith", 0);
 }
 
+// With -w the command says what it knows: a job whose last page the monitor
+// reported has printed; one that the spooler ended itself once its data
+// went (the 9x line's monitor reports no last page) was only sent.
+TEST_F(SpoolerProcessTest, ThePrintCommandSaysSentWhenTheDeviceDoesNotReportTheJobsEnd) {
+  const std::string file = platform::rootPath() + "/small.bin";
+  std::ofstream(file, std::ios::binary) << "hello\n";
+  struct Case {
+    const char* os;
+    const char* says;
+  };
+  const Case cases[] = {{"xp", " printed\n"}, {"95", " sent; the device does not report its end\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.os);
+    ASSERT_TRUE(platform::spooler::stopSpooler(kBound));
+    platform::setRootSetting("os", c.os);
+    int exitCode = -1;
+    const std::string said = runPrintCommandFor("-P Queue -w 30 " + file, exitCode);
+    EXPECT_EQ(exitCode, 0) << said;
+    EXPECT_NE(said.find(c.says), std::string::npos) << said;
+  }
+}
+
 // The queue as a person handles it with the print command: what waits or
 // failed is listed with its state and bytes, a failed job is printed again
 // once its device works, a paused one is cancelled; ended jobs, unknown

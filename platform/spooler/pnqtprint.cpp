@@ -35,7 +35,8 @@ constexpr const char* kHelp =
     "  -c job       cancels the job (one being printed stops at its next write)\n"
     "  -r job       prints a queued, paused or failed job again from its start\n"
     "  -w seconds   waits, at most that long, until the job has printed, failed or been\n"
-    "               cancelled, also while the spooler is started again\n"
+    "               cancelled, also while the spooler is started again; a job whose device\n"
+    "               does not report its end is \"sent\" once its data went\n"
     "  -L           lists the printers of the root\n"
     "\n"
     "The root is $PNQT_ROOT (else ~/.local/share/pnqt); pnqtprint never makes one.\n"
@@ -281,7 +282,10 @@ int waitForOutcome(const Printer& printer, DWORD jobId, long seconds) {
     return kWaitRanOut;
   }
   if ((status & JOB_STATUS_PRINTED) != 0) {
-    std::printf("job %u printed\n", jobId);
+    // A job the spooler ended itself once its data went (a monitor of the
+    // 9x line reports no last page) is not known printed.
+    const bool reported = (platform::spooler::jobControls(jobId) & (1u << JOB_CONTROL_LAST_PAGE_EJECTED)) != 0;
+    std::printf(reported ? "job %u printed\n" : "job %u sent; the device does not report its end\n", jobId);
     return kDone;
   }
   if ((status & JOB_STATUS_DELETED) != 0) std::fprintf(stderr, "pnqtprint: job %u was cancelled\n", jobId);
