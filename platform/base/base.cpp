@@ -1,5 +1,6 @@
 #include "platform/base/base.h"
 
+#include "platform/base/commandline.h"
 #include "platform/base/messages.h"
 
 #include <fcntl.h>
@@ -532,6 +533,32 @@ std::string rootPath() {
     cachedRoot = root;
   }
   return cachedRoot;
+}
+
+std::string rootLocation() {
+  {
+    std::lock_guard guard(rootLock);
+    if (!cachedRoot.empty()) return cachedRoot;
+  }
+  return defaultRoot();
+}
+
+void requireInstalledSystem(const char* program) {
+  const std::string root = rootLocation();
+  struct stat info{};
+  const char* why = nullptr;
+  if (::stat(root.c_str(), &info) != 0) why = "the folder does not exist";
+  else if (!S_ISDIR(info.st_mode)) why = "it is not a folder";
+  else if (::stat((root + "/registry.db").c_str(), &info) != 0) why = "it holds no registry";
+  if (!why) return;
+  const char* configured = std::getenv("PNQT_ROOT");
+  const bool chosen = configured && *configured;
+  std::fprintf(stderr,
+               "%s: no system is installed in the root %s (%s; %s)\n"
+               "Set PNQT_ROOT to the root of an installed system, such as the one scripts/demo --stay prints:\n"
+               "  export PNQT_ROOT=/tmp/pnqt-demo-XXXXXX\n",
+               program, root.c_str(), chosen ? "from PNQT_ROOT" : "the default, PNQT_ROOT is not set", why);
+  std::exit(kNoSystemExitCode);
 }
 
 void setRootPath(const std::string& path) {
