@@ -422,6 +422,57 @@ DWORD GetEnvironmentVariableA(LPCSTR name, LPSTR buffer, DWORD size) {
   return length;
 }
 
+namespace {
+
+// A variable by name as the system looks it up, without regard to case
+// (the exact spelling first); false when there is none.
+bool environmentValue(const std::string& name, std::string& value) {
+  if (const char* exact = std::getenv(name.c_str())) {
+    value = exact;
+    return true;
+  }
+  for (char** entry = environ; entry && *entry; ++entry) {
+    const char* equals = std::strchr(*entry, '=');
+    if (!equals || equals == *entry) continue;
+    if (platform::equalsIgnoreCase(std::string(*entry, static_cast<std::size_t>(equals - *entry)), name)) {
+      value = equals + 1;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+DWORD ExpandEnvironmentStringsA(LPCSTR source, LPSTR destination, DWORD size) {
+  if (!source) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  std::string expanded;
+  {
+    std::lock_guard guard(environmentLock);
+    for (const char* at = source; *at;) {
+      const char* close = *at == '%' ? std::strchr(at + 1, '%') : nullptr;
+      std::string value;
+      if (close && close > at + 1 && environmentValue(std::string(at + 1, close), value)) {
+        expanded += value;
+        at = close + 1;
+      } else if (close) {
+        // Not a variable: the text stays, and the closing sign may open the next name.
+        expanded.append(at, close);
+        at = close;
+      } else {
+        expanded += *at++;
+      }
+    }
+  }
+  const DWORD needed = static_cast<DWORD>(expanded.size() + 1);
+  if (!destination || size < needed) return needed;
+  std::memcpy(destination, expanded.c_str(), needed);
+  return needed;
+}
+
 BOOL SetEnvironmentVariableA(LPCSTR name, LPCSTR value) {
   if (!name || !*name || std::strchr(name, '=')) {
     SetLastError(ERROR_INVALID_PARAMETER);

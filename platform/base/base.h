@@ -421,6 +421,9 @@ UINT GetACP();
 // ERROR_INSUFFICIENT_BUFFER, another code page (or a null text) with
 // ERROR_INVALID_PARAMETER. Characters that the page lacks become '?', and
 // *usedDefault tells so. Flags (MB_PRECOMPOSED) change nothing here.
+// 936, the double-byte page of Simplified Chinese (GBK), converts through
+// the C library: a byte that starts no character of the page reads as '?'
+// (and the next byte is read afresh); the sizes count the units made.
 inline constexpr UINT CP_ACP = 0;
 inline constexpr UINT CP_OEMCP = 1;
 inline constexpr DWORD MB_PRECOMPOSED = 0x00000001;
@@ -432,6 +435,11 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, const WCHAR* text, int lengt
 
 DWORD GetEnvironmentVariableA(LPCSTR name, LPSTR buffer, DWORD size);
 BOOL SetEnvironmentVariableA(LPCSTR name, LPCSTR value);
+// Replaces each %NAME% of a defined variable (names without regard to
+// case) with its value; any other text, an undefined %NAME% included,
+// stays as it is. Answers the characters of the result with its NUL, also
+// when the buffer is too small (nothing is then written).
+DWORD ExpandEnvironmentStringsA(LPCSTR source, LPSTR destination, DWORD size);
 
 // ------------------------------------------------------- the root
 

@@ -253,6 +253,40 @@ TEST(Environment, FollowsTheSystemSizeRules) {
   EXPECT_EQ(GetLastError(), ERROR_ENVVAR_NOT_FOUND);
 }
 
+TEST(Environment, ExpandsDefinedVariablesAndLeavesTheRest) {
+  ASSERT_TRUE(SetEnvironmentVariableA("PNQT_EXPAND_DIR", "C:\\Tools"));
+  ASSERT_TRUE(SetEnvironmentVariableA("PNQT_EXPAND_EMPTY", ""));
+  ASSERT_TRUE(SetEnvironmentVariableA("PNQT_EXPAND_UNDEFINED", nullptr));
+  struct Case {
+    const char* source;
+    const char* expanded;
+  };
+  const Case cases[] = {
+      {"%PNQT_EXPAND_DIR%\\a.exe", "C:\\Tools\\a.exe"},
+      {"\"%pnqt_expand_dir%\\b c.exe\" /x", "\"C:\\Tools\\b c.exe\" /x"},
+      {"%PNQT_EXPAND_UNDEFINED%\\x", "%PNQT_EXPAND_UNDEFINED%\\x"},
+      {"100%%PNQT_EXPAND_DIR%", "100%C:\\Tools"},
+      {"[%PNQT_EXPAND_EMPTY%]", "[]"},
+      {"50% off", "50% off"},
+      {"%%", "%%"},
+      {"", ""},
+  };
+  for (const auto& each : cases) {
+    char buffer[64] = {};
+    const DWORD needed = static_cast<DWORD>(std::strlen(each.expanded) + 1);
+    EXPECT_EQ(ExpandEnvironmentStringsA(each.source, nullptr, 0), needed) << each.source;
+    EXPECT_EQ(ExpandEnvironmentStringsA(each.source, buffer, sizeof buffer), needed) << each.source;
+    EXPECT_STREQ(buffer, each.expanded);
+  }
+  char small[4] = {'k', 'e', 'p', 't'};
+  EXPECT_EQ(ExpandEnvironmentStringsA("%PNQT_EXPAND_DIR%", small, sizeof small), 9u);
+  EXPECT_EQ(small[0], 'k');
+  EXPECT_EQ(ExpandEnvironmentStringsA(nullptr, small, sizeof small), 0u);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  SetEnvironmentVariableA("PNQT_EXPAND_DIR", nullptr);
+  SetEnvironmentVariableA("PNQT_EXPAND_EMPTY", nullptr);
+}
+
 TEST(Root, SettingsAreCaseInsensitiveAndReplaced) {
   EXPECT_EQ(platform::rootSetting("Colour", "none"), "none");
   platform::setRootSetting("Colour", "red");

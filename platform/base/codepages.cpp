@@ -1,6 +1,12 @@
 #include "platform/base/base.h"
 
+#include <iconv.h>
+
+#include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -67,11 +73,98 @@ bool unitsOf(const Char* text, int length, std::size_t& units) {
   return true;
 }
 
+// The double-byte page of Simplified Chinese (936), through the C
+// library's converter. Converted a character at a time where the converter
+// stops, so that a byte that starts no character of the page, or a
+// character the page lacks, becomes the default character and the rest of
+// the text still converts.
+bool isDoubleBytePage(UINT codePage) { return (codePage == CP_ACP ? GetACP() : codePage) == 936; }
+
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : descriptor_(::iconv_open(to, from)) {}
+  ~Converter() {
+    if (ok()) ::iconv_close(descriptor_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+  bool ok() const { return descriptor_ != reinterpret_cast<iconv_t>(-1); }
+  // Converts as far as it can; false where a sequence cannot be converted
+  // (`in` then points at it), true at the end of the input.
+  bool run(const char*& in, std::size_t& inLeft, std::string& out) {
+    char buffer[256];
+    for (;;) {
+      char* at = buffer;
+      std::size_t room = sizeof buffer;
+      const std::size_t done = ::iconv(descriptor_, const_cast<char**>(&in), &inLeft, &at, &room);
+      out.append(buffer, static_cast<std::size_t>(at - buffer));
+      if (done != static_cast<std::size_t>(-1)) return true;
+      if (errno != E2BIG) return false;
+    }
+  }
+
+ private:
+  iconv_t descriptor_;
+};
+
+bool doubleByteToWide(const char* text, std::size_t units, std::u16string& wide) {
+  Converter converter("UTF-16LE", "CP936");
+  if (!converter.ok()) return false;
+  std::string bytes;
+  const char* in = text;
+  std::size_t left = units;
+  while (!converter.run(in, left, bytes)) {
+    bytes.append("?\0", 2);  // U+003F, little-endian
+    ++in;
+    --left;
+  }
+  wide.resize(bytes.size() / 2);
+  for (std::size_t i = 0; i < wide.size(); ++i)
+    wide[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                    static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
+  return true;
+}
+
+bool wideToDoubleByte(const WCHAR* text, std::size_t units, char defaultChar, std::string& narrow, bool& usedDefault) {
+  Converter converter("CP936", "UTF-16LE");
+  if (!converter.ok()) return false;
+  std::string bytes(units * 2, '\0');
+  for (std::size_t i = 0; i < units; ++i) {
+    bytes[2 * i] = static_cast<char>(text[i] & 0xFF);
+    bytes[2 * i + 1] = static_cast<char>(text[i] >> 8);
+  }
+  const char* in = bytes.data();
+  std::size_t left = bytes.size();
+  while (!converter.run(in, left, narrow)) {
+    narrow += defaultChar;
+    usedDefault = true;
+    // A surrogate pair is one character the page lacks.
+    const auto unit = static_cast<char16_t>(static_cast<unsigned char>(in[0]) | static_cast<unsigned char>(in[1]) << 8);
+    std::size_t skip = 2;
+    if (unit >= 0xD800 && unit < 0xDC00 && left >= 4) {
+      const auto next = static_cast<char16_t>(static_cast<unsigned char>(in[2]) | static_cast<unsigned char>(in[3]) << 8);
+      if (next >= 0xDC00 && next < 0xE000) skip = 4;
+    }
+    in += std::min(skip, left);
+    left -= std::min(skip, left);
+  }
+  return true;
+}
+
 }  // namespace
 
 int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR text, int length, WCHAR* out, int outSize) {
   const auto* table = upperHalf(codePage);
   std::size_t units = 0;
+  if (isDoubleBytePage(codePage)) {
+    std::u16string wide;
+    if (!unitsOf(text, length, units) || outSize < 0 || (outSize > 0 && !out) || !doubleByteToWide(text, units, wide))
+      return failWith(ERROR_INVALID_PARAMETER);
+    if (outSize == 0) return static_cast<int>(wide.size());
+    if (wide.size() > static_cast<std::size_t>(outSize)) return failWith(ERROR_INSUFFICIENT_BUFFER);
+    std::copy(wide.begin(), wide.end(), out);
+    return static_cast<int>(wide.size());
+  }
   if (!table || !unitsOf(text, length, units) || outSize < 0 || (outSize > 0 && !out))
     return failWith(ERROR_INVALID_PARAMETER);
   if (outSize == 0) return static_cast<int>(units);
@@ -87,6 +180,18 @@ int WideCharToMultiByte(UINT codePage, DWORD, const WCHAR* text, int length, LPS
                         BOOL* usedDefault) {
   const auto* table = upperHalf(codePage);
   std::size_t units = 0;
+  if (isDoubleBytePage(codePage)) {
+    std::string narrow;
+    bool defaulted = false;
+    if (!unitsOf(text, length, units) || outSize < 0 || (outSize > 0 && !out) ||
+        !wideToDoubleByte(text, units, defaultChar ? *defaultChar : '?', narrow, defaulted))
+      return failWith(ERROR_INVALID_PARAMETER);
+    if (usedDefault) *usedDefault = defaulted ? TRUE : FALSE;
+    if (outSize == 0) return static_cast<int>(narrow.size());
+    if (narrow.size() > static_cast<std::size_t>(outSize)) return failWith(ERROR_INSUFFICIENT_BUFFER);
+    std::memcpy(out, narrow.data(), narrow.size());
+    return static_cast<int>(narrow.size());
+  }
   if (!table || !unitsOf(text, length, units) || outSize < 0 || (outSize > 0 && !out))
     return failWith(ERROR_INVALID_PARAMETER);
   if (usedDefault) *usedDefault = FALSE;

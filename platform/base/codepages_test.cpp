@@ -75,3 +75,39 @@ TEST(CodePages, UnknownPagesAndNullTextsAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CodePages, TheSimplifiedChinesePageReadsAndWritesTwoByteCharacters) {
+  // "打印中心" (print center) in the double-byte page, and a Latin letter.
+  const std::string gbk = "\xB4\xF2\xD3\xA1\xD6\xD0\xD0\xC4" "A";
+  EXPECT_EQ(toWide(936, gbk), u"\u6253\u5370\u4E2D\u5FC3A");
+  EXPECT_EQ(MultiByteToWideChar(936, 0, gbk.c_str(), -1, nullptr, 0), 6);
+  char narrow[16] = {};
+  EXPECT_EQ(WideCharToMultiByte(936, 0, u"\u6253\u5370\u4E2D\u5FC3A", -1, narrow, sizeof narrow, nullptr, nullptr), 10);
+  EXPECT_EQ(std::string(narrow), gbk);
+  platform::setRootSetting("codepage", "936");
+  EXPECT_EQ(toWide(CP_ACP, gbk), u"\u6253\u5370\u4E2D\u5FC3A");
+  // Short outputs are refused by the units made, not by the bytes read.
+  WCHAR wide[5] = {};
+  EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, gbk.c_str(), -1, wide, 5), 0);
+  EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+  EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, u"\u6253A", -1, narrow, 3, nullptr, nullptr), 0);
+  EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+}
+
+TEST(CodePages, WhatTheSimplifiedChinesePageCannotHoldBecomesTheDefault) {
+  // A lead byte without its second byte, then text that still converts.
+  EXPECT_EQ(toWide(936, std::string("\xB4") + "\x01" "B"), u"?\u0001B");
+  EXPECT_EQ(toWide(936, "ok\xB4"), u"ok?");
+  char narrow[16] = {};
+  BOOL usedDefault = FALSE;
+  // A character outside the page (a pair of surrogates) and one lone surrogate.
+  EXPECT_EQ(WideCharToMultiByte(936, 0, u"a\U0001F600b\xD800" "c", -1, narrow, sizeof narrow, "#", &usedDefault), 6);
+  EXPECT_STREQ(narrow, "a#b#c");
+  EXPECT_TRUE(usedDefault);
+  EXPECT_EQ(WideCharToMultiByte(936, 0, u"\u4E2D", -1, narrow, sizeof narrow, nullptr, &usedDefault), 3);
+  EXPECT_FALSE(usedDefault);
+}
+
+}  // namespace

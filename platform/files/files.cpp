@@ -940,6 +940,24 @@ DWORD GetFullPathNameA(LPCSTR fileName, DWORD bufferLength, LPSTR buffer, LPSTR*
   return result;
 }
 
+DWORD GetShortPathNameA(LPCSTR longPath, LPSTR shortPath, DWORD bufferLength) {
+  if (!longPath) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  HostPath mapped;
+  struct stat st {};
+  DWORD error = mapPath(longPath, mapped);
+  if (!error && !statPath(mapped.host, st)) error = errno == ENOENT ? missingError(mapped.host) : ERROR_PATH_NOT_FOUND;
+  if (error) {
+    SetLastError(error);
+    return 0;
+  }
+  // The root's drives keep no 8.3 names, as a volume that makes none: every
+  // name is its own short form, and the path is answered as it was given.
+  return copyOut(longPath, shortPath, bufferLength);
+}
+
 DWORD GetCurrentDirectoryA(DWORD bufferLength, LPSTR buffer) {
   return copyOut(currentDirectory(), buffer, bufferLength);
 }

@@ -208,6 +208,10 @@ UINT GetTempFileNameA(LPCSTR pathName, LPCSTR prefixString, UINT unique, LPSTR t
 // component is looked up. filePart, when given, points at the last component
 // in the buffer (null when the path ends with a backslash).
 DWORD GetFullPathNameA(LPCSTR fileName, DWORD bufferLength, LPSTR buffer, LPSTR* filePart);
+// The short (8.3) form of an existing path: the root's drives keep no
+// short names, so it is the path as given (relative stays relative).
+// A missing file or folder: ERROR_FILE_NOT_FOUND / ERROR_PATH_NOT_FOUND.
+DWORD GetShortPathNameA(LPCSTR longPath, LPSTR shortPath, DWORD bufferLength);
 DWORD GetCurrentDirectoryA(DWORD bufferLength, LPSTR buffer);
 // The folder must exist (ERROR_FILE_NOT_FOUND / ERROR_PATH_NOT_FOUND / ERROR_DIRECTORY).
 BOOL SetCurrentDirectoryA(LPCSTR pathName);

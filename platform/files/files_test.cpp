@@ -1025,3 +1025,44 @@ TEST(Drives, TheErrorModeAnswersTheModeBefore) {
   const UINT before = SetErrorMode(SEM_FAILCRITICALERRORS);
   EXPECT_EQ(SetErrorMode(before), SEM_FAILCRITICALERRORS);
 }
+
+namespace {
+
+TEST(ShortPaths, AnExistingPathIsItsOwnShortFormAndAMissingOneFails) {
+  ASSERT_TRUE(CreateDirectoryA("C:\\Program Files Long", nullptr));
+  HANDLE file = CreateFileA("C:\\Program Files Long\\Photo Editor.exe", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  CloseHandle(file);
+  ASSERT_TRUE(SetCurrentDirectoryA("C:\\Program Files Long"));
+  struct Case {
+    const char* path;
+    DWORD error;
+  };
+  const Case cases[] = {
+      {"C:\\Program Files Long\\Photo Editor.exe", 0},
+      {"c:/program files long/PHOTO EDITOR.EXE", 0},
+      {"Photo Editor.exe", 0},
+      {"C:\\Program Files Long", 0},
+      {"C:\\Program Files Long\\Missing.exe", ERROR_FILE_NOT_FOUND},
+      {"C:\\No Folder\\Photo Editor.exe", ERROR_PATH_NOT_FOUND},
+  };
+  for (const auto& each : cases) {
+    char buffer[MAX_PATH] = {};
+    SetLastError(0);
+    const DWORD length = GetShortPathNameA(each.path, buffer, sizeof buffer);
+    if (each.error) {
+      EXPECT_EQ(length, 0u) << each.path;
+      EXPECT_EQ(GetLastError(), each.error) << each.path;
+      continue;
+    }
+    EXPECT_EQ(length, std::strlen(each.path)) << each.path;
+    EXPECT_STREQ(buffer, each.path);
+    char small[4] = {};
+    EXPECT_EQ(GetShortPathNameA(each.path, small, sizeof small), std::strlen(each.path) + 1);
+  }
+  EXPECT_EQ(GetShortPathNameA(nullptr, nullptr, 0), 0u);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
+}  // namespace

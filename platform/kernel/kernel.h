@@ -508,6 +508,20 @@ HANDLE CreateToolhelp32Snapshot(DWORD flags, DWORD processId);
 BOOL Process32First(HANDLE snapshot, LPPROCESSENTRY32 entry);
 BOOL Process32Next(HANDLE snapshot, LPPROCESSENTRY32 entry);
 
+// ---------------------------------------------------- sessions
+//
+// Terminal sessions, for tests of fast user switching (two users, one
+// console). A process is in the session its environment's PNQT_SESSION
+// names (children inherit it; CreateProcessA's environment block sets it),
+// else in the root's setting "session", else in session 0. The session at
+// the console is the root's setting "consolesession" (0 when not set;
+// "none": 0xFFFFFFFF, as while the console is being switched).
+
+DWORD WTSGetActiveConsoleSessionId();
+// A process of this root (else ERROR_INVALID_PARAMETER, as for an id
+// that names no process).
+BOOL ProcessIdToSessionId(DWORD processId, DWORD* sessionId);
+
 // ---------------------------------------------------- file mappings
 
 inline constexpr DWORD PAGE_NOACCESS = 0x01;
@@ -572,6 +586,26 @@ LPVOID GlobalLock(HGLOBAL memory);
 BOOL GlobalUnlock(HGLOBAL memory);
 SIZE_T GlobalSize(HGLOBAL memory);
 HGLOBAL GlobalFree(HGLOBAL memory);
+
+// The process heap (GetProcessHeap; no other heap is made). HeapAlloc
+// answers null with ERROR_NOT_ENOUGH_MEMORY when the block cannot be had
+// (more than kMaxHeapBlock bytes never can); HEAP_GENERATE_EXCEPTIONS
+// raises nothing, the answer is null all the same. An address that is no
+// block of the heap is refused (ERROR_INVALID_PARAMETER: HeapFree FALSE,
+// HeapReAlloc null, HeapSize (SIZE_T)-1) and never freed; another heap
+// handle: ERROR_INVALID_HANDLE. HeapFree of null succeeds. HeapReAlloc with
+// HEAP_ZERO_MEMORY zeroes what it adds; with HEAP_REALLOC_IN_PLACE_ONLY it
+// only shrinks (growing fails, the block kept).
+inline constexpr DWORD HEAP_NO_SERIALIZE = 0x00000001;
+inline constexpr DWORD HEAP_GENERATE_EXCEPTIONS = 0x00000004;
+inline constexpr DWORD HEAP_ZERO_MEMORY = 0x00000008;
+inline constexpr DWORD HEAP_REALLOC_IN_PLACE_ONLY = 0x00000010;
+inline constexpr SIZE_T kMaxHeapBlock = static_cast<SIZE_T>(1) << 40;
+HANDLE GetProcessHeap();
+LPVOID HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes);
+LPVOID HeapReAlloc(HANDLE heap, DWORD flags, LPVOID memory, SIZE_T bytes);
+BOOL HeapFree(HANDLE heap, DWORD flags, LPVOID memory);
+SIZE_T HeapSize(HANDLE heap, DWORD flags, LPCVOID memory);
 
 // ------------------------------------------------- the layer's own calls
 

@@ -1,9 +1,10 @@
-// The machine's memory figures and global memory blocks.
+// The machine's memory figures, global memory blocks and the process heap.
 #include "platform/kernel/kernel.h"
 
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -111,4 +112,101 @@ HGLOBAL GlobalFree(HGLOBAL memory) {
   freed = std::move(found->second);
   globalBlocks().erase(found);
   return nullptr;
+}
+
+// ------------------------------------------------------------ the heap
+
+namespace {
+
+// The process heap is one handle; its blocks are known by address, so that
+// freeing or measuring an address that is no block is refused rather than
+// handed to free().
+std::mutex heapLock;
+std::map<void*, SIZE_T>& heapBlocks() {
+  static auto* blocks = new std::map<void*, SIZE_T>;
+  return *blocks;
+}
+int processHeapAnchor;
+
+bool isProcessHeap(HANDLE heap) {
+  if (heap == GetProcessHeap()) return true;
+  SetLastError(ERROR_INVALID_HANDLE);
+  return false;
+}
+
+}  // namespace
+
+HANDLE GetProcessHeap() { return static_cast<HANDLE>(&processHeapAnchor); }
+
+LPVOID HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes) {
+  if (!isProcessHeap(heap)) return nullptr;
+  if (bytes > kMaxHeapBlock) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  void* data = (flags & HEAP_ZERO_MEMORY) ? std::calloc(1, bytes ? bytes : 1) : std::malloc(bytes ? bytes : 1);
+  if (!data) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  std::lock_guard guard(heapLock);
+  heapBlocks()[data] = bytes;
+  return data;
+}
+
+LPVOID HeapReAlloc(HANDLE heap, DWORD flags, LPVOID memory, SIZE_T bytes) {
+  if (!isProcessHeap(heap)) return nullptr;
+  std::lock_guard guard(heapLock);
+  auto found = heapBlocks().find(memory);
+  if (found == heapBlocks().end()) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  if (bytes > kMaxHeapBlock) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  const SIZE_T old = found->second;
+  if ((flags & HEAP_REALLOC_IN_PLACE_ONLY) && bytes > old) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  if (flags & HEAP_REALLOC_IN_PLACE_ONLY) {
+    found->second = bytes;
+    return memory;
+  }
+  void* data = std::realloc(memory, bytes ? bytes : 1);
+  if (!data) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  if ((flags & HEAP_ZERO_MEMORY) && bytes > old) std::memset(static_cast<char*>(data) + old, 0, bytes - old);
+  heapBlocks().erase(found);
+  heapBlocks()[data] = bytes;
+  return data;
+}
+
+BOOL HeapFree(HANDLE heap, DWORD, LPVOID memory) {
+  if (!isProcessHeap(heap)) return FALSE;
+  if (!memory) return TRUE;
+  std::lock_guard guard(heapLock);
+  auto found = heapBlocks().find(memory);
+  if (found == heapBlocks().end()) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::free(found->first);
+  heapBlocks().erase(found);
+  return TRUE;
+}
+
+SIZE_T HeapSize(HANDLE heap, DWORD, LPCVOID memory) {
+  if (!isProcessHeap(heap)) return static_cast<SIZE_T>(-1);
+  std::lock_guard guard(heapLock);
+  auto found = heapBlocks().find(const_cast<LPVOID>(memory));
+  if (found == heapBlocks().end()) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return static_cast<SIZE_T>(-1);
+  }
+  return found->second;
 }

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <sstream>
@@ -157,3 +158,44 @@ HANDLE CreateToolhelp32Snapshot(DWORD flags, DWORD) {
 
 BOOL Process32First(HANDLE snapshot, LPPROCESSENTRY32 entry) { return fill(snapshot, entry, true); }
 BOOL Process32Next(HANDLE snapshot, LPPROCESSENTRY32 entry) { return fill(snapshot, entry, false); }
+
+// ------------------------------------------------------------- sessions
+
+namespace {
+
+// A session number as text: digits only, else `fallback`.
+DWORD sessionNumber(const std::string& text, DWORD fallback) {
+  if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos) return fallback;
+  const unsigned long long number = std::strtoull(text.c_str(), nullptr, 10);
+  return number > 0xFFFFFFFFull ? fallback : static_cast<DWORD>(number);
+}
+
+}  // namespace
+
+DWORD WTSGetActiveConsoleSessionId() {
+  const std::string setting = platform::rootSetting("consolesession");
+  if (platform::equalsIgnoreCase(setting, "none")) return 0xFFFFFFFFu;
+  return sessionNumber(setting, 0);
+}
+
+BOOL ProcessIdToSessionId(DWORD processId, DWORD* sessionId) {
+  if (!sessionId) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const DWORD rootDefault = sessionNumber(platform::rootSetting("session"), 0);
+  std::string value;
+  if (processId == GetCurrentProcessId()) {
+    const char* own = std::getenv("PNQT_SESSION");
+    *sessionId = sessionNumber(own ? own : "", rootDefault);
+    return TRUE;
+  }
+  const std::string environment = readWhole("/proc/" + std::to_string(processId) + "/environ");
+  std::string processRoot;
+  if (processId == 0 || !variable(environment, "PNQT_ROOT", processRoot) || processRoot != platform::rootPath()) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  *sessionId = variable(environment, "PNQT_SESSION", value) ? sessionNumber(value, rootDefault) : rootDefault;
+  return TRUE;
+}

@@ -1,18 +1,41 @@
-// The user's locale settings, read from the user's "Control Panel\International"
-// key as the system keeps them.
+// Locale settings: the user's from the user's "Control Panel\International"
+// key as the system keeps them; the locales and the date order from the
+// root's settings, which tests switch.
 #include "platform/registry/registry.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+namespace {
+
+// A locale identifier of the root's settings: up to eight hexadecimal
+// digits ("0809", "00000C0C"); US English when not set or not such.
+LCID localeSetting(const char* name) {
+  const std::string text = platform::rootSetting(name);
+  if (text.empty() || text.size() > 8 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+    return 0x0409;
+  return static_cast<LCID>(std::strtoul(text.c_str(), nullptr, 16));
+}
+
+}  // namespace
+
+LCID GetUserDefaultLCID() { return localeSetting("userlocale"); }
+LCID GetSystemDefaultLCID() { return localeSetting("systemlocale"); }
+
 int GetLocaleInfoA(LCID /*locale*/, LCTYPE type, LPSTR data, int size) {
-  if (type != LOCALE_ICOUNTRY) {
+  if (type != LOCALE_ICOUNTRY && type != LOCALE_ILDATE) {
     SetLastError(ERROR_INVALID_FLAGS);
     return 0;
   }
   std::string value = "1";
+  if (type == LOCALE_ILDATE) {
+    const std::string order = platform::rootSetting("ildate", "0");
+    value = order == "1" || order == "2" ? order : "0";
+  }
   HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", 0, KEY_READ, &key) == ERROR_SUCCESS) {
+  if (type == LOCALE_ICOUNTRY &&
+      RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", 0, KEY_READ, &key) == ERROR_SUCCESS) {
     char text[16] = {};
     DWORD kind = 0;
     DWORD length = sizeof text - 1;

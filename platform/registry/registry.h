@@ -158,8 +158,16 @@ using LCTYPE = DWORD;
 inline constexpr LCID LOCALE_USER_DEFAULT = 0x0400;
 inline constexpr LCID LOCALE_SYSTEM_DEFAULT = 0x0800;
 inline constexpr LCTYPE LOCALE_ICOUNTRY = 0x00000005;
-// LOCALE_ICOUNTRY only ("iCountry", the telephone country code as text;
-// "1" when not set). Answers the characters written with the terminator;
+inline constexpr LCTYPE LOCALE_ILDATE = 0x00000022;
+// The locales of the user and of the system: the root's settings
+// "userlocale" and "systemlocale", hexadecimal identifiers ("0809"); US
+// English (0x0409) when not set or not such a number.
+LCID GetUserDefaultLCID();
+LCID GetSystemDefaultLCID();
+// LOCALE_ICOUNTRY ("iCountry", the telephone country code as text; "1"
+// when not set) and LOCALE_ILDATE (the long date's order: "0" month first,
+// "1" day first, "2" year first; the root's setting "ildate", "0" when not
+// set or another text), whatever locale is asked for. Answers the characters written with the terminator;
 // size 0 asks for that count. A short buffer: 0 and
 // ERROR_INSUFFICIENT_BUFFER; another type: 0 and ERROR_INVALID_FLAGS.
 int GetLocaleInfoA(LCID locale, LCTYPE type, LPSTR data, int size);

@@ -824,3 +824,37 @@ TEST(Registry, HiveCallsAreRefusedForWantOfPrivilegeAndChangeNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Locale, TheLocalesAndTheLongDateOrderAreTheRootsSettings) {
+  struct Case {
+    const char* user;
+    const char* system;
+    const char* order;
+    LCID userLcid;
+    LCID systemLcid;
+    const char* ildate;
+  };
+  const Case cases[] = {
+      {"", "", "", 0x0409, 0x0409, "0"},
+      {"0809", "00000C0C", "1", 0x0809, 0x0C0C, "1"},
+      {"280a", "0411", "2", 0x280A, 0x0411, "2"},
+      {"x409", "123456789", "3", 0x0409, 0x0409, "0"},
+  };
+  for (const auto& each : cases) {
+    platform::setRootSetting("userlocale", each.user);
+    platform::setRootSetting("systemlocale", each.system);
+    platform::setRootSetting("ildate", each.order);
+    EXPECT_EQ(GetUserDefaultLCID(), each.userLcid) << each.user;
+    EXPECT_EQ(GetSystemDefaultLCID(), each.systemLcid) << each.system;
+    char text[2] = {};
+    EXPECT_EQ(GetLocaleInfoA(LOCALE_SYSTEM_DEFAULT, LOCALE_ILDATE, text, sizeof text), 2) << each.order;
+    EXPECT_STREQ(text, each.ildate);
+  }
+  char text[1] = {};
+  EXPECT_EQ(GetLocaleInfoA(LOCALE_SYSTEM_DEFAULT, LOCALE_ILDATE, text, sizeof text), 0);
+  EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+}
+
+}  // namespace

@@ -416,6 +416,7 @@ PeekResult peekMessage(MSG& out, HWND filter, UINT filterMin, UINT filterMax, UI
           return finish(PeekResult::Message);
         }
       }
+      noteInputIdle();
       if (!wait) return PeekResult::Nothing;
       if (queue.changes != seen || !queue.sent.empty()) continue;
       queue.lastLookMs = nowMs();
@@ -491,6 +492,7 @@ BOOL WaitMessage() {
     std::unique_lock lock(queue.mutex);
     if (!queue.sent.empty()) continue;
     if (statusLocked(queue) & QS_ALLEVENTS) return TRUE;
+    noteInputIdle();
     Clock::time_point nextDue = Clock::time_point::max();
     for (const auto& timer : queue.timers) nextDue = std::min(nextDue, timer.due);
     queue.lastLookMs = nowMs();

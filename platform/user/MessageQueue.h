@@ -168,6 +168,10 @@ PeekResult peekMessage(MSG& out, HWND filter, UINT filterMin, UINT filterMax, UI
 LRESULT callHooks(int kind, int code, WPARAM wParam, LPARAM lParam);
 bool hasHooks(int kind);
 
+// A thread of this process looks for input and finds none: the process is
+// idle for WaitForInputIdle from now on (inputidle.cpp).
+void noteInputIdle();
+
 // Mouse tracking: a mouse input message the thread took (input.cpp).
 void noteMouseInput(const MSG& message);
 

@@ -352,8 +352,10 @@ inline constexpr UINT WM_MOVING = 0x0216;
 inline constexpr UINT WM_POWERBROADCAST = 0x0218;
 // WM_POWERBROADCAST events (wParam).
 inline constexpr WPARAM PBT_APMQUERYSUSPEND = 0x0000;
+inline constexpr WPARAM PBT_APMQUERYSUSPENDFAILED = 0x0002;
 inline constexpr WPARAM PBT_APMSUSPEND = 0x0004;
 inline constexpr WPARAM PBT_APMSTANDBY = 0x0005;
+inline constexpr WPARAM PBT_APMRESUMECRITICAL = 0x0006;
 inline constexpr WPARAM PBT_APMRESUMESUSPEND = 0x0007;
 inline constexpr WPARAM PBT_APMBATTERYLOW = 0x0009;
 inline constexpr WPARAM PBT_APMPOWERSTATUSCHANGE = 0x000A;
@@ -1051,6 +1053,22 @@ DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD mill
 inline constexpr DWORD MWMO_WAITALL = 0x0001;
 inline constexpr DWORD MWMO_ALERTABLE = 0x0002;
 inline constexpr DWORD MWMO_INPUTAVAILABLE = 0x0004;
+
+// Waits until the process (a handle of CreateProcessA) is idle for input:
+// one of its threads has looked for a message and found none (GetMessageA,
+// PeekMessageA, WaitMessage, and every loop built on them), at any time
+// since it started. Answers 0 then, WAIT_TIMEOUT when the time passes
+// first. A program without the window system (no message queue can exist
+// in it) answers WAIT_FAILED with ERROR_NOT_GUI_PROCESS at once. Once the
+// process has ended, WAIT_FAILED with ERROR_INVALID_HANDLE: a process that
+// ends before it was idle never will be. A handle that names no process:
+// WAIT_FAILED with the error of GetProcessId.
+inline constexpr DWORD ERROR_NOT_GUI_PROCESS = 1471;
+DWORD WaitForInputIdle(HANDLE process, DWORD milliseconds);
+
+// Input method editors: none runs here, so switching them off for a thread
+// (or for every thread of the process, -1) succeeds and changes nothing.
+BOOL ImmDisableIME(DWORD threadId);
 
 // The time of the message last taken, and where the mouse was then.
 LONG GetMessageTime();

@@ -11,6 +11,11 @@
 //                                  thread and "Peer Free" on another one,
 //                                  sets the ready event and runs both loops
 //                                  until "Peer Busy" is destroyed
+//   never-idle <ready-event> <release-event>
+//                                  makes a window, sets the ready event
+//                                  and waits (30 s at most) for the
+//                                  release event without ever looking for
+//                                  a message, then ends (exit code 0)
 //   clipboard-put <format> <host-file> [<format> <host-file> ...]
 //                                  empties the clipboard and puts each
 //                                  file's bytes on it as that format (a
@@ -173,6 +178,13 @@ int main(int argc, char** argv) {
     if (!makeWindow(arg(2), WS_OVERLAPPEDWINDOW, 0)) return 103;
     if (!signal(arg(3))) return 104;
     return runLoop();
+  }
+  if (command == "never-idle") {
+    HANDLE release = OpenEventA(EVENT_ALL_ACCESS, FALSE, arg(3));
+    if (!release) return 105;
+    if (!makeWindow("Peer Never Idle", WS_OVERLAPPEDWINDOW, 0)) return 103;
+    if (!signal(arg(2))) return 104;
+    return WaitForSingleObject(release, 30000) == WAIT_OBJECT_0 ? 0 : 106;
   }
   if (command == "busy") {
     arrivedEvent = OpenEventA(EVENT_ALL_ACCESS, FALSE, arg(3));

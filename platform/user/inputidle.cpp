@@ -1,0 +1,133 @@
+// Waiting for another process to be idle for input. A process of the window
+// system tells so through a named event of the root, set the first time one
+// of its threads looks for a message and finds none. Whether a process has
+// the window system at all is a property of its program file, as the
+// system reads a program's subsystem from its image: the program, or a
+// library it needs from the program folder, needs this library.
+#include "platform/kernel/kernel.h"
+#include "platform/modules/modules.h"
+#include "platform/user/MessageQueue.h"
+#include "platform/user/user.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace platform::user {
+namespace {
+
+std::string idleEventName(DWORD processId) { return "pnqt.inputidle." + std::to_string(processId); }
+
+// The names of the libraries an ELF file needs (its DT_NEEDED entries).
+bool neededLibraries(int fd, std::vector<std::string>& names) {
+  const ReadAt read = [fd](std::uint64_t offset, void* buffer, std::size_t size) {
+    return ::pread(fd, buffer, size, static_cast<off_t>(offset)) == static_cast<ssize_t>(size);
+  };
+  std::vector<BYTE> dynamic;
+  std::vector<BYTE> strings;
+  if (!readElfSection(read, ".dynamic", dynamic) || !readElfSection(read, ".dynstr", strings)) return false;
+  constexpr std::int64_t kNeeded = 1;
+  struct Entry {
+    std::int64_t tag;
+    std::uint64_t value;
+  };
+  for (std::size_t at = 0; at + sizeof(Entry) <= dynamic.size(); at += sizeof(Entry)) {
+    Entry entry{};
+    std::memcpy(&entry, dynamic.data() + at, sizeof entry);
+    if (entry.tag == 0) break;
+    if (entry.tag != kNeeded || entry.value >= strings.size()) continue;
+    const char* name = reinterpret_cast<const char*>(strings.data()) + entry.value;
+    names.emplace_back(name, strnlen(name, strings.size() - entry.value));
+  }
+  return true;
+}
+
+// This library's own file: its folder holds the layer's libraries.
+std::string ownLibraryFile() {
+  Dl_info info{};
+  if (!dladdr(reinterpret_cast<void*>(&WaitForInputIdle), &info) || !info.dli_fname) return {};
+  return info.dli_fname;
+}
+
+// Whether the program running as `processId` has the window system: its
+// image or a library of the program folder that it needs, at any depth,
+// needs this library. Libraries from outside the folder are the host's.
+bool hasWindowSystem(DWORD processId) {
+  const std::string own = ownLibraryFile();
+  const auto slash = own.rfind('/');
+  if (slash == std::string::npos) return false;
+  const std::string folder = own.substr(0, slash + 1);
+  const std::string ownName = own.substr(slash + 1);
+  std::vector<std::string> pending;
+  {
+    const std::string image = "/proc/" + std::to_string(processId) + "/exe";
+    const int fd = ::open(image.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool read = neededLibraries(fd, pending);
+    ::close(fd);
+    if (!read) return false;
+  }
+  std::set<std::string> seen;
+  while (!pending.empty()) {
+    const std::string name = pending.back();
+    pending.pop_back();
+    if (name == ownName) return true;
+    if (!seen.insert(name).second || !isPlainModuleName(name)) continue;
+    const int fd = ::open((folder + name).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    neededLibraries(fd, pending);
+    ::close(fd);
+  }
+  return false;
+}
+
+// The root in which this process last told it: a test that switches roots
+// tells again in the new one.
+std::atomic<unsigned> toldInRoot{~0u};
+
+}  // namespace
+
+void noteInputIdle() {
+  const unsigned root = rootGeneration();
+  if (toldInRoot.exchange(root) == root) return;
+  // Kept open for the process's life, so that the event outlasts the
+  // moment between this and the waiter's opening it.
+  HANDLE event = CreateEventA(nullptr, TRUE, FALSE, idleEventName(GetCurrentProcessId()).c_str());
+  if (event) SetEvent(event);
+}
+
+}  // namespace platform::user
+
+DWORD WaitForInputIdle(HANDLE process, DWORD milliseconds) {
+  const DWORD processId = GetProcessId(process);
+  if (!processId) return WAIT_FAILED;
+  if (!platform::user::hasWindowSystem(processId)) {
+    SetLastError(ERROR_NOT_GUI_PROCESS);
+    return WAIT_FAILED;
+  }
+  HANDLE idle = CreateEventA(nullptr, TRUE, FALSE, platform::user::idleEventName(processId).c_str());
+  if (!idle) return WAIT_FAILED;
+  const HANDLE handles[] = {idle, process};
+  const DWORD result = WaitForMultipleObjects(2, handles, FALSE, milliseconds);
+  const DWORD error = GetLastError();
+  CloseHandle(idle);
+  SetLastError(error);
+  switch (result) {
+    case WAIT_OBJECT_0:
+      return 0;
+    case WAIT_OBJECT_0 + 1:
+      // Ended without ever waiting for input: it never will.
+      SetLastError(ERROR_INVALID_HANDLE);
+      return WAIT_FAILED;
+    default:
+      return result;
+  }
+}
+
+BOOL ImmDisableIME(DWORD) { return TRUE; }
