@@ -2403,6 +2403,9 @@ int ImageList_Add(HIMAGELIST list, HBITMAP image, HBITMAP mask);
 // The same, with the pixels of `transparent` as the mask.
 int ImageList_AddMasked(HIMAGELIST list, HBITMAP image, COLORREF transparent);
 int ImageList_ReplaceIcon(HIMAGELIST list, int index, HICON icon);
+// Puts the top left picture of `image` (and `mask`) in place of picture
+// `index`; the caller keeps the bitmaps.
+BOOL ImageList_Replace(HIMAGELIST list, int index, HBITMAP image, HBITMAP mask);
 inline int ImageList_AddIcon(HIMAGELIST list, HICON icon) { return ImageList_ReplaceIcon(list, -1, icon); }
 BOOL ImageList_Remove(HIMAGELIST list, int index);
 int ImageList_GetImageCount(HIMAGELIST list);
@@ -2916,6 +2919,11 @@ inline constexpr UINT LVM_SETITEMCOUNT = LVM_FIRST + 47;
 inline constexpr UINT LVM_SORTITEMS = LVM_FIRST + 48;
 inline constexpr UINT LVM_SETITEMPOSITION32 = LVM_FIRST + 49;
 inline constexpr UINT LVM_GETSELECTEDCOUNT = LVM_FIRST + 50;
+// wParam TRUE for small icons; MAKELONG(across, down).
+inline constexpr UINT LVM_GETITEMSPACING = LVM_FIRST + 51;
+// lParam MAKELONG(across, down) between the corners of neighbouring icons
+// (-1 for either: the default); answers the spacing before.
+inline constexpr UINT LVM_SETICONSPACING = LVM_FIRST + 53;
 inline constexpr UINT LVM_SETEXTENDEDLISTVIEWSTYLE = LVM_FIRST + 54;
 inline constexpr UINT LVM_GETEXTENDEDLISTVIEWSTYLE = LVM_FIRST + 55;
 inline constexpr UINT LVM_GETSUBITEMRECT = LVM_FIRST + 56;
@@ -2938,6 +2946,53 @@ inline constexpr UINT LVN_GETDISPINFOA = LVN_FIRST - 50;
 inline constexpr UINT LVN_SETDISPINFOA = LVN_FIRST - 51;
 inline constexpr UINT LVN_KEYDOWN = LVN_FIRST - 55;
 inline constexpr UINT LVN_GETINFOTIPA = LVN_FIRST - 57;
+
+// --------------------------------------------------- extended combo boxes
+// "ComboBoxEx32": a combo box whose items carry pictures of an image list
+// (one when chosen) and an indent. The combo box inside it
+// (CBEM_GETCOMBOCONTROL) is what a person uses; its notifications reach
+// the parent as the extended box's own (WM_COMMAND with its id and
+// window). CB_* messages sent to the extended box go to the inner box;
+// CB_GETITEMDATA/CB_SETITEMDATA are the items' lParam.
+inline constexpr char WC_COMBOBOXEXA[] = "ComboBoxEx32";
+inline constexpr UINT CBEIF_TEXT = 0x01;
+inline constexpr UINT CBEIF_IMAGE = 0x02;
+inline constexpr UINT CBEIF_SELECTEDIMAGE = 0x04;
+inline constexpr UINT CBEIF_OVERLAY = 0x08;
+inline constexpr UINT CBEIF_INDENT = 0x10;
+inline constexpr UINT CBEIF_LPARAM = 0x20;
+struct COMBOBOXEXITEMA {
+  UINT mask;
+  INT_PTR iItem;  // -1: insert at the end; read: the chosen item
+  LPSTR pszText;
+  int cchTextMax;
+  int iImage;
+  int iSelectedImage;
+  int iOverlay;
+  int iIndent;  // in steps of 10 pixels in the list
+  LPARAM lParam;
+};
+using PCOMBOBOXEXITEMA = COMBOBOXEXITEMA*;
+inline constexpr UINT CBEM_INSERTITEMA = WM_USER + 1;
+inline constexpr UINT CBEM_SETIMAGELIST = WM_USER + 2;
+inline constexpr UINT CBEM_GETIMAGELIST = WM_USER + 3;
+inline constexpr UINT CBEM_GETITEMA = WM_USER + 4;
+inline constexpr UINT CBEM_SETITEMA = WM_USER + 5;
+inline constexpr UINT CBEM_DELETEITEM = 0x0144;  // CB_DELETESTRING
+inline constexpr UINT CBEM_GETCOMBOCONTROL = WM_USER + 6;
+inline constexpr UINT CBEM_GETEDITCONTROL = WM_USER + 7;
+inline constexpr UINT CBEM_SETEXTENDEDSTYLE = WM_USER + 14;
+inline constexpr UINT CBEM_GETEXTENDEDSTYLE = WM_USER + 9;
+inline constexpr UINT CBEM_HASEDITCHANGED = WM_USER + 10;
+inline constexpr UINT CBEN_FIRST = 0u - 800u;
+inline constexpr UINT CBEN_INSERTITEM = CBEN_FIRST - 1;
+inline constexpr UINT CBEN_DELETEITEM = CBEN_FIRST - 2;
+inline constexpr UINT CBEN_BEGINEDIT = CBEN_FIRST - 4;
+struct NMCOMBOBOXEXA {
+  NMHDR hdr;
+  COMBOBOXEXITEMA ceItem;
+};
+using PNMCOMBOBOXEXA = NMCOMBOBOXEXA*;
 
 // ------------------------------------------------------- IP address control
 // "SysIPAddress32": four dotted fields typed as an edit's text ("10.1.0.0").
