@@ -51,6 +51,7 @@ const SystemClass kStandardClasses[] = {
     {"SysAnimate32", animateProc, CS_DBLCLKS, 0, IDC_ARROW},
     {"SysIPAddress32", ipAddressProc, CS_DBLCLKS | CS_PARENTDC, 0, IDC_IBEAM},
     {"ComboBoxEx32", comboBoxExProc, CS_DBLCLKS, 0, IDC_ARROW},
+    {"ToolbarWindow32", toolBarProc, CS_DBLCLKS, 0, IDC_ARROW},
 };
 
 void registerSystemLocked(const SystemClass& system) {

@@ -2994,6 +2994,99 @@ struct NMCOMBOBOXEXA {
 };
 using PNMCOMBOBOXEXA = NMCOMBOBOXEXA*;
 
+// ------------------------------------------------------------- tool bars
+// "ToolbarWindow32": a row of picture buttons and separators. A click on an
+// enabled button (a check button turns over first) is WM_COMMAND
+// (MAKEWPARAM(id, BN_CLICKED), bar) to the parent. With TBSTYLE_TOOLTIPS the
+// bar keeps a tool tip whose tools are its buttons (uId the command id);
+// the tip asks the parent for the text (TTN_GETDISPINFOA). A separator's
+// iBitmap is its width (0: the default); a window laid over a wide
+// separator is the caller's.
+inline constexpr char TOOLBARCLASSNAMEA[] = "ToolbarWindow32";
+inline constexpr DWORD TBSTYLE_BUTTON = 0x0000;
+inline constexpr DWORD TBSTYLE_SEP = 0x0001;
+inline constexpr DWORD TBSTYLE_CHECK = 0x0002;
+inline constexpr DWORD TBSTYLE_GROUP = 0x0004;
+inline constexpr DWORD TBSTYLE_CHECKGROUP = TBSTYLE_GROUP | TBSTYLE_CHECK;
+inline constexpr DWORD TBSTYLE_TOOLTIPS = 0x0100;
+inline constexpr DWORD TBSTYLE_WRAPABLE = 0x0200;
+inline constexpr DWORD TBSTYLE_FLAT = 0x0800;
+inline constexpr DWORD TBSTYLE_LIST = 0x1000;
+inline constexpr BYTE TBSTATE_CHECKED = 0x01;
+inline constexpr BYTE TBSTATE_PRESSED = 0x02;
+inline constexpr BYTE TBSTATE_ENABLED = 0x04;
+inline constexpr BYTE TBSTATE_HIDDEN = 0x08;
+inline constexpr BYTE TBSTATE_INDETERMINATE = 0x10;
+inline constexpr BYTE TBSTATE_WRAP = 0x20;
+struct TBBUTTON {
+  int iBitmap;
+  int idCommand;
+  BYTE fsState;
+  BYTE fsStyle;
+  BYTE bReserved[6];
+  DWORD_PTR dwData;
+  INT_PTR iString;
+};
+using LPTBBUTTON = TBBUTTON*;
+using LPCTBBUTTON = const TBBUTTON*;
+// A bitmap of pictures side by side: a resource of hInst, or with hInst
+// NULL, nID is the bitmap handle.
+struct TBADDBITMAP {
+  HINSTANCE hInst;
+  UINT_PTR nID;
+};
+inline constexpr UINT TBIF_IMAGE = 0x0001;
+inline constexpr UINT TBIF_TEXT = 0x0002;
+inline constexpr UINT TBIF_STATE = 0x0004;
+inline constexpr UINT TBIF_STYLE = 0x0008;
+inline constexpr UINT TBIF_LPARAM = 0x0010;
+inline constexpr UINT TBIF_COMMAND = 0x0020;
+inline constexpr UINT TBIF_SIZE = 0x0040;
+inline constexpr UINT TBIF_BYINDEX = 0x80000000u;
+struct TBBUTTONINFOA {
+  UINT cbSize;
+  DWORD dwMask;
+  int idCommand;
+  int iImage;
+  BYTE fsState;
+  BYTE fsStyle;
+  WORD cx;
+  DWORD_PTR lParam;
+  LPSTR pszText;
+  int cchText;
+};
+inline constexpr UINT TB_ENABLEBUTTON = WM_USER + 1;
+inline constexpr UINT TB_CHECKBUTTON = WM_USER + 2;
+inline constexpr UINT TB_PRESSBUTTON = WM_USER + 3;
+inline constexpr UINT TB_HIDEBUTTON = WM_USER + 4;
+inline constexpr UINT TB_ISBUTTONENABLED = WM_USER + 9;
+inline constexpr UINT TB_ISBUTTONCHECKED = WM_USER + 10;
+inline constexpr UINT TB_ISBUTTONPRESSED = WM_USER + 11;
+inline constexpr UINT TB_ISBUTTONHIDDEN = WM_USER + 12;
+inline constexpr UINT TB_SETSTATE = WM_USER + 17;
+inline constexpr UINT TB_GETSTATE = WM_USER + 18;
+inline constexpr UINT TB_ADDBITMAP = WM_USER + 19;
+inline constexpr UINT TB_DELETEBUTTON = WM_USER + 22;
+inline constexpr UINT TB_GETBUTTON = WM_USER + 23;
+inline constexpr UINT TB_BUTTONCOUNT = WM_USER + 24;
+inline constexpr UINT TB_COMMANDTOINDEX = WM_USER + 25;
+inline constexpr UINT TB_GETITEMRECT = WM_USER + 29;
+inline constexpr UINT TB_BUTTONSTRUCTSIZE = WM_USER + 30;
+inline constexpr UINT TB_SETBUTTONSIZE = WM_USER + 31;
+inline constexpr UINT TB_SETBITMAPSIZE = WM_USER + 32;
+inline constexpr UINT TB_AUTOSIZE = WM_USER + 33;
+inline constexpr UINT TB_GETTOOLTIPS = WM_USER + 35;
+inline constexpr UINT TB_SETTOOLTIPS = WM_USER + 36;
+inline constexpr UINT TB_GETRECT = WM_USER + 51;
+inline constexpr UINT TB_SETIMAGELIST = WM_USER + 48;
+inline constexpr UINT TB_GETIMAGELIST = WM_USER + 49;
+inline constexpr UINT TB_GETBUTTONSIZE = WM_USER + 58;
+inline constexpr UINT TB_GETBUTTONINFOA = WM_USER + 65;
+inline constexpr UINT TB_SETBUTTONINFOA = WM_USER + 66;
+inline constexpr UINT TB_INSERTBUTTONA = WM_USER + 21;
+inline constexpr UINT TB_ADDBUTTONSA = WM_USER + 20;
+inline constexpr UINT TB_HITTEST = WM_USER + 69;
+
 // ------------------------------------------------------- IP address control
 // "SysIPAddress32": four dotted fields typed as an edit's text ("10.1.0.0").
 // IPM_GETADDRESS writes the address (first field in the high byte) with each

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -45,6 +46,7 @@ struct Heard {
   std::string callbackText = "from the callback";
   std::vector<std::tuple<int, int, HWND>> commands;  // id, code, control
   std::vector<LPARAM> deletedItems;                  // CBEN_DELETEITEM's item data
+  std::vector<UINT_PTR> tipIds;                      // TTN_GETDISPINFOA's idFrom
 };
 Heard heard;
 
@@ -71,7 +73,10 @@ LRESULT CALLBACK parentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     if (header->code == TVN_SELCHANGINGA || header->code == TVN_SELCHANGEDA || header->code == TVN_ITEMEXPANDINGA ||
         header->code == TVN_DELETEITEMA)
       heard.treeChanges.push_back(*reinterpret_cast<NMTREEVIEWA*>(lParam));
-    if (header->code == TTN_GETDISPINFOA) reinterpret_cast<NMTTDISPINFOA*>(lParam)->lpszText = heard.callbackText.data();
+    if (header->code == TTN_GETDISPINFOA) {
+      reinterpret_cast<NMTTDISPINFOA*>(lParam)->lpszText = heard.callbackText.data();
+      heard.tipIds.push_back(header->idFrom);
+    }
     if (header->code == heard.refuseCode) return heard.refuse;
     return 0;
   }
@@ -118,6 +123,7 @@ class CommonControlsTest : public ::testing::Test {
     heard.itemTextColour = CLR_DEFAULT;
     heard.commands.clear();
     heard.deletedItems.clear();
+    heard.tipIds.clear();
   }
   static std::vector<std::tuple<int, int, HWND>> commands() {
     std::lock_guard guard(heard.mutex);
@@ -755,6 +761,113 @@ TEST_F(CommonControlsTest, ExtendedComboBoxesShowTheChosenItemsPictureAndTellThe
   // A box does not own its image list.
   SendMessageA(box, CBEM_SETIMAGELIST, 0, 0);
   ImageList_Destroy(icons);
+}
+
+// A format bar: a font box laid over a wide separator, check buttons for
+// bold and italic, a colour button; pictures from an image list; tips
+// asked of the parent by command id.
+TEST_F(CommonControlsTest, ToolBarsTurnCheckButtonsTellClicksAndAskForTheirTips) {
+  constexpr COLORREF kBold = RGB(200, 30, 30);
+  constexpr COLORREF kItalic = RGB(30, 200, 30);
+  constexpr COLORREF kColour = RGB(30, 30, 200);
+  HWND bar = nullptr;
+  HWND fonts = nullptr;
+  HIMAGELIST pictures = ImageList_Create(16, 16, ILC_COLOR24, 3, 1);
+  for (COLORREF colour : {kBold, kItalic, kColour}) {
+    HBITMAP picture = filledBitmap(16, 16, colour);
+    ImageList_Add(pictures, picture, nullptr);
+    DeleteObject(picture);
+  }
+  make([&] {
+    bar = control(TOOLBARCLASSNAMEA, 0xE800, TBSTYLE_TOOLTIPS | TBSTYLE_FLAT, 0, 0, 400, 30);
+    SendMessageA(bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    SendMessageA(bar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(pictures));
+    SendMessageA(bar, TB_SETBUTTONSIZE, 0, MAKELONG(23, 22));
+    const TBBUTTON buttons[] = {
+        {120, 0, 0, static_cast<BYTE>(TBSTYLE_SEP), {}, 0, 0},  // room for the font box
+        {0, 0, 0, static_cast<BYTE>(TBSTYLE_SEP), {}, 0, 0},
+        {0, 101, TBSTATE_ENABLED, static_cast<BYTE>(TBSTYLE_CHECK), {}, 0, 0},
+        {1, 102, TBSTATE_ENABLED, static_cast<BYTE>(TBSTYLE_CHECK), {}, 0, 0},
+        {0, 0, 0, static_cast<BYTE>(TBSTYLE_SEP), {}, 0, 0},
+        {2, 103, TBSTATE_ENABLED, static_cast<BYTE>(TBSTYLE_BUTTON), {}, 0, 0},
+    };
+    SendMessageA(bar, TB_ADDBUTTONSA, 6, reinterpret_cast<LPARAM>(buttons));
+    RECT room{};
+    SendMessageA(bar, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&room));
+    fonts = CreateWindowExA(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL, room.left,
+                            room.top, room.right - room.left, 200, bar, reinterpret_cast<HMENU>(139), nullptr, nullptr);
+  });
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(SendMessageA(bar, TB_BUTTONCOUNT, 0, 0), 6);
+  EXPECT_EQ(SendMessageA(bar, TB_COMMANDTOINDEX, 103, 0), 5);
+  auto rectOf = [&](int index) {
+    RECT rect{};
+    SendMessageA(bar, TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rect));
+    return rect;
+  };
+  // The font box fills its separator; the buttons come after it.
+  RECT box{};
+  GetWindowRect(fonts, &box);
+  MapWindowPoints(nullptr, bar, reinterpret_cast<POINT*>(&box), 2);
+  EXPECT_EQ(box.left, rectOf(0).left);
+  EXPECT_EQ(box.right, rectOf(0).right);
+  EXPECT_EQ(rectOf(0).right - rectOf(0).left, 120);
+  EXPECT_GE(rectOf(2).left, 120);
+  EXPECT_EQ(rectOf(2).right - rectOf(2).left, 23);
+  EXPECT_EQ(paintedCount(bar, kBold), 16 * 16);
+  EXPECT_EQ(paintedCount(bar, kColour), 16 * 16);
+
+  // A click turns a check button over and tells the parent.
+  clear();
+  ASSERT_TRUE(ui.clickAt(bar, middleOf(rectOf(2))));
+  EXPECT_TRUE(SendMessageA(bar, TB_ISBUTTONCHECKED, 101, 0));
+  ASSERT_TRUE(ui.clickAt(bar, middleOf(rectOf(5))));
+  EXPECT_FALSE(SendMessageA(bar, TB_ISBUTTONCHECKED, 103, 0));
+  ASSERT_TRUE(ui.clickAt(bar, middleOf(rectOf(2))));
+  EXPECT_FALSE(SendMessageA(bar, TB_ISBUTTONCHECKED, 101, 0));
+  EXPECT_EQ(commands(), (std::vector<std::tuple<int, int, HWND>>{
+                            {101, BN_CLICKED, bar}, {103, BN_CLICKED, bar}, {101, BN_CLICKED, bar}}));
+  // Set by the program; a disabled button takes no click; a hidden one no room.
+  EXPECT_TRUE(SendMessageA(bar, TB_CHECKBUTTON, 102, TRUE));
+  EXPECT_TRUE(SendMessageA(bar, TB_ISBUTTONCHECKED, 102, 0));
+  EXPECT_FALSE(SendMessageA(bar, TB_CHECKBUTTON, 999, TRUE));
+  EXPECT_TRUE(SendMessageA(bar, TB_ENABLEBUTTON, 103, FALSE));
+  EXPECT_FALSE(SendMessageA(bar, TB_ISBUTTONENABLED, 103, 0));
+  clear();
+  ASSERT_TRUE(ui.clickAt(bar, middleOf(rectOf(5))));
+  EXPECT_TRUE(commands().empty());
+  SendMessageA(bar, TB_ENABLEBUTTON, 103, TRUE);
+  const LONG colourAt = rectOf(5).left;
+  SendMessageA(bar, TB_HIDEBUTTON, 102, TRUE);
+  EXPECT_EQ(rectOf(5).left, colourAt - 23);
+  EXPECT_EQ(paintedCount(bar, kItalic), 0);
+  SendMessageA(bar, TB_HIDEBUTTON, 102, FALSE);
+
+  // The tip over a button shows what the parent gives for its command id.
+  HWND tip = reinterpret_cast<HWND>(SendMessageA(bar, TB_GETTOOLTIPS, 0, 0));
+  ASSERT_NE(tip, nullptr);
+  SendMessageA(tip, TTM_SETDELAYTIME, TTDT_INITIAL, 20);
+  {
+    std::lock_guard guard(heard.mutex);
+    heard.callbackText = "Text colour";
+  }
+  clear();
+  const POINT over = middleOf(rectOf(5));
+  POINT screen = over;
+  ClientToScreen(bar, &screen);
+  platform::user::postInputMessage(bar, WM_MOUSEMOVE, 0, MAKELPARAM(over.x, over.y), screen);
+  ASSERT_TRUE(ui.waitUntil([&] { return IsWindowVisible(tip) != FALSE; }));
+  EXPECT_EQ(ui.text(tip), "Text colour");
+  {
+    std::lock_guard guard(heard.mutex);
+    EXPECT_NE(std::find(heard.notifications.begin(), heard.notifications.end(), TTN_GETDISPINFOA),
+              heard.notifications.end());
+    EXPECT_EQ(heard.tipIds, std::vector<UINT_PTR>{103});
+    heard.callbackText = "from the callback";
+  }
+  EXPECT_EQ(galleryPicture(parent, "commctrl-toolbar"), std::vector<std::string>{});
+  SendMessageA(bar, TB_SETIMAGELIST, 0, 0);
+  ImageList_Destroy(pictures);  // the caller's list
 }
 
 TEST_F(CommonControlsTest, ListViewsAndTrackbarsAskTheirParentToDrawWhatItWants) {
