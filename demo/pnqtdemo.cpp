@@ -27,6 +27,7 @@
 #include "export/Common/Localize.h"
 #include "export/Common/QmxSettings.h"
 #include "platform/base/base.h"
+#include "platform/base/commandline.h"
 #include "platform/com/com.h"
 #include "platform/files/files.h"
 #include "platform/gdi/engine/ddi.h"
@@ -727,7 +728,8 @@ constexpr const char* kUsage =
     "  --install    installs the system and adds the printer \"PNQT Model 1\", then says what to type next\n"
     "  --scan       scans one image through the client library\n"
     "  --uninstall  removes the printer and the system, then ends the simulator\n"
-    "exit codes: 0 every check held, 1 one failed, 2 usage\n";
+    "exit codes: 0 every check held, 1 one failed, 2 usage, 6 (--scan, --uninstall) no system is installed\n"
+    "in the root\n";
 
 enum class Step { All, Install, Scan, Uninstall };
 
@@ -771,7 +773,10 @@ int main(int argc, char** argv) {
       continue;
     }
     if (named != Step::All || !valued || i + 1 >= argc) {
-      const char* why = named != Step::All ? "one step only, not" : valued ? "no value for" : "unknown argument";
+      const char* why = named != Step::All ? "one step only, not"
+                        : valued               ? "no value for"
+                        : arg[0] == '-'        ? "unknown option"
+                                               : "unknown argument";
       std::fprintf(stderr, "pnqtdemo: %s \"%s\"\n%s", why, arg.c_str(), kUsage);
       return 2;
     }
@@ -782,6 +787,8 @@ int main(int argc, char** argv) {
   if (!platform::leadProcessGroup() || !platform::endWithParent(SIGTERM))
     std::fprintf(stderr, "pnqtdemo: the processes it starts may outlive it: %s\n", std::strerror(errno));
 
+  // Only an install makes a root.
+  if (step == Step::Scan || step == Step::Uninstall) platform::requireInstalledSystem("pnqtdemo");
   const auto begin = Clock::now();
   HANDLE readyEvent = CreateEventA(nullptr, TRUE, FALSE, ready.c_str());
   const bool simulatorReady = readyEvent && WaitForSingleObject(readyEvent, 20000) == WAIT_OBJECT_0;

@@ -45,7 +45,7 @@ TEST(DemoProgram, AnswersHelpAndRefusesWhatItDoesNotKnowWithItsUsage) {
        {"--no-such-option"},
        2,
        CommandCase::kErr,
-       "unknown argument \"--no-such-option\"\nusage: pnqtdemo"},
+       "unknown option \"--no-such-option\"\nusage: pnqtdemo"},
       {"pnqtdemo", {"--control"}, 2, CommandCase::kErr, "no value for \"--control\""},
       {"pnqtdemo", {"--install", "--scan"}, 2, CommandCase::kErr, "one step only, not \"--scan\""},
   };

@@ -317,7 +317,7 @@ TEST(SimProgram, AnswersHelpAndRefusesUnknownArgumentsWithItsUsage) {
   using platform::testing::CommandCase;
   const CommandCase cases[] = {
       {"pnqtsim", {"--help"}, 0, CommandCase::kOut, "usage: pnqtsim"},
-      {"pnqtsim", {"--no-such-option"}, 2, CommandCase::kErr, "unknown argument \"--no-such-option\"\nusage: pnqtsim"},
+      {"pnqtsim", {"--no-such-option"}, 2, CommandCase::kErr, "unknown option \"--no-such-option\"\nusage: pnqtsim"},
       {"pnqtsim", {"--no-plug", "--control"}, 2, CommandCase::kErr, "no value for \"--control\"\nusage: pnqtsim"},
   };
   for (const CommandCase& item : cases) platform::testing::expectCommand(item);

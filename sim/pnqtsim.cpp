@@ -324,7 +324,8 @@ int main(int argc, char** argv) {
       return 0;
     } else {
       const bool valued = arg == "--root" || arg == "--control" || arg == "--ready" || arg == "--script" || arg == "-c";
-      std::fprintf(stderr, "pnqtsim: %s \"%s\"\n", valued ? "no value for" : "unknown argument", arg.c_str());
+      std::fprintf(stderr, "pnqtsim: %s \"%s\"\n",
+                   valued ? "no value for" : arg[0] == '-' ? "unknown option" : "unknown argument", arg.c_str());
       usage(stderr);
       return 2;
     }

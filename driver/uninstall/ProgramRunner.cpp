@@ -81,7 +81,7 @@ std::string ProgramFilesDir() {
 
 bool RunAndWait(const ProgramCall& call, bool wait, DWORD milliseconds) {
   std::string commandLine = platform::quoteArgument(call.program);
-  for (const std::string& argument : call.arguments) commandLine += " " + platform::quoteArgument(argument);
+  for (const std::string& argument : call.arguments) commandLine.append(" ").append(platform::quoteArgument(argument));
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;

@@ -1,5 +1,6 @@
 #include "legacy/core/BidiRequests.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace legacy {
@@ -10,8 +11,10 @@ using Bytes = std::vector<unsigned char>;
 
 // Request bytes after the NPA sync byte and length: flags, command, data.
 Bytes npa(std::initializer_list<unsigned char> body) {
-  Bytes request{0xA5, 0x00, static_cast<unsigned char>(body.size())};
-  request.insert(request.end(), body);
+  Bytes request(3 + body.size());
+  request[0] = 0xA5;
+  request[2] = static_cast<unsigned char>(body.size());
+  std::copy(body.begin(), body.end(), request.begin() + 3);
   return request;
 }
 

@@ -5,6 +5,7 @@
 //
 //   bce_client PORTNAME [FILE] [SECONDS]
 #include "legacy/api/LegacyLibrary.h"
+#include "platform/base/commandline.h"
 #include "platform/modules/modules.h"
 #include "platform/user/user.h"
 
@@ -45,13 +46,24 @@ LRESULT CALLBACK clientWindow(HWND window, UINT message, WPARAM wParam, LPARAM l
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
+constexpr const char* kUsage = "usage: bce_client PORTNAME [FILE] [SECONDS]\n";
+constexpr const char* kHelp =
+    "usage: bce_client PORTNAME [FILE] [SECONDS]\n"
+    "a legacy client for trying the library PNQTcomm by hand, in the root ($PNQT_ROOT): finds the\n"
+    "printer of port PORTNAME, shows its state, prints FILE, then prints the alerts and notifications\n"
+    "the library posts to its window for SECONDS (default 10).\n"
+    "exit codes: 0 done, 1 the library or the printer failed, 2 usage, 6 no system is installed in\n"
+    "the root\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: bce_client PORTNAME [FILE] [SECONDS]\n");
+  platform::answerCommandLine(argc, argv, "bce_client", kHelp, 2);
+  if (argc < 2 || argc > 4) {
+    std::fprintf(stderr, "bce_client: %s\n%s", argc < 2 ? "no port named" : "too many arguments", kUsage);
     return 2;
   }
+  platform::requireInstalledSystem("bce_client");
   HMODULE library = LoadLibraryA("PNQTcomm.dll");
   if (!library) {
     std::fprintf(stderr, "PNQTcomm cannot be loaded: %lu\n", static_cast<unsigned long>(GetLastError()));

@@ -1,6 +1,8 @@
 #include "platform/base/base.h"
 
+#include "platform/base/commandline.h"
 #include "platform/base/messages.h"
+#include "platform/base/utf8.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -534,6 +536,32 @@ std::string rootPath() {
   return cachedRoot;
 }
 
+std::string rootLocation() {
+  {
+    std::lock_guard guard(rootLock);
+    if (!cachedRoot.empty()) return cachedRoot;
+  }
+  return defaultRoot();
+}
+
+void requireInstalledSystem(const char* program) {
+  const std::string root = rootLocation();
+  struct stat info{};
+  const char* why = nullptr;
+  if (::stat(root.c_str(), &info) != 0) why = "the folder does not exist";
+  else if (!S_ISDIR(info.st_mode)) why = "it is not a folder";
+  else if (::stat((root + "/registry.db").c_str(), &info) != 0) why = "it holds no registry";
+  if (!why) return;
+  const char* configured = std::getenv("PNQT_ROOT");
+  const bool chosen = configured && *configured;
+  std::fprintf(stderr,
+               "%s: no system is installed in the root %s (%s; %s)\n"
+               "Set PNQT_ROOT to the root of an installed system, such as the one scripts/demo --stay prints:\n"
+               "  export PNQT_ROOT=/tmp/pnqt-demo-XXXXXX\n",
+               program, root.c_str(), chosen ? "from PNQT_ROOT" : "the default, PNQT_ROOT is not set", why);
+  std::exit(kNoSystemExitCode);
+}
+
 void setRootPath(const std::string& path) {
   {
     std::lock_guard guard(rootLock);
@@ -716,6 +744,32 @@ std::string toUpperAscii(std::string text) {
   for (auto& c : text)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return text;
+}
+
+std::string utf8FromUtf16(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
 }
 
 }  // namespace platform

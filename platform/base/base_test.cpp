@@ -1,6 +1,7 @@
 #include "platform/base/base.h"
 #include "platform/base/localsocket.h"
 #include "platform/base/scoped.h"
+#include "platform/base/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -496,3 +497,18 @@ TEST(LocalSocket, AListenerIsThisUsersOnlyAndTakesConnectsUntilClosed) {
 }
 
 }  // namespace
+
+TEST(Utf8FromUtf16, EachLengthOfSequenceAndSurrogatesPairedOrAlone) {
+  const struct {
+    std::u16string in;
+    std::string out;
+  } cases[] = {
+      {u"", ""},
+      {u"Scan", "Scan"},
+      {u"\u00e9", "\xc3\xa9"},
+      {u"\u20ac", "\xe2\x82\xac"},
+      {u"\U0001F4F7", "\xf0\x9f\x93\xb7"},  // a pair makes one code point
+      {std::u16string(1, char16_t{0xD83D}) + u"x", "\xed\xa0\xbdx"},  // a lone high surrogate stands as itself
+  };
+  for (const auto& each : cases) EXPECT_EQ(platform::utf8FromUtf16(each.in), each.out);
+}

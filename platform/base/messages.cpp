@@ -130,6 +130,7 @@ constexpr std::array kMessages{
     MessageText{1411, "Class does not exist."},
     MessageText{1412, "Class still has open windows."},
     MessageText{1413, "Invalid index."},
+    MessageText{1418, "Thread does not have a clipboard open."},
     MessageText{1421, "Control ID not found."},
     MessageText{1439, "Invalid system-wide (SPI_*) parameter."},
     MessageText{1442, "The window is not a child window."},

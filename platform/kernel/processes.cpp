@@ -3,6 +3,7 @@
 // children and records their exit codes, the command line, and the
 // process's end.
 #include "platform/base/annotations.h"
+#include "platform/base/utf8.h"
 #include "platform/kernel/ObjectTable.h"
 #include "platform/kernel/lifetime.h"
 
@@ -116,33 +117,6 @@ std::vector<std::string> programCandidates(const std::string& line) {
   return candidates;
 }
 
-std::string utf8FromUtf16(const char16_t* text) {
-  std::string out;
-  for (; *text; ++text) {
-    char32_t c = *text;
-    if (c >= 0xD800 && c < 0xDC00 && text[1] >= 0xDC00 && text[1] < 0xE000) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[1] - 0xDC00);
-      ++text;
-    }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
 // The child's environment: the block given (or ours), with the root and the
 // command line of the child set.
 std::vector<std::string> childEnvironment(LPVOID block, bool unicode, const std::string& commandLine,
@@ -150,7 +124,7 @@ std::vector<std::string> childEnvironment(LPVOID block, bool unicode, const std:
   std::vector<std::string> variables;
   if (block && unicode) {
     for (auto* p = static_cast<const char16_t*>(block); *p;) {
-      variables.push_back(utf8FromUtf16(p));
+      variables.push_back(platform::utf8FromUtf16(p));
       while (*p) ++p;
       ++p;
     }

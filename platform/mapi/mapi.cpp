@@ -2,6 +2,7 @@
 // GMime and written whole.
 #include "platform/mapi/mapi.h"
 
+#include "platform/base/utf8.h"
 #include "platform/files/files.h"
 #include "platform/modules/modules.h"
 #include "platform/registry/registry.h"
@@ -49,28 +50,7 @@ std::string utf8Of(const std::string& ansi) {
   if (wide <= 0) return ansi;
   std::vector<WCHAR> units(static_cast<std::size_t>(wide));
   MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), units.data(), wide);
-  std::string out;
-  for (std::size_t i = 0; i < units.size(); ++i) {
-    char32_t c = units[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000)
-      c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
+  return platform::utf8FromUtf16({units.data(), units.size()});
 }
 
 // A header's text: one line, whatever the caller gave.

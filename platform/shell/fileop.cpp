@@ -146,7 +146,7 @@ class Operation {
   std::string collisionName(const std::string& target) const;
   DWORD copyItem(const std::string& from, std::string to, bool topLevel);
   DWORD moveItem(const std::string& from, std::string to, bool topLevel);
-  DWORD replaceQuestion(const std::string& to, DWORD toAttributes, bool folder, bool topLevel, bool& skip);
+  DWORD meetTarget(std::string& to, DWORD& toAttributes, bool folder, bool topLevel, bool& skip);
   DWORD deleteTree(const std::string& path);
   DWORD recycle(const std::string& path);
   DWORD copyOrMove();
@@ -213,10 +213,16 @@ std::string Operation::collisionName(const std::string& target) const {
   return target;
 }
 
-// The question before a copy or move lands on something that exists.
-// `skip` tells to leave this item; an error stops the operation.
-DWORD Operation::replaceQuestion(const std::string& to, DWORD toAttributes, bool folder, bool topLevel, bool& skip) {
+// Before a copy or move lands on something that exists: a new name with
+// FOF_RENAMEONCOLLISION, else the question. `skip` tells to leave this item;
+// an error stops the operation.
+DWORD Operation::meetTarget(std::string& to, DWORD& toAttributes, bool folder, bool topLevel, bool& skip) {
   skip = false;
+  if (exists(toAttributes) && (flags_ & FOF_RENAMEONCOLLISION)) {
+    to = collisionName(to);
+    toAttributes = INVALID_FILE_ATTRIBUTES;
+  }
+  if (!exists(toAttributes)) return ERROR_SUCCESS;
   if (isFolder(toAttributes) != folder) return ERROR_ALREADY_EXISTS;
   if (!confirming() || (folder && !topLevel)) return ERROR_SUCCESS;
   const Answer answer =
@@ -246,15 +252,9 @@ DWORD Operation::copyItem(const std::string& from, std::string to, bool topLevel
   }
   const bool folder = isFolder(attributes);
   DWORD toAttributes = GetFileAttributesA(to.c_str());
-  if (exists(toAttributes) && (flags_ & FOF_RENAMEONCOLLISION)) {
-    to = collisionName(to);
-    toAttributes = INVALID_FILE_ATTRIBUTES;
-  }
-  if (exists(toAttributes)) {
-    bool skip = false;
-    if (DWORD error = replaceQuestion(to, toAttributes, folder, topLevel, skip)) return error;
-    if (skip) return ERROR_SUCCESS;
-  }
+  bool skip = false;
+  if (DWORD error = meetTarget(to, toAttributes, folder, topLevel, skip)) return error;
+  if (skip) return ERROR_SUCCESS;
   if (!folder) {
     if (exists(toAttributes) && (toAttributes & FILE_ATTRIBUTE_READONLY))
       SetFileAttributesA(to.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -275,14 +275,10 @@ DWORD Operation::moveItem(const std::string& from, std::string to, bool topLevel
   // A link moves as itself, whatever it leads to.
   const bool folder = isFolder(attributes) && !isLink(attributes);
   DWORD toAttributes = GetFileAttributesA(to.c_str());
-  if (exists(toAttributes) && (flags_ & FOF_RENAMEONCOLLISION)) {
-    to = collisionName(to);
-    toAttributes = INVALID_FILE_ATTRIBUTES;
-  }
+  bool skip = false;
+  if (DWORD error = meetTarget(to, toAttributes, folder, topLevel, skip)) return error;
+  if (skip) return ERROR_SUCCESS;
   if (exists(toAttributes)) {
-    bool skip = false;
-    if (DWORD error = replaceQuestion(to, toAttributes, folder, topLevel, skip)) return error;
-    if (skip) return ERROR_SUCCESS;
     if (folder) {
       // Into the folder that is there; the source goes once it is empty
       // (a skipped item keeps it).

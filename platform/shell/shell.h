@@ -11,6 +11,7 @@
 
 #include "platform/base/base.h"
 #include "platform/com/com.h"
+#include "platform/kernel/kernel.h"
 #include "platform/registry/registry.h"
 #include "platform/user/user.h"
 
@@ -474,17 +475,32 @@ extern const IID IID_IPersistFile;
 // ======================================================== dropped files
 //
 // Files dropped on a window that accepts them (DragAcceptFiles sets and
-// clears WS_EX_ACCEPTFILES) arrive as WM_DROPFILES with an HDROP: the files
-// and the drop point in the window's client coordinates. The receiver
-// reads them and ends the drop with DragFinish, which frees it. Nothing
-// here drags from another program: platform::shell::dropFiles stands for
-// the user's drop. (The class library names the same handle type.)
+// clears WS_EX_ACCEPTFILES) arrive as WM_DROPFILES with an HDROP: a global
+// memory block holding a DROPFILES header (the point in the window's client
+// coordinates) and the file names after it, each ended by a NUL, the list
+// by a second NUL; ANSI, or UTF-16 when fWide is set. The same block is the
+// clipboard's and drag and drop's CF_HDROP data, so an HDROP is also the
+// HGLOBAL of such data. The receiver reads it and ends the drop with
+// DragFinish, which frees it. platform::shell::dropFiles stands for the
+// user's drop from the shell. (The class library names the same handle
+// type.)
+struct DROPFILES {
+  DWORD pFiles;  // offset of the first name from the block's start
+  POINT pt;
+  BOOL fNC;  // the point lies in the non-client area
+  BOOL fWide;
+};
+static_assert(sizeof(DROPFILES) == 20);
 struct HDROP__;
 using HDROP = HDROP__*;
 void DragAcceptFiles(HWND window, BOOL accept);
 // Index 0xFFFFFFFF: the number of files. Else the file's length without
 // its NUL (with a null buffer), or the characters copied (at most size - 1,
-// terminated); 0 for an index past the files.
+// terminated); 0 for an index past the files. Wide names come in the ANSI
+// code page. The block may come from another process: it is read within
+// its size, and a list that is not ended within it, whose names do not lie
+// after the header, or that holds a name of MAX_PATH characters or more,
+// counts as no files at all.
 UINT DragQueryFileA(HDROP drop, UINT index, LPSTR file, UINT size);
 // TRUE when the point lies in the client area.
 BOOL DragQueryPoint(HDROP drop, POINT* point);
@@ -495,6 +511,15 @@ namespace platform::shell {
 // Posts WM_DROPFILES with the files at the client point; false (and no
 // message) when the window does not accept files.
 bool dropFiles(HWND window, POINT client, const std::vector<std::string>& files);
+
+// A movable, zero-filled global block of DROPFILES and the names (ANSI, or
+// UTF-16 from the ANSI code page with `wide`), as the shell puts files on
+// the clipboard and into a drag; NULL when memory runs out.
+HGLOBAL makeDropFiles(const std::vector<std::string>& files, POINT point = {}, bool nonClient = false,
+                      bool wide = true);
+// The names of a CF_HDROP block, read as DragQueryFileA reads them; false
+// (and no names) for a block that is no such list.
+bool readDropFiles(HGLOBAL block, std::vector<std::string>& files);
 
 }  // namespace platform::shell
 

@@ -89,6 +89,7 @@ bool startPrinting(JobRecord& record, DespoolStage stage, bool whileSpooling = f
   if (!whileSpooling && (record.status & JOB_STATUS_SPOOLING) != 0) return false;
   record.status |= JOB_STATUS_PRINTING;
   record.error = 0;
+  record.unanswered = 0;
   record.stage = stage;
   return true;
 }
@@ -99,6 +100,13 @@ bool failJob(JobRecord& job, DWORD error) {
   job.status = (job.status & ~(JOB_STATUS_PRINTING | JOB_STATUS_DELETING | JOB_STATUS_PRINTED)) | JOB_STATUS_ERROR;
   job.error = error;
   job.stage = DespoolStage::None;
+  return true;
+}
+
+// The same for a failure of the port before it took any of the job's data.
+bool failUnanswered(JobRecord& job, DWORD error) {
+  failJob(job, error);
+  job.unanswered = 1;
   return true;
 }
 
@@ -856,13 +864,13 @@ void SpoolerProcess::despool(DWORD jobId, const std::string& portName) {
   HANDLE portHandle = nullptr;
   if (!monitor->openPort(port.name, &portHandle)) {
     const DWORD error = GetLastError();
-    updateJob(jobId, &failJob, error != 0 ? error : ERROR_UNKNOWN_PORT);
+    updateJob(jobId, &failUnanswered, error != 0 ? error : ERROR_UNKNOWN_PORT);
     return;
   }
   if (!monitor->startDocPort(portHandle, job.printer, jobId, job.document, job.datatype)) {
     const DWORD error = GetLastError();
     monitor->closePort(portHandle);
-    updateJob(jobId, &failJob, error != 0 ? error : ERROR_GEN_FAILURE);
+    updateJob(jobId, &failUnanswered, error != 0 ? error : ERROR_GEN_FAILURE);
     return;
   }
 
@@ -883,6 +891,7 @@ void SpoolerProcess::despool(DWORD jobId, const std::string& portName) {
   // Abandoned: the writer's process died before it closed the job.
   enum class Outcome { Sent, Failed, Cancelled, Abandoned, Stopped } outcome = Outcome::Sent;
   DWORD error = 0;
+  bool portFailed = false;
   std::vector<BYTE> buffer(kWriteChunk);
   const unsigned long long stallLimit = printSetting("PortStallLimit", kDefaultPortStallLimit);
   unsigned long long lastProgress = now();
@@ -976,12 +985,14 @@ void SpoolerProcess::despool(DWORD jobId, const std::string& portName) {
         error = GetLastError();
         if (error == 0) error = ERROR_GEN_FAILURE;
         outcome = Outcome::Failed;
+        portFailed = true;
         break;
       }
       if (written == 0) {
         if (now() - lastProgress > stallLimit) {
           error = ERROR_TIMEOUT;
           outcome = Outcome::Failed;
+          portFailed = true;
         }
         continue;
       }
@@ -994,7 +1005,9 @@ void SpoolerProcess::despool(DWORD jobId, const std::string& portName) {
   }
   // A failure is recorded before the monitor ends the document, so that a
   // last page it reports then does not make the job printed.
-  if (outcome == Outcome::Failed) updateJob(jobId, &failJob, error);
+  // A port that failed without taking anything did not reach its device
+  // (a read of the spool file that failed is no port's).
+  if (outcome == Outcome::Failed) updateJob(jobId, sent == 0 && portFailed ? &failUnanswered : &failJob, error);
   // All of it went: a process after this one does not print it again.
   if (outcome == Outcome::Sent)
     updateJob(jobId, [](JobRecord& record) {

@@ -1032,6 +1032,28 @@ TEST_F(SpoolerProcessTest, ThePrintCommandPrintsAFileAndNamesWhatIsMissing) {
   EXPECT_EQ(output("TEST1:"), std::string(data.begin(), data.end()));
 }
 
+// A port that fails a job before it took any of its data did not reach the
+// device, whatever its number ("invalid handle" for a device the service
+// no longer has, "file not found" for one whose end points are gone): the
+// print command names the device's state, with the number.
+TEST_F(SpoolerProcessTest, ThePrintCommandSaysTheDeviceDoesNotAnswerWithTheWin32Number) {
+  const std::string file = platform::rootPath() + "/document.bin";
+  std::ofstream(file) << "six bytes";
+  for (const DWORD failure : {ERROR_INVALID_HANDLE, ERROR_FILE_NOT_FOUND}) {
+    SCOPED_TRACE(failure);
+    setTestMonitor("FailWriteWith", failure);
+    const std::string says = "the device \"Queue\" does not answer (" + std::to_string(failure) + ")";
+    int exitCode = -1;
+    const std::string printed = runPrintCommandFor("-P Queue -w 30 " + file, exitCode);
+    EXPECT_EQ(exitCode, 4) << printed;
+    EXPECT_NE(printed.find("failed: " + says), std::string::npos) << printed;
+    const std::string listed = runPrintCommandFor("-P Queue -l", exitCode);
+    EXPECT_EQ(exitCode, 0) << listed;
+    EXPECT_NE(listed.find("document.bin  (" + says + ")"), std::string::npos) << listed;
+  }
+  setTestMonitor("FailWriteWith", 0);
+}
+
 // With -w the command says what it knows: a job whose last page the monitor
 // reported has printed; one that the spooler ended itself once its data
 // went (the 9x line's monitor reports no last page) was only sent.
@@ -1091,16 +1113,23 @@ TEST_F(SpoolerProcessTest, ThePrintCommandListsCancelsAndRestartsTheJobsOfAPrint
   struct Case {
     std::string arguments;
     int exitCode;
-    const char* says;
+    std::string says;
   };
   const Case cases[] = {{"-P Queue -r " + failedId, 3, "has ended (printed): its data are gone"},
                         {"-P Queue -c " + pausedId, 3, "has ended (cancelled)"},
                         {"-P Queue -c 999", 3, "no job 999 on \"Queue\""},
-                        {"-P Nobody -l", 3, "printer \"Nobody\""},
-                        {"-P Queue -l -c 3", 1, "usage:"},
-                        {"-P Queue -l -w 5", 1, "usage:"},
-                        {"-P Queue -J name -c 3", 1, "usage:"},
-                        {"-P Queue -r 0", 1, "usage:"},
+                        {"-P Nobody -l", 3,
+                         "no printer \"Nobody\" in the root " + platform::rootPath() +
+                             " (The printer name is invalid. (1801)); its printers: \"Queue\""},
+                        {"-L", 0, platform::rootPath() + ": 1 printer\n  Queue\n"},
+                        {"-P Queue -l -c 3", 1, "pnqtprint: one of a file, -l, -c job and -r job at a time\nusage:"},
+                        {"-P Queue -l -w 5", 1, "pnqtprint: -w waits for a file printed or a job restarted\nusage:"},
+                        {"-P Queue -J name -c 3", 1, "pnqtprint: -J names the job of a file to print\nusage:"},
+                        {"-P Queue -r 0", 1, "pnqtprint: -r 0: not a job id"},
+                        {"-P Queue -w soon -r 3", 1, "pnqtprint: -w soon: not a number of seconds"},
+                        {"-l", 1, "pnqtprint: no printer: -P printer (pnqtprint -L lists them)"},
+                        {"-P Queue -c", 1, "pnqtprint: -c needs a value"},
+                        {"-P Queue -l -L", 1, "pnqtprint: -L lists the printers and takes nothing else"},
                         {"--help", 0, "-r job"}};
   for (const Case& c : cases) {
     const std::string said = runPrintCommandFor(c.arguments, exitCode);

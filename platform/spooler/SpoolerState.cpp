@@ -136,6 +136,7 @@ bool readJobFrom(HKEY jobs, const std::string& keyName, JobRecord& job) {
   job.size = readDword(key.get(), "Size");
   job.controls = readDword(key.get(), "Controls");
   job.error = readDword(key.get(), "Error");
+  job.unanswered = readDword(key.get(), "Unanswered");
   job.stage = static_cast<DespoolStage>(readDword(key.get(), "Despool Stage"));
   const std::vector<BYTE> ends = readBinary(key.get(), "Page Ends");
   job.pageEnds.resize(ends.size() / sizeof(DWORD));
@@ -166,6 +167,7 @@ LONG writeJobValues(const JobRecord& job, const JobRecord* stored) {
                                                                  {"Size", &JobRecord::size},
                                                                  {"Controls", &JobRecord::controls},
                                                                  {"Error", &JobRecord::error},
+                                                                 {"Unanswered", &JobRecord::unanswered},
                                                                  {"Pages Printed", &JobRecord::pagesPrinted}};
   for (const auto& [name, number] : numbers) {
     if (stored && (*stored).*number == job.*number) continue;

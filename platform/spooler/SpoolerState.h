@@ -54,6 +54,9 @@ struct JobRecord {
   DWORD size = 0;
   DWORD controls = 0;  // bit n: SetJob command n arrived
   DWORD error = 0;     // the Win32 number that failed the job
+  // The job failed at its port before the port took any of its data: the
+  // device did not answer.
+  DWORD unanswered = 0;
   DespoolStage stage = DespoolStage::None;
   // Where each page spooled so far ends in the spool file (their count is
   // the job's total), and the pages printed: counted by the spooler process

@@ -31,9 +31,15 @@ TEST(SpoolerCommandLines, HelpUnknownOptionsAndUnprintableFilesAreAnsweredWithou
       {"spoolsv", {"extra"}, 2, kErr, "unknown argument \"extra\""},
       {"pnqtprint", {"--help"}, 0, kOut, "usage: pnqtprint"},
       {"pnqtprint", {"-P", "Queue", "--no-such-option"}, 1, kErr, "usage: pnqtprint"},
+      {"pnqtprint", {"-P", "Queue", "--no-such-option"}, 1, kErr, "pnqtprint: unknown option --no-such-option"},
+      {"spoolsv", {"--no-such-option"}, 2, kErr, "spoolsv: unknown option --no-such-option"},
       {"pnqtprint", {"-P", "Queue", folder}, 2, kErr, folder + ": is a folder"},
       {"pnqtprint", {"-P", "Queue", empty}, 2, kErr, empty + ": is empty, nothing to print"},
       {"pnqtprint", {"-P", "Queue", root + "/missing.prn"}, 2, kErr, "No such file or directory"},
+      // A device or pipe that gives nothing is as empty as an empty file.
+      {"pnqtprint", {"-P", "Queue", "/dev/null"}, 2, kErr, "/dev/null: is empty, nothing to print"},
+      {"pnqtprint", {"-P", "Queue", "-w", "60", "/dev/zero", "/dev/null"}, 1, kErr,
+       "one file at a time: \"/dev/zero\", then \"/dev/null\""},
   };
   for (const CommandCase& item : cases) expectCommand(item);
   // None of them started a spooler.

@@ -1193,6 +1193,11 @@ DWORD jobError(DWORD jobId) {
   return readJob(jobId, job) ? job.error : 0;
 }
 
+bool jobUnanswered(DWORD jobId) {
+  JobRecord job;
+  return readJob(jobId, job) && job.unanswered != 0;
+}
+
 DWORD jobControls(DWORD jobId) {
   JobRecord job;
   return readJob(jobId, job) ? job.controls : 0;

@@ -635,6 +635,9 @@ bool waitForJobPages(DWORD jobId, DWORD pages, DWORD milliseconds, DWORD& printe
 bool jobStatus(DWORD jobId, DWORD& status);
 // The Win32 number that failed a job (0 when none did).
 DWORD jobError(DWORD jobId);
+// Whether a failed job failed at its port before the port took any of its
+// data: its device did not answer.
+bool jobUnanswered(DWORD jobId);
 // The SetJob commands that reached a job: bit n for command n (0 when
 // there is no such job).
 DWORD jobControls(DWORD jobId);

@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc > 1) {
-    std::fprintf(stderr, "spoolsv: unknown argument \"%s\"\n%s", argv[1], kUsage);
+    if (argv[1][0] == '-') std::fprintf(stderr, "spoolsv: unknown option %s\n%s", argv[1], kUsage);
+    else std::fprintf(stderr, "spoolsv: unknown argument \"%s\"\n%s", argv[1], kUsage);
     return 2;
   }
   std::string name = platform::spooler::kSpoolerServiceName;

@@ -20,7 +20,7 @@ namespace platform::testing {
 
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments, int boundMs) {
   ProgramRun run;
-  const std::string path = programFolder() + "/" + program;
+  const std::string path = program.front() == '/' ? program : programFolder() + "/" + program;
   std::vector<std::string> all{path};
   all.insert(all.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;

@@ -16,8 +16,8 @@ struct ProgramRun {
   std::string err;
 };
 
-// Starts `program` of the program folder with `arguments`, in the test's
-// root, and waits at most `boundMs` for it to end (then kills it).
+// Starts `program` of the program folder (or the one an absolute path
+// names) with `arguments`, in the test's root, and waits at most `boundMs` for it to end (then kills it).
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments, int boundMs = 30000);
 
 // One line of a table of command lines: what the program must answer.

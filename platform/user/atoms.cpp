@@ -1,5 +1,6 @@
-// Registered window messages: one number per name for every process of the
-// root, kept as the lines of "user/atoms" under the root (line n is number
+// Registered window messages and clipboard formats: one number per name for
+// every process of the root (the two share the numbers, as on the system),
+// kept as the lines of "user/atoms" under the root (line n is number
 // 0xC000 + n), appended under an exclusive lock of the file.
 #include "platform/user/user.h"
 
@@ -8,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 #include <string>
@@ -51,9 +53,7 @@ std::vector<std::string> readNames(int fd) {
   return names;
 }
 
-}  // namespace
-
-UINT RegisterWindowMessageA(LPCSTR name) {
+UINT registerAtom(LPCSTR name) {
   if (!name || !*name) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
@@ -104,4 +104,40 @@ UINT RegisterWindowMessageA(LPCSTR name) {
   ::flock(fd, LOCK_UN);
   ::close(fd);
   return number;
+}
+
+}  // namespace
+
+UINT RegisterWindowMessageA(LPCSTR name) { return registerAtom(name); }
+
+UINT RegisterClipboardFormatA(LPCSTR name) { return registerAtom(name); }
+
+int GetClipboardFormatNameA(UINT format, LPSTR name, int size) {
+  if (!name || size <= 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  if (format < kFirst || format > kLast) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const std::string path = platform::rootPath() + "/user/atoms";
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  ::flock(fd, LOCK_SH);
+  const std::vector<std::string> names = readNames(fd);
+  ::flock(fd, LOCK_UN);
+  ::close(fd);
+  const std::size_t index = format - kFirst;
+  if (index >= names.size()) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const std::size_t length = std::min<std::size_t>(names[index].size(), static_cast<std::size_t>(size) - 1);
+  names[index].copy(name, length);
+  name[length] = '\0';
+  return static_cast<int>(length);
 }

@@ -534,7 +534,7 @@ namespace {
 // A rectangle of a window read under the tree lock (the screen for the
 // desktop).
 template <class Read>
-BOOL answerRect(HWND window, LPRECT rect, Read&& read) {
+BOOL answerRect(HWND window, LPRECT rect, Read&& read, RECT (*readRemote)(const port::RemoteWindow&)) {
   if (!rect) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
@@ -546,6 +546,13 @@ BOOL answerRect(HWND window, LPRECT rect, Read&& read) {
   auto lock = lockTree();
   Window* found = findWindowLocked(window);
   if (!found) {
+    lock.unlock();
+    // A window of another process tells its own.
+    port::RemoteWindow remote;
+    if (port::queryWindow(window, remote)) {
+      *rect = readRemote(remote);
+      return TRUE;
+    }
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
@@ -556,13 +563,15 @@ BOOL answerRect(HWND window, LPRECT rect, Read&& read) {
 }  // namespace
 
 BOOL GetWindowRect(HWND window, LPRECT rect) {
-  return answerRect(window, rect, [](Window* found) { return windowRectOnScreen(found); });
+  return answerRect(
+      window, rect, [](Window* found) { return windowRectOnScreen(found); },
+      [](const port::RemoteWindow& remote) { return remote.rect; });
 }
 
 BOOL GetClientRect(HWND window, LPRECT rect) {
   return answerRect(window, rect, [](Window* found) {
     return RECT{0, 0, found->clientRect.right - found->clientRect.left, found->clientRect.bottom - found->clientRect.top};
-  });
+  }, [](const port::RemoteWindow& remote) { return RECT{0, 0, remote.clientSize.cx, remote.clientSize.cy}; });
 }
 
 // The offset from a window's client coordinates to the screen's.

@@ -1404,6 +1404,59 @@ inline constexpr DWORD HOVER_DEFAULT = 0xFFFFFFFFu;
 BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track);
 inline BOOL _TrackMouseEvent(LPTRACKMOUSEEVENT track) { return TrackMouseEvent(track); }
 
+// =========================================================== clipboard
+//
+// One clipboard for every process of the root: its formats and their data
+// are kept in the root ("user/clipboard"), so that what one process put
+// there another reads, also after the first one ended. Only global memory
+// blocks are kept (CF_DIB, CF_HDROP, registered formats...); nothing is
+// rendered late and no format is made from another. One window (or, with
+// a NULL window, one thread) has it open at a time; a process that ended
+// with it open no longer holds it. Calls that need it open fail with
+// ERROR_CLIPBOARD_NOT_OPEN; OpenClipboard while another has it open fails
+// with ERROR_ACCESS_DENIED.
+//
+// SetClipboardData copies the block into the clipboard and then owns it: it
+// is freed at CloseClipboard. GetClipboardData answers a block of the
+// calling process that the clipboard owns; it stays valid until the
+// clipboard changes. Registered formats share the numbers of
+// RegisterWindowMessageA (0xC000 and up) for one name in every process.
+//
+// The viewer chain: the root keeps its first window; SetClipboardViewer
+// makes the window first (answering the window that was, which the viewer
+// keeps to pass messages on) and sends it WM_DRAWCLIPBOARD. CloseClipboard
+// after a change sends WM_DRAWCLIPBOARD to the first viewer (bounded by 5
+// seconds, so a hung viewer does not hang the closer).
+// ChangeClipboardChain(remove, next) makes next first when remove is first,
+// else sends WM_CHANGECBCHAIN(remove, next) to the first viewer.
+inline constexpr UINT CF_TEXT = 1;
+inline constexpr UINT CF_BITMAP = 2;
+inline constexpr UINT CF_DIB = 8;
+inline constexpr UINT CF_UNICODETEXT = 13;
+inline constexpr UINT CF_HDROP = 15;
+BOOL OpenClipboard(HWND window);
+BOOL CloseClipboard();
+BOOL EmptyClipboard();
+// NULL data (late rendering) or a handle that is no global block:
+// ERROR_INVALID_PARAMETER.
+HANDLE SetClipboardData(UINT format, HANDLE data);
+// NULL with ERROR_NOT_FOUND when the format is not there.
+HANDLE GetClipboardData(UINT format);
+BOOL IsClipboardFormatAvailable(UINT format);
+int CountClipboardFormats();
+// The format after `format` (0: the first) in the order they were set; 0
+// at the end (last error ERROR_SUCCESS).
+UINT EnumClipboardFormats(UINT format);
+UINT RegisterClipboardFormatA(LPCSTR name);
+// The name of a registered format; 0 for the predefined ones.
+int GetClipboardFormatNameA(UINT format, LPSTR name, int size);
+HWND GetClipboardOwner();
+HWND GetOpenClipboardWindow();
+DWORD GetClipboardSequenceNumber();
+HWND SetClipboardViewer(HWND window);
+HWND GetClipboardViewer();
+BOOL ChangeClipboardChain(HWND remove, HWND next);
+
 // ============================================================== carets
 // The caret is state only: where it is and whether it shows.
 BOOL CreateCaret(HWND window, HBITMAP bitmap, int width, int height);
@@ -3557,6 +3610,14 @@ bool waitForQueueToDrain(HWND window, DWORD milliseconds, const std::function<bo
 // Runs `work` on the thread of `window` as a sent message and answers
 // whether it ran (within `milliseconds`).
 bool runOnWindowThread(HWND window, const std::function<void()>& work, DWORD milliseconds);
+
+// The window that takes the mouse of every process of the root while it
+// holds it (the window of a drag loop): the test driver gives it every mouse
+// event, wherever it happens, as a system gives a drag's source the mouse.
+// NULL lets go (only what the calling process set). rootMouseHolder answers
+// NULL when none holds it, or when the window or its process is gone.
+void setRootMouseHolder(HWND window);
+HWND rootMouseHolder();
 
 // Where the taskbar lies, from the root's setting "taskbar": its edge
 // ("bottom", "top", "left" or "right"), its thickness in pixels and the

@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -119,14 +121,17 @@ std::vector<BYTE> build(const Descriptor& d) {
   const auto count = static_cast<WORD>(d.aces.size());
   std::memcpy(&acl[4], &count, 2);
 
-  std::vector<BYTE> bytes(kHeader, 0);
+  // Sized once and filled in place: each part goes where its offset says.
+  std::vector<BYTE> bytes(kHeader + d.owner.size() + d.group.size() + acl.size(), 0);
   bytes[0] = 1;
   const WORD control = kSelfRelative | kDaclPresent;
   std::memcpy(&bytes[2], &control, 2);
+  std::size_t at = kHeader;
   const auto put = [&](std::size_t field, const std::vector<BYTE>& part) {
-    const auto offset = static_cast<DWORD>(bytes.size());
+    const auto offset = static_cast<DWORD>(at);
     std::memcpy(&bytes[field], &offset, 4);
-    bytes.insert(bytes.end(), part.begin(), part.end());
+    std::copy(part.begin(), part.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+    at += part.size();
   };
   put(4, d.owner);
   put(8, d.group);

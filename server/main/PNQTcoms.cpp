@@ -3,6 +3,7 @@
 // manager with "-service", and by the installers with one of the
 // installation commands. Its exit code is 0 or the failure of the command.
 #include "export/Common/Localize.h"
+#include "platform/base/commandline.h"
 #include "platform/kernel/kernel.h"
 #include "server/install/InstallCommands.h"
 #include "server/main/ServerMain.h"
@@ -10,7 +11,32 @@
 
 #include <cstdio>
 
-int main() {
+namespace {
+
+constexpr const char* kSwitches =
+    "one of -embedding, -service, -install, -uninstall, -resume, -suspend,\n"
+    "-addtransport NAME, -addmonitor, -deletemonitor (also with \"/\" but the first two)\n";
+
+constexpr const char* kHelp =
+    "usage: PNQTcoms -install | -uninstall | -resume | -suspend | -addtransport NAME | -addmonitor |\n"
+    "                -deletemonitor\n"
+    "the communication server of the root ($PNQT_ROOT); COM starts it with -embedding when a client\n"
+    "creates the server object, the service manager with -service. The installers run it with:\n"
+    "  -install         installs the server (its service, classes and proxies)\n"
+    "  -uninstall       removes what -install made\n"
+    "  -resume          lets the installed service start again\n"
+    "  -suspend         stops the service and keeps it from starting\n"
+    "  -addtransport NAME  adds the transport plug-in NAME (a module file name)\n"
+    "  -addmonitor      adds the print monitor to the spooler\n"
+    "  -deletemonitor   removes the print monitor from the spooler\n"
+    "Switches also start with \"/\" (all but -embedding and -service); without one it does nothing.\n"
+    "exit codes: 0 done or nothing to do, else the Win32 number of the first step that failed\n"
+    "(87 an unknown option)\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::answerCommandLine(argc, argv, "PNQTcoms", kHelp, static_cast<int>(ERROR_INVALID_PARAMETER));
   try {
     Localize::createInstance(nullptr);
   } catch (...) {
@@ -49,10 +75,8 @@ int main() {
     case ServerCommand::None:
       // Nothing to do, and nothing fails: the exit code stays 0 for the
       // starters that run the program bare. A person is told the switches.
-      std::fputs(
-          "PNQTcoms: no command; one of -embedding, -service, -install, -uninstall, -resume, -suspend,\n"
-          "-addtransport NAME, -addmonitor, -deletemonitor (also with \"/\" but the first two)\n",
-          stderr);
+      if (argc > 1) std::fprintf(stderr, "PNQTcoms: no command (unknown option %s); %s", argv[1], kSwitches);
+      else std::fprintf(stderr, "PNQTcoms: no command; %s", kSwitches);
       break;
   }
   Localize::destroyInstance();

@@ -51,8 +51,8 @@ TEST(ServerCommandLine, ALineWithoutASwitchEndsAtOnceNamingTheSwitches) {
   using platform::testing::CommandCase;
   const CommandCase cases[] = {
       {"PNQTcoms", {}, 0, CommandCase::kErr, "PNQTcoms: no command; one of -embedding"},
-      {"PNQTcoms", {"--help"}, 0, CommandCase::kErr, "-addtransport NAME"},
-      {"PNQTcoms", {"-no-such-switch"}, 0, CommandCase::kErr, "PNQTcoms: no command"},
+      {"PNQTcoms", {"--help"}, 0, CommandCase::kOut, "-addtransport NAME"},
+      {"PNQTcoms", {"-no-such-switch"}, 0, CommandCase::kErr, "PNQTcoms: no command (unknown option -no-such-switch)"},
   };
   for (const CommandCase& item : cases) platform::testing::expectCommand(item);
 }

@@ -69,6 +69,13 @@ Bytes dov3Message(std::uint32_t portId, std::uint32_t channel, std::uint32_t req
   return bytes;
 }
 
+// GCC 12's optimiser takes the vector built here from empty for one of
+// size 0 and reports its own inlined copies as overflows (a false report:
+// every insert and resize grows the vector first; GCC 13 is quiet).
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ < 13
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
 Bytes registration(bool registering, const std::string& pin, const Bytes& uniqueId, std::uint16_t codePage,
                    const std::string& pcName) {
   Bytes rest;
@@ -83,6 +90,9 @@ Bytes registration(bool registering, const std::string& pin, const Bytes& unique
   rest.insert(rest.end(), name.begin(), name.end());
   return dov3Message(1, 2, 0, 4, rest);
 }
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ < 13
+#pragma GCC diagnostic pop
+#endif
 
 Bytes hostConfigQuery() {
   Bytes bytes = {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0};

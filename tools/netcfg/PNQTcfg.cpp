@@ -12,6 +12,7 @@
 #include "export/Common/SecurityEveryone.h"
 #include "export/Common/Win32Exception.h"
 #include "monitor/binding/QmxClient.h"
+#include "platform/base/commandline.h"
 #include "platform/base/scoped.h"
 #include "platform/kernel/kernel.h"
 #include "platform/modules/modules.h"
@@ -93,4 +94,21 @@ int runProgram() {
 // not our leaks, and they must not change the exit code.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
-int main() { return runProgram(); }
+namespace {
+
+constexpr const char* kHelp =
+    "usage: PNQTcfg [/install] [/n FILE]\n"
+    "the network configuration program of the root ($PNQT_ROOT): lists the product's network\n"
+    "devices in its dialog (the library pnqtcu beside it), sets a device's address and keeps the\n"
+    "remote subnets that discovery searches.\n"
+    "  /install   records the port chosen for an installation (\"InstallToPort\")\n"
+    "  /n FILE    also writes the ports that appeared meanwhile to FILE's section \"PORTS\"\n"
+    "exit codes: 0; 170 another instance runs; the Win32 number when the dialog library cannot be\n"
+    "loaded (126 when it is missing) or the first enumeration fails; 87 an unknown option\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::answerCommandLine(argc, argv, "PNQTcfg", kHelp, static_cast<int>(ERROR_INVALID_PARAMETER));
+  return runProgram();
+}

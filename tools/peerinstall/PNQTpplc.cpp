@@ -9,6 +9,7 @@
 //                                 that have no port
 #include "export/Common/BasicLogger.h"
 #include "export/Common/Localize.h"
+#include "platform/base/commandline.h"
 #include "platform/kernel/kernel.h"
 #include "platform/modules/modules.h"
 #include "tools/peerinstall/InstallGui.h"
@@ -22,7 +23,25 @@
 // not our leaks, and they must not change the exit code.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
-int main() {
+namespace {
+
+constexpr const char* kHelp =
+    "usage: PNQTpplc /install [/n FILE]\n"
+    "       PNQTpplc /name [/portXNAME]\n"
+    "       PNQTpplc\n"
+    "the peer-to-peer install program an installer runs for a printer reached over the network,\n"
+    "in the root ($PNQT_ROOT):\n"
+    "  /install [/n FILE]  the connection screens: a network printer (runs PNQTcfg, which writes the\n"
+    "                      ports that appeared to FILE) or one shared by another computer\n"
+    "  /name [/portXNAME]  the screen of the computer's name\n"
+    "  (none)              counts the network devices that have no port\n"
+    "exit codes: 0 after the screens; without a switch the number of network devices that have no\n"
+    "port; 87 an unknown option\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::answerCommandLine(argc, argv, "PNQTpplc", kHelp, static_cast<int>(ERROR_INVALID_PARAMETER));
   Localize::createInstance(GetModuleHandleA(nullptr));
   BasicLogger::createInstance();
   peer_install::installLog(2, "InstallHelper::WinMain()");

@@ -28,7 +28,7 @@ PALETTEENTRY fallbackEntry(int index) {
 void CPalette256::CreatePalette256(UINT nBitmapID) {
   // The picture may lie in a bitmap library of the chain rather than in the
   // current resource module.
-  const std::string name = "#" + std::to_string(nBitmapID);
+  const std::string name = std::string("#").append(std::to_string(nBitmapID));
   HBITMAP bitmap = static_cast<HBITMAP>(::LoadImageA(AfxFindResourceHandle(name.c_str(), RT_BITMAP),
                                                      MAKEINTRESOURCEA(static_cast<WORD>(nBitmapID)), IMAGE_BITMAP, 0, 0,
                                                      LR_CREATEDIBSECTION));

@@ -124,7 +124,7 @@ HRGN CTransparentBmp::LoadTransparent(UINT nBitmapID, COLORREF crTransparent, BO
 }
 
 HRGN CTransparentBmp::LoadTransparent(HINSTANCE hInst, UINT nBitmapID, COLORREF crTransparent, CRect* pRect) {
-  if (!hInst) hInst = AfxFindResourceHandle(("#" + std::to_string(nBitmapID)).c_str(), RT_BITMAP);
+  if (!hInst) hInst = AfxFindResourceHandle(std::string("#").append(std::to_string(nBitmapID)).c_str(), RT_BITMAP);
   DropDrawingPicture();
   m_hModule = hInst;
   m_crTransparent = crTransparent;

@@ -37,7 +37,7 @@ std::string productProgramPath(const std::string& folder, const std::string& fil
 
 std::string commandLineOf(const ProductProgram& program) {
   std::string line = platform::quoteArgument(program.application);
-  for (const std::string& argument : program.arguments) line += " " + platform::quoteArgument(argument);
+  for (const std::string& argument : program.arguments) line.append(" ").append(platform::quoteArgument(argument));
   return line;
 }
 

@@ -18,8 +18,9 @@ namespace {
 
 template <typename T>
 void append(std::vector<BYTE>& out, const T& value) {
-  const auto* p = reinterpret_cast<const BYTE*>(&value);
-  out.insert(out.end(), p, p + sizeof value);
+  const std::size_t at = out.size();
+  out.resize(at + sizeof value);
+  std::memcpy(out.data() + at, &value, sizeof value);
 }
 
 DWORD colourOf(const BYTE (&bgr)[3]) {

@@ -8,10 +8,26 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <string>
 
 int main(int argc, char** argv) {
+  constexpr const char* kUsage = "usage: pnqt_rc INPUT.rc OUTPUT.cpp [DEPFILE]\n";
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::cout << kUsage
+              << "the build's resource compiler: writes OUTPUT.cpp, the C++ source that embeds the resources\n"
+                 "of INPUT.rc in a module, and DEPFILE, the files INPUT.rc read.\n"
+                 "exit codes: 0 written, 1 a fault in INPUT.rc (\"file:line: message\") or OUTPUT not written,\n"
+                 "2 usage\n";
+    return 0;
+  }
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i][0] == '-') {
+      std::cerr << "pnqt_rc: unknown option " << argv[i] << "\n" << kUsage;
+      return 2;
+    }
+  }
   if (argc != 3 && argc != 4) {
-    std::cerr << "usage: pnqt_rc INPUT.rc OUTPUT.cpp [DEPFILE]\n";
+    std::cerr << "pnqt_rc: " << (argc < 3 ? "no input and output named" : "too many arguments") << "\n" << kUsage;
     return 2;
   }
   const std::string input = argv[1], output = argv[2];

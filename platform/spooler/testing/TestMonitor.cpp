@@ -3,7 +3,9 @@
 // registry key HKLM "Software\PNQTtmon" that a test writes: "Ports" (names
 // joined by ","), "TakeAtMost" (bytes a WritePort takes, 0 all),
 // "FailWriteAfter" (bytes taken before every WritePort fails with
-// ERROR_DEVICE_NOT_CONNECTED, 0 never), "HoldWriteAt" (bytes taken after
+// ERROR_DEVICE_NOT_CONNECTED, 0 never), "FailWriteWith" (a Win32 number
+// every WritePort fails with at once, as for a device that never answers;
+// 0 none), "HoldWriteAt" (bytes taken after
 // which the next WritePort sets the event "PNQTtmonHeld" and waits, at most
 // 30 s, for the event "PNQTtmonRelease" before it takes its data; 0 never),
 // "StallAfter" (bytes taken after which every WritePort takes nothing and
@@ -155,6 +157,7 @@ BOOL writePort(HANDLE handle, LPBYTE buffer, DWORD size, LPDWORD written) {
   auto* port = static_cast<Port*>(handle);
   record("WritePort");
   *written = 0;
+  if (const DWORD failure = setting("FailWriteWith"); failure != 0) return fail(failure);
   const DWORD failAfter = setting("FailWriteAfter");
   if (failAfter != 0 && port->taken >= failAfter) return fail(ERROR_DEVICE_NOT_CONNECTED);
   const DWORD holdAt = setting("HoldWriteAt");

@@ -19,7 +19,7 @@ LRESULT animateProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case ACM_OPENA: {
       const auto* name = reinterpret_cast<LPCSTR>(lParam);
       if (!name) state->record.clip.clear();
-      else if (IS_INTRESOURCE(name)) state->record.clip = "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name));
+      else if (IS_INTRESOURCE(name)) state->record.clip = std::string("#").append(std::to_string(reinterpret_cast<ULONG_PTR>(name)));
       else state->record.clip = name;
       state->record.playing = false;
       if (name && (styleOf(window) & ACS_AUTOPLAY)) SendMessageA(window, ACM_PLAY, static_cast<WPARAM>(-1), MAKELPARAM(0, 0xFFFF));

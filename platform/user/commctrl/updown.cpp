@@ -33,10 +33,14 @@ std::string formatted(HWND window, const UpDownState& state, int value) {
     std::snprintf(text, sizeof text, "0x%X", static_cast<unsigned>(value));
     return text;
   }
-  std::string digits = std::to_string(std::abs(value));
-  if (!(styleOf(window) & UDS_NOTHOUSANDS))
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
-  return (value < 0 ? "-" : "") + digits;
+  const std::string digits = std::to_string(std::abs(value));
+  const bool grouped = !(styleOf(window) & UDS_NOTHOUSANDS);
+  std::string text = value < 0 ? "-" : "";
+  for (std::size_t at = 0; at < digits.size(); ++at) {
+    if (grouped && at > 0 && (digits.size() - at) % 3 == 0) text += ',';
+    text += digits[at];
+  }
+  return text;
 }
 
 // The position a buddy's text gives; false when it holds no number.

@@ -102,7 +102,7 @@ class Reader {
     }
     if (first == 0xFFFF) {
       at_ += 2;
-      return "#" + std::to_string(word());
+      return std::string("#").append(std::to_string(word()));
     }
     return text();
   }

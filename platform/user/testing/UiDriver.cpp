@@ -205,6 +205,26 @@ bool postInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT sc
 // `window` as a hand's would be. A busy window takes it once its thread is
 // free again; the driver waits for that as long as for anything else.
 bool mouseEvent(HWND window, MouseAction action, POINT screen, DWORD bound) {
+  // A drag loop of any process of the root takes every event.
+  if (HWND holder = rootMouseHolder()) window = holder;
+  // The hand's buttons are the driver's key state, which input to another
+  // process carries along: a button held stays held through the moves.
+  switch (action) {
+    case MouseAction::LeftDown:
+    case MouseAction::LeftUp:
+      setAsyncKeyState(VK_LBUTTON, action == MouseAction::LeftDown);
+      break;
+    case MouseAction::RightDown:
+    case MouseAction::RightUp:
+      setAsyncKeyState(VK_RBUTTON, action == MouseAction::RightDown);
+      break;
+    case MouseAction::MiddleDown:
+    case MouseAction::MiddleUp:
+      setAsyncKeyState(VK_MBUTTON, action == MouseAction::MiddleDown);
+      break;
+    case MouseAction::Move:
+      break;
+  }
   if (isRemote(window))
     return port::postInput(window, port::kRoutedMouse, static_cast<WPARAM>(action), 0, screen, bound);
   routeMouseInput(screen, action, 0);
@@ -441,6 +461,52 @@ bool UiDriver::drag(HWND window, POINT from, POINT to, int steps) const {
   }
   mouseEvent(window, MouseAction::LeftUp, onScreen(facts, to), timeout_);
   return settle(window);
+}
+
+bool UiDriver::dragOnto(HWND source, POINT from, HWND target, POINT to, const std::vector<UINT>& modifiers,
+                        bool cancel) const {
+  const Facts start = factsOf(source);
+  const Facts end = factsOf(target);
+  if (!start.exists || !end.exists) return false;
+  // Each event is taken before the next: the window that handles it is the
+  // drag loop's once one runs.
+  auto settleAfter = [&] {
+    HWND holder = rootMouseHolder();
+    return settle(holder ? holder : source);
+  };
+  if (!mouseEvent(source, MouseAction::Move, onScreen(start, from), timeout_) || !settle(source)) return false;
+  if (!mouseEvent(source, MouseAction::LeftDown, onScreen(start, from), timeout_) || !settle(source)) return false;
+  // Past the drag distance, where a list or tree starts its drag.
+  const int past = GetSystemMetrics(SM_CXDRAG) + 2;
+  mouseEvent(source, MouseAction::Move, onScreen(start, POINT{from.x + past, from.y + past}), timeout_);
+  settleAfter();
+  const POINT away = onScreen(start, POINT{from.x + past, from.y + past});
+  const POINT onto = onScreen(end, to);
+  constexpr int kSteps = 4;
+  for (int step = 1; step <= kSteps; ++step) {
+    if (step == kSteps)
+      for (UINT modifier : modifiers) setAsyncKeyState(static_cast<int>(modifier), true);
+    const POINT at{away.x + (onto.x - away.x) * step / kSteps, away.y + (onto.y - away.y) * step / kSteps};
+    mouseEvent(target, MouseAction::Move, at, timeout_);
+    settleAfter();
+  }
+  HWND loop = rootMouseHolder();
+  if (cancel) {
+    // Escape goes to the thread that runs the loop.
+    POINT cursor = onto;
+    HWND keys = loop ? loop : source;
+    setAsyncKeyState(VK_ESCAPE, true);
+    postInput(keys, WM_KEYDOWN, VK_ESCAPE, keyData(VK_ESCAPE, false, false), cursor);
+    setAsyncKeyState(VK_ESCAPE, false);
+    postInput(keys, WM_KEYUP, VK_ESCAPE, keyData(VK_ESCAPE, true, false), cursor);
+    settle(keys);
+  }
+  mouseEvent(target, MouseAction::LeftUp, onto, timeout_);
+  // The loop ends with the drop: its window goes. The keys stay down until
+  // then.
+  const bool ended = !loop || waitUntilGone(loop);
+  for (UINT modifier : modifiers) setAsyncKeyState(static_cast<int>(modifier), false);
+  return ended;
 }
 
 bool UiDriver::wheel(HWND window, POINT client, int notches) const {

@@ -137,6 +137,16 @@ class UiDriver {
   // The left button goes down at `from`, the pointer moves to `to` in
   // `steps` moves, and the button comes up there.
   bool drag(HWND window, POINT from, POINT to, int steps = 4) const;
+  // A drag from a point of `source` onto a point of `target`, which may be
+  // a window of another process: the button goes down at `from`, the
+  // pointer moves past the drag distance (a list or tree starts its drag
+  // there) and on to `to`, and the button comes up there. `modifiers`
+  // (VK_CONTROL, VK_SHIFT) are held from the last move over the target
+  // until the drop; with `cancel` Escape is pressed there before the button
+  // comes up. While a drag loop holds the root's mouse (rootMouseHolder),
+  // every event goes to it. True once the loop (if one ran) has ended.
+  bool dragOnto(HWND source, POINT from, HWND target, POINT to, const std::vector<UINT>& modifiers = {},
+                bool cancel = false) const;
   // The wheel turns `notches` (positive: away from the user) over the point;
   // the focus of the window's thread gets WM_MOUSEWHEEL.
   bool wheel(HWND window, POINT client, int notches) const;

@@ -11,6 +11,15 @@
 //                                  thread and "Peer Free" on another one,
 //                                  sets the ready event and runs both loops
 //                                  until "Peer Busy" is destroyed
+//   clipboard-put <format> <host-file> [<format> <host-file> ...]
+//                                  empties the clipboard and puts each
+//                                  file's bytes on it as that format (a
+//                                  number, or a name it registers)
+//   clipboard-hold <ready-event> <release-event>
+//                                  opens the clipboard, sets the ready
+//                                  event and keeps it open until the
+//                                  release event is set
+//   clipboard-leave-open           opens the clipboard and ends (exit 0)
 // The window answers:
 //   WM_COPYDATA            dwData + the sum of the bytes; dwData 99 also
 //                          makes the bytes its title
@@ -28,7 +37,10 @@
 #include "platform/kernel/kernel.h"
 #include "platform/user/user.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -114,10 +126,40 @@ bool signal(const char* name) {
 
 }  // namespace
 
+// Empties the clipboard and puts the files' bytes on it.
+int putOnClipboard(int argc, char** argv) {
+  if (argc < 4 || argc % 2) return 110;
+  if (!OpenClipboard(nullptr)) return 111;
+  if (!EmptyClipboard()) return 112;
+  for (int i = 2; i + 1 < argc; i += 2) {
+    char* end = nullptr;
+    UINT format = static_cast<UINT>(std::strtoul(argv[i], &end, 10));
+    if (*end) format = RegisterClipboardFormatA(argv[i]);
+    std::ifstream file(argv[i + 1], std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    if (!format || !block) return 113;
+    std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+    GlobalUnlock(block);
+    if (!SetClipboardData(format, block)) return 114;
+  }
+  return CloseClipboard() ? 0 : 115;
+}
+
 int main(int argc, char** argv) {
   if (argc < 2) return 100;
   const std::string command = argv[1];
   auto arg = [&](int i) -> const char* { return i < argc ? argv[i] : ""; };
+
+  if (command == "clipboard-put") return putOnClipboard(argc, argv);
+  if (command == "clipboard-leave-open") return OpenClipboard(nullptr) ? 0 : 111;
+  if (command == "clipboard-hold") {
+    HANDLE release = OpenEventA(EVENT_ALL_ACCESS, FALSE, arg(3));
+    if (!release || !OpenClipboard(nullptr)) return 111;
+    if (!signal(arg(2))) return 104;
+    WaitForSingleObject(release, 30000);
+    return CloseClipboard() ? 0 : 115;
+  }
 
   askMessage = RegisterWindowMessageA("PNQT peer ask");
   askBackMessage = RegisterWindowMessageA("PNQT peer ask back");

@@ -4,6 +4,15 @@ and the skins' folders: plain shapes in the edition's colours, pure green
 (0, 255, 0) where a picture is transparent. Run it again after a change."""
 import os
 import struct
+import sys
+
+# Run with an argument, it only answers: --help says what it draws, and
+# changes nothing.
+if sys.argv[1:] in (["--help"], ["-h"]):
+    print(__doc__.strip())
+    sys.exit(0)
+if sys.argv[1:]:
+    sys.exit("%s: unknown option %s (it takes none; see --help)" % (sys.argv[0], sys.argv[1]))
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 GREEN = (0, 255, 0)

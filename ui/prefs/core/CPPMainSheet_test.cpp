@@ -73,6 +73,54 @@ TEST_F(PreferencesWindowTest, CancelReturnsTheCancelledStateAndWritesNoSwitch) {
   EXPECT_EQ(printerNumber("AUTOMEDIA", "Auto Media"), 5);
 }
 
+// A devmode an application filled with values no page offers: after OK the
+// record holds the factory defaults (copies the nearest count) in their
+// place, and the settings that were sound as they came.
+TEST_F(PreferencesWindowTest, SettingsOutOfRangeComeBackAfterOkAsDefaults) {
+  TZDEVMODE factory{};
+  defaults(&factory);
+  struct Case {
+    const char* name;
+    LONG TZDEVMODE::*field;
+    LONG given;
+    LONG expected;
+  };
+  const Case cases[] = {
+      {"paper size", &TZDEVMODE::dmPaperSize, 2147483647, factory.dmPaperSize},
+      {"remembered paper size", &TZDEVMODE::dmSavePaperSize1, -3, factory.dmSavePaperSize1},
+      {"orientation", &TZDEVMODE::dmOrientation, 7, 1},
+      {"copies", &TZDEVMODE::dmCopies, 70000, 99},
+      {"remembered copies", &TZDEVMODE::dmSaveCopies, -5, 0},
+      {"quality", &TZDEVMODE::dmPrintQuality, 5, -99},
+      {"colour", &TZDEVMODE::dmColor, 0, 2},
+      {"two-sided", &TZDEVMODE::dmDuplex, 9, 1},
+      {"collate", &TZDEVMODE::dmCollate, 2, 1},
+      {"layout", &TZDEVMODE::dmJFOption, 5, 0},
+      {"poster rows", &TZDEVMODE::dmPosterRows, 9, 2},
+      {"units", &TZDEVMODE::dmCustomPaperUnits, 0, factory.dmCustomPaperUnits},
+      {"media", &TZDEVMODE::dmMediaType, -1, 257},
+      // Sound values stay.
+      {"remembered orientation", &TZDEVMODE::dmSaveOrientation, 2, 2},
+  };
+  for (const Case& c : cases) record.*c.field = c.given;
+  HWND window = open();
+  ASSERT_NE(window, nullptr);
+  finish(window, IDOK);
+  EXPECT_EQ(record.dmReturnState, 1);
+  for (const Case& c : cases) EXPECT_EQ(record.*c.field, c.expected) << c.name;
+
+  // Copies of none, and a custom size without area.
+  record.dmCopies = 0;
+  record.dmPaperSize = 256;
+  record.dmCustomPaperLength = 0;
+  record.dmCustomPaperWidth = 0;
+  window = open();
+  ASSERT_NE(window, nullptr);
+  finish(window, IDOK);
+  EXPECT_EQ(record.dmCopies, 1);
+  EXPECT_EQ(record.dmPaperSize, factory.dmPaperSize);
+}
+
 TEST_F(PreferencesWindowTest, PortsWithoutAutomaticMediaStartWithItOffAndPortTwelveHasNoMenus) {
   struct Case {
     LONG port;

@@ -1,11 +1,14 @@
 #include "ui/prefs/core/PrefsStart.h"
 
 #include "ui/prefs/core/CPPMainSheet.h"
+#include "ui/prefs/core/DevModeCheck.h"
+#include "ui/prefs/core/LocaleDefaults.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PrefsLibrary.h"
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -43,9 +46,14 @@ void RunPreferences(TZDEVMODE* settings, const PPDriverContext* context, const P
   spy.OutputData(&portCopy);
   spy.OutputData(&inkCopy);
 
+  // Settings no page can show are replaced before the run, so that OK
+  // never hands them back.
+  TZDEVMODE checked = *settings;
+  if (const int replaced = prefs::CheckDevMode(checked, prefs::UserLocaleText()))
+    spy.OutputData(CString(("PPStart: settings out of range replaced: " + std::to_string(replaced)).c_str()));
   auto manager = std::make_unique<PPDevModeManager>();
   manager->SetCartridges(inkCopy.iLogCartID1, inkCopy.iLogCartID2);
-  manager->CopyFromDevMode(settings);
+  manager->CopyFromDevMode(&checked);
   manager->SetPortType(static_cast<LONG>(portCopy.iPortType));
   manager->SetSerialNumber(portCopy.SerialNumber);
   manager->SetAutoMediaState(autoMediaDefault);

@@ -31,7 +31,7 @@ std::vector<std::string> StatusProgramArguments(const std::string& printerName, 
 
 bool LaunchProgram(const std::string& application, const std::vector<std::string>& arguments) {
   std::string commandLine = platform::quoteArgument(application);
-  for (const std::string& argument : arguments) commandLine += " " + platform::quoteArgument(argument);
+  for (const std::string& argument : arguments) commandLine.append(" ").append(platform::quoteArgument(argument));
   CSpy log;
   log.OutputData(CString("Launch Program()"));
   log.OutputData(CString(commandLine.c_str()));

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/classlib/classlib.h"
+#include "ui/prefs/core/PaperSizes.h"
 
 #include <vector>
 
@@ -16,13 +17,7 @@ class PPDevModeManager;
 class CPaperSizeList : public CObject {
  public:
   // One size of a table: its option, text, paper code and pictures.
-  struct Size {
-    const char* option;
-    UINT text;
-    LONG code;
-    UINT landscape;
-    UINT portrait;
-  };
+  using Size = prefs::PaperSize;
   enum class Table { kPlain, kBanner, kBorderless, kShort, kEnvelope };
   static constexpr LONG kCustomSize = 256;
 

@@ -46,7 +46,7 @@ postinstall::ProgramCommand commandOf(const CString& program, const CString& arg
 // The command as the log shows it.
 CString CommandText(const postinstall::ProgramCommand& command) {
   std::string line = command.program;
-  for (const std::string& argument : command.arguments) line += " " + platform::quoteArgument(argument);
+  for (const std::string& argument : command.arguments) line.append(" ").append(platform::quoteArgument(argument));
   return line.c_str();
 }
 

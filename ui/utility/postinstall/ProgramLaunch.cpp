@@ -149,7 +149,7 @@ int Launch(const ProgramCommand& command, bool wait) {
     return -1;
   }
   std::string line = platform::quoteArgument(command.program);
-  for (const std::string& argument : command.arguments) line += " " + platform::quoteArgument(argument);
+  for (const std::string& argument : command.arguments) line.append(" ").append(platform::quoteArgument(argument));
   std::vector<char> buffer(line.begin(), line.end());
   buffer.push_back('\0');
   STARTUPINFOA startup{};

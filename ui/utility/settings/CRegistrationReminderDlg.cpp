@@ -81,6 +81,7 @@ BOOL CRegistrationReminderDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CRegistrationReminderDlg::OnRegister() {
+  if (m_bChoosing) return;
   if (CXKUTabDlg* window = g_pXKUTabDlg) {
     window->DoCallback(CBCloseSession, nullptr, 0, 0);
     CString dateName, page;
@@ -94,12 +95,18 @@ void CRegistrationReminderDlg::OnRegister() {
 }
 
 void CRegistrationReminderDlg::OnLater() {
+  // While its choice is open the reminder waits for it: a second Cancel
+  // would end the reminder under the choice's loop and lose the answer.
+  if (m_bChoosing) return;
   if (CXKUTabDlg* window = g_pXKUTabDlg) {
     window->DoCallback(CBCloseSession, nullptr, 0, 0);
-    CReminderChoiceDlg choice(nullptr);
+    // Owned by the reminder, which is disabled meanwhile.
+    CReminderChoiceDlg choice(this);
     choice.m_bModal = 1;
     const utility::LoopScope loop;
+    m_bChoosing = true;
     choice.DoModal();
+    m_bChoosing = false;
   }
   Finish();
 }

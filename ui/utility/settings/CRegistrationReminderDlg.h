@@ -42,4 +42,7 @@ class CRegistrationReminderDlg : public CXKUSkinnedChildDlg {
   void OnRegister();
   void OnLater();
   void Finish();
+
+  // The choice of Later is open.
+  bool m_bChoosing = false;
 };

@@ -4,7 +4,7 @@
 #include "ui/utility/window/CXKUTabDlg.h"
 #include "ui/utility/window/UtilityLibrary.h"
 
-CReminderChoiceDlg::CReminderChoiceDlg(CWnd*) : CXKUChildDlg(kTemplate, kCloserReminderChoice) {}
+CReminderChoiceDlg::CReminderChoiceDlg(CWnd* parent) : CXKUChildDlg(kTemplate, kCloserReminderChoice, parent) {}
 
 CReminderChoiceDlg::~CReminderChoiceDlg() = default;
 

@@ -1155,6 +1155,38 @@ TEST_F(RegistrationReminderTest, LaterAsksAndOkRemembersTheChoice) {
   }
 }
 
+// The reminder waits while its choice is open: Escape given to it then
+// opens no second choice, and the answer of the one choice is kept (a
+// second Cancel would end the reminder under its own choice's loop, which
+// then returns into a dialog that is gone).
+TEST_F(RegistrationReminderTest, TheReminderTakesNoEscapeWhileItsChoiceIsOpen) {
+  ASSERT_EQ(init(600), 1);
+  HWND reminder = ui.waitFor(Query::ofText("Registration"));
+  ASSERT_NE(reminder, nullptr);
+  ASSERT_TRUE(ui.pressKey(reminder, VK_ESCAPE));
+  HWND choice = ui.waitFor(Query::ofText("Reminder"));
+  ASSERT_NE(choice, nullptr);
+  EXPECT_FALSE(ui.isEnabled(reminder));
+  ui.focusOn(reminder);
+  ui.pressKey(reminder, VK_ESCAPE);
+  ui.pressKey(reminder, VK_ESCAPE);
+  int choices = 0;
+  for (HWND window : ui.topLevelWindows())
+    if (ui.isVisible(window) && ui.text(window) == "Reminder") ++choices;
+  EXPECT_EQ(choices, 1);
+  if (IsWindow(choice)) {
+    ASSERT_TRUE(ui.click(GetDlgItem(choice, 7075)));
+  }
+  EXPECT_TRUE(ui.waitUntilGone(choice));
+  EXPECT_TRUE(ui.waitUntilGone(reminder));
+  EXPECT_TRUE(host.waitForCall(6));
+  EXPECT_EQ(Stored("ShowRegistrationReminder"), "1");
+  EXPECT_EQ(Stored("RegistrationInstallTime"), Today());
+  std::vector<std::int32_t> codes;
+  for (const auto& call : host.calls()) codes.push_back(call.code);
+  EXPECT_EQ(codes, (std::vector<std::int32_t>{8, 6}));
+}
+
 // The usage-data reminder of topics 649 (captioned with the printer) and
 // 650: closing it by its button or its close box records whether to remind
 // again and since when; its help opens the programme's topic.

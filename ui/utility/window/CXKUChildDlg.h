@@ -12,7 +12,7 @@
 // session when its window is gone.
 class CXKUChildDlg : public CDialog {
  public:
-  CXKUChildDlg(UINT templateId, int closer);
+  CXKUChildDlg(UINT templateId, int closer, CWnd* parent = nullptr);
   ~CXKUChildDlg() override;
   template <class T>
   void Track(T*& slot) {

@@ -231,8 +231,12 @@ INT XKUChoosePrinter(LPCSTR printer) {
       theCXKUTabDlg = nullptr;
       if (g_pXKUTabDlg == session) g_pXKUTabDlg = nullptr;
       utility::RetireSession(session);
-      utility::CollectRetiredSessions();
     }
+    // Inside a loop of a window of an ended session the sessions and the
+    // companions go when that loop has returned, as at the end of a
+    // session.
+    if (!utility::Outermost()) return result;
+    utility::CollectRetiredSessions();
     utility::FreeResourceLibrary();
     utility::FreeBitmapLibrary();
     return result;

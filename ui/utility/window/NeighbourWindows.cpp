@@ -21,8 +21,8 @@ void ReportEnd(int closer) {
 
 }  // namespace
 
-CXKUChildDlg::CXKUChildDlg(UINT templateId, int closer)
-    : CDialog(templateId), m_nTemplate(templateId), m_nCloser(closer) {}
+CXKUChildDlg::CXKUChildDlg(UINT templateId, int closer, CWnd* parent)
+    : CDialog(templateId, parent), m_nTemplate(templateId), m_nCloser(closer) {}
 
 CXKUChildDlg::~CXKUChildDlg() {
   // Deleted with the session: its window goes without a report.

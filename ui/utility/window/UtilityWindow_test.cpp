@@ -11,6 +11,7 @@
 #include "ui/testing/HostDouble.h"
 #include "ui/testing/OptionLibrary.h"
 #include "ui/util/HostRecords.h"
+#include "ui/utility/window/testing/HeldStatusPoll.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,7 @@ class UtilityWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(host.loaded());
+    ASSERT_TRUE(poll.holding());
     port.iPortType = 3;
     port.iBidiLevel = 2;
     std::strcpy(port.SerialNumber, "SN-0042");
@@ -130,6 +132,8 @@ class UtilityWindowTest : public ::testing::Test {
   }
 
   HostDouble host{"pnqtxku.dll", "XKUFilterDllMsg"};
+  // Callbacks are counted exactly: no poll comes from the real clock.
+  utility_testing::HeldStatusPoll poll{host};
   UiDriver ui;
   PORTINFO port{};
   INKINFO ink{};
@@ -514,8 +518,7 @@ TEST_F(UtilityWindowTest, ThePollAsksTheHostAndRefreshesTheHomePage) {
   polled.iPhysCartID2 = 128;
   host.pushStatus({8, 0, 0, polled, {}});
   const std::size_t before = host.calls().size();
-  // The poll's timer falls due.
-  PostMessageA(window, WM_TIMER, 20, 0);
+  poll.fallDue(window);
   EXPECT_TRUE(host.waitForCall(1));
   EXPECT_TRUE(ui.waitUntil([&] { return homeText(window, kHomeStatus) == "Paper out"; }));
   EXPECT_EQ(homeText(window, kCart2Name), "Tri-colour cartridge");

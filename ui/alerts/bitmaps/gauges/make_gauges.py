@@ -4,6 +4,15 @@ per ink kind, a frame filled from the bottom in steps, and the no-level
 picture (hatched) that stands one id before each series. Run it here after
 changing a series; pnqtpswb.rc lists the files by id."""
 import struct
+import sys
+
+# Run with an argument, it only answers: --help says what it draws, and
+# changes nothing.
+if sys.argv[1:] in (["--help"], ["-h"]):
+    print(__doc__.strip())
+    sys.exit(0)
+if sys.argv[1:]:
+    sys.exit("%s: unknown option %s (it takes none; see --help)" % (sys.argv[0], sys.argv[1]))
 
 WIDTH, HEIGHT = 14, 44
 FRAME, EMPTY, HATCH = (90, 90, 90), (255, 255, 255), (200, 200, 200)

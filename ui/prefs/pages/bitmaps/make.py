@@ -1,7 +1,16 @@
-# Writes the pages' pictures (24-bit BMP files): the tab selector's three
-# faces and the small pictures of the quality page. Pure green is the
-# see-through colour. Run again after changing a picture's drawing.
+"""Writes the pages' pictures (24-bit BMP files): the tab selector's three
+faces and the small pictures of the quality page. Pure green is the
+see-through colour. Run again after changing a picture's drawing."""
 import struct
+import sys
+
+# Run with an argument, it only answers: --help says what it draws, and
+# changes nothing.
+if sys.argv[1:] in (["--help"], ["-h"]):
+    print(__doc__.strip())
+    sys.exit(0)
+if sys.argv[1:]:
+    sys.exit("%s: unknown option %s (it takes none; see --help)" % (sys.argv[0], sys.argv[1]))
 
 GREEN = (0, 255, 0)
 FACE = (236, 233, 216)

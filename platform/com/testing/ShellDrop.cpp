@@ -1,0 +1,72 @@
+#include "platform/com/testing/ShellDrop.h"
+
+#include "platform/shell/shell.h"
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+namespace platform::ole::testing {
+namespace {
+
+// The shell's decisions: Escape cancels, the button let up drops.
+class ShellSource final : public IDropSource {
+ public:
+  HRESULT QueryInterface(REFIID riid, void** object) override {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IDropSource)) return E_NOINTERFACE;
+    *object = static_cast<IDropSource*>(this);
+    return S_OK;
+  }
+  ULONG AddRef() override { return 1; }
+  ULONG Release() override { return 1; }
+  HRESULT QueryContinueDrag(BOOL escapePressed, DWORD keyState) override {
+    if (escapePressed) return DRAGDROP_S_CANCEL;
+    return (keyState & MK_LBUTTON) ? S_OK : DRAGDROP_S_DROP;
+  }
+  HRESULT GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
+};
+
+}  // namespace
+
+DWORD dropFilesFromShell(const platform::user::testing::UiDriver& driver, HWND target, POINT client,
+                         const std::vector<std::string>& files, const std::vector<UINT>& modifiers) {
+  HGLOBAL list = platform::shell::makeDropFiles(files);
+  std::vector<BYTE> bytes(GlobalSize(list));
+  std::memcpy(bytes.data(), GlobalLock(list), bytes.size());
+  GlobalUnlock(list);
+  GlobalFree(list);
+
+  platform::user::setAsyncKeyState(VK_LBUTTON, true);
+  std::atomic<bool> ended{false};
+  DWORD effect = DROPEFFECT_NONE;
+  std::thread loop([&] {
+    OleInitialize(nullptr);
+    IDataObject* data = dataObjectOf({{static_cast<CLIPFORMAT>(CF_HDROP), bytes}});
+    ShellSource source;
+    if (DoDragDrop(data, &source, DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK, &effect) != DRAGDROP_S_DROP)
+      effect = DROPEFFECT_NONE;
+    data->Release();
+    OleUninitialize();
+    ended = true;
+  });
+  HWND holder = nullptr;
+  if (driver.waitUntil([&] { return (holder = platform::user::rootMouseHolder()) != nullptr; })) {
+    for (UINT modifier : modifiers) platform::user::setAsyncKeyState(static_cast<int>(modifier), true);
+    driver.moveTo(target, client);
+    driver.release(target, client);
+    // The keys stay down until the loop has dropped.
+    if (!driver.waitUntil([&] { return ended.load(); }) && IsWindow(holder)) {
+      platform::user::setAsyncKeyState(VK_ESCAPE, true);
+      PostMessageA(holder, WM_KEYDOWN, VK_ESCAPE, 1);
+      platform::user::setAsyncKeyState(VK_ESCAPE, false);
+    }
+    for (UINT modifier : modifiers) platform::user::setAsyncKeyState(static_cast<int>(modifier), false);
+  }
+  platform::user::setAsyncKeyState(VK_LBUTTON, false);
+  loop.join();
+  return effect;
+}
+
+}  // namespace platform::ole::testing
