@@ -27,8 +27,8 @@
 #define IDC_PROMPT 1016
 #define IDC_APPS 1017
 #define IDC_FONT_NAME 1018
-#define ID_BOLD 201
-#define ID_ITALIC 202
+#define ID_BOLD 32801
+#define ID_ITALIC 32802
 #define IDS_TITLE 1
 #define IDS_FORMAT 2
 #define IDB_DOT 300
