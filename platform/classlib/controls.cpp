@@ -2,6 +2,8 @@
 // image lists.
 #include "platform/classlib/classlib.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CButton, CWnd)
@@ -288,4 +290,158 @@ BOOL CComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
   bool handled = false;
   const BOOL answer = listChildNotify(this, message, wParam, lParam, result, handled);
   return handled ? answer : CWnd::OnChildNotify(message, wParam, lParam, result);
+}
+
+IMPLEMENT_DYNAMIC(CComboBoxEx, CComboBox)
+
+CComboBoxEx::~CComboBoxEx() {
+  // The inner windows go with the extended box's window, not with this object.
+  if (m_combo.m_hWnd) m_combo.UnsubclassWindow();
+  if (m_edit.m_hWnd) m_edit.UnsubclassWindow();
+}
+
+CImageList* CComboBoxEx::SetImageList(CImageList* list) {
+  SendMessage(CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(list ? list->m_hImageList : nullptr));
+  CImageList* previous = m_imageList;
+  m_imageList = list;
+  return previous;
+}
+
+CComboBox* CComboBoxEx::GetComboBoxCtrl() {
+  HWND combo = reinterpret_cast<HWND>(SendMessage(CBEM_GETCOMBOCONTROL));
+  if (!combo) return nullptr;
+  if (m_combo.m_hWnd == combo) return &m_combo;
+  if (auto* known = dynamic_cast<CComboBox*>(FromHandlePermanent(combo))) return known;
+  if (m_combo.m_hWnd) m_combo.UnsubclassWindow();
+  return m_combo.SubclassWindow(combo) ? &m_combo : nullptr;
+}
+
+CEdit* CComboBoxEx::GetEditCtrl() {
+  HWND edit = reinterpret_cast<HWND>(SendMessage(CBEM_GETEDITCONTROL));
+  if (!edit) return nullptr;
+  if (m_edit.m_hWnd == edit) return &m_edit;
+  if (auto* known = dynamic_cast<CEdit*>(FromHandlePermanent(edit))) return known;
+  if (m_edit.m_hWnd) m_edit.UnsubclassWindow();
+  return m_edit.SubclassWindow(edit) ? &m_edit : nullptr;
+}
+
+// The bar's control object only holds the handle: the window is the bar's.
+CToolBar::~CToolBar() { m_control.m_hWnd = nullptr; }
+
+BOOL CToolBar::Create(CWnd* parent, DWORD style, UINT id) {
+  return CreateEx(parent, 0, style, CRect(0, 0, 0, 0), id);
+}
+
+BOOL CToolBar::CreateEx(CWnd* parent, DWORD controlStyle, DWORD style, CRect, UINT id) {
+  m_barStyle = style & (CBRS_ALIGN_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
+  const DWORD windowStyle = (style & 0xFFFF0000u) | (controlStyle & 0xFFFF) | TBSTYLE_TOOLTIPS;
+  if (!CWnd::Create(TOOLBARCLASSNAMEA, nullptr, windowStyle, CRect(0, 0, 100, 26), parent, id)) return FALSE;
+  m_control.m_hWnd = m_hWnd;
+  SendMessage(TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON));
+  SendMessage(TB_AUTOSIZE);
+  return TRUE;
+}
+
+BOOL CToolBar::LoadBitmap(UINT id) {
+  TBADDBITMAP source{AfxGetResourceHandle(), id};
+  return SendMessage(TB_ADDBITMAP, 0, reinterpret_cast<LPARAM>(&source)) >= 0;
+}
+
+BOOL CToolBar::SetButtons(const UINT* ids, int count) {
+  while (SendMessage(TB_BUTTONCOUNT) > 0) SendMessage(TB_DELETEBUTTON, 0);
+  if (!ids || count <= 0) return TRUE;
+  std::vector<TBBUTTON> buttons(static_cast<std::size_t>(count));
+  int image = 0;
+  for (int i = 0; i < count; ++i) {
+    TBBUTTON& button = buttons[static_cast<std::size_t>(i)];
+    button.idCommand = static_cast<int>(ids[i]);
+    if (ids[i] == ID_SEPARATOR) {
+      button.fsStyle = static_cast<BYTE>(TBSTYLE_SEP);
+    } else {
+      button.fsState = TBSTATE_ENABLED;
+      button.iBitmap = image++;
+    }
+  }
+  return static_cast<BOOL>(SendMessage(TB_ADDBUTTONSA, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(buttons.data())));
+}
+
+void CToolBar::SetSizes(SIZE button, SIZE image) {
+  SendMessage(TB_SETBITMAPSIZE, 0, MAKELONG(image.cx, image.cy));
+  SendMessage(TB_SETBUTTONSIZE, 0, MAKELONG(button.cx, button.cy));
+  SendMessage(TB_AUTOSIZE);
+}
+
+UINT CToolBar::GetItemID(int index) const {
+  TBBUTTON button{};
+  return SendMessage(TB_GETBUTTON, index, reinterpret_cast<LPARAM>(&button)) ? static_cast<UINT>(button.idCommand) : 0;
+}
+
+UINT CToolBar::GetButtonStyle(int index) const {
+  TBBUTTON button{};
+  if (!SendMessage(TB_GETBUTTON, index, reinterpret_cast<LPARAM>(&button))) return 0;
+  return button.fsStyle | (static_cast<UINT>(button.fsState ^ TBSTATE_ENABLED) << 8);
+}
+
+void CToolBar::SetButtonStyle(int index, UINT style) {
+  TBBUTTONINFOA info{};
+  info.cbSize = sizeof info;
+  info.dwMask = TBIF_BYINDEX | TBIF_STYLE | TBIF_STATE;
+  info.fsStyle = static_cast<BYTE>(style & 0xFF);
+  info.fsState = static_cast<BYTE>(((style >> 8) & 0xFF) ^ TBSTATE_ENABLED);
+  SendMessage(TB_SETBUTTONINFOA, index, reinterpret_cast<LPARAM>(&info));
+}
+
+void CToolBar::GetButtonInfo(int index, UINT& id, UINT& style, int& image) const {
+  TBBUTTON button{};
+  SendMessage(TB_GETBUTTON, index, reinterpret_cast<LPARAM>(&button));
+  id = static_cast<UINT>(button.idCommand);
+  style = GetButtonStyle(index);
+  image = button.iBitmap;
+}
+
+void CToolBar::SetButtonInfo(int index, UINT id, UINT style, int image) {
+  TBBUTTONINFOA info{};
+  info.cbSize = sizeof info;
+  info.dwMask = TBIF_BYINDEX | TBIF_COMMAND | TBIF_STYLE | TBIF_STATE | TBIF_IMAGE;
+  info.idCommand = static_cast<int>(id);
+  info.fsStyle = static_cast<BYTE>(style & 0xFF);
+  info.fsState = static_cast<BYTE>(((style >> 8) & 0xFF) ^ TBSTATE_ENABLED);
+  info.iImage = image;
+  SendMessage(TB_SETBUTTONINFOA, index, reinterpret_cast<LPARAM>(&info));
+}
+
+CSize CToolBar::CalcFixedLayout(BOOL stretch, BOOL) {
+  const int count = static_cast<int>(SendMessage(TB_BUTTONCOUNT));
+  CRect last(0, 0, 0, 0);
+  if (count > 0) GetItemRect(count - 1, &last);
+  const LRESULT button = SendMessage(TB_GETBUTTONSIZE);
+  int width = last.right;
+  if (stretch && GetParent()) {
+    CRect room;
+    GetParent()->GetClientRect(&room);
+    width = std::max(width, static_cast<int>(room.Width()));
+  }
+  return CSize(width, HIWORD(button) + 4);
+}
+
+LRESULT CToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCDESTROY) m_control.m_hWnd = nullptr;
+  if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == TTN_GETDISPINFOA) {
+    // The owner may answer; else the tip is the command's string after
+    // its fly-by text.
+    auto* info = reinterpret_cast<NMTTDISPINFOA*>(lParam);
+    const LRESULT answer = CWnd::WindowProc(message, wParam, lParam);
+    if ((info->lpszText && info->lpszText != LPSTR_TEXTCALLBACKA && *info->lpszText) || info->szText[0]) return answer;
+    CString text;
+    if ((m_barStyle & CBRS_TOOLTIPS) && text.LoadString(static_cast<UINT>(info->hdr.idFrom))) {
+      const char* whole = text;
+      const char* tip = std::strchr(whole, '\n');
+      tip = tip ? tip + 1 : whole;
+      std::strncpy(info->szText, tip, sizeof info->szText - 1);
+      info->szText[sizeof info->szText - 1] = '\0';
+      info->lpszText = info->szText;
+    }
+    return answer;
+  }
+  return CWnd::WindowProc(message, wParam, lParam);
 }

@@ -899,6 +899,206 @@ TEST(ClassControlsTest, AClickOnAColumnTitleSortsTheListByThatColumn) {
   EXPECT_EQ(dialog.sortedBy, (std::vector<int>{1, 0}));
 }
 
+// An application list as the center fills it: icons, a text-only entry
+// indented without a picture, each item's record as its data.
+class AppsDialog : public CDialog {
+ public:
+  AppsDialog() : CDialog(IDD_APPS) {}
+  CComboBoxEx m_apps;
+  CImageList m_icons;
+  std::vector<std::string> seen;
+  int records[3] = {10, 20, 30};
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, IDC_APPS, m_apps); }
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    m_icons.Create(16, 16, ILC_COLOR32, 1, 1);
+    m_apps.SetImageList(&m_icons);
+    const char* names[] = {"Text only", "Editor", "Mail"};
+    for (int i = 0; i < 3; ++i) {
+      COMBOBOXEXITEMA item{};
+      item.mask = CBEIF_TEXT | CBEIF_LPARAM | (i ? CBEIF_IMAGE | CBEIF_SELECTEDIMAGE : CBEIF_INDENT);
+      item.iItem = i;
+      item.pszText = const_cast<LPSTR>(names[i]);
+      item.iImage = item.iSelectedImage = 0;
+      item.iIndent = -2;
+      item.lParam = reinterpret_cast<LPARAM>(&records[i]);
+      m_apps.InsertItem(&item);
+    }
+    m_apps.SetCurSel(0);
+    return TRUE;
+  }
+  afx_msg void OnAppChanged() {
+    const int chosen = m_apps.GetCurSel();
+    seen.push_back("app " + std::to_string(chosen) + " record " +
+                   std::to_string(*reinterpret_cast<int*>(m_apps.GetItemData(chosen))));
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(AppsDialog, CDialog)
+  ON_CBN_SELCHANGE(IDC_APPS, OnAppChanged)
+END_MESSAGE_MAP()
+
+TEST(ClassControlsTest, AnExtendedComboBoxTellsTheDialogOfTheChoiceAndLendsItsInnerBox) {
+  AppsDialog dialog;
+  HWND inner = nullptr;
+  const INT_PTR result = runModal(dialog, [&](UiDriver& ui) {
+    HWND window = ui.waitFor(Query::ofText("Applications"));
+    ASSERT_NE(window, nullptr);
+    HWND apps = ui.child(window, IDC_APPS);
+    EXPECT_EQ(ui.items(apps), (std::vector<std::string>{"Text only", "Editor", "Mail"}));
+    inner = reinterpret_cast<HWND>(SendMessageA(apps, CBEM_GETCOMBOCONTROL, 0, 0));
+    ui.select(inner, 2);
+    ui.select(apps, 1);
+    ui.click(ui.child(window, IDOK));
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(dialog.seen, (std::vector<std::string>{"app 2 record 30", "app 1 record 20"}));
+}
+
+TEST(ClassControlsTest, AnExtendedComboBoxsWrappersReadWhatTheyWrote) {
+  AppsDialog dialog;
+  ASSERT_TRUE(dialog.Create(IDD_APPS));
+  CComboBoxEx& apps = dialog.m_apps;
+  EXPECT_EQ(apps.GetImageList(), &dialog.m_icons);
+  EXPECT_EQ(reinterpret_cast<HIMAGELIST>(apps.SendMessage(CBEM_GETIMAGELIST)), dialog.m_icons.GetSafeHandle());
+  CComboBox* inner = apps.GetComboBoxCtrl();
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(inner, apps.GetComboBoxCtrl());
+  EXPECT_EQ(inner->GetParent(), &apps);
+  EXPECT_EQ(inner->GetCount(), 3);
+  EXPECT_EQ(apps.GetEditCtrl(), nullptr);  // a drop-down list has no edit field
+  char text[16] = {};
+  COMBOBOXEXITEMA item{};
+  item.mask = CBEIF_TEXT | CBEIF_INDENT | CBEIF_LPARAM;
+  item.iItem = 0;
+  item.pszText = text;
+  item.cchTextMax = sizeof text;
+  ASSERT_TRUE(apps.GetItem(&item));
+  EXPECT_STREQ(text, "Text only");
+  EXPECT_EQ(item.iIndent, -2);
+  EXPECT_EQ(item.lParam, reinterpret_cast<LPARAM>(&dialog.records[0]));
+  item.mask = CBEIF_TEXT;
+  item.pszText = const_cast<LPSTR>("Plain text");
+  ASSERT_TRUE(apps.SetItem(&item));
+  CString shown;
+  apps.GetLBText(0, shown);
+  EXPECT_STREQ(shown, "Plain text");
+  EXPECT_EQ(apps.DeleteItem(1), 2);
+  EXPECT_EQ(apps.GetItemData(1), reinterpret_cast<DWORD_PTR>(&dialog.records[2]));
+  apps.SetExtendedStyle(0, 0x4);
+  EXPECT_EQ(apps.GetExtendedStyle(), 0x4u);
+  dialog.DestroyWindow();
+}
+
+// A format bar over a dialog: a font box over a wide separator, bold and
+// italic check buttons whose clicks reach the dialog as commands.
+class FormatDialog : public CDialog {
+ public:
+  FormatDialog() : CDialog(IDD_FORMAT) {}
+  CToolBar m_bar;
+  CComboBox m_fonts;
+  std::vector<std::string> seen;
+
+ protected:
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    if (!m_bar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY)) return TRUE;
+    static const UINT layout[] = {ID_SEPARATOR, ID_SEPARATOR, ID_BOLD, ID_ITALIC};
+    m_bar.LoadBitmap(IDB_DOT);
+    m_bar.SetButtons(layout, 4);
+    m_bar.SetSizes(CSize(23, 22), CSize(16, 16));
+    m_bar.SetButtonInfo(0, IDC_FONT_NAME, TBBS_SEPARATOR, 100);
+    m_bar.SetButtonStyle(2, TBBS_CHECKBOX);
+    m_bar.SetButtonStyle(3, TBBS_CHECKBOX);
+    CRect room;
+    m_bar.GetItemRect(0, &room);
+    room.bottom = room.top + 120;
+    m_fonts.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL, room, &m_bar, IDC_FONT_NAME);
+    m_fonts.AddString("Sans");
+    m_fonts.AddString("Serif");
+    return TRUE;
+  }
+  afx_msg void OnBold() {
+    seen.push_back(std::string("bold ") + (m_bar.GetToolBarCtrl().IsButtonChecked(ID_BOLD) ? "on" : "off"));
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(FormatDialog, CDialog)
+  ON_COMMAND(ID_BOLD, OnBold)
+END_MESSAGE_MAP()
+
+TEST(ClassControlsTest, AToolBarsCheckButtonsCommandTheDialogAndItsTipsAreTheCommandsStrings) {
+  FormatDialog dialog;
+  std::string tip;
+  const INT_PTR result = runModal(dialog, [&](UiDriver& ui) {
+    HWND window = ui.waitFor(Query::ofText("Format"));
+    ASSERT_NE(window, nullptr);
+    HWND bar = ui.child(window, AFX_IDW_TOOLBAR);
+    if (!bar) {
+      ADD_FAILURE() << "no tool bar";
+      ui.click(ui.child(window, IDOK));
+      return;
+    }
+    RECT bold{};
+    SendMessageA(bar, TB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&bold));
+    const POINT middle{(bold.left + bold.right) / 2, (bold.top + bold.bottom) / 2};
+    fprintf(stderr, "DBG bar %p\n", (void*)bar);
+    ui.clickAt(bar, middle);
+    ui.clickAt(bar, middle);
+    ui.clickAt(bar, middle);
+    fprintf(stderr, "DBG clicked\n");
+    HWND tips = reinterpret_cast<HWND>(SendMessageA(bar, TB_GETTOOLTIPS, 0, 0));
+    ui.hover(bar, middle);
+    if (ui.waitUntil([&] { return IsWindowVisible(tips) != FALSE; })) tip = ui.text(tips);
+    fprintf(stderr, "DBG tip %s\n", tip.c_str());
+    EXPECT_EQ(ui.items(ui.child(bar, IDC_FONT_NAME)), (std::vector<std::string>{"Sans", "Serif"}));
+    fprintf(stderr, "DBG ok %d\n", (int)ui.click(ui.child(window, IDOK)));
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(dialog.seen, (std::vector<std::string>{"bold on", "bold off", "bold on"}));
+  EXPECT_EQ(tip, "Bold");
+}
+
+TEST(ClassControlsTest, AToolBarsWrappersReadWhatTheyWrote) {
+  FormatDialog dialog;
+  ASSERT_TRUE(dialog.Create(IDD_FORMAT));
+  CToolBar& bar = dialog.m_bar;
+  ASSERT_NE(bar.m_hWnd, nullptr);
+  EXPECT_EQ(bar.GetToolBarCtrl().GetButtonCount(), 4);
+  EXPECT_EQ(bar.GetItemID(0), static_cast<UINT>(IDC_FONT_NAME));
+  EXPECT_EQ(bar.CommandToIndex(ID_ITALIC), 3);
+  UINT id = 0;
+  UINT style = 0;
+  int image = -1;
+  bar.GetButtonInfo(3, id, style, image);
+  EXPECT_EQ(id, static_cast<UINT>(ID_ITALIC));
+  EXPECT_EQ(style, TBBS_CHECKBOX);
+  EXPECT_EQ(image, 1);
+  CRect box;
+  bar.GetItemRect(0, &box);
+  EXPECT_EQ(box.Width(), 100);
+  CRect fonts;
+  dialog.m_fonts.GetWindowRect(&fonts);
+  bar.ScreenToClient(&fonts);
+  EXPECT_EQ(fonts.left, box.left);
+  EXPECT_EQ(fonts.Width(), box.Width());
+  bar.SetButtonStyle(3, TBBS_CHECKBOX | TBBS_CHECKED);
+  EXPECT_TRUE(bar.GetToolBarCtrl().IsButtonChecked(ID_ITALIC));
+  bar.SetButtonStyle(3, TBBS_CHECKBOX | TBBS_DISABLED);
+  EXPECT_FALSE(bar.GetToolBarCtrl().IsButtonEnabled(ID_ITALIC));
+  EXPECT_EQ(bar.GetButtonStyle(3), TBBS_CHECKBOX | TBBS_DISABLED);
+  const CSize room = bar.CalcFixedLayout(FALSE, TRUE);
+  CRect last;
+  bar.GetItemRect(3, &last);
+  EXPECT_EQ(room.cx, last.right);
+  EXPECT_EQ(room.cy, 22 + 4);
+  dialog.DestroyWindow();
+}
+
 TEST(ClassWindowsTest, TheTopMostPlaceIsAnObjectThatSetWindowPosTakes) {
   CWnd front;
   CWnd back;

@@ -37,6 +37,8 @@ LRESULT headerProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT treeViewProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT animateProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ipAddressProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT comboBoxExProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT toolBarProc(HWND, UINT, WPARAM, LPARAM);
 
 // A system class: registered once per process at first use of the table.
 struct SystemClass {

@@ -50,6 +50,8 @@ const SystemClass kStandardClasses[] = {
     {"SysTreeView32", treeViewProc, CS_DBLCLKS, 0, IDC_ARROW},
     {"SysAnimate32", animateProc, CS_DBLCLKS, 0, IDC_ARROW},
     {"SysIPAddress32", ipAddressProc, CS_DBLCLKS | CS_PARENTDC, 0, IDC_IBEAM},
+    {"ComboBoxEx32", comboBoxExProc, CS_DBLCLKS, 0, IDC_ARROW},
+    {"ToolbarWindow32", toolBarProc, CS_DBLCLKS, 0, IDC_ARROW},
 };
 
 void registerSystemLocked(const SystemClass& system) {

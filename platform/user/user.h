@@ -2474,6 +2474,9 @@ int ImageList_Add(HIMAGELIST list, HBITMAP image, HBITMAP mask);
 // The same, with the pixels of `transparent` as the mask.
 int ImageList_AddMasked(HIMAGELIST list, HBITMAP image, COLORREF transparent);
 int ImageList_ReplaceIcon(HIMAGELIST list, int index, HICON icon);
+// Puts the top left picture of `image` (and `mask`) in place of picture
+// `index`; the caller keeps the bitmaps.
+BOOL ImageList_Replace(HIMAGELIST list, int index, HBITMAP image, HBITMAP mask);
 inline int ImageList_AddIcon(HIMAGELIST list, HICON icon) { return ImageList_ReplaceIcon(list, -1, icon); }
 BOOL ImageList_Remove(HIMAGELIST list, int index);
 int ImageList_GetImageCount(HIMAGELIST list);
@@ -2987,6 +2990,11 @@ inline constexpr UINT LVM_SETITEMCOUNT = LVM_FIRST + 47;
 inline constexpr UINT LVM_SORTITEMS = LVM_FIRST + 48;
 inline constexpr UINT LVM_SETITEMPOSITION32 = LVM_FIRST + 49;
 inline constexpr UINT LVM_GETSELECTEDCOUNT = LVM_FIRST + 50;
+// wParam TRUE for small icons; MAKELONG(across, down).
+inline constexpr UINT LVM_GETITEMSPACING = LVM_FIRST + 51;
+// lParam MAKELONG(across, down) between the corners of neighbouring icons
+// (-1 for either: the default); answers the spacing before.
+inline constexpr UINT LVM_SETICONSPACING = LVM_FIRST + 53;
 inline constexpr UINT LVM_SETEXTENDEDLISTVIEWSTYLE = LVM_FIRST + 54;
 inline constexpr UINT LVM_GETEXTENDEDLISTVIEWSTYLE = LVM_FIRST + 55;
 inline constexpr UINT LVM_GETSUBITEMRECT = LVM_FIRST + 56;
@@ -3009,6 +3017,146 @@ inline constexpr UINT LVN_GETDISPINFOA = LVN_FIRST - 50;
 inline constexpr UINT LVN_SETDISPINFOA = LVN_FIRST - 51;
 inline constexpr UINT LVN_KEYDOWN = LVN_FIRST - 55;
 inline constexpr UINT LVN_GETINFOTIPA = LVN_FIRST - 57;
+
+// --------------------------------------------------- extended combo boxes
+// "ComboBoxEx32": a combo box whose items carry pictures of an image list
+// (one when chosen) and an indent. The combo box inside it
+// (CBEM_GETCOMBOCONTROL) is what a person uses; its notifications reach
+// the parent as the extended box's own (WM_COMMAND with its id and
+// window). CB_* messages sent to the extended box go to the inner box;
+// CB_GETITEMDATA/CB_SETITEMDATA are the items' lParam.
+inline constexpr char WC_COMBOBOXEXA[] = "ComboBoxEx32";
+inline constexpr UINT CBEIF_TEXT = 0x01;
+inline constexpr UINT CBEIF_IMAGE = 0x02;
+inline constexpr UINT CBEIF_SELECTEDIMAGE = 0x04;
+inline constexpr UINT CBEIF_OVERLAY = 0x08;
+inline constexpr UINT CBEIF_INDENT = 0x10;
+inline constexpr UINT CBEIF_LPARAM = 0x20;
+struct COMBOBOXEXITEMA {
+  UINT mask;
+  INT_PTR iItem;  // -1: insert at the end; read: the chosen item
+  LPSTR pszText;
+  int cchTextMax;
+  int iImage;
+  int iSelectedImage;
+  int iOverlay;
+  int iIndent;  // in steps of 10 pixels in the list
+  LPARAM lParam;
+};
+using PCOMBOBOXEXITEMA = COMBOBOXEXITEMA*;
+inline constexpr UINT CBEM_INSERTITEMA = WM_USER + 1;
+inline constexpr UINT CBEM_SETIMAGELIST = WM_USER + 2;
+inline constexpr UINT CBEM_GETIMAGELIST = WM_USER + 3;
+inline constexpr UINT CBEM_GETITEMA = WM_USER + 4;
+inline constexpr UINT CBEM_SETITEMA = WM_USER + 5;
+inline constexpr UINT CBEM_DELETEITEM = 0x0144;  // CB_DELETESTRING
+inline constexpr UINT CBEM_GETCOMBOCONTROL = WM_USER + 6;
+inline constexpr UINT CBEM_GETEDITCONTROL = WM_USER + 7;
+inline constexpr UINT CBEM_SETEXTENDEDSTYLE = WM_USER + 14;
+inline constexpr UINT CBEM_GETEXTENDEDSTYLE = WM_USER + 9;
+inline constexpr UINT CBEM_HASEDITCHANGED = WM_USER + 10;
+inline constexpr UINT CBEN_FIRST = 0u - 800u;
+inline constexpr UINT CBEN_INSERTITEM = CBEN_FIRST - 1;
+inline constexpr UINT CBEN_DELETEITEM = CBEN_FIRST - 2;
+inline constexpr UINT CBEN_BEGINEDIT = CBEN_FIRST - 4;
+struct NMCOMBOBOXEXA {
+  NMHDR hdr;
+  COMBOBOXEXITEMA ceItem;
+};
+using PNMCOMBOBOXEXA = NMCOMBOBOXEXA*;
+
+// ------------------------------------------------------------- tool bars
+// "ToolbarWindow32": a row of picture buttons and separators. A click on an
+// enabled button (a check button turns over first) is WM_COMMAND
+// (MAKEWPARAM(id, BN_CLICKED), bar) to the parent. With TBSTYLE_TOOLTIPS the
+// bar keeps a tool tip whose tools are its buttons (uId the command id);
+// the tip asks the parent for the text (TTN_GETDISPINFOA). A separator's
+// iBitmap is its width (0: the default); a window laid over a wide
+// separator is the caller's.
+inline constexpr char TOOLBARCLASSNAMEA[] = "ToolbarWindow32";
+inline constexpr DWORD TBSTYLE_BUTTON = 0x0000;
+inline constexpr DWORD TBSTYLE_SEP = 0x0001;
+inline constexpr DWORD TBSTYLE_CHECK = 0x0002;
+inline constexpr DWORD TBSTYLE_GROUP = 0x0004;
+inline constexpr DWORD TBSTYLE_CHECKGROUP = TBSTYLE_GROUP | TBSTYLE_CHECK;
+inline constexpr DWORD TBSTYLE_TOOLTIPS = 0x0100;
+inline constexpr DWORD TBSTYLE_WRAPABLE = 0x0200;
+inline constexpr DWORD TBSTYLE_FLAT = 0x0800;
+inline constexpr DWORD TBSTYLE_LIST = 0x1000;
+inline constexpr BYTE TBSTATE_CHECKED = 0x01;
+inline constexpr BYTE TBSTATE_PRESSED = 0x02;
+inline constexpr BYTE TBSTATE_ENABLED = 0x04;
+inline constexpr BYTE TBSTATE_HIDDEN = 0x08;
+inline constexpr BYTE TBSTATE_INDETERMINATE = 0x10;
+inline constexpr BYTE TBSTATE_WRAP = 0x20;
+struct TBBUTTON {
+  int iBitmap;
+  int idCommand;
+  BYTE fsState;
+  BYTE fsStyle;
+  BYTE bReserved[6];
+  DWORD_PTR dwData;
+  INT_PTR iString;
+};
+using LPTBBUTTON = TBBUTTON*;
+using LPCTBBUTTON = const TBBUTTON*;
+// A bitmap of pictures side by side: a resource of hInst, or with hInst
+// NULL, nID is the bitmap handle.
+struct TBADDBITMAP {
+  HINSTANCE hInst;
+  UINT_PTR nID;
+};
+inline constexpr UINT TBIF_IMAGE = 0x0001;
+inline constexpr UINT TBIF_TEXT = 0x0002;
+inline constexpr UINT TBIF_STATE = 0x0004;
+inline constexpr UINT TBIF_STYLE = 0x0008;
+inline constexpr UINT TBIF_LPARAM = 0x0010;
+inline constexpr UINT TBIF_COMMAND = 0x0020;
+inline constexpr UINT TBIF_SIZE = 0x0040;
+inline constexpr UINT TBIF_BYINDEX = 0x80000000u;
+struct TBBUTTONINFOA {
+  UINT cbSize;
+  DWORD dwMask;
+  int idCommand;
+  int iImage;
+  BYTE fsState;
+  BYTE fsStyle;
+  WORD cx;
+  DWORD_PTR lParam;
+  LPSTR pszText;
+  int cchText;
+};
+inline constexpr UINT TB_ENABLEBUTTON = WM_USER + 1;
+inline constexpr UINT TB_CHECKBUTTON = WM_USER + 2;
+inline constexpr UINT TB_PRESSBUTTON = WM_USER + 3;
+inline constexpr UINT TB_HIDEBUTTON = WM_USER + 4;
+inline constexpr UINT TB_ISBUTTONENABLED = WM_USER + 9;
+inline constexpr UINT TB_ISBUTTONCHECKED = WM_USER + 10;
+inline constexpr UINT TB_ISBUTTONPRESSED = WM_USER + 11;
+inline constexpr UINT TB_ISBUTTONHIDDEN = WM_USER + 12;
+inline constexpr UINT TB_SETSTATE = WM_USER + 17;
+inline constexpr UINT TB_GETSTATE = WM_USER + 18;
+inline constexpr UINT TB_ADDBITMAP = WM_USER + 19;
+inline constexpr UINT TB_DELETEBUTTON = WM_USER + 22;
+inline constexpr UINT TB_GETBUTTON = WM_USER + 23;
+inline constexpr UINT TB_BUTTONCOUNT = WM_USER + 24;
+inline constexpr UINT TB_COMMANDTOINDEX = WM_USER + 25;
+inline constexpr UINT TB_GETITEMRECT = WM_USER + 29;
+inline constexpr UINT TB_BUTTONSTRUCTSIZE = WM_USER + 30;
+inline constexpr UINT TB_SETBUTTONSIZE = WM_USER + 31;
+inline constexpr UINT TB_SETBITMAPSIZE = WM_USER + 32;
+inline constexpr UINT TB_AUTOSIZE = WM_USER + 33;
+inline constexpr UINT TB_GETTOOLTIPS = WM_USER + 35;
+inline constexpr UINT TB_SETTOOLTIPS = WM_USER + 36;
+inline constexpr UINT TB_GETRECT = WM_USER + 51;
+inline constexpr UINT TB_SETIMAGELIST = WM_USER + 48;
+inline constexpr UINT TB_GETIMAGELIST = WM_USER + 49;
+inline constexpr UINT TB_GETBUTTONSIZE = WM_USER + 58;
+inline constexpr UINT TB_GETBUTTONINFOA = WM_USER + 65;
+inline constexpr UINT TB_SETBUTTONINFOA = WM_USER + 66;
+inline constexpr UINT TB_INSERTBUTTONA = WM_USER + 21;
+inline constexpr UINT TB_ADDBUTTONSA = WM_USER + 20;
+inline constexpr UINT TB_HITTEST = WM_USER + 69;
 
 // ------------------------------------------------------- IP address control
 // "SysIPAddress32": four dotted fields typed as an edit's text ("10.1.0.0").

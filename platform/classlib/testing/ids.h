@@ -6,6 +6,8 @@
 #define IDD_CONTROLS 103
 #define IDD_FILE_OPTIONS 104
 #define IDD_FOLDER_PICK 105
+#define IDD_APPS 106
+#define IDD_FORMAT 107
 #define IDC_NAME 1000
 #define IDC_COPIES 1001
 #define IDC_DUPLEX 1002
@@ -23,6 +25,10 @@
 #define IDC_TREE 1014
 #define IDC_PICTURE 1015
 #define IDC_PROMPT 1016
+#define IDC_APPS 1017
+#define IDC_FONT_NAME 1018
+#define ID_BOLD 32801
+#define ID_ITALIC 32802
 #define IDS_TITLE 1
 #define IDS_FORMAT 2
 #define IDB_DOT 300

@@ -2,12 +2,14 @@
 // and property sheets and wizards driven from another thread.
 #include "platform/user/user.h"
 
+#include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/MessageLog.h"
 #include "platform/user/testing/UiDriver.h"
 #include "platform/user/testing/WindowThread.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -18,6 +20,7 @@
 
 using platform::user::DialogItem;
 using platform::user::DialogTemplate;
+using platform::user::testing::galleryPicture;
 using platform::user::testing::LoggingClass;
 using platform::user::testing::Query;
 using platform::user::testing::UiDriver;
@@ -41,6 +44,9 @@ struct Heard {
   std::map<DWORD_PTR, LRESULT> itemAnswers;  // at CDDS_ITEMPREPAINT, by item
   COLORREF itemTextColour = CLR_DEFAULT;     // given to item 1
   std::string callbackText = "from the callback";
+  std::vector<std::tuple<int, int, HWND>> commands;  // id, code, control
+  std::vector<LPARAM> deletedItems;                  // CBEN_DELETEITEM's item data
+  std::vector<UINT_PTR> tipIds;                      // TTN_GETDISPINFOA's idFrom
 };
 Heard heard;
 
@@ -61,13 +67,22 @@ LRESULT CALLBACK parentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       return found == heard.drawAnswers.end() ? CDRF_DODEFAULT : found->second;
     }
     heard.notifications.push_back(header->code);
+    if (header->code == CBEN_DELETEITEM) heard.deletedItems.push_back(reinterpret_cast<NMCOMBOBOXEXA*>(lParam)->ceItem.lParam);
     if (header->code == LVN_ITEMCHANGING || header->code == LVN_ITEMCHANGED)
       heard.listChanges.push_back(*reinterpret_cast<NMLISTVIEW*>(lParam));
     if (header->code == TVN_SELCHANGINGA || header->code == TVN_SELCHANGEDA || header->code == TVN_ITEMEXPANDINGA ||
         header->code == TVN_DELETEITEMA)
       heard.treeChanges.push_back(*reinterpret_cast<NMTREEVIEWA*>(lParam));
-    if (header->code == TTN_GETDISPINFOA) reinterpret_cast<NMTTDISPINFOA*>(lParam)->lpszText = heard.callbackText.data();
+    if (header->code == TTN_GETDISPINFOA) {
+      reinterpret_cast<NMTTDISPINFOA*>(lParam)->lpszText = heard.callbackText.data();
+      heard.tipIds.push_back(header->idFrom);
+    }
     if (header->code == heard.refuseCode) return heard.refuse;
+    return 0;
+  }
+  if (message == WM_COMMAND && lParam) {
+    std::lock_guard guard(heard.mutex);
+    heard.commands.emplace_back(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
     return 0;
   }
   if (message == WM_HSCROLL || message == WM_VSCROLL) {
@@ -106,6 +121,13 @@ class CommonControlsTest : public ::testing::Test {
     heard.drawAnswers.clear();
     heard.itemAnswers.clear();
     heard.itemTextColour = CLR_DEFAULT;
+    heard.commands.clear();
+    heard.deletedItems.clear();
+    heard.tipIds.clear();
+  }
+  static std::vector<std::tuple<int, int, HWND>> commands() {
+    std::lock_guard guard(heard.mutex);
+    return heard.commands;
   }
   // The stages one control asked about (others may paint meanwhile).
   static std::vector<std::pair<DWORD, DWORD_PTR>> drawStages(HWND control) {
@@ -509,6 +531,343 @@ TEST_F(CommonControlsTest, ListViewsOfSmallIconsLayTheirItemsInRowsAndAreHitWher
   ASSERT_TRUE(ui.clickAt(list, POINT{(target.left + target.right) / 2, (target.top + target.bottom) / 2}));
   EXPECT_EQ(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 7);
   // The list owns its image list (no LVS_SHAREIMAGELISTS): it goes with the list.
+}
+
+// A bitmap of one colour, as a thumbnail maker hands one over.
+HBITMAP filledBitmap(int width, int height, COLORREF colour) {
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  HGDIOBJ previous = SelectObject(memory, bitmap);
+  HBRUSH brush = CreateSolidBrush(colour);
+  const RECT all{0, 0, width, height};
+  FillRect(memory, &all, brush);
+  DeleteObject(brush);
+  SelectObject(memory, previous);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return bitmap;
+}
+
+// The colour a control paints at a point of its client area.
+COLORREF paintedAt(HWND control, POINT at) {
+  RECT client{};
+  GetClientRect(control, &client);
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+  HGDIOBJ previous = SelectObject(memory, bitmap);
+  SendMessageA(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+  const COLORREF colour = GetPixel(memory, at.x, at.y);
+  SelectObject(memory, previous);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return colour;
+}
+
+POINT middleOf(const RECT& rect) { return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
+
+// A folder of thumbnails: 114-pixel pictures in a 24-bit list, the icons
+// spaced as the file list spaces them, a placeholder replaced by the
+// picture once it is made.
+TEST_F(CommonControlsTest, IconViewsOfThumbnailsKeepTheirSpacingAndShowAReplacedPicture) {
+  HWND list = nullptr;
+  make([&] { list = control(WC_LISTVIEWA, 1, LVS_ICON | LVS_SINGLESEL, 0, 0, 480, 360); });
+  HIMAGELIST thumbnails = ImageList_Create(114, 114, ILC_COLOR24, 4, 4);
+  ImageList_SetBkColor(thumbnails, RGB(255, 255, 255));
+  HBITMAP placeholder = filledBitmap(114, 114, RGB(200, 200, 200));
+  ASSERT_EQ(ImageList_Add(thumbnails, placeholder, nullptr), 0);
+  DeleteObject(placeholder);
+  SendMessageA(list, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(thumbnails));
+  // The default room is wide enough for the picture.
+  const LRESULT fitting = SendMessageA(list, LVM_GETITEMSPACING, FALSE, 0);
+  EXPECT_GE(LOWORD(fitting), 114);
+  EXPECT_GT(HIWORD(fitting), 114);
+  for (int i = 0; i < 7; ++i) {
+    LVITEMA item{};
+    item.mask = LVIF_TEXT | LVIF_IMAGE;
+    item.iItem = i;
+    std::string name = "photo" + std::to_string(i) + ".jpg";
+    item.pszText = name.data();
+    item.iImage = 0;
+    ASSERT_EQ(SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)), i);
+  }
+  EXPECT_EQ(SendMessageA(list, LVM_SETICONSPACING, 0, MAKELONG(114 + 32, 114 + 25)), fitting);
+  EXPECT_EQ(SendMessageA(list, LVM_GETITEMSPACING, FALSE, 0), MAKELONG(146, 139));
+  auto position = [&](int index) {
+    POINT at{-1, -1};
+    SendMessageA(list, LVM_GETITEMPOSITION, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&at));
+    return std::pair<LONG, LONG>{at.x, at.y};
+  };
+  // Three to a row of 480 pixels.
+  const std::vector<std::pair<LONG, LONG>> expected{{0, 0}, {146, 0}, {292, 0}, {0, 139}, {146, 139}};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(position(i), expected[static_cast<std::size_t>(i)]) << "item " << i;
+
+  // The picture is centred at the top of its cell, the label under it.
+  RECT picture{};
+  picture.left = LVIR_ICON;
+  SendMessageA(list, LVM_GETITEMRECT, 4, reinterpret_cast<LPARAM>(&picture));
+  EXPECT_EQ(picture.right - picture.left, 114);
+  EXPECT_EQ(picture.left, 146 + (146 - 114) / 2);
+  LVHITTESTINFO hit{};
+  hit.pt = middleOf(picture);
+  EXPECT_EQ(SendMessageA(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)), 4);
+  EXPECT_EQ(hit.flags, LVHT_ONITEMICON);
+  hit.pt = POINT{middleOf(picture).x, picture.bottom + 6};
+  EXPECT_EQ(SendMessageA(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)), 4);
+  EXPECT_EQ(hit.flags, LVHT_ONITEMLABEL);
+  ASSERT_TRUE(ui.clickAt(list, middleOf(picture)));
+  EXPECT_EQ(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 4);
+
+  // Until its thumbnail is made an item shows the placeholder; then its
+  // slot is replaced, colour for colour.
+  EXPECT_EQ(paintedAt(list, middleOf(picture)), RGB(200, 200, 200));
+  // (The list changes on the thread that paints it.)
+  platform::user::runOnWindowThread(
+      list,
+      [&] {
+        HBITMAP photo = filledBitmap(114, 114, RGB(201, 103, 57));
+        EXPECT_EQ(ImageList_Add(thumbnails, photo, nullptr), 1);
+        HBITMAP edited = filledBitmap(114, 114, RGB(13, 171, 94));
+        EXPECT_TRUE(ImageList_Replace(thumbnails, 1, edited, nullptr));
+        EXPECT_FALSE(ImageList_Replace(thumbnails, 2, edited, nullptr));
+        EXPECT_FALSE(ImageList_Replace(thumbnails, 1, nullptr, nullptr));
+        DeleteObject(photo);
+        DeleteObject(edited);  // the list keeps its own copy
+      },
+      10000);
+  EXPECT_EQ(ImageList_GetImageCount(thumbnails), 2);
+  LVITEMA item{};
+  item.mask = LVIF_IMAGE;
+  item.iItem = 4;
+  item.iImage = 1;
+  SendMessageA(list, LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+  EXPECT_EQ(paintedAt(list, middleOf(picture)), RGB(13, 171, 94));
+  EXPECT_EQ(paintedAt(list, POINT{middleOf(picture).x - 146, middleOf(picture).y}), RGB(200, 200, 200));
+
+  // -1 gives back the default spacing.
+  EXPECT_EQ(SendMessageA(list, LVM_SETICONSPACING, 0, -1), MAKELONG(146, 139));
+  EXPECT_EQ(SendMessageA(list, LVM_GETITEMSPACING, FALSE, 0), fitting);
+}
+
+// How many pixels of a control's client area show a colour.
+int paintedCount(HWND control, COLORREF colour) {
+  RECT client{};
+  GetClientRect(control, &client);
+  int found = 0;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+  HGDIOBJ previous = SelectObject(memory, bitmap);
+  SendMessageA(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+  for (int y = 0; y < client.bottom; ++y)
+    for (int x = 0; x < client.right; ++x)
+      if (GetPixel(memory, x, y) == colour) ++found;
+  SelectObject(memory, previous);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return found;
+}
+
+// An application list: entries with icons and their records as data,
+// a text-only entry without a picture, the user's choice told to the
+// parent as the extended box's own.
+TEST_F(CommonControlsTest, ExtendedComboBoxesShowTheChosenItemsPictureAndTellTheChoice) {
+  constexpr COLORREF kRed = RGB(230, 20, 20);
+  constexpr COLORREF kBlue = RGB(20, 20, 230);
+  HWND box = nullptr;
+  make([&] { box = control(WC_COMBOBOXEXA, 7, CBS_DROPDOWNLIST, 10, 10, 220, 160); });
+  ASSERT_NE(box, nullptr);
+  HIMAGELIST icons = ImageList_Create(16, 16, ILC_COLOR32, 1, 1);
+  for (COLORREF colour : {kRed, kBlue}) {
+    HBITMAP icon = filledBitmap(16, 16, colour);
+    ImageList_Add(icons, icon, nullptr);
+    DeleteObject(icon);
+  }
+  EXPECT_EQ(SendMessageA(box, CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(icons)), 0);
+  EXPECT_EQ(reinterpret_cast<HIMAGELIST>(SendMessageA(box, CBEM_GETIMAGELIST, 0, 0)), icons);
+  struct Entry {
+    const char* text;
+    UINT mask;
+    int image;
+    int indent;
+    LPARAM data;
+  };
+  const Entry entries[] = {{"Text only", CBEIF_TEXT | CBEIF_INDENT | CBEIF_LPARAM, -1, -2, 0x100},
+                           {"Paint", CBEIF_TEXT | CBEIF_IMAGE | CBEIF_SELECTEDIMAGE | CBEIF_LPARAM, 0, 0, 0x200},
+                           {"Mail", CBEIF_TEXT | CBEIF_IMAGE | CBEIF_SELECTEDIMAGE | CBEIF_LPARAM, 1, 0, 0x300}};
+  for (const Entry& entry : entries) {
+    COMBOBOXEXITEMA item{};
+    item.mask = entry.mask;
+    item.iItem = -1;
+    item.pszText = const_cast<LPSTR>(entry.text);
+    item.iImage = item.iSelectedImage = entry.image;
+    item.iIndent = entry.indent;
+    item.lParam = entry.data;
+    EXPECT_EQ(SendMessageA(box, CBEM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)), &entry - entries);
+  }
+  EXPECT_EQ(notifications(), (std::vector<UINT>{CBEN_INSERTITEM, CBEN_INSERTITEM, CBEN_INSERTITEM}));
+  EXPECT_EQ(ui.items(box), (std::vector<std::string>{"Text only", "Paint", "Mail"}));
+
+  // The box inside is what a person uses; a drop-down list has no edit field.
+  HWND inner = reinterpret_cast<HWND>(SendMessageA(box, CBEM_GETCOMBOCONTROL, 0, 0));
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(GetParent(inner), box);
+  EXPECT_EQ(SendMessageA(box, CBEM_GETEDITCONTROL, 0, 0), 0);
+  clear();
+  ASSERT_TRUE(ui.select(inner, 1));
+  EXPECT_EQ(SendMessageA(box, CB_GETCURSEL, 0, 0), 1);
+  bool told = false;
+  for (const auto& [id, code, from] : commands()) told = told || (id == 7 && code == CBN_SELCHANGE && from == box);
+  EXPECT_TRUE(told) << commands().size() << " commands";
+  char text[32] = {};
+  COMBOBOXEXITEMA chosen{};
+  chosen.mask = CBEIF_TEXT | CBEIF_IMAGE | CBEIF_LPARAM;
+  chosen.iItem = -1;
+  chosen.pszText = text;
+  chosen.cchTextMax = 4;  // cut to fit
+  ASSERT_TRUE(SendMessageA(box, CBEM_GETITEMA, 0, reinterpret_cast<LPARAM>(&chosen)));
+  EXPECT_STREQ(text, "Pai");
+  EXPECT_EQ(chosen.iImage, 0);
+  EXPECT_EQ(chosen.lParam, 0x200);
+  EXPECT_EQ(SendMessageA(box, CB_GETITEMDATA, 2, 0), 0x300);
+  // The field shows the chosen item's picture.
+  EXPECT_GT(paintedCount(inner, kRed), 100);
+  EXPECT_EQ(paintedCount(inner, kBlue), 0);
+  ASSERT_TRUE(ui.select(box, 2));
+  EXPECT_EQ(paintedCount(inner, kBlue), 16 * 16);
+  EXPECT_EQ(paintedCount(inner, kRed), 0);
+  ASSERT_TRUE(ui.select(box, 0));
+  EXPECT_EQ(paintedCount(inner, kRed) + paintedCount(inner, kBlue), 0);
+  EXPECT_EQ(galleryPicture(parent, "commctrl-comboboxex"), std::vector<std::string>{});
+
+  // Changed and deleted items; the parent hears of each deletion.
+  COMBOBOXEXITEMA renamed{};
+  renamed.mask = CBEIF_TEXT;
+  renamed.iItem = 2;
+  renamed.pszText = const_cast<LPSTR>("Mail (Inbox)");
+  EXPECT_TRUE(SendMessageA(box, CBEM_SETITEMA, 0, reinterpret_cast<LPARAM>(&renamed)));
+  EXPECT_EQ(SendMessageA(box, CB_GETITEMDATA, 2, 0), 0x300);
+  EXPECT_EQ(SendMessageA(box, CBEM_DELETEITEM, 1, 0), 2);
+  EXPECT_EQ(SendMessageA(box, CBEM_DELETEITEM, 5, 0), CB_ERR);
+  EXPECT_EQ(ui.items(box), (std::vector<std::string>{"Text only", "Mail (Inbox)"}));
+  EXPECT_EQ(SendMessageA(box, CB_GETITEMDATA, 1, 0), 0x300);
+  SendMessageA(box, CB_RESETCONTENT, 0, 0);
+  EXPECT_EQ(SendMessageA(box, CB_GETCOUNT, 0, 0), 0);
+  std::lock_guard guard(heard.mutex);
+  EXPECT_EQ(heard.deletedItems, (std::vector<LPARAM>{0x200, 0x300, 0x100}));
+  // A box does not own its image list.
+  SendMessageA(box, CBEM_SETIMAGELIST, 0, 0);
+  ImageList_Destroy(icons);
+}
+
+// A format bar: a font box laid over a wide separator, check buttons for
+// bold and italic, a colour button; pictures from an image list; tips
+// asked of the parent by command id.
+TEST_F(CommonControlsTest, ToolBarsTurnCheckButtonsTellClicksAndAskForTheirTips) {
+  constexpr COLORREF kBold = RGB(200, 30, 30);
+  constexpr COLORREF kItalic = RGB(30, 200, 30);
+  constexpr COLORREF kColour = RGB(30, 30, 200);
+  HWND bar = nullptr;
+  HWND fonts = nullptr;
+  HIMAGELIST pictures = ImageList_Create(16, 16, ILC_COLOR24, 3, 1);
+  for (COLORREF colour : {kBold, kItalic, kColour}) {
+    HBITMAP picture = filledBitmap(16, 16, colour);
+    ImageList_Add(pictures, picture, nullptr);
+    DeleteObject(picture);
+  }
+  make([&] {
+    bar = control(TOOLBARCLASSNAMEA, 0xE800, TBSTYLE_TOOLTIPS | TBSTYLE_FLAT, 0, 0, 400, 30);
+    SendMessageA(bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    SendMessageA(bar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(pictures));
+    SendMessageA(bar, TB_SETBUTTONSIZE, 0, MAKELONG(23, 22));
+    const TBBUTTON buttons[] = {
+        {120, 0, 0, static_cast<BYTE>(TBSTYLE_SEP), {}, 0, 0},  // room for the font box
+        {0, 0, 0, static_cast<BYTE>(TBSTYLE_SEP), {}, 0, 0},
+        {0, 101, TBSTATE_ENABLED, static_cast<BYTE>(TBSTYLE_CHECK), {}, 0, 0},
+        {1, 102, TBSTATE_ENABLED, static_cast<BYTE>(TBSTYLE_CHECK), {}, 0, 0},
+        {0, 0, 0, static_cast<BYTE>(TBSTYLE_SEP), {}, 0, 0},
+        {2, 103, TBSTATE_ENABLED, static_cast<BYTE>(TBSTYLE_BUTTON), {}, 0, 0},
+    };
+    SendMessageA(bar, TB_ADDBUTTONSA, 6, reinterpret_cast<LPARAM>(buttons));
+    RECT room{};
+    SendMessageA(bar, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&room));
+    fonts = CreateWindowExA(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL, room.left,
+                            room.top, room.right - room.left, 200, bar, reinterpret_cast<HMENU>(139), nullptr, nullptr);
+  });
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(SendMessageA(bar, TB_BUTTONCOUNT, 0, 0), 6);
+  EXPECT_EQ(SendMessageA(bar, TB_COMMANDTOINDEX, 103, 0), 5);
+  auto rectOf = [&](int index) {
+    RECT rect{};
+    SendMessageA(bar, TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rect));
+    return rect;
+  };
+  // The font box fills its separator; the buttons come after it.
+  RECT box{};
+  GetWindowRect(fonts, &box);
+  MapWindowPoints(nullptr, bar, reinterpret_cast<POINT*>(&box), 2);
+  EXPECT_EQ(box.left, rectOf(0).left);
+  EXPECT_EQ(box.right, rectOf(0).right);
+  EXPECT_EQ(rectOf(0).right - rectOf(0).left, 120);
+  EXPECT_GE(rectOf(2).left, 120);
+  EXPECT_EQ(rectOf(2).right - rectOf(2).left, 23);
+  EXPECT_EQ(paintedCount(bar, kBold), 16 * 16);
+  EXPECT_EQ(paintedCount(bar, kColour), 16 * 16);
+
+  // A click turns a check button over and tells the parent.
+  clear();
+  ASSERT_TRUE(ui.clickAt(bar, middleOf(rectOf(2))));
+  EXPECT_TRUE(SendMessageA(bar, TB_ISBUTTONCHECKED, 101, 0));
+  ASSERT_TRUE(ui.clickAt(bar, middleOf(rectOf(5))));
+  EXPECT_FALSE(SendMessageA(bar, TB_ISBUTTONCHECKED, 103, 0));
+  ASSERT_TRUE(ui.clickAt(bar, middleOf(rectOf(2))));
+  EXPECT_FALSE(SendMessageA(bar, TB_ISBUTTONCHECKED, 101, 0));
+  EXPECT_EQ(commands(), (std::vector<std::tuple<int, int, HWND>>{
+                            {101, BN_CLICKED, bar}, {103, BN_CLICKED, bar}, {101, BN_CLICKED, bar}}));
+  // Set by the program; a disabled button takes no click; a hidden one no room.
+  EXPECT_TRUE(SendMessageA(bar, TB_CHECKBUTTON, 102, TRUE));
+  EXPECT_TRUE(SendMessageA(bar, TB_ISBUTTONCHECKED, 102, 0));
+  EXPECT_FALSE(SendMessageA(bar, TB_CHECKBUTTON, 999, TRUE));
+  EXPECT_TRUE(SendMessageA(bar, TB_ENABLEBUTTON, 103, FALSE));
+  EXPECT_FALSE(SendMessageA(bar, TB_ISBUTTONENABLED, 103, 0));
+  clear();
+  ASSERT_TRUE(ui.clickAt(bar, middleOf(rectOf(5))));
+  EXPECT_TRUE(commands().empty());
+  SendMessageA(bar, TB_ENABLEBUTTON, 103, TRUE);
+  const LONG colourAt = rectOf(5).left;
+  SendMessageA(bar, TB_HIDEBUTTON, 102, TRUE);
+  EXPECT_EQ(rectOf(5).left, colourAt - 23);
+  EXPECT_EQ(paintedCount(bar, kItalic), 0);
+  SendMessageA(bar, TB_HIDEBUTTON, 102, FALSE);
+
+  // The tip over a button shows what the parent gives for its command id.
+  HWND tip = reinterpret_cast<HWND>(SendMessageA(bar, TB_GETTOOLTIPS, 0, 0));
+  ASSERT_NE(tip, nullptr);
+  SendMessageA(tip, TTM_SETDELAYTIME, TTDT_INITIAL, 20);
+  {
+    std::lock_guard guard(heard.mutex);
+    heard.callbackText = "Text colour";
+  }
+  clear();
+  const POINT over = middleOf(rectOf(5));
+  POINT screen = over;
+  ClientToScreen(bar, &screen);
+  platform::user::postInputMessage(bar, WM_MOUSEMOVE, 0, MAKELPARAM(over.x, over.y), screen);
+  ASSERT_TRUE(ui.waitUntil([&] { return IsWindowVisible(tip) != FALSE; }));
+  EXPECT_EQ(ui.text(tip), "Text colour");
+  {
+    std::lock_guard guard(heard.mutex);
+    EXPECT_NE(std::find(heard.notifications.begin(), heard.notifications.end(), TTN_GETDISPINFOA),
+              heard.notifications.end());
+    EXPECT_EQ(heard.tipIds, std::vector<UINT_PTR>{103});
+    heard.callbackText = "from the callback";
+  }
+  EXPECT_EQ(galleryPicture(parent, "commctrl-toolbar"), std::vector<std::string>{});
+  SendMessageA(bar, TB_SETIMAGELIST, 0, 0);
+  ImageList_Destroy(pictures);  // the caller's list
 }
 
 TEST_F(CommonControlsTest, ListViewsAndTrackbarsAskTheirParentToDrawWhatItWants) {

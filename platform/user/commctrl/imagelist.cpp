@@ -123,6 +123,20 @@ int ImageList_ReplaceIcon(HIMAGELIST list, int index, HICON icon) {
   return index;
 }
 
+BOOL ImageList_Replace(HIMAGELIST list, int index, HBITMAP image, HBITMAP mask) {
+  if (!list || index < 0 || index >= static_cast<int>(list->pictures.size()) || !cellsIn(image, list->width)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  HIMAGELIST__::Picture picture;
+  picture.color = cellOf(image, 0, list->width, list->height);
+  if (mask && (list->flags & ILC_MASK)) picture.mask = cellOf(mask, 0, list->width, list->height);
+  auto& old = list->pictures[static_cast<std::size_t>(index)];
+  release(old);
+  old = picture;
+  return TRUE;
+}
+
 BOOL ImageList_Remove(HIMAGELIST list, int index) {
   if (!list) return FALSE;
   if (index == -1) {

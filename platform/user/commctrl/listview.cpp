@@ -50,6 +50,7 @@ struct ListViewState : ItemControlState {
   POINT pressedAt{};
   int pressedItem = -1;
   HWND header = nullptr;  // the column titles, a child of the list
+  SIZE spacing{0, 0};     // between icons; 0 for the default
   int headerHeight = 0;   // while it shows
 };
 
@@ -139,13 +140,31 @@ int visibleRows(HWND window, const ListViewState& state) {
   return std::max(1, static_cast<int>((client.bottom - headerHeight(window, state)) / rowHeight(state)));
 }
 
+SIZE normalImageSize(const ListViewState& state) {
+  int width = 0;
+  int height = 0;
+  if (state.lists[LVSIL_NORMAL]) ImageList_GetIconSize(state.lists[LVSIL_NORMAL], &width, &height);
+  return SIZE{width, height};
+}
+
+// The default room of an icon: the system's spacing, widened for larger
+// pictures (thumbnails) with a line of label under them.
+SIZE defaultIconSpacing(const ListViewState& state) {
+  const SIZE image = normalImageSize(state);
+  return SIZE{std::max(GetSystemMetrics(SM_CXICONSPACING), static_cast<int>(image.cx) + 12),
+              std::max(GetSystemMetrics(SM_CYICONSPACING), static_cast<int>(image.cy) + fontHeight(state.font) + 12)};
+}
+
+SIZE iconSpacing(const ListViewState& state) {
+  const SIZE fallback = defaultIconSpacing(state);
+  return SIZE{state.spacing.cx > 0 ? state.spacing.cx : fallback.cx,
+              state.spacing.cy > 0 ? state.spacing.cy : fallback.cy};
+}
+
 // The cell of an item laid out as an icon: the icon spacing, or for small
 // icons the small picture and the widest label beside it.
 SIZE iconCell(HWND window, const ListViewState& state) {
-  if (viewOf(window) == LVS_ICON) {
-    const int spacing = GetSystemMetrics(SM_CXICONSPACING);
-    return SIZE{spacing, spacing};
-  }
+  if (viewOf(window) == LVS_ICON) return iconSpacing(state);
   int imageWidth = 0;
   int imageHeight = 0;
   if (state.lists[LVSIL_SMALL]) ImageList_GetIconSize(state.lists[LVSIL_SMALL], &imageWidth, &imageHeight);
@@ -166,6 +185,14 @@ int iconWidth(HWND window, const ListViewState& state) {
   int imageHeight = 0;
   if (images && ImageList_GetIconSize(images, &imageWidth, &imageHeight)) width += imageWidth + 2;
   return width;
+}
+
+// In the icon view the picture sits centred at the top of an item's cell,
+// its label under it.
+RECT pictureOfIcon(const ListViewState& state, const RECT& bounds) {
+  const SIZE image = normalImageSize(state);
+  const LONG left = bounds.left + (bounds.right - bounds.left - image.cx) / 2;
+  return RECT{left, bounds.top + 2, left + image.cx, bounds.top + 2 + image.cy};
 }
 
 // An item's bounds in client coordinates.
@@ -306,7 +333,10 @@ int hitTest(HWND window, const ListViewState& state, POINT point, UINT& flags, i
     const RECT bounds = itemBounds(window, state, i);
     if (!PtInRect(&bounds, point)) continue;
     flags = LVHT_ONITEMLABEL;
-    if (checkBoxes(state) && point.x < bounds.left + 16) flags = LVHT_ONITEMSTATEICON;
+    if (viewOf(window) == LVS_ICON) {
+      const RECT picture = pictureOfIcon(state, bounds);
+      if (PtInRect(&picture, point)) flags = LVHT_ONITEMICON;
+    } else if (checkBoxes(state) && point.x < bounds.left + 16) flags = LVHT_ONITEMSTATEICON;
     else if (state.lists[LVSIL_SMALL] && point.x < bounds.left + 20) flags = LVHT_ONITEMICON;
     if (subItem)
       for (int column = 0; column < static_cast<int>(state.columns.size()); ++column) {
@@ -472,7 +502,13 @@ void paint(HWND window, HDC dc, ListViewState& state) {
       RECT cell =
           viewOf(window) == LVS_REPORT && !state.columns.empty() ? subItemRect(window, state, i, column) : bounds;
       int left = cell.left + 2;
-      if (column == 0) {
+      const bool icon = viewOf(window) == LVS_ICON;
+      if (icon) {
+        const RECT picture = pictureOfIcon(state, cell);
+        if (state.lists[LVSIL_NORMAL] && item.images[0] >= 0)
+          ImageList_Draw(state.lists[LVSIL_NORMAL], item.images[0], dc, picture.left, picture.top, ILD_NORMAL);
+        cell.top = picture.bottom + 2;
+      } else if (column == 0) {
         if (checkBoxes(state)) {
           RECT box{left, cell.top + (cell.bottom - cell.top - 13) / 2, left + 13, 0};
           box.bottom = box.top + 13;
@@ -494,8 +530,15 @@ void paint(HWND window, HDC dc, ListViewState& state) {
       const std::string text = textOfItem(window, state, i, column);
       if (selected && (column == 0 || fullRow)) {
         RECT band = label;
-        if (column == 0 && !fullRow)
+        if (icon) {
+          const LONG middle = (band.left + band.right) / 2;
+          const LONG half = std::min<LONG>((band.right - band.left) / 2, textExtent(state.font, text).cx / 2 + 2);
+          band.left = middle - half;
+          band.right = middle + half;
+          band.bottom = band.top + fontHeight(state.font) + 2;
+        } else if (column == 0 && !fullRow) {
           band.right = std::min<LONG>(band.right, band.left + textExtent(state.font, text).cx + 4);
+        }
         FillRect(dc, &band, GetSysColorBrush(COLOR_HIGHLIGHT));
         SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
       } else {
@@ -511,7 +554,7 @@ void paint(HWND window, HDC dc, ListViewState& state) {
                              ? state.columns[static_cast<std::size_t>(column)].format
                              : LVCFMT_LEFT;
       DrawTextA(dc, text.c_str(), -1, &label,
-                DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX |
+                DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX | (icon ? DT_CENTER | DT_TOP : DT_VCENTER) |
                     (format == LVCFMT_RIGHT    ? DT_RIGHT
                      : format == LVCFMT_CENTER ? DT_CENTER
                                                : 0));
@@ -720,6 +763,14 @@ LRESULT listViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       const int part = rect->left;
       RECT bounds = message == LVM_GETSUBITEMRECT && rect->top > 0 ? subItemRect(window, *state, index, rect->top)
                                                                    : itemBounds(window, *state, index);
+      if (viewOf(window) == LVS_ICON && message == LVM_GETITEMRECT) {
+        // The picture, and the label under it.
+        const RECT picture = pictureOfIcon(*state, bounds);
+        if (part == LVIR_ICON) bounds = picture;
+        else if (part == LVIR_LABEL) bounds.top = picture.bottom + 2;
+        *rect = bounds;
+        return TRUE;
+      }
       // The icon (with a check box before it) and the label after it.
       const LONG iconEnd = std::min<LONG>(bounds.right, bounds.left + iconWidth(window, *state));
       if (part == LVIR_ICON) bounds.right = iconEnd;
@@ -765,6 +816,18 @@ LRESULT listViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       state->items[static_cast<std::size_t>(index)].position = at;
       InvalidateRect(window, nullptr, TRUE);
       return TRUE;
+    }
+    case LVM_GETITEMSPACING: {
+      const SIZE spacing = wParam ? iconCell(window, *state) : iconSpacing(*state);
+      return MAKELONG(spacing.cx, spacing.cy);
+    }
+    case LVM_SETICONSPACING: {
+      const SIZE previous = iconSpacing(*state);
+      const auto across = static_cast<short>(LOWORD(lParam));
+      const auto down = static_cast<short>(HIWORD(lParam));
+      state->spacing = SIZE{across < 0 ? 0 : across, down < 0 ? 0 : down};
+      InvalidateRect(window, nullptr, TRUE);
+      return MAKELONG(previous.cx, previous.cy);
     }
     case LVM_GETITEMPOSITION: {
       if (!valid(*state, index) || !lParam) return FALSE;
