@@ -5,7 +5,9 @@
 #include <cstring>
 #include <vector>
 
-namespace {
+// Named, not anonymous: the classes of ole.h derive from it, and a base of
+// internal linkage would give them a part no other unit could name.
+namespace classlib_ole {
 
 // A reference count that never deletes: the class library object owns the
 // interface, as its embedded interfaces are.
@@ -31,6 +33,12 @@ class Embedded : public Interface {
  private:
   std::atomic<ULONG> references_{0};
 };
+
+}  // namespace classlib_ole
+
+using classlib_ole::Embedded;
+
+namespace {
 
 CPoint clientPoint(HWND window, POINTL point) {
   POINT local{point.x, point.y};

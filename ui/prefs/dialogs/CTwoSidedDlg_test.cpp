@@ -33,7 +33,7 @@ TEST_F(TwoSidedTest, OkWritesWhatTheDialogShows) {
   const auto oneSided = [](TZDEVMODE& r) {
     r.dmDuplex = 1;
     r.dmCollate = 0;
-    r.dmSaveCollate = 7;
+    r.dmSaveCollate = 1;
     // The reverse order (1) is given up when the preferences open.
     r.dmPageOrder = 2;
     r.dmSavePageOrder = 7;
@@ -61,7 +61,7 @@ TEST_F(TwoSidedTest, OkWritesWhatTheDialogShows) {
        {},
        {{"duplex", &TZDEVMODE::dmDuplex, 1},
         {"collate", &TZDEVMODE::dmCollate, 0},
-        {"kept collate", &TZDEVMODE::dmSaveCollate, 7},
+        {"kept collate", &TZDEVMODE::dmSaveCollate, 1},
         {"kept page order", &TZDEVMODE::dmSavePageOrder, 7},
         {"instruction sheet", &TZDEVMODE::dmPrintInstructionSheet, 2}}},
       {"off and on again brings the instruction sheet choice back",

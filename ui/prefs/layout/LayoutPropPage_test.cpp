@@ -81,6 +81,8 @@ TEST_F(LayoutPageTest, EachChoiceShowsItsSubPageAndOkKeepsItsSettings) {
 // passes over the disabled choices.
 TEST_F(LayoutPageTest, ArrowKeysPassOverChoicesThatCannotBeTaken) {
   record.dmPaperSize = 256;
+  record.dmCustomPaperWidth = 600;
+  record.dmCustomPaperLength = 3000;
   ASSERT_TRUE(openOnLayout());
   HWND normal = control(IDC_LAYOUT_NORMAL);
   ASSERT_TRUE(ui.waitUntil([&] { return !ui.isEnabled(control(IDC_LAYOUT_BANNER)); }));
