@@ -144,7 +144,8 @@ void manageColours(platform::DibImage& image) {
       cmsOpenProfileFromMem(image.colorProfile.data(), static_cast<cmsUInt32Number>(image.colorProfile.size()));
   if (!from) return;
   cmsHPROFILE screen = cmsCreate_sRGBProfile();
-  const cmsColorSpaceSignature space = cmsGetColorSpace(from);
+  // As a number: a damaged profile names a space the enumeration lacks.
+  const cmsUInt32Number space = cmsGetColorSpace(from);
   const int bits = image.header.biBitCount;
   const int width = image.width(), height = image.height();
   if (space == cmsSigRgbData && (bits == 24 || bits == 32)) {
