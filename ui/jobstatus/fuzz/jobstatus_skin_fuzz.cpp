@@ -108,13 +108,13 @@ std::vector<BYTE> stringBlock(WORD block, const std::vector<std::pair<WORD, std:
 // A packed picture: the header, the palette and the rows, its colours and
 // pixels taken in turn from `fill` (the transparent green among them when
 // the fill has it).
-std::vector<BYTE> picture(std::string_view spec) {
-  const int width = 1 + static_cast<std::uint8_t>(spec[1]) % 96;
-  const int height = 1 + static_cast<std::uint8_t>(spec[2]) % 96;
+std::vector<BYTE> picture(std::string_view recipe) {
+  const int width = 1 + static_cast<std::uint8_t>(recipe[1]) % 96;
+  const int height = 1 + static_cast<std::uint8_t>(recipe[2]) % 96;
   static constexpr WORD kDepths[] = {1, 4, 8, 16, 24, 32};
-  const WORD depth = kDepths[static_cast<std::uint8_t>(spec[3]) % 6];
-  const bool topDown = static_cast<std::uint8_t>(spec[3]) & 0x80;
-  const std::string_view fill = spec.substr(4);
+  const WORD depth = kDepths[static_cast<std::uint8_t>(recipe[3]) % 6];
+  const bool topDown = static_cast<std::uint8_t>(recipe[3]) & 0x80;
+  const std::string_view fill = recipe.substr(4);
   const std::size_t palette = depth <= 8 ? (std::size_t{1} << depth) * 4 : 0;
   const std::size_t stride = (static_cast<std::size_t>(width) * depth + 31) / 32 * 4;
   std::vector<BYTE> bytes(40 + palette + stride * height, 0);
@@ -162,13 +162,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (WORD block : {WORD{8003 / 16 + 1}, WORD{9000 / 16 + 1}}) add(RT_STRING, block, stringBlock(block, texts));
   for (std::size_t i = 0; i < std::size(kPictures); ++i) {
     const std::size_t at = 1 + std::size(kTexts) + i;
-    const std::string_view spec = at < parts.size() ? parts[at] : std::string_view();
-    if (spec.empty()) {
+    const std::string_view recipe = at < parts.size() ? parts[at] : std::string_view();
+    if (recipe.empty()) {
       if (!all.pictures[i].empty()) add(RT_BITMAP, kPictures[i], all.pictures[i]);
-    } else if (spec[0] == 1) {
-      add(RT_BITMAP, kPictures[i], std::vector<BYTE>(spec.begin() + 1, spec.end()));
-    } else if (spec[0] != 0 && spec.size() >= 4) {
-      add(RT_BITMAP, kPictures[i], picture(spec));
+    } else if (recipe[0] == 1) {
+      add(RT_BITMAP, kPictures[i], std::vector<BYTE>(recipe.begin() + 1, recipe.end()));
+    } else if (recipe[0] != 0 && recipe.size() >= 4) {
+      add(RT_BITMAP, kPictures[i], picture(recipe));
     }
   }
   const std::vector<BYTE> block = writeBlock(entries, contents);
