@@ -158,6 +158,25 @@ class TrueEndSwitchedOff final : public NotifyingDevice {
   std::atomic<bool> trueEndOfJob{true};
 };
 
+// Begins a document of `printer` on the monitor's port `number` as the
+// spooler does: the job, its record on the port, then the port's start.
+// 0 when a step fails.
+DWORD beginDocument(PrintMonitor& monitor, DWORD number, HANDLE printer, const char16_t* printerName,
+                    PortPointer& port) {
+  DOC_INFO_1A doc{const_cast<LPSTR>("document"), nullptr, const_cast<LPSTR>("RAW")};
+  const DWORD job = StartDocPrinterA(printer, 1, reinterpret_cast<LPBYTE>(&doc));
+  if (job == 0) return 0;
+  port = monitor.findOrMakePort(number);
+  {
+    auto record = std::make_unique<JobInfo>();
+    record->jobId = job;
+    record->printerNameW = printerName;
+    std::lock_guard<std::mutex> guard(port->lock);
+    port->jobs[job] = std::move(record);
+  }
+  return monitor.startDocPort(number, job, printer) ? job : 0;
+}
+
 // The job counts as waiting for its true end from its start: its end
 // queues it whatever the setting reads by then, so that the device's
 // report finishes it and the port's later jobs do not wait behind it.
@@ -172,18 +191,9 @@ TEST(TeojSwitchTest, AJobRegisteredForItsTrueEndIsFinishedByTheReportAfterTheSet
 
   HANDLE printer = nullptr;
   ASSERT_TRUE(OpenPrinterA(const_cast<LPSTR>("Switched"), &printer, nullptr));
-  DOC_INFO_1A doc{const_cast<LPSTR>("document"), nullptr, const_cast<LPSTR>("RAW")};
-  const DWORD job = StartDocPrinterA(printer, 1, reinterpret_cast<LPBYTE>(&doc));
+  PortPointer port;
+  const DWORD job = beginDocument(monitor, kPort, printer, u"Switched", port);
   ASSERT_NE(job, 0u);
-  PortPointer port = monitor.findOrMakePort(kPort);
-  {
-    auto record = std::make_unique<JobInfo>();
-    record->jobId = job;
-    record->printerNameW = u"Switched";
-    std::lock_guard<std::mutex> guard(port->lock);
-    port->jobs[job] = std::move(record);
-  }
-  ASSERT_TRUE(monitor.startDocPort(kPort, job, printer));
   const BYTE data[100] = {};
   DWORD written = 0;
   ASSERT_TRUE(monitor.writePort(kPort, data, sizeof data, &written));
@@ -246,18 +256,9 @@ TEST(BusyDeviceTest, AStartRefusedWhileTheDeviceIsBusyIsMadeAgainAndTheDocumentP
 
   HANDLE printer = nullptr;
   ASSERT_TRUE(OpenPrinterA(const_cast<LPSTR>("Busy"), &printer, nullptr));
-  DOC_INFO_1A doc{const_cast<LPSTR>("document"), nullptr, const_cast<LPSTR>("RAW")};
-  const DWORD job = StartDocPrinterA(printer, 1, reinterpret_cast<LPBYTE>(&doc));
+  PortPointer port;
+  const DWORD job = beginDocument(monitor, kPort, printer, u"Busy", port);
   ASSERT_NE(job, 0u);
-  PortPointer port = monitor.findOrMakePort(kPort);
-  {
-    auto record = std::make_unique<JobInfo>();
-    record->jobId = job;
-    record->printerNameW = u"Busy";
-    std::lock_guard<std::mutex> guard(port->lock);
-    port->jobs[job] = std::move(record);
-  }
-  ASSERT_TRUE(monitor.startDocPort(kPort, job, printer));
   const BYTE data[100] = {};
   DWORD written = 0;
   EXPECT_TRUE(monitor.writePort(kPort, data, sizeof data, &written));
