@@ -1285,6 +1285,9 @@ DWORD writeTiffFile(const std::string& hostPath, const std::vector<DibImage>& pa
 DWORD bitmapToDib(HBITMAP bitmap, DibImage* image);
 // A DIB section holding the image (its depth and colours).
 HBITMAP dibToBitmap(const DibImage& image);
+// The image's BITMAPINFO: its header, sized as a plain header and counting
+// its colours, then the colours.
+std::vector<BYTE> bitmapInfoOf(const DibImage& image);
 // Saves any bitmap as a PNG file (host path): what the window system's test
 // driver calls to keep a picture of a window.
 DWORD saveBitmapAsPng(HBITMAP bitmap, const std::string& hostPath);

@@ -198,11 +198,7 @@ DWORD bitmapToDib(HBITMAP handle, DibImage* image) {
   return ERROR_SUCCESS;
 }
 
-HBITMAP dibToBitmap(const DibImage& image) {
-  if (!gdi::codecs::consistent(image)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return nullptr;
-  }
+std::vector<BYTE> bitmapInfoOf(const DibImage& image) {
   std::vector<BYTE> info(sizeof(BITMAPINFOHEADER) + image.colors.size() * sizeof(RGBQUAD));
   BITMAPINFOHEADER header = image.header;
   header.biSize = sizeof(BITMAPINFOHEADER);
@@ -210,6 +206,15 @@ HBITMAP dibToBitmap(const DibImage& image) {
   std::memcpy(info.data(), &header, sizeof(header));
   if (!image.colors.empty())
     std::memcpy(info.data() + sizeof(header), image.colors.data(), image.colors.size() * sizeof(RGBQUAD));
+  return info;
+}
+
+HBITMAP dibToBitmap(const DibImage& image) {
+  if (!gdi::codecs::consistent(image)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  const std::vector<BYTE> info = bitmapInfoOf(image);
   void* bits = nullptr;
   HBITMAP bitmap =
       CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, &bits, nullptr, 0);

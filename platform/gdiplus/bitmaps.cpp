@@ -118,13 +118,7 @@ Status fromImage(const platform::DibImage& image, Image** result) {
     }
     made = bitmap.release();
   } else {
-    std::vector<BYTE> info(sizeof(BITMAPINFOHEADER) + image.colors.size() * sizeof(RGBQUAD));
-    BITMAPINFOHEADER header = image.header;
-    header.biSize = sizeof(BITMAPINFOHEADER);
-    header.biClrUsed = static_cast<DWORD>(image.colors.size());
-    std::memcpy(info.data(), &header, sizeof(header));
-    if (!image.colors.empty())
-      std::memcpy(info.data() + sizeof(header), image.colors.data(), image.colors.size() * sizeof(RGBQUAD));
+    const std::vector<BYTE> info = platform::bitmapInfoOf(image);
     if (Status status = fromDib(reinterpret_cast<const BITMAPINFO*>(info.data()), image.bits.data(), &made))
       return status;
   }
