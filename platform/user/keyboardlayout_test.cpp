@@ -109,7 +109,7 @@ TEST(KeyboardLayout, ThreadsStartWithTheRootsLayoutAndEachKeepsItsOwn) {
   EXPECT_EQ(onOtherThread([] { return activeName(); }), "00000409");
 
   EXPECT_EQ(keyboardLog(), (std::vector<std::string>{"load\t00000409\t0x00000000", "load\t00000804\t0x00000001",
-                                                      "activate\t00000409\t0x00000100"}));
+                                                     "activate\t00000409\t0x00000100"}));
 }
 
 TEST(KeyboardLayout, AMalformedRootSettingMeansUsEnglish) {

@@ -101,8 +101,8 @@ std::optional<int> ConfigUtility::start() {
     if (result == ERROR_MOD_NOT_FOUND) {
       const std::string missing = missingTransportModule();
       hint = missing.empty() ? ": is the communication system installed?"
-                             : ": the network transport \"" + transport_ + "\" cannot be loaded: its module " + missing +
-                                   " is not in the program folder";
+                             : ": the network transport \"" + transport_ + "\" cannot be loaded: its module " +
+                                   missing + " is not in the program folder";
     }
     cfgFail("enumPrinters failed, rc=" + std::to_string(result),
             "the devices cannot be listed: " + Win32Exception::formatMessage(result) + " (" + std::to_string(result) +
@@ -115,14 +115,13 @@ std::optional<int> ConfigUtility::start() {
   DWORD needed = 0;
   const DWORD read = client_.getDiscoveryDefaults(transport_.c_str(), buffer.data(), kDefaultsSize, &needed);
   if (read != ERROR_SUCCESS) {
-    std::string reason = "the network transport \"" + transport_ + "\" gives no discovery settings (" +
-                         std::to_string(read) + ")";
+    std::string reason =
+        "the network transport \"" + transport_ + "\" gives no discovery settings (" + std::to_string(read) + ")";
     const std::string missing = missingTransportModule();
     if (transport_.empty())
       reason = "no network transport is installed: the settings' \"Transports\\Network\" name none (" +
                std::to_string(read) + "); \"PNQTcoms -addtransport MODULE\" adds one";
-    else if (!missing.empty())
-      reason += ": its module " + missing + " is not in the program folder";
+    else if (!missing.empty()) reason += ": its module " + missing + " is not in the program folder";
     cfgFail("getDiscoveryDefaults() rc=" + std::to_string(read), reason);
     return 0;
   }
