@@ -1,9 +1,13 @@
 #include "center/util/UtilFunc.h"
 
+#include "center/util/COMxInterface.h"
+#include "center/util/ConfigDLLInterface.h"
 #include "center/util/FileUtilFunc.h"
 #include "center/util/PathRules.h"
 #include "platform/modules/modules.h"
 #include "platform/shell/shell.h"
+#include "platform/spooler/spooler.h"
+#include "ui/util/ActivityTracker.h"
 #include "ui/util/CFileName.h"
 #include "ui/util/CRegistry.h"
 #include "ui/util/CRegistryException.h"
@@ -14,6 +18,8 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
+#include <vector>
 
 using center::util::copyBounded;
 using center::util::readRegistryText;
@@ -149,6 +155,34 @@ CString readCenterText(LPCSTR name) {
   registry.Read(data, &size, nullptr, name);
   const char* text = reinterpret_cast<const char*>(data);
   return CString(text, static_cast<int>(strnlen(text, size)));
+}
+
+// The edition's product name, or empty when its library cannot tell.
+std::string productName() {
+  CConfigDLLInterface config;
+  CString name;
+  return config.GetProductName(name) ? name.str() : std::string();
+}
+
+// The printers a level-2 enumeration lists: names and driver names.
+std::vector<std::pair<std::string, std::string>> printers(DWORD flags) {
+  std::vector<std::pair<std::string, std::string>> found;
+  DWORD needed = 0;
+  DWORD returned = 0;
+  if (EnumPrintersA(flags, nullptr, 2, nullptr, 0, &needed, &returned) || GetLastError() != ERROR_INSUFFICIENT_BUFFER)
+    return found;
+  std::vector<BYTE> buffer;
+  try {
+    buffer.resize(needed);
+  } catch (const std::bad_alloc&) {
+    return found;
+  }
+  if (!EnumPrintersA(flags, nullptr, 2, buffer.data(), needed, &needed, &returned)) return found;
+  const auto* records = reinterpret_cast<const PRINTER_INFO_2A*>(buffer.data());
+  for (DWORD i = 0; i < returned; ++i)
+    found.emplace_back(records[i].pPrinterName ? records[i].pPrinterName : "",
+                       records[i].pDriverName ? records[i].pDriverName : "");
+  return found;
 }
 
 }  // namespace
@@ -413,6 +447,52 @@ int CUtilFunc::GetFriendlyNameFromRegistry(char* name) {
     error->Delete();
     return 0;
   }
+}
+
+int CUtilFunc::GetPrinterFriendlyName(char* name) {
+  if (!name) return 0;
+  if (GetFriendlyNameFromRegistry(name)) return 1;
+  const std::string product = productName();
+  if (product.empty()) return 0;
+  int matches = 0;
+  for (const auto& [printer, driver] : printers(PRINTER_ENUM_LOCAL)) {
+    if (driver != product || !copyBounded(name, MAX_PATH, printer)) continue;
+    ++matches;
+  }
+  return matches;
+}
+
+int CUtilFunc::GetDefaultPrinterName(char* name) {
+  if (!name) return 0;
+  const std::string product = productName();
+  if (product.empty()) return 0;
+  if (Is9xOS()) {
+    for (const auto& [printer, driver] : printers(PRINTER_ENUM_DEFAULT))
+      if (driver == product && copyBounded(name, MAX_PATH, printer)) return 1;
+    return 0;
+  }
+  char printer[MAX_PATH] = {};
+  DWORD size = sizeof printer;
+  if (!GetDefaultPrinterA(printer, &size)) return 0;
+  if (!IsCurrentPrinter(printer)) return 0;
+  return copyBounded(name, MAX_PATH, printer) ? 1 : 0;
+}
+
+int CUtilFunc::IsCurrentPrinter(char* name) {
+  if (!name) return 0;
+  const std::string product = productName();
+  if (product.empty()) return 0;
+  for (const auto& [printer, driver] : printers(PRINTER_ENUM_LOCAL))
+    if (printer == name && driver == product) return 1;
+  return 0;
+}
+
+void CUtilFunc::LogCATSData(unsigned short item) {
+  CCOMxInterface serialNumber;
+  char serial[MAX_PATH] = {};
+  copyBounded(serial, sizeof serial, serialNumber.GetPrinterSerialNumber().str().substr(0, MAX_PATH - 1));
+  ActivityTracker tracker;
+  if (!tracker.WriteData(item, serial)) CSpy().OutputData(CString("CUtilFunc::LogCATSData - DIZO data logging failed"));
 }
 
 int CUtilFunc::Is9xOS() {

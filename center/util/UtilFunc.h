@@ -70,7 +70,17 @@ class CUtilFunc : public CObject {
   // "DefaultDir" when it names something that exists, else the pictures folder.
   static void GetDefaultDirectory(CString& dir);
   static int GetFriendlyNameFromRegistry(char* name);
+  // This edition's printer: one whose driver is named the edition's
+  // product name (case counts). "TestPrinterToUse" when set (1); otherwise
+  // the last matching local printer's name, and the number of matches.
+  static int GetPrinterFriendlyName(char* name);
+  // The default printer's name when it is this edition's printer; 0 and
+  // nothing written otherwise.
+  static int GetDefaultPrinterName(char* name);
+  static int IsCurrentPrinter(char* name);
   static int Is9xOS();
+  // Records one usage item for the attached printer's serial number.
+  static void LogCATSData(unsigned short item);
 
   // ---- scans and results
   // The scan's bytes (-1 for an unknown intent); `size` in `unit`s.
