@@ -1,5 +1,6 @@
 #include "center/util/FileUtilFunc.h"
 
+#include "center/util/IPTKInterface.h"
 #include "center/util/UtilFunc.h"
 #include "platform/shell/shell.h"
 
@@ -184,5 +185,22 @@ int CFileUtilFunc::DeleteFiles(CStringList* files) {
   if (!files) return 1;
   for (POSITION at = files->GetHeadPosition(); at;) DeleteFileA(files->GetNext(at));
   files->RemoveAll();
+  return 1;
+}
+
+int CFileUtilFunc::SaveDIBToTempFile(void* dib, CString& path) {
+  CString name;
+  if (!dib || !GetTempFilePath(name, CString("bmp"))) {
+    path.Empty();
+    return 0;
+  }
+  // The tasks' own saving: the type from the extension, quality 125.
+  CIPTKInterface toolkit;
+  if (!toolkit.SaveDIBToFile(dib, name, 0, 125)) {
+    DeleteFileA(name);
+    path.Empty();
+    return 0;
+  }
+  path = name;
   return 1;
 }

@@ -40,6 +40,10 @@ class CFileUtilFunc {
   static int GetTempFilePath(CString& path, CString extension);
   // Deletes each file (failures ignored) and empties the list; 1.
   static int DeleteFiles(CStringList* files);
+  // Saves the image as a new temporary BMP file (GetTempFilePath) through
+  // the imaging toolkit, `path` its name; 0 and an empty `path` when it
+  // cannot, no file left behind.
+  static int SaveDIBToTempFile(void* dib, CString& path);
 
  private:
   CFileUtilFunc() = default;
