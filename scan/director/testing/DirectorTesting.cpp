@@ -7,6 +7,7 @@
 
 #include <cairo.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -82,21 +83,16 @@ platform::DibImage testImage(int width, int height, int bits, int dpi) {
 
 HGLOBAL testPage(int width, int height, int bits, int dpi) { return makePackedDib(testImage(width, height, bits, dpi)); }
 
-platform::DibImage textPage(const std::vector<std::string>& lines, int dpi) {
-  const int width = static_cast<int>(8.5 * dpi);
-  const int lineHeight = dpi / 2;
-  const int height = dpi + lineHeight * static_cast<int>(lines.size()) + dpi / 2;
+platform::DibImage drawnPage(double widthInches, double heightInches, int dpi,
+                             const std::function<void(cairo_t*)>& draw) {
+  const int width = static_cast<int>(std::lround(widthInches * dpi));
+  const int height = static_cast<int>(std::lround(heightInches * dpi));
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
   cairo_t* context = cairo_create(surface);
   cairo_set_source_rgb(context, 1, 1, 1);
   cairo_paint(context);
-  cairo_set_source_rgb(context, 0, 0, 0);
-  cairo_select_font_face(context, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(context, dpi / 4.0);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    cairo_move_to(context, dpi * 0.75, dpi + lineHeight * static_cast<double>(i));
-    cairo_show_text(context, lines[i].c_str());
-  }
+  cairo_scale(context, dpi, dpi);
+  draw(context);
   cairo_surface_flush(surface);
   platform::DibImage image;
   makeImage(width, height, 24, image);
@@ -116,6 +112,23 @@ platform::DibImage textPage(const std::vector<std::string>& lines, int dpi) {
   cairo_destroy(context);
   cairo_surface_destroy(surface);
   return image;
+}
+
+platform::DibImage textPage(const std::vector<std::string>& lines, int dpi, double degrees) {
+  const double width = 8.5;
+  const double height = 1.5 + 0.5 * static_cast<double>(lines.size());
+  return drawnPage(width, height, dpi, [&](cairo_t* context) {
+    cairo_translate(context, width / 2, height / 2);
+    cairo_rotate(context, degrees * 3.14159265358979323846 / 180.0);
+    cairo_translate(context, -width / 2, -height / 2);
+    cairo_set_source_rgb(context, 0, 0, 0);
+    cairo_select_font_face(context, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(context, 0.25);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      cairo_move_to(context, 0.75, 1.0 + 0.5 * static_cast<double>(i));
+      cairo_show_text(context, lines[i].c_str());
+    }
+  });
 }
 
 std::string hostPath(const std::string& windowsPath) {

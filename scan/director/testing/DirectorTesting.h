@@ -6,6 +6,9 @@
 #include "platform/kernel/kernel.h"
 #include "scan/director/DataDirector.h"
 
+#include <cairo.h>
+
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,8 +56,13 @@ struct GlobalBlock {
 platform::DibImage testImage(int width, int height, int bits, int dpi);
 HGLOBAL testPage(int width, int height, int bits, int dpi);
 
-// A page of text lines drawn with cairo (black on white, 24 bits) at `dpi`.
-platform::DibImage textPage(const std::vector<std::string>& lines, int dpi);
+// A page of width x height inches at `dpi` (24 bits, white), drawn on by
+// `draw` with cairo in inches from the top-left corner.
+platform::DibImage drawnPage(double widthInches, double heightInches, int dpi,
+                             const std::function<void(cairo_t*)>& draw);
+// A letter-wide page of text lines (black on white, 24 bits) at `dpi`,
+// turned `degrees` clockwise about its middle.
+platform::DibImage textPage(const std::vector<std::string>& lines, int dpi, double degrees = 0);
 
 // The host path of a Windows path of the root.
 std::string hostPath(const std::string& windowsPath);
