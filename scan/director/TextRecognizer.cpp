@@ -4,6 +4,7 @@
 #include "scan/director/PackedDib.h"
 
 #include <memory>
+#include <mutex>
 #include <new>
 
 // The engine's C header defines BOOL, TRUE and FALSE as macros when no
@@ -14,9 +15,20 @@
 #undef TRUE
 #undef FALSE
 
+// The recogniser's loops run in parallel in the OpenMP library it brings,
+// whose threads wait by spinning: on a machine busy with other work a page
+// then took a minute instead of a tenth of a second. No active parallel
+// level keeps every loop on the calling thread.
+extern "C" void omp_set_max_active_levels(int levels);
+
 namespace scan {
 
 namespace {
+
+void keepLoopsOnOneThread() {
+  static std::once_flag once;
+  std::call_once(once, [] { omp_set_max_active_levels(0); });
+}
 
 struct EngineDeleter {
   void operator()(TessBaseAPI* engine) const {
@@ -69,6 +81,7 @@ int recognizeText(const platform::DibImage& page, std::string& text) {
   } catch (const std::bad_alloc&) {
     return DDS_ERROR_NO_MEMORY;
   }
+  keepLoopsOnOneThread();
   std::unique_ptr<TessBaseAPI, EngineDeleter> engine(TessBaseAPICreate());
   if (!engine) return DDS_ERROR_TEXT_RECOGNITION;
   // The default data folder of the installed language data.
