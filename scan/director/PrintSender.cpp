@@ -153,6 +153,11 @@ int PrintSender::deliver(const std::vector<platform::DibImage>& pages, SendRecor
   const bool copy = copy_ || record.fastPathCopy();
   const std::string printer = record.printerName().empty() ? defaultPrinter() : record.printerName();
   if (printer.empty()) return DDS_ERROR_SEND;
+  // A context for a name the spooler does not know prints nowhere and
+  // still succeeds: the printer must be there.
+  HANDLE known = nullptr;
+  if (!OpenPrinterA(const_cast<LPSTR>(printer.c_str()), &known, nullptr)) return DDS_ERROR_SEND;
+  ClosePrinter(known);
   Progress progress(record);
   if (!progress.report(0)) return DDS_ERROR_CANCELLED;
   PrinterContext dc(CreateDCA("WINSPOOL", printer.c_str(), nullptr, record.devmode()));
