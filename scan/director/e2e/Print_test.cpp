@@ -227,7 +227,10 @@ TEST_F(PrintTest, ACopyGoesToTheDeviceWithTheFastPathEscape) {
     std::size_t devicePages;
     int right;  // of the first device page's box: the pages of a copy are one
     int bottom;
-  } cases[] = {{DDS_PRINTER, false, 2, 300, 150}, {DDS_COPY, false, 1, 150, 300}, {DDS_PRINTER, true, 1, 150, 300}};
+  } cases[] = {{DDS_PRINTER, false, 2, 300, 150},
+               {DDS_FAX, false, 2, 300, 150},  // a fax prints on its printer
+               {DDS_COPY, false, 1, 150, 300},
+               {DDS_PRINTER, true, 1, 150, 300}};
   for (const auto& item : cases) {
     SCOPED_TRACE(item.destination * 10 + item.fastPath);
     CSendInfo* record = printRecord(item.destination);
