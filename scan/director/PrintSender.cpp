@@ -33,7 +33,6 @@ class PrinterContext {
 
 // The part of the image that prints (its rows counted from the top).
 platform::DibImage cropped(const platform::DibImage& image, int left, int top, int width, int height) {
-  if (left == 0 && top == 0 && width == image.width() && height == image.height()) return image;
   const platform::DibImage whole = rgb24Of(image);
   platform::DibImage part;
   makeImage(width, height, 24, part);
@@ -190,8 +189,11 @@ int PrintSender::deliver(const std::vector<platform::DibImage>& pages, SendRecor
     }
     const Placement placed = placeOnPage(page, image.width(), image.height(), resolutionX(image, kDefaultDpi),
                                          resolutionY(image, kDefaultDpi), record);
-    const platform::DibImage drawn =
-        cropped(image, placed.sourceX, placed.sourceY, placed.sourceWidth, placed.sourceHeight);
+    const bool whole = placed.sourceX == 0 && placed.sourceY == 0 && placed.sourceWidth == image.width() &&
+                       placed.sourceHeight == image.height();
+    platform::DibImage part;
+    if (!whole) part = cropped(image, placed.sourceX, placed.sourceY, placed.sourceWidth, placed.sourceHeight);
+    const platform::DibImage& drawn = whole ? image : part;
     const std::vector<BYTE> info = platform::bitmapInfoOf(drawn);
     SetStretchBltMode(dc.get(), HALFTONE);
     const bool drawnWell =

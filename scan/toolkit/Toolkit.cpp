@@ -205,6 +205,12 @@ int Toolkit::Rotate(void** dib, int degrees, int) {
       return IPTK_SUCCESS;
     }
     const auto radians = static_cast<l_float32>(turned * kPi / 180.0);
+    // The turned image's box, checked before anything of its size is made.
+    const double width = pixGetWidth(picture.get());
+    const double height = pixGetHeight(picture.get());
+    const double across = std::abs(std::cos(radians)) * width + std::abs(std::sin(radians)) * height;
+    const double down = std::abs(std::sin(radians)) * width + std::abs(std::cos(radians)) * height;
+    if (checkImageSize(std::llround(across) + 2, std::llround(down) + 2, 24) != 0) return IPTK_ERROR_NO_MEMORY;
     // Large enough for the whole image at any angle.
     Pix embedded(pixEmbedForRotation(picture.get(), radians, L_BRING_IN_WHITE, pixGetWidth(picture.get()),
                                      pixGetHeight(picture.get())));

@@ -195,6 +195,15 @@ TEST_F(ToolkitTest, AQuarterTurnIsExactAndAnyOtherAngleKeepsTheWholeImage) {
   turned = page.image();
   EXPECT_GE(turned.width(), 88);   // 80 cos 30 + 40 sin 30 = 89
   EXPECT_GE(turned.height(), 73);  // 80 sin 30 + 40 cos 30 = 75
+  // A turn whose box would pass the image bound is refused before it is made.
+  ImageHandle small(testPage(80, 40, 24, 100));
+  void* before = small.dib;
+  const std::size_t saved = platform::ImageByteLimit();
+  platform::setImageByteLimit(15000);  // the image's 9,600 bytes, not its turned 21,000
+  const int answer = toolkit->Rotate(&small.dib, 45, 0);
+  platform::setImageByteLimit(saved);
+  EXPECT_EQ(answer, IPTK_ERROR_NO_MEMORY);
+  EXPECT_EQ(small.dib, before);
 }
 
 TEST_F(ToolkitTest, ANewResolutionResamplesAndResizeScales) {
