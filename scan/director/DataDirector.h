@@ -161,11 +161,11 @@ class CSendInfo {
   virtual void SetPrinterName(const char* printer) = 0;
   virtual void SetPrintJobName(const char* name) = 0;
   virtual void SetDevMode(const DEVMODEA* devmode) = 0;
-  virtual void SetPrintPosition(int position) = 0;    // SC_PRINT_POSITION; new: DEFAULT
-  virtual void SetPrintSizeMode(int mode) = 0;        // SC_PRINT_SIZE_MODE; new: DEFAULT
+  virtual void SetPrintPosition(int position) = 0;       // SC_PRINT_POSITION; new: DEFAULT
+  virtual void SetPrintSizeMode(int mode) = 0;           // SC_PRINT_SIZE_MODE; new: DEFAULT
   virtual void SetPrintSizePercentage(int percent) = 0;  // new: 100
-  virtual void SetCustomWidth(float inches) = 0;      // new: 8.5
-  virtual void SetCustomHeight(float inches) = 0;     // new: 11
+  virtual void SetCustomWidth(float inches) = 0;         // new: 8.5
+  virtual void SetCustomHeight(float inches) = 0;        // new: 11
   // Text recognition for destinations that take a file of a type that can
   // hold text (TXT and RTF always recognise).
   virtual void SetDoOCR(bool recognise) = 0;

@@ -1,16 +1,16 @@
 // The destinations other than files and the printer, as the person meets
 // them: a message in the outbox with the page attached, the page on the
 // clipboard, the desktop's wallpaper, an application started on the file.
-#include "scan/director/testing/DirectorTesting.h"
-
 #include "platform/mapi/mapi.h"
 #include "platform/registry/registry.h"
-#include "platform/user/user.h"
 #include "platform/testing/TempRoot.h"
+#include "platform/user/user.h"
 #include "scan/director/PackedDib.h"
 #include "scan/director/Senders.h"
+#include "scan/director/testing/DirectorTesting.h"
 
 #include <gmime/gmime.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,14 +41,14 @@ std::map<std::string, std::string> attachmentsOf(const std::string& hostPath) {
     if (GMIME_IS_MULTIPART(body))
       for (int i = 0; i < g_mime_multipart_get_count(GMIME_MULTIPART(body)); ++i)
         parts.push_back(g_mime_multipart_get_part(GMIME_MULTIPART(body), i));
-    else
-      parts.push_back(body);
+    else parts.push_back(body);
     for (GMimeObject* part : parts) {
       if (!GMIME_IS_PART(part) || !g_mime_part_get_filename(GMIME_PART(part))) continue;
       GMimeStream* out = g_mime_stream_mem_new();
       g_mime_data_wrapper_write_to_stream(g_mime_part_get_content(GMIME_PART(part)), out);
       GByteArray* array = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(out));
-      attachments[g_mime_part_get_filename(GMIME_PART(part))] = std::string(reinterpret_cast<char*>(array->data), array->len);
+      attachments[g_mime_part_get_filename(GMIME_PART(part))] =
+          std::string(reinterpret_cast<char*>(array->data), array->len);
       g_object_unref(out);
     }
     g_object_unref(message);
@@ -141,7 +141,8 @@ TEST_F(DestinationTest, EmailIsOfferedOnlyWhenTheMailKeyNamesAClient) {
   HKEY mail = nullptr;
   ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\Mail", 0, KEY_ALL_ACCESS, &mail), ERROR_SUCCESS);
   const char other[] = "Gone Mail";
-  ASSERT_EQ(RegSetValueExA(mail, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(other), sizeof other), ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueExA(mail, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(other), sizeof other),
+            ERROR_SUCCESS);
   EXPECT_FALSE(lib.director().CanEmail());
   const char none[] = "";
   ASSERT_EQ(RegSetValueExA(mail, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(none), sizeof none), ERROR_SUCCESS);
@@ -200,7 +201,8 @@ TEST_F(DestinationTest, TheWallpaperIsABitmapInTheWindowsFolderMadeTheDesktops) 
   ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, KEY_READ, &desktop), ERROR_SUCCESS);
   char value[MAX_PATH] = {};
   DWORD size = sizeof value;
-  EXPECT_EQ(RegQueryValueExA(desktop, "Wallpaper", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size), ERROR_SUCCESS);
+  EXPECT_EQ(RegQueryValueExA(desktop, "Wallpaper", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size),
+            ERROR_SUCCESS);
   RegCloseKey(desktop);
   EXPECT_TRUE(platform::equalsIgnoreCase(value, path));
 }

@@ -58,8 +58,8 @@ std::string defaultPrinter() {
 
 }  // namespace
 
-Placement placeOnPage(const PrintGeometry& page, int imageWidth, int imageHeight, double imageDpiX,
-                      double imageDpiY, const SendRecord& record) {
+Placement placeOnPage(const PrintGeometry& page, int imageWidth, int imageHeight, double imageDpiX, double imageDpiY,
+                      const SendRecord& record) {
   // The image's own size in the printer's pixels.
   const double naturalWidth = imageWidth * page.dpiX / imageDpiX;
   const double naturalHeight = imageHeight * page.dpiY / imageDpiY;
@@ -96,8 +96,8 @@ Placement placeOnPage(const PrintGeometry& page, int imageWidth, int imageHeight
         const double scale = std::max(boxWidth / naturalWidth, boxHeight / naturalHeight);
         width = boxWidth;
         height = boxHeight;
-        placed.sourceWidth = std::clamp(static_cast<int>(std::lround(imageWidth * boxWidth / (naturalWidth * scale))), 1,
-                                        imageWidth);
+        placed.sourceWidth =
+            std::clamp(static_cast<int>(std::lround(imageWidth * boxWidth / (naturalWidth * scale))), 1, imageWidth);
         placed.sourceHeight = std::clamp(
             static_cast<int>(std::lround(imageHeight * boxHeight / (naturalHeight * scale))), 1, imageHeight);
         placed.sourceX = (imageWidth - placed.sourceWidth) / 2;
@@ -120,9 +120,15 @@ Placement placeOnPage(const PrintGeometry& page, int imageWidth, int imageHeight
       placed.x = -page.offsetX;
       placed.y = -page.offsetY;
       break;
-    case SC_PRINT_TOP_CENTER: placed.x = spareX / 2; break;
-    case SC_PRINT_TOP_RIGHT: placed.x = spareX; break;
-    case SC_PRINT_CENTER_LEFT: placed.y = spareY / 2; break;
+    case SC_PRINT_TOP_CENTER:
+      placed.x = spareX / 2;
+      break;
+    case SC_PRINT_TOP_RIGHT:
+      placed.x = spareX;
+      break;
+    case SC_PRINT_CENTER_LEFT:
+      placed.y = spareY / 2;
+      break;
     case SC_PRINT_CENTER_CENTER:
       placed.x = spareX / 2;
       placed.y = spareY / 2;
@@ -131,7 +137,9 @@ Placement placeOnPage(const PrintGeometry& page, int imageWidth, int imageHeight
       placed.x = spareX;
       placed.y = spareY / 2;
       break;
-    case SC_PRINT_BOTTOM_LEFT: placed.y = spareY; break;
+    case SC_PRINT_BOTTOM_LEFT:
+      placed.y = spareY;
+      break;
     case SC_PRINT_BOTTOM_CENTER:
       placed.x = spareX / 2;
       placed.y = spareY;
@@ -140,7 +148,8 @@ Placement placeOnPage(const PrintGeometry& page, int imageWidth, int imageHeight
       placed.x = spareX;
       placed.y = spareY;
       break;
-    default: break;  // top left
+    default:
+      break;  // top left
   }
   return placed;
 }

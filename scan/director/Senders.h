@@ -71,9 +71,9 @@ class PrintSender : public Sender {
 // Where a page prints, in the printable area's pixels: the destination
 // rectangle and the part of the image drawn there.
 struct PrintGeometry {
-  int pageWidth = 0;    // printable area
+  int pageWidth = 0;  // printable area
   int pageHeight = 0;
-  int offsetX = 0;      // of the printable area on the paper
+  int offsetX = 0;  // of the printable area on the paper
   int offsetY = 0;
   int paperWidth = 0;
   int paperHeight = 0;
@@ -91,7 +91,7 @@ struct Placement {
   int sourceWidth = 0;
   int sourceHeight = 0;
 };
-Placement placeOnPage(const PrintGeometry& page, int imageWidth, int imageHeight, double imageDpiX,
-                      double imageDpiY, const SendRecord& record);
+Placement placeOnPage(const PrintGeometry& page, int imageWidth, int imageHeight, double imageDpiX, double imageDpiY,
+                      const SendRecord& record);
 
 }  // namespace scan

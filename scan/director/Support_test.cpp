@@ -1,16 +1,15 @@
 // The scan support code the scan core and the device monitor share: the
 // configuration library found only where it belongs, the scan logger, and
 // packed DIBs read back as they were made.
-#include "scan/director/ConfigDll.h"
-#include "scan/director/PackedDib.h"
-#include "scan/director/ScanLogger.h"
-#include "scan/director/testing/DirectorTesting.h"
-
 #include "platform/files/files.h"
 #include "platform/registry/registry.h"
 #include "platform/spooler/spooler.h"
 #include "platform/testing/ProgramRun.h"
 #include "platform/testing/TempRoot.h"
+#include "scan/director/ConfigDll.h"
+#include "scan/director/PackedDib.h"
+#include "scan/director/ScanLogger.h"
+#include "scan/director/testing/DirectorTesting.h"
 
 #include <gtest/gtest.h>
 

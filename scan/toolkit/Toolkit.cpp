@@ -24,12 +24,16 @@ constexpr int kDefaultDpi = 150;
 
 int answerOf(DWORD error) {
   switch (error) {
-    case 0: return IPTK_SUCCESS;
-    case ERROR_NOT_ENOUGH_MEMORY: return IPTK_ERROR_NO_MEMORY;
+    case 0:
+      return IPTK_SUCCESS;
+    case ERROR_NOT_ENOUGH_MEMORY:
+      return IPTK_ERROR_NO_MEMORY;
     case ERROR_INVALID_DATA:
     case ERROR_NOT_SUPPORTED:
-    case ERROR_NO_MORE_ITEMS: return IPTK_ERROR_BAD_IMAGE;
-    default: return IPTK_ERROR_FILE;
+    case ERROR_NO_MORE_ITEMS:
+      return IPTK_ERROR_BAD_IMAGE;
+    default:
+      return IPTK_ERROR_FILE;
   }
 }
 
@@ -58,20 +62,33 @@ bool formatFor(const std::string& path, int type, platform::ImageFormat& format)
     else if (extension == "png") type = 5;
   }
   switch (type) {
-    case 1: format = platform::ImageFormat::Bmp; return true;
-    case 2: format = platform::ImageFormat::Jpeg; return true;
-    case 4: format = platform::ImageFormat::Tiff; return true;
-    case 5: format = platform::ImageFormat::Png; return true;
-    default: return false;
+    case 1:
+      format = platform::ImageFormat::Bmp;
+      return true;
+    case 2:
+      format = platform::ImageFormat::Jpeg;
+      return true;
+    case 4:
+      format = platform::ImageFormat::Tiff;
+      return true;
+    case 5:
+      format = platform::ImageFormat::Png;
+      return true;
+    default:
+      return false;
   }
 }
 
 LONG fileTypeOf(platform::ImageFormat format) {
   switch (format) {
-    case platform::ImageFormat::Bmp: return 1;
-    case platform::ImageFormat::Jpeg: return 2;
-    case platform::ImageFormat::Tiff: return 4;
-    case platform::ImageFormat::Png: return 5;
+    case platform::ImageFormat::Bmp:
+      return 1;
+    case platform::ImageFormat::Jpeg:
+      return 2;
+    case platform::ImageFormat::Tiff:
+      return 4;
+    case platform::ImageFormat::Png:
+      return 5;
   }
   return 0;
 }
@@ -132,7 +149,8 @@ int contentBox(PIX* binary, int speck, RECT& rect) {
 int pictureOf(void* dib, Pix& picture) {
   if (!dib) return IPTK_ERROR_ARGUMENT;
   platform::DibImage image;
-  if (const DWORD error = readPackedDib(dib, image)) return error == ERROR_INVALID_HANDLE ? IPTK_ERROR_ARGUMENT : answerOf(error);
+  if (const DWORD error = readPackedDib(dib, image))
+    return error == ERROR_INVALID_HANDLE ? IPTK_ERROR_ARGUMENT : answerOf(error);
   picture = pixFromDib(image);
   return picture ? IPTK_SUCCESS : IPTK_ERROR_NO_MEMORY;
 }
@@ -262,7 +280,8 @@ int Toolkit::LoadThumbnail(const char* path, void** dib, int width, int height) 
     }
     Pix picture = pixFromDib(image);
     if (!picture) return IPTK_ERROR_NO_MEMORY;
-    const double scale = std::min(static_cast<double>(width) / image.width(), static_cast<double>(height) / image.height());
+    const double scale =
+        std::min(static_cast<double>(width) / image.width(), static_cast<double>(height) / image.height());
     if (scale < 1) {
       picture.reset(pixScale(picture.get(), static_cast<l_float32>(scale), static_cast<l_float32>(scale)));
       if (!picture) return IPTK_ERROR_NO_MEMORY;
@@ -383,10 +402,8 @@ int Toolkit::FindPhotos(void* dib, int* count, RECT* rects, int minimumSize, int
       BOX* box = boxaGetBox(found.get(), i, L_COPY);
       l_int32 x = 0, y = 0, w = 0, h = 0;
       boxGetGeometry(box, &x, &y, &w, &h);
-      if (w >= smallest && h >= smallest)
-        boxaAddBox(kept.get(), box, L_INSERT);
-      else
-        boxDestroy(&box);
+      if (w >= smallest && h >= smallest) boxaAddBox(kept.get(), box, L_INSERT);
+      else boxDestroy(&box);
     }
     Boxes combined(boxaCombineOverlaps(kept.get(), nullptr));
     if (!combined) return IPTK_ERROR_NO_MEMORY;
@@ -430,7 +447,8 @@ int Toolkit::Deskew(void** dib, float* angle) {
 
 int Toolkit::SetColorMode(void** dib, int mode, int threshold) {
   switch (mode) {
-    case 0: return Threshold(dib, threshold);
+    case 0:
+      return Threshold(dib, threshold);
     case 1:
       return changeImage(dib, [](Pix& picture) {
         picture = greyOf(picture.get());
@@ -441,7 +459,8 @@ int Toolkit::SetColorMode(void** dib, int mode, int threshold) {
         picture.reset(pixConvertTo32(picture.get()));
         return IPTK_SUCCESS;
       });
-    default: return IPTK_ERROR_ARGUMENT;
+    default:
+      return IPTK_ERROR_ARGUMENT;
   }
 }
 
@@ -485,8 +504,7 @@ int Toolkit::Sharpen(void** dib, int amount) {
     if (amount == 0 || pixGetDepth(picture.get()) == 1) return IPTK_SUCCESS;
     if (amount > 0)
       picture.reset(pixUnsharpMasking(picture.get(), amount > 50 ? 2 : 1, static_cast<l_float32>(amount / 100.0)));
-    else
-      picture.reset(pixBlockconv(picture.get(), 1 + (-amount) / 34, 1 + (-amount) / 34));
+    else picture.reset(pixBlockconv(picture.get(), 1 + (-amount) / 34, 1 + (-amount) / 34));
     return IPTK_SUCCESS;
   });
 }

@@ -173,19 +173,33 @@ TEST_F(PrintTest, APrintedPageLiesAtThePlaceAndSizeTheRecordAsks) {
   // The picture: 1 x 0.5 inch, 300 x 150 printer pixels at its own size.
   const Case cases[] = {
       {"own size, top left", SC_PRINT_DEFAULT, SC_PRINT_TOP_LEFT, 100, 0, 0,
-       [](int, int, int, int) { return Box{0, 0, 300, 150}; }},
+       [](int, int, int, int) {
+         return Box{0, 0, 300, 150};
+       }},
       {"200 percent, centred", SC_PRINT_PERCENTAGE, SC_PRINT_CENTER_CENTER, 200, 0, 0,
-       [](int w, int h, int, int) { return Box{(w - 600) / 2, (h - 300) / 2, (w - 600) / 2 + 600, (h - 300) / 2 + 300}; }},
+       [](int w, int h, int, int) {
+         return Box{(w - 600) / 2, (h - 300) / 2, (w - 600) / 2 + 600, (h - 300) / 2 + 300};
+       }},
       {"50 percent, bottom right", SC_PRINT_PERCENTAGE, SC_PRINT_BOTTOM_RIGHT, 50, 0, 0,
-       [](int w, int h, int, int) { return Box{w - 150, h - 75, w, h}; }},
+       [](int w, int h, int, int) {
+         return Box{w - 150, h - 75, w, h};
+       }},
       {"fit to the page, top centre", SC_PRINT_AUTOFIT, SC_PRINT_TOP_CENTER, 100, 0, 0,
-       [](int w, int, int, int) { return Box{0, 0, w, w / 2}; }},
+       [](int w, int, int, int) {
+         return Box{0, 0, w, w / 2};
+       }},
       {"custom 2 x 2 inches, centre left", SC_PRINT_CUSTOMSIZE, SC_PRINT_CENTER_LEFT, 100, 2, 2,
-       [](int, int h, int, int) { return Box{0, (h - 300) / 2, 600, (h - 300) / 2 + 300}; }},
+       [](int, int h, int, int) {
+         return Box{0, (h - 300) / 2, 600, (h - 300) / 2 + 300};
+       }},
       {"custom 1 x 1 inch filled", SC_PRINT_CUSTOMSIZE_CLIP, SC_PRINT_TOP_LEFT, 100, 1, 1,
-       [](int, int, int, int) { return Box{0, 0, 300, 300}; }},
+       [](int, int, int, int) {
+         return Box{0, 0, 300, 300};
+       }},
       {"at the paper's corner", SC_PRINT_DEFAULT, SC_PRINT_MARGIN_ADJUST, 100, 0, 0,
-       [](int, int, int x, int y) { return Box{-x, -y, 300 - x, 150 - y}; }},
+       [](int, int, int x, int y) {
+         return Box{-x, -y, 300 - x, 150 - y};
+       }},
   };
   const platform::DibImage picture = blackPicture(1.0, 0.5);
   for (const Case& item : cases) {

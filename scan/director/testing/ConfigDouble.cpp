@@ -22,11 +22,14 @@ LONG text(const char* value, LPVOID buffer, LPDWORD size) {
 extern "C" LONG GetConfigData(DWORD, DWORD item, DWORD, LPVOID buffer, LPDWORD size) {
   if (!size) return ERROR_CONFIG_OUT_OF_RANGE;
   switch (item) {
-    case CONFIG_MODEL_NAME: return text("Program Folder Model", buffer, size);
-    case CONFIG_REGISTRY_ROOT: return text("Software\\ScanTest", buffer, size);
+    case CONFIG_MODEL_NAME:
+      return text("Program Folder Model", buffer, size);
+    case CONFIG_REGISTRY_ROOT:
+      return text("Software\\ScanTest", buffer, size);
     case CONFIG_SHORT_PREFIX:
       *size = 0x40000000;
       return ERROR_CONFIG_INSUFFICIENT_BUFFER_SIZE;
-    default: return ERROR_CONFIG_UNDEFINED_ITEM;
+    default:
+      return ERROR_CONFIG_UNDEFINED_ITEM;
   }
 }
