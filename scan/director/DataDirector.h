@@ -151,8 +151,9 @@ class CSendInfo {
   virtual void SetInFile(const char* path) = 0;
   virtual void SetInFileList(const char* const* paths, int count) = 0;
   virtual int GetNumOfImages() const = 0;
-  // The program that receives the file (its path; the file becomes its one
-  // argument, no shell between).
+  // The command of the program that receives the file: its path (quoted, or
+  // ending with ".exe", when arguments of its own follow). The file becomes
+  // one more argument of its own; no shell reads the command.
   virtual void SetAppName(const char* program) = 0;
   virtual const char* GetAppName() const = 0;
   // Printing: the printer (empty: the default printer), the job's name and

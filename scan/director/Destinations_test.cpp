@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -261,6 +262,54 @@ TEST_F(ApplicationTest, AnOutFileWithBlanksAndShellCharactersArrivesAsOneArgumen
   ASSERT_EQ(words.size(), 3u);
   EXPECT_EQ(words[1], "C:\\Scans\\a & b; c (d).png");
   EXPECT_GT(std::stoll(words[2]), 0);
+}
+
+// The center appends switches of its own to a program's path; the file
+// still arrives as one argument after them.
+TEST_F(ApplicationTest, AnApplicationsOwnArgumentsComeBeforeTheFile) {
+  const struct {
+    const char* command;
+    std::vector<std::string> before;  // the arguments before the file
+  } cases[] = {
+      {"C:\\Program Files\\Photo Viewer\\viewer.exe -s", {"C:\\Program Files\\Photo Viewer\\viewer.exe", "-s"}},
+      {"\"C:\\Program Files\\Photo Viewer\\viewer.exe\" -s -x",
+       {"C:\\Program Files\\Photo Viewer\\viewer.exe", "-s", "-x"}},
+      {"C:\\Viewers\\VIEWER.EXE", {"C:\\Viewers\\VIEWER.EXE"}},
+  };
+  for (const auto& item : cases) {
+    SCOPED_TRACE(item.command);
+    std::remove((platform::rootPath() + "/application-runs.log").c_str());
+    CSendInfo* record = recordFor(DDS_APPLICATION);
+    record->SetAppName(item.command);
+    record->SetImageOutFile("C:\\Scans\\page.png");
+    ASSERT_EQ(send(record, page), DDS_SUCCESS);
+    std::vector<std::string> words = waitForRun();
+    ASSERT_EQ(words.size(), item.before.size() + 2);
+    EXPECT_EQ(std::vector<std::string>(words.begin(), words.begin() + static_cast<long>(item.before.size())),
+              item.before);
+    EXPECT_EQ(words[item.before.size()], "C:\\Scans\\page.png");
+  }
+}
+
+TEST(ApplicationCommandTest, AProgramsPathEndsWhereItsQuoteOrItsExeEnds) {
+  const struct {
+    const char* command;
+    const char* program;
+    const char* arguments;
+  } cases[] = {
+      {"C:\\Program Files\\App\\app.exe", "C:\\Program Files\\App\\app.exe", ""},
+      {"C:\\Program Files\\App\\app.EXE  -s -t", "C:\\Program Files\\App\\app.EXE", "-s -t"},
+      {"\"C:\\My Apps\\a.b.exe\" /x", "C:\\My Apps\\a.b.exe", "/x"},
+      {"C:\\Apps.exe dir\\tool.exe -q", "C:\\Apps.exe", "dir\\tool.exe -q"},
+      {"C:\\Tools\\runner", "C:\\Tools\\runner", ""},
+      {"\"unclosed -s", "\"unclosed -s", ""},
+  };
+  for (const auto& item : cases) {
+    SCOPED_TRACE(item.command);
+    const ApplicationCommand split = splitApplicationCommand(item.command);
+    EXPECT_EQ(split.program, item.program);
+    EXPECT_EQ(split.arguments, item.arguments);
+  }
 }
 
 TEST_F(ApplicationTest, AMissingProgramIsASendFailureAndLeavesNoFile) {

@@ -41,6 +41,15 @@ class MailSender : public Sender {
   int deliver(const std::vector<platform::DibImage>& pages, SendRecord& record) override;
 };
 
+// The record's application command: the program's path (a quoted first
+// part, else up to its ".exe", else the whole text) and the arguments of
+// its own that follow it (as written).
+struct ApplicationCommand {
+  std::string program;
+  std::string arguments;
+};
+ApplicationCommand splitApplicationCommand(const std::string& command);
+
 class ApplicationSender : public Sender {
  public:
   int deliver(const std::vector<platform::DibImage>& pages, SendRecord& record) override;
