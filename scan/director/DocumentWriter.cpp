@@ -22,7 +22,10 @@ int pictureFile(OutputFormat format, const platform::DibImage& page, std::vector
       error = platform::encodeImage(platform::ImageFormat::Png, page, &bytes);
       break;
     default:
-      error = platform::encodeImage(platform::ImageFormat::Jpeg, jpegReady(page), &bytes, 90);
+      // A colour page is encoded as it is: a copy of a letter page is 25 MB.
+      error = page.header.biBitCount == 24
+                  ? platform::encodeImage(platform::ImageFormat::Jpeg, page, &bytes, 90)
+                  : platform::encodeImage(platform::ImageFormat::Jpeg, jpegReady(page), &bytes, 90);
       break;
   }
   return error == 0 ? DDS_SUCCESS : DDS_ERROR_NO_MEMORY;
