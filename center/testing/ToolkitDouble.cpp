@@ -3,7 +3,7 @@
 #include "center/testing/ToolkitDouble.h"
 
 #include "center/testing/Pictures.h"
-#include "center/util/Iptk.h"
+#include "scan/toolkit/Iptk.h"
 #include "platform/files/files.h"
 #include "platform/kernel/kernel.h"
 
@@ -28,7 +28,7 @@ void record(const std::string& line) {
   CloseHandle(file);
 }
 
-constexpr int kFailed = 1;
+constexpr int kFailed = IPTK_ERROR_ARGUMENT;
 constexpr double kMetersPerInch = 0.0254;
 
 int stride(int width) { return (width * 3 + 3) & ~3; }
@@ -133,6 +133,18 @@ class ToolkitDouble final : public CIptk {
     }
     return replace(dib, cropped);
   }
+
+  // The scan side's operations: the center never calls them.
+  int GetCropRect(void*, int, RECT*) override { return IPTK_ERROR_ARGUMENT; }
+  int FindPhotos(void*, int*, RECT*, int, int) override { return IPTK_ERROR_ARGUMENT; }
+  int Deskew(void**, float*) override { return IPTK_ERROR_ARGUMENT; }
+  int SetColorMode(void**, int, int) override { return IPTK_ERROR_ARGUMENT; }
+  int Threshold(void**, int) override { return IPTK_ERROR_ARGUMENT; }
+  int AdjustBrightness(void**, int) override { return IPTK_ERROR_ARGUMENT; }
+  int AdjustContrast(void**, int) override { return IPTK_ERROR_ARGUMENT; }
+  int AdjustGamma(void**, float) override { return IPTK_ERROR_ARGUMENT; }
+  int Sharpen(void**, int) override { return IPTK_ERROR_ARGUMENT; }
+  int Invert(void**) override { return IPTK_ERROR_ARGUMENT; }
 };
 
 }  // namespace

@@ -6,7 +6,7 @@
 // success and 0 for failure unless stated; a missing toolkit never throws.
 #pragma once
 
-#include "center/util/Iptk.h"
+#include "scan/toolkit/Iptk.h"
 #include "center/util/LibInterface.h"
 
 class CIPTKInterface : public CLibInterface {
