@@ -3,6 +3,7 @@
 // time without "TDI3DCalcBndRect" (THREED_WITHOUT_BOUNDS) for the center's
 // check of an incomplete library.
 #include "center/testing/ThreeDDouble.h"
+
 #include "center/util/ThreeDLibrary.h"
 #include "platform/files/files.h"
 
@@ -27,8 +28,8 @@ int answer(const char* entry) {
 }
 
 void record(const std::string& line) {
-  HANDLE file = CreateFileA(center::testing::kThreeDLog, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = CreateFileA(center::testing::kThreeDLog, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return;
   const std::string entry = line + "\n";
   DWORD written = 0;
@@ -36,7 +37,9 @@ void record(const std::string& line) {
   CloseHandle(file);
 }
 
-std::string numbers(int a, int b, int c) { return std::to_string(a) + "|" + std::to_string(b) + "|" + std::to_string(c); }
+std::string numbers(int a, int b, int c) {
+  return std::to_string(a) + "|" + std::to_string(b) + "|" + std::to_string(c);
+}
 
 std::string files(char** list, int count) {
   std::string joined = std::to_string(count);

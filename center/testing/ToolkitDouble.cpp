@@ -3,9 +3,9 @@
 #include "center/testing/ToolkitDouble.h"
 
 #include "center/testing/Pictures.h"
-#include "scan/toolkit/Iptk.h"
 #include "platform/files/files.h"
 #include "platform/kernel/kernel.h"
+#include "scan/toolkit/Iptk.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,8 +19,8 @@ namespace {
 using center::testing::dibBytes;
 
 void record(const std::string& line) {
-  HANDLE file = CreateFileA(center::testing::kToolkitLog, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = CreateFileA(center::testing::kToolkitLog, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return;
   const std::string entry = line + "\n";
   DWORD written = 0;
@@ -126,9 +126,10 @@ class ToolkitDouble final : public CIptk {
     info->biHeight = newHeight;
     info->biSizeImage = static_cast<DWORD>(stride(newWidth) * newHeight);
     for (int y = 0; y < newHeight; ++y) {
-      const BYTE* from = bytes.data() + header->biSize +
-                         static_cast<std::size_t>(stride(width)) * (height - 1 - (top + y)) + left * 3;
-      BYTE* to = cropped.data() + sizeof(BITMAPINFOHEADER) + static_cast<std::size_t>(stride(newWidth)) * (newHeight - 1 - y);
+      const BYTE* from =
+          bytes.data() + header->biSize + static_cast<std::size_t>(stride(width)) * (height - 1 - (top + y)) + left * 3;
+      BYTE* to =
+          cropped.data() + sizeof(BITMAPINFOHEADER) + static_cast<std::size_t>(stride(newWidth)) * (newHeight - 1 - y);
       std::memcpy(to, from, static_cast<std::size_t>(newWidth) * 3);
     }
     return replace(dib, cropped);

@@ -10,10 +10,9 @@ struct BorderlessPaper {
 };
 
 constexpr BorderlessPaper kBorderlessPapers[] = {
-    {1, 296, "IDO_E2ES_LETTER"}, {5, 308, "IDO_E2ES_LEGAL"},    {9, 297, "IDO_E2ES_A4"},
-    {11, 298, "IDO_E2ES_A5"},    {258, 301, "IDO_E2ES_4X6"},    {266, 299, "IDO_E2ES_A6"},
-    {294, 304, "IDO_E2ES_L"},    {295, 305, "IDO_E2ES_2L"},     {300, 271, "IDO_E2ES_HAGAKI"},
-    {306, 302, "IDO_E2ES_312X5"}, {307, 303, "IDO_E2ES_5X7"}};
+    {1, 296, "IDO_E2ES_LETTER"},   {5, 308, "IDO_E2ES_LEGAL"},   {9, 297, "IDO_E2ES_A4"},   {11, 298, "IDO_E2ES_A5"},
+    {258, 301, "IDO_E2ES_4X6"},    {266, 299, "IDO_E2ES_A6"},    {294, 304, "IDO_E2ES_L"},  {295, 305, "IDO_E2ES_2L"},
+    {300, 271, "IDO_E2ES_HAGAKI"}, {306, 302, "IDO_E2ES_312X5"}, {307, 303, "IDO_E2ES_5X7"}};
 
 // Content this close to a corner of the page (printer pixels) prints only
 // without borders.

@@ -23,9 +23,9 @@ struct Row {
   short borderless;
   const char* option;
 };
-const Row kRows[] = {{1, 296, "IDO_E2ES_LETTER"}, {5, 308, "IDO_E2ES_LEGAL"},     {9, 297, "IDO_E2ES_A4"},
-                     {11, 298, "IDO_E2ES_A5"},    {258, 301, "IDO_E2ES_4X6"},     {266, 299, "IDO_E2ES_A6"},
-                     {294, 304, "IDO_E2ES_L"},    {295, 305, "IDO_E2ES_2L"},      {300, 271, "IDO_E2ES_HAGAKI"},
+const Row kRows[] = {{1, 296, "IDO_E2ES_LETTER"},  {5, 308, "IDO_E2ES_LEGAL"}, {9, 297, "IDO_E2ES_A4"},
+                     {11, 298, "IDO_E2ES_A5"},     {258, 301, "IDO_E2ES_4X6"}, {266, 299, "IDO_E2ES_A6"},
+                     {294, 304, "IDO_E2ES_L"},     {295, 305, "IDO_E2ES_2L"},  {300, 271, "IDO_E2ES_HAGAKI"},
                      {306, 302, "IDO_E2ES_312X5"}, {307, 303, "IDO_E2ES_5X7"}};
 
 std::vector<ui::testing::Option> edition(DWORD borderless, DWORD letter = 1) {
@@ -98,9 +98,9 @@ TEST(AIOBorderlessTest, ACopyWithContentNearACornerOfThePageGoesBorderless) {
   logToFile();
   OptionLibrary options("pnqtjswr.dll", edition(1));
   struct Case {
-    FRECT area;        // inches on the glass
-    int scale;         // percent
-    float outWidth;    // inches
+    FRECT area;      // inches on the glass
+    int scale;       // percent
+    float outWidth;  // inches
     float outHeight;
     int result;
     const char* says;  // the log's reason
@@ -110,7 +110,8 @@ TEST(AIOBorderlessTest, ACopyWithContentNearACornerOfThePageGoesBorderless) {
       {{6, 0.005f, 8.495f, 3}, 100, 0, 0, 1, "Content detected in top right corner"},
       {{0, 8, 2, 10.995f}, 100, 0, 0, 1, "Content detected in bottom corner"},
       {{6, 8, 8.499f, 10.999f}, 100, 0, 0, 1, "Content detected in bottom right corner"},
-      {{0.1f, 0.1f, 8.4f, 10.9f}, 100, 0, 0, 1, "Borderless needed if size is supported"},  // wider than the printable area
+      {{0.1f, 0.1f, 8.4f, 10.9f}, 100, 0, 0, 1, "Borderless needed if size is supported"},  // wider than the printable
+                                                                                            // area
       {{2, 2, 4, 4}, 100, 0, 0, 0, nullptr},
       {{2, 2, 4, 4}, 450, 0, 0, 1, "Supported Borderless size found: 296"},
       {{2, 2, 4, 4}, 100, 8.5f, 11, 1, "User selected paper size: 1"},
@@ -122,9 +123,9 @@ TEST(AIOBorderlessTest, ACopyWithContentNearACornerOfThePageGoesBorderless) {
     short paper = 1;
     CPoint dpi(600, 600);
     CRect printable(75, 75, 4950, 6450);
-    EXPECT_EQ(borderless.CheckForBorderlessCopy(kPrinter, paper, 8.5f, 11, c.scale, c.outWidth, c.outHeight, dpi,
-                                                printable),
-              c.result)
+    EXPECT_EQ(
+        borderless.CheckForBorderlessCopy(kPrinter, paper, 8.5f, 11, c.scale, c.outWidth, c.outHeight, dpi, printable),
+        c.result)
         << c.area.left << "," << c.area.top << " " << c.scale;
     EXPECT_EQ(paper, c.result ? kBorderlessLetter : 1);
     if (c.says) EXPECT_NE(logText().find(c.says), std::string::npos) << c.says << "\n" << logText();
@@ -157,10 +158,10 @@ TEST(AIOBorderlessTest, PrintsAndCopiesReadThePrintableAreaOfThePrintersPaper) {
     short after;
   };
   const Case cases[] = {
-      {1, 4, 6, 100, 0, 1},                    // a 4 x 6 picture on letter fits its margins
+      {1, 4, 6, 100, 0, 1},  // a 4 x 6 picture on letter fits its margins
       {1, 8.5f, 11, 100, 1, kBorderlessLetter},
-      {1, 4, 6, 200, 1, kBorderlessLetter},    // 8 x 12 inches
-      {5, 8.5f, 14, 100, 0, 5},                // the printer has no legal paper
+      {1, 4, 6, 200, 1, kBorderlessLetter},  // 8 x 12 inches
+      {5, 8.5f, 14, 100, 0, 5},              // the printer has no legal paper
   };
   for (const Case& c : cases) {
     CAIOBorderless borderless;

@@ -16,7 +16,8 @@ namespace {
 std::string packed(CAIOFileList& list, int count) {
   const BYTE* bytes = list.GetFileList(count);
   if (!bytes) return "(null)";
-  if (count == 0) return std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(list.GetBufferSize()));
+  if (count == 0)
+    return std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(list.GetBufferSize()));
   std::string text;
   int nuls = 0;
   for (std::size_t i = 0;; ++i) {

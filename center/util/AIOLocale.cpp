@@ -12,10 +12,10 @@
 namespace {
 
 // Identifiers of the locales that measure in inches.
-constexpr const char* kInchLocales[] = {
-    "00000409", "00002409", "00002009", "00002C09", "00000C0C", "00001009", "0000080A", "0000100A",
-    "0000140A", "0000180A", "00001C0A", "0000200A", "0000240A", "00002C0A", "0000340A", "0000380A",
-    "00003C0A", "0000400A", "0000440A", "0000480A", "00004C0A", "0000500A"};
+constexpr const char* kInchLocales[] = {"00000409", "00002409", "00002009", "00002C09", "00000C0C", "00001009",
+                                        "0000080A", "0000100A", "0000140A", "0000180A", "00001C0A", "0000200A",
+                                        "0000240A", "00002C0A", "0000340A", "0000380A", "00003C0A", "0000400A",
+                                        "0000440A", "0000480A", "00004C0A", "0000500A"};
 static_assert(std::size(kInchLocales) == 22);
 
 // Japanese, Korean (also Johab), Chinese of Hong Kong, the PRC, Singapore,

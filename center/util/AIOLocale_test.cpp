@@ -35,16 +35,16 @@ TEST(AIOLocaleTest, UnitsPaperScanSizeAndAsianCountriesFollowTheUsersLocale) {
   constexpr float kA4Width = 8.2677001953125f;
   constexpr float kA4Height = 11.692899703979492f;
   const Case cases[] = {
-      {"00000409", 1, 1, 8.5f, 11.0f, 0},            // English, United States
-      {"00000809", 2, 9, kA4Width, kA4Height, 0},    // English, United Kingdom
-      {"0000280A", 2, 9, kA4Width, kA4Height, 0},    // Spanish, Peru: metric like few of its neighbours
-      {"0000080A", 1, 1, 8.5f, 11.0f, 0},            // Spanish, Mexico
-      {"00000C0C", 1, 1, 8.5f, 11.0f, 0},            // French, Canada
-      {"00000c0c", 1, 1, 8.5f, 11.0f, 0},            // the same, as the registry may spell it
-      {"00000411", 2, 9, kA4Width, kA4Height, 1},    // Japanese
-      {"00001404", 2, 9, kA4Width, kA4Height, 1},    // Chinese, Macao
-      {"00001234", 2, 9, kA4Width, kA4Height, 0},    // unknown
-      {"", 2, 9, kA4Width, kA4Height, 0},            // none
+      {"00000409", 1, 1, 8.5f, 11.0f, 0},          // English, United States
+      {"00000809", 2, 9, kA4Width, kA4Height, 0},  // English, United Kingdom
+      {"0000280A", 2, 9, kA4Width, kA4Height, 0},  // Spanish, Peru: metric like few of its neighbours
+      {"0000080A", 1, 1, 8.5f, 11.0f, 0},          // Spanish, Mexico
+      {"00000C0C", 1, 1, 8.5f, 11.0f, 0},          // French, Canada
+      {"00000c0c", 1, 1, 8.5f, 11.0f, 0},          // the same, as the registry may spell it
+      {"00000411", 2, 9, kA4Width, kA4Height, 1},  // Japanese
+      {"00001404", 2, 9, kA4Width, kA4Height, 1},  // Chinese, Macao
+      {"00001234", 2, 9, kA4Width, kA4Height, 0},  // unknown
+      {"", 2, 9, kA4Width, kA4Height, 0},          // none
   };
   for (const Case& c : cases) {
     setUserLocale(c.locale);

@@ -26,7 +26,8 @@ int CCOMxInterface::ExpandDllPath(CString& name) {
   if (CRegistry::GetOSPlatform() == CRegistry::OS_PLATFORM_9X) {
     folder += "\\";
   } else {
-    folder += CRegistry::GetOSVer() == CRegistry::OS_NT4 ? "\\spool\\drivers\\w32x86\\2\\" : "\\spool\\drivers\\w32x86\\3\\";
+    folder +=
+        CRegistry::GetOSVer() == CRegistry::OS_NT4 ? "\\spool\\drivers\\w32x86\\2\\" : "\\spool\\drivers\\w32x86\\3\\";
   }
   name = folder + name;
   return 1;

@@ -1,8 +1,7 @@
 // This edition's printer among the spooler's printers, and the usage data
 // recorded for the attached printer's serial number.
-#include "center/util/UtilFunc.h"
-
 #include "center/testing/CenterTesting.h"
+#include "center/util/UtilFunc.h"
 #include "platform/files/testing/FileHelpers.h"
 #include "platform/spooler/spooler.h"
 #include "ui/testing/OptionLibrary.h"

@@ -6,9 +6,9 @@
 #include "platform/files/testing/FileHelpers.h"
 #include "platform/shell/shell.h"
 
-#include <gtest/gtest.h>
-
 #include <sys/stat.h>
+
+#include <gtest/gtest.h>
 
 #include <mutex>
 #include <set>
@@ -96,8 +96,11 @@ TEST_F(ShellOperationTest, DrivesAreToldByTheirTypeAndAMoveBecomesACopyWhereTheS
   const struct {
     const char* path;
     unsigned type;
-  } drives[] = {{"R:\\a.jpg", DRIVE_REMOTE}, {"D:\\a.jpg", DRIVE_CDROM}, {"C:\\a.jpg", DRIVE_FIXED},
-                {"C:\\", DRIVE_UNKNOWN},      {"\\\\server\\a.jpg", DRIVE_REMOTE}};
+  } drives[] = {{"R:\\a.jpg", DRIVE_REMOTE},
+                {"D:\\a.jpg", DRIVE_CDROM},
+                {"C:\\a.jpg", DRIVE_FIXED},
+                {"C:\\", DRIVE_UNKNOWN},
+                {"\\\\server\\a.jpg", DRIVE_REMOTE}};
   for (const auto& c : drives) EXPECT_EQ(CFileUtilFunc::TestDriveType(CString(c.path), c.type), 1) << c.path;
   ASSERT_TRUE(writeText("C:\\locked.jpg", "jpeg"));
   ASSERT_TRUE(SetFileAttributesA("C:\\locked.jpg", FILE_ATTRIBUTE_READONLY));
@@ -106,7 +109,7 @@ TEST_F(ShellOperationTest, DrivesAreToldByTheirTypeAndAMoveBecomesACopyWhereTheS
     const char* from;
     unsigned operation;
     unsigned result;
-  } rules[] = {{"R:\\a.jpg", FO_MOVE, FO_COPY},     {"D:\\a.jpg", FO_MOVE, FO_COPY},
+  } rules[] = {{"R:\\a.jpg", FO_MOVE, FO_COPY},      {"D:\\a.jpg", FO_MOVE, FO_COPY},
                {"C:\\locked.jpg", FO_MOVE, FO_COPY}, {"C:\\plain.jpg", FO_MOVE, FO_MOVE},
                {"R:\\a.jpg", FO_COPY, FO_COPY},      {"R:\\a.jpg", FO_DELETE, FO_DELETE}};
   for (const auto& c : rules)

@@ -6,8 +6,8 @@
 // success and 0 for failure unless stated; a missing toolkit never throws.
 #pragma once
 
-#include "scan/toolkit/Iptk.h"
 #include "center/util/LibInterface.h"
+#include "scan/toolkit/Iptk.h"
 
 class CIPTKInterface : public CLibInterface {
  public:

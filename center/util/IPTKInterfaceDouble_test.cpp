@@ -1,11 +1,10 @@
 // The imaging toolkit binding against the toolkit's double beside the
 // center utilities' code: when the toolkit is made, what reaches it, and
 // what the caller's image becomes.
-#include "center/util/IPTKInterface.h"
-
 #include "center/testing/Pictures.h"
 #include "center/testing/ToolkitDouble.h"
 #include "center/util/FileUtilFunc.h"
+#include "center/util/IPTKInterface.h"
 #include "platform/files/testing/FileHelpers.h"
 #include "platform/modules/modules.h"
 #include "platform/registry/registry.h"
@@ -140,8 +139,9 @@ TEST(IPTKInterfaceTest, AFailedLoadIsLoggedAndGivesNoImage) {
   CIPTKInterface toolkit;
   EXPECT_EQ(toolkit.LoadDIBFromFile(CString("C:\\photo.bmp")), nullptr);
   EXPECT_EQ(toolkit.GetIPTKErr(), 4);
-  EXPECT_NE(readText("C:\\pnqtgui.log").find("CIPTKInterface::LoadDIBFromImageFile failed to load image from: C:\\photo.bmp"),
-            std::string::npos);
+  EXPECT_NE(
+      readText("C:\\pnqtgui.log").find("CIPTKInterface::LoadDIBFromImageFile failed to load image from: C:\\photo.bmp"),
+      std::string::npos);
 }
 
 TEST(IPTKInterfaceTest, ResolutionRotationAndSizeChangesPassThroughToTheToolkit) {

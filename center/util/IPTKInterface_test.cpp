@@ -44,7 +44,8 @@ TEST(ToolkitTest, AQualityOutside2To255LoadsNothingAnd125SavesAFileTheToolkitRea
   ASSERT_EQ(dibWidth(loaded.block()), 4);
   ASSERT_EQ(dibHeight(loaded.block()), 4);
   for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 4; ++x) EXPECT_EQ(dibPixel(loaded.block(), x, y), dibPixel(picture.block(), x, y)) << x << "," << y;
+    for (int x = 0; x < 4; ++x)
+      EXPECT_EQ(dibPixel(loaded.block(), x, y), dibPixel(picture.block(), x, y)) << x << "," << y;
   ASSERT_TRUE(platform::testing::writeText("C:\\notes.txt", "not a picture"));
   EXPECT_EQ(toolkit.LoadDIBFromFile(CString("C:\\notes.txt")), nullptr);
 }

@@ -1,11 +1,10 @@
 // The library interfaces where their libraries are missing or incomplete:
 // a 3D effects library that lacks "TDI3DCalcBndRect", and no imaging
 // toolkit at all.
-#include "center/util/IPTKInterface.h"
-#include "center/util/ThreeDInterface.h"
-
 #include "center/testing/Pictures.h"
 #include "center/testing/ThreeDDouble.h"
+#include "center/util/IPTKInterface.h"
+#include "center/util/ThreeDInterface.h"
 #include "platform/files/testing/FileHelpers.h"
 #include "platform/modules/modules.h"
 

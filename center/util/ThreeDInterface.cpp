@@ -25,13 +25,12 @@ CThreeDInterface::~CThreeDInterface() = default;
 int CThreeDInterface::Initialize() {
   CString name(kThreeDFileName);
   HMODULE module = Init(name);
-  const bool complete = module && resolve(module, kThreeDEntryNames[0], m_pfnMotionPreview) &&
-                        resolve(module, kThreeDEntryNames[1], m_pfnMotionPrint) &&
-                        resolve(module, kThreeDEntryNames[2], m_pfn3DPreview) &&
-                        resolve(module, kThreeDEntryNames[3], m_pfn3DPrint) &&
-                        resolve(module, kThreeDEntryNames[4], m_pfnMorphPreview) &&
-                        resolve(module, kThreeDEntryNames[5], m_pfnMorphPrint) &&
-                        resolve(module, kThreeDEntryNames[6], m_pfnCalcBndRect);
+  const bool complete =
+      module && resolve(module, kThreeDEntryNames[0], m_pfnMotionPreview) &&
+      resolve(module, kThreeDEntryNames[1], m_pfnMotionPrint) &&
+      resolve(module, kThreeDEntryNames[2], m_pfn3DPreview) && resolve(module, kThreeDEntryNames[3], m_pfn3DPrint) &&
+      resolve(module, kThreeDEntryNames[4], m_pfnMorphPreview) &&
+      resolve(module, kThreeDEntryNames[5], m_pfnMorphPrint) && resolve(module, kThreeDEntryNames[6], m_pfnCalcBndRect);
   if (complete) return 1;
   if (m_hModule) {
     FreeLibrary(m_hModule);
@@ -95,8 +94,7 @@ int CThreeDInterface::CalculateBounds(char* second, RECT& bounds, RECT& area) {
   return result;
 }
 
-AIO_TASK_RESULT CThreeDInterface::DoMotionPreview(CStringList& files, CString& out, int* count, int a, int b,
-                                                  int c) {
+AIO_TASK_RESULT CThreeDInterface::DoMotionPreview(CStringList& files, CString& out, int* count, int a, int b, int c) {
   if (m_dwLastError) return AIO_TASK_FAILURE;
   CStringUtil outText;
   char* outBuffer = outText.GetBuffer(out);
@@ -143,8 +141,8 @@ AIO_TASK_RESULT CThreeDInterface::DoMorphPrint(CString& first, CString& second, 
   return InterpretThreeDReturnVal(m_pfnMorphPrint(firstBuffer, secondBuffer, outBuffer, a, b, c, 0, 0));
 }
 
-AIO_TASK_RESULT CThreeDInterface::Do3DPreview(CString& first, CString& second, CString& out, int* count, int a,
-                                              int b, int c, RECT& bounds, RECT area) {
+AIO_TASK_RESULT CThreeDInterface::Do3DPreview(CString& first, CString& second, CString& out, int* count, int a, int b,
+                                              int c, RECT& bounds, RECT area) {
   if (m_dwLastError) return AIO_TASK_FAILURE;
   CStringUtil firstText, secondText, outText;
   char* firstBuffer = firstText.GetBuffer(first);

@@ -9,8 +9,8 @@
 using TDIMotionPreviewFunction = int (*)(char** files, int count, char* out, int* made, int a, int b, int c);
 using TDIMotionPrintFunction = int (*)(char** files, int count, char* out, int a, int b, int c, int reserved1,
                                        int reserved2);
-using TDI3DPreviewFunction = int (*)(char* first, char* second, char* out, int* made, int a, int b, int c,
-                                     RECT bounds, RECT area);
+using TDI3DPreviewFunction = int (*)(char* first, char* second, char* out, int* made, int a, int b, int c, RECT bounds,
+                                     RECT area);
 using TDI3DPrintFunction = int (*)(char* first, char* second, char* out, int a, int b, int c, int reserved1,
                                    int reserved2, RECT bounds, RECT area);
 using TDIMorphPreviewFunction = int (*)(char* first, char* second, char* out, int* made, int a, int b, int c);

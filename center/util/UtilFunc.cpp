@@ -86,21 +86,37 @@ std::string upperCase(std::string text) {
 }
 
 // The placeholders, in the order they are looked for.
-enum class Placeholder { None, Windows, System, System32, ProgramFiles, MyDocuments, MyPictures, Root, AppDir,
-                         Accessories, AccessoriesNT };
+enum class Placeholder {
+  None,
+  Windows,
+  System,
+  System32,
+  ProgramFiles,
+  MyDocuments,
+  MyPictures,
+  Root,
+  AppDir,
+  Accessories,
+  AccessoriesNT
+};
 
 Placeholder findPlaceholder(const std::string& upper) {
   struct Name {
     const char* text;
     Placeholder placeholder;
   };
-  static constexpr Name kNames[] = {
-      {"%WINDOWS%", Placeholder::Windows},           {"%SYSTEMROOT%", Placeholder::Windows},
-      {"%SYSTEM%", Placeholder::System},             {"%SYSTEM32%", Placeholder::System32},
-      {"%PROGRAM FILES%", Placeholder::ProgramFiles}, {"%PROGRAMFILES%", Placeholder::ProgramFiles},
-      {"%MY DOCUMENTS%", Placeholder::MyDocuments},   {"%MY PICTURES%", Placeholder::MyPictures},
-      {"%ROOT%", Placeholder::Root},                 {"%APPDIR%", Placeholder::AppDir},
-      {"%ACCESSORIES%", Placeholder::Accessories},   {"%ACCESSORIES_NT%", Placeholder::AccessoriesNT}};
+  static constexpr Name kNames[] = {{"%WINDOWS%", Placeholder::Windows},
+                                    {"%SYSTEMROOT%", Placeholder::Windows},
+                                    {"%SYSTEM%", Placeholder::System},
+                                    {"%SYSTEM32%", Placeholder::System32},
+                                    {"%PROGRAM FILES%", Placeholder::ProgramFiles},
+                                    {"%PROGRAMFILES%", Placeholder::ProgramFiles},
+                                    {"%MY DOCUMENTS%", Placeholder::MyDocuments},
+                                    {"%MY PICTURES%", Placeholder::MyPictures},
+                                    {"%ROOT%", Placeholder::Root},
+                                    {"%APPDIR%", Placeholder::AppDir},
+                                    {"%ACCESSORIES%", Placeholder::Accessories},
+                                    {"%ACCESSORIES_NT%", Placeholder::AccessoriesNT}};
   for (const Name& name : kNames)
     if (upper.find(name.text) != std::string::npos) return name.placeholder;
   return Placeholder::None;
@@ -108,16 +124,26 @@ Placeholder findPlaceholder(const std::string& upper) {
 
 std::string placeholderFolder(Placeholder placeholder) {
   switch (placeholder) {
-    case Placeholder::Windows: return windowsFolder();
-    case Placeholder::System: return systemFolder();
-    case Placeholder::System32: return folderOf(&CUtilFunc::GetSystem32Directory);
-    case Placeholder::ProgramFiles: return folderOf(&CUtilFunc::GetProgramFilesDirectory);
-    case Placeholder::MyDocuments: return folderOf(&CUtilFunc::GetMyDocumentsDirectory);
-    case Placeholder::MyPictures: return folderOf(&CUtilFunc::GetMyPicturesDirectory);
-    case Placeholder::Root: return folderOf(&CUtilFunc::GetRootDirectory);
-    case Placeholder::AppDir: return moduleFolder("JetApp.dll");
-    case Placeholder::AccessoriesNT: return folderOf(&CUtilFunc::GetAccessories_NTDirectory);
-    default: return std::string();
+    case Placeholder::Windows:
+      return windowsFolder();
+    case Placeholder::System:
+      return systemFolder();
+    case Placeholder::System32:
+      return folderOf(&CUtilFunc::GetSystem32Directory);
+    case Placeholder::ProgramFiles:
+      return folderOf(&CUtilFunc::GetProgramFilesDirectory);
+    case Placeholder::MyDocuments:
+      return folderOf(&CUtilFunc::GetMyDocumentsDirectory);
+    case Placeholder::MyPictures:
+      return folderOf(&CUtilFunc::GetMyPicturesDirectory);
+    case Placeholder::Root:
+      return folderOf(&CUtilFunc::GetRootDirectory);
+    case Placeholder::AppDir:
+      return moduleFolder("JetApp.dll");
+    case Placeholder::AccessoriesNT:
+      return folderOf(&CUtilFunc::GetAccessories_NTDirectory);
+    default:
+      return std::string();
   }
 }
 
@@ -131,8 +157,7 @@ bool fileExists(const std::string& path) {
 std::string accessoriesPath(const std::string& tail) {
   const std::string programFiles = withBackslash(folderOf(&CUtilFunc::GetProgramFilesDirectory));
   const std::string candidates[] = {folderOf(&CUtilFunc::GetAccessoriesDirectory),
-                                    folderOf(&CUtilFunc::GetAccessories_NTDirectory),
-                                    programFiles + "Accessories\\"};
+                                    folderOf(&CUtilFunc::GetAccessories_NTDirectory), programFiles + "Accessories\\"};
   for (const std::string& folder : candidates) {
     const std::string path = withBackslash(folder) + tail;
     if (fileExists(path)) return path;
@@ -327,7 +352,8 @@ char* CUtilFunc::AddBackSlashToString(char* text) {
 
 int CUtilFunc::IsFileExist(char* path) {
   if (!path) return 0;
-  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file =
+      CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return 0;
   CloseHandle(file);
   return 1;
@@ -342,8 +368,9 @@ int CUtilFunc::ConvertPathName(char* path) {
   // placeholder that ends the path leaves none.
   const std::size_t percent = original.rfind('%');
   const std::string tail = percent + 2 <= original.size() ? original.substr(percent + 2) : std::string();
-  const std::string result =
-      placeholder == Placeholder::Accessories ? accessoriesPath(tail) : withBackslash(placeholderFolder(placeholder)) + tail;
+  const std::string result = placeholder == Placeholder::Accessories
+                                 ? accessoriesPath(tail)
+                                 : withBackslash(placeholderFolder(placeholder)) + tail;
   // Written in place: a result the caller's MAX_PATH cannot hold leaves the path.
   copyBounded(path, MAX_PATH, result);
   return 0;
@@ -502,8 +529,8 @@ int CUtilFunc::Is9xOS() {
 
 // ---------------------------------------------------- scans and results
 
-long double CUtilFunc::CreateFileSize(float width, float height, AIO_COLOR_INTENT intent, int resolution,
-                                      double& size, FILE_SIZE_UNIT& unit) {
+long double CUtilFunc::CreateFileSize(float width, float height, AIO_COLOR_INTENT intent, int resolution, double& size,
+                                      FILE_SIZE_UNIT& unit) {
   const int bits = intent == AIO_COLOR_BLACK_WHITE ? 1
                    : intent == AIO_COLOR_GRAYSCALE ? 8
                    : intent == AIO_COLOR_COLOR     ? 24
@@ -524,22 +551,32 @@ long double CUtilFunc::CreateFileSize(float width, float height, AIO_COLOR_INTEN
 
 AIO_COLOR_INTENT CUtilFunc::ConvertScanIntentToColorIntent(AIO_SCAN_INTENT intent) {
   switch (intent) {
-    case AIO_SCAN_BW_PHOTO: return AIO_COLOR_GRAYSCALE;
-    case AIO_SCAN_BW_DOCUMENT: return AIO_COLOR_BLACK_WHITE;
+    case AIO_SCAN_BW_PHOTO:
+      return AIO_COLOR_GRAYSCALE;
+    case AIO_SCAN_BW_DOCUMENT:
+      return AIO_COLOR_BLACK_WHITE;
     case AIO_SCAN_ADVANCED:
-    case AIO_SCAN_NO_SELECTION: return AIO_COLOR_NONE;
-    default: return AIO_COLOR_COLOR;
+    case AIO_SCAN_NO_SELECTION:
+      return AIO_COLOR_NONE;
+    default:
+      return AIO_COLOR_COLOR;
   }
 }
 
 AIO_TASK_RESULT CUtilFunc::TranslateMemoryStatus(long status) {
   switch (status) {
-    case SCAN_MEMORY_OK: return AIO_TASK_SUCCESS;
-    case SCAN_MEMORY_ERROR_28: return AIO_TASK_MEMORY_ERROR_28;
-    case SCAN_MEMORY_ERROR_29: return AIO_TASK_MEMORY_ERROR_29;
-    case SCAN_MEMORY_ERROR_30: return AIO_TASK_MEMORY_ERROR_30;
-    case SCAN_MEMORY_ERROR_27: return AIO_TASK_MEMORY_ERROR_27;
-    default: return AIO_TASK_FAILURE;
+    case SCAN_MEMORY_OK:
+      return AIO_TASK_SUCCESS;
+    case SCAN_MEMORY_ERROR_28:
+      return AIO_TASK_MEMORY_ERROR_28;
+    case SCAN_MEMORY_ERROR_29:
+      return AIO_TASK_MEMORY_ERROR_29;
+    case SCAN_MEMORY_ERROR_30:
+      return AIO_TASK_MEMORY_ERROR_30;
+    case SCAN_MEMORY_ERROR_27:
+      return AIO_TASK_MEMORY_ERROR_27;
+    default:
+      return AIO_TASK_FAILURE;
   }
 }
 

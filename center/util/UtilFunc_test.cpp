@@ -165,8 +165,9 @@ TEST(UtilFuncTest, RegistryTextsAreReadWithinTheirBound) {
     int result;
     std::string text;
   };
-  const Case cases[] = {{"Short", 1, "value"},   {"Longest", 1, std::string(254, 'a')}, {"TooLong", 0, "-"},
-                        {"Expand", 1, "%WINDOWS%"}, {"Number", 0, "-"},                  {"Missing", 0, "-"}};
+  const Case cases[] = {{"Short", 1, "value"}, {"Longest", 1, std::string(254, 'a')},
+                        {"TooLong", 0, "-"},   {"Expand", 1, "%WINDOWS%"},
+                        {"Number", 0, "-"},    {"Missing", 0, "-"}};
   for (const Case& c : cases) {
     char out[256] = "-";
     char keyName[] = "SOFTWARE\\Test";
@@ -370,10 +371,14 @@ TEST(UtilFuncTest, IntentsAndMemoryStatusesTranslate) {
   const struct {
     AIO_SCAN_INTENT scan;
     AIO_COLOR_INTENT color;
-  } intents[] = {{AIO_SCAN_BW_PHOTO, AIO_COLOR_GRAYSCALE},      {AIO_SCAN_BW_DOCUMENT, AIO_COLOR_BLACK_WHITE},
-                 {AIO_SCAN_COLOR_PHOTO, AIO_COLOR_COLOR},       {AIO_SCAN_COLOR_DOCUMENT, AIO_COLOR_COLOR},
-                 {AIO_SCAN_ADVANCED, AIO_COLOR_NONE},           {AIO_SCAN_NO_SELECTION, AIO_COLOR_NONE},
-                 {static_cast<AIO_SCAN_INTENT>(0), AIO_COLOR_COLOR}, {static_cast<AIO_SCAN_INTENT>(9), AIO_COLOR_COLOR}};
+  } intents[] = {{AIO_SCAN_BW_PHOTO, AIO_COLOR_GRAYSCALE},
+                 {AIO_SCAN_BW_DOCUMENT, AIO_COLOR_BLACK_WHITE},
+                 {AIO_SCAN_COLOR_PHOTO, AIO_COLOR_COLOR},
+                 {AIO_SCAN_COLOR_DOCUMENT, AIO_COLOR_COLOR},
+                 {AIO_SCAN_ADVANCED, AIO_COLOR_NONE},
+                 {AIO_SCAN_NO_SELECTION, AIO_COLOR_NONE},
+                 {static_cast<AIO_SCAN_INTENT>(0), AIO_COLOR_COLOR},
+                 {static_cast<AIO_SCAN_INTENT>(9), AIO_COLOR_COLOR}};
   for (const auto& c : intents) EXPECT_EQ(CUtilFunc::ConvertScanIntentToColorIntent(c.scan), c.color) << c.scan;
   const struct {
     long status;
