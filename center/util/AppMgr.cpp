@@ -120,6 +120,24 @@ std::string appInfoName(int index) {
   return name;
 }
 
+// A stored record is taken only at its exact size, its texts terminated.
+int readRecord(CRegistry& registry, const char* name, tagVIEWAPPINFO* record) {
+  if (!record) return 0;
+  std::vector<BYTE> data(sizeof(tagVIEWAPPINFO) + 1);
+  DWORD size = static_cast<DWORD>(data.size());
+  DWORD type = 0;
+  try {
+    registry.Read(data.data(), &size, &type, name);
+  } catch (CRegistryException* error) {
+    error->Delete();
+    return 0;
+  }
+  if (size != sizeof(tagVIEWAPPINFO)) return 0;
+  std::memcpy(record, data.data(), sizeof(tagVIEWAPPINFO));
+  terminateTexts(*record);
+  return 1;
+}
+
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CAppMgr, CObject)
@@ -221,24 +239,6 @@ int CAppMgr::UpdateAppList(CList<tagVIEWAPPINFO*>& list, int clearShortNames) {
     ++written;
   }
   return written;
-}
-
-// A stored record is taken only at its exact size, its texts terminated.
-static int readRecord(CRegistry& registry, const char* name, tagVIEWAPPINFO* record) {
-  if (!record) return 0;
-  std::vector<BYTE> data(sizeof(tagVIEWAPPINFO) + 1);
-  DWORD size = static_cast<DWORD>(data.size());
-  DWORD type = 0;
-  try {
-    registry.Read(data.data(), &size, &type, name);
-  } catch (CRegistryException* error) {
-    error->Delete();
-    return 0;
-  }
-  if (size != sizeof(tagVIEWAPPINFO)) return 0;
-  std::memcpy(record, data.data(), sizeof(tagVIEWAPPINFO));
-  terminateTexts(*record);
-  return 1;
 }
 
 int CAppMgr::GetAppInfo(tagVIEWAPPINFO* record, int index) {
