@@ -1,18 +1,54 @@
 // The library interfaces where their libraries are missing or incomplete:
 // a 3D effects library that lacks "TDI3DCalcBndRect", and no imaging
-// toolkit at all.
+// toolkit at all; and no application list "QCTR_APP.INI" beside the
+// program.
 #include "center/testing/Pictures.h"
 #include "center/testing/ThreeDDouble.h"
+#include "center/util/AppMgr.h"
 #include "center/util/IPTKInterface.h"
 #include "center/util/ThreeDInterface.h"
 #include "platform/files/testing/FileHelpers.h"
 #include "platform/modules/modules.h"
+#include "ui/util/CRegistry.h"
+#include "ui/util/CRegistryException.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
+
+DWORD centerNumber(const char* name) {
+  CRegistry registry;
+  registry.InitMode(CRegistry::MODE_PRODUCT);
+  DWORD value = 0xFFFFFFFF;
+  DWORD size = sizeof value;
+  if (!registry.Open(nullptr, "AIO", 0, KEY_READ)) return value;
+  try {
+    registry.Read(reinterpret_cast<BYTE*>(&value), &size, nullptr, name);
+  } catch (CRegistryException* error) {
+    error->Delete();
+    return 0xFFFFFFFF;
+  }
+  return value;
+}
+
+TEST(AppListWithoutIniTest, NoApplicationsAreListedAndTheButtonSettingIsStillWritten) {
+  ASSERT_TRUE(platform::testing::writeText("C:\\notepad.exe", "MZ"));
+  CAppMgr manager;
+  EXPECT_EQ(manager.CreateAppList(0), 0);
+  EXPECT_EQ(centerNumber("AppListSize"), 0u);
+  EXPECT_EQ(centerNumber("ShowGUIOnButtonPress"), 1u);
+  tagVIEWAPPINFO record{};
+  EXPECT_EQ(manager.GetDefaultAppInfo(&record), 0);
+  EXPECT_EQ(manager.GetAppListCount(1), 4);
+  // The file is named only beside the program: the demo's list one folder
+  // up is not reached.
+  tagVIEWAPPINFO* list = &record;
+  char climbing[] = "..\\QCTR_APP.INI";
+  EXPECT_EQ(manager.FindINIApp(&list, climbing, nullptr), 0);
+  EXPECT_EQ(list, nullptr);
+}
 
 TEST(ThreeDInterfaceIncompleteTest, ALibraryWithoutOneEntryIsNotUsedAtAll) {
   CThreeDInterface threeD;
