@@ -2,7 +2,7 @@
 
 bool readDibLayout(const BITMAPINFOHEADER& header, std::size_t blockBytes, DibLayout& layout) {
   if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biSize > 1024) return false;
-  if (header.biWidth <= 0 || header.biHeight == 0 || header.biHeight == LONG_MIN) return false;
+  if (header.biWidth <= 0 || header.biHeight == 0 || header.biHeight == std::numeric_limits<LONG>::min()) return false;
   std::size_t colours = 0;
   switch (header.biBitCount) {
     case 1:

@@ -7,6 +7,7 @@
 #include "platform/gdi/gdi.h"
 
 #include <cstddef>
+#include <limits>
 
 struct DibLayout {
   std::size_t bitsOffset = 0;  // from the header's first byte

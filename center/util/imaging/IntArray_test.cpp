@@ -24,11 +24,13 @@ TEST(IntArrayTest, AssignmentLeavesExactlyTheOtherArraysElements) {
   EXPECT_EQ(contents(longer), (std::vector<int>{1, 2}));
   EXPECT_EQ(longer.Find(9), -1);
   EXPECT_EQ(longer.Find(2), 1);
-  longer = longer;
+  CIntArray& same = longer;
+  longer = same;
   EXPECT_EQ(contents(longer), (std::vector<int>{1, 2})) << "self-assignment changes nothing";
   CIntArray copy(longer);
   EXPECT_EQ(contents(copy), (std::vector<int>{1, 2}));
-  copy.GetArray()->SetAt(0, 5);
+  int five = 5;
+  copy.GetArray()->SetAt(0, five);
   EXPECT_EQ(longer.Find(5), -1) << "a copy owns its own elements";
 }
 
