@@ -514,4 +514,58 @@ TEST_F(GUIDIBTest, AnAssignedCopySharesTheSourceWithoutDeletingIt) {
   GlobalFree(dib);
 }
 
+// Turns clockwise through the imaging toolkit: a picture whose left half is
+// red has it on top after a quarter turn.
+TEST_F(GUIDIBTest, RotationTurnsClockwiseByHalfTurnsThroughTheToolkit) {
+  HGLOBAL dib = makeDib(rgb(40, 20), [](int x, int) { return x < 20 ? kRed : kGreen; });
+  CGUIDIB image;
+  HBITMAP source = image.CreateHBMPFromDIB(dib, &m_dc);
+  ASSERT_NE(source, nullptr);
+  const struct {
+    float angle;
+    Size size;
+    int redX, redY, greenX, greenY;
+  } cases[] = {{0.5f, {20, 40}, 10, 5, 10, 35}, {1.0f, {40, 20}, 35, 10, 5, 10}, {1.5f, {20, 40}, 10, 35, 10, 5},
+               {2.0f, {40, 20}, 5, 10, 35, 10}};
+  for (const auto& c : cases) {
+    HBITMAP turned = image.RotateBitmap(source, c.angle);
+    ASSERT_NE(turned, nullptr) << c.angle;
+    EXPECT_EQ(bitmapSize(turned).w, c.size.w) << c.angle;
+    EXPECT_EQ(bitmapSize(turned).h, c.size.h) << c.angle;
+    EXPECT_TRUE(near(pixelOf(turned, c.redX, c.redY), kRed, 8)) << c.angle;
+    EXPECT_TRUE(near(pixelOf(turned, c.greenX, c.greenY), kGreen, 8)) << c.angle;
+  }
+  EXPECT_NE(GetObjectType(source), 0u) << "the source stays";
+  // Scaling with a quarter turn gives the turned picture, its canvas swapped
+  // back to the unturned frame.
+  HBITMAP scaled = image.ScaleHBMP(20, 40, 0, 0, 0.5f, 0, 0, 1, 0);
+  ASSERT_NE(scaled, nullptr);
+  EXPECT_EQ(bitmapSize(scaled).w, 20);
+  EXPECT_EQ(bitmapSize(scaled).h, 40);
+  EXPECT_TRUE(near(pixelOf(scaled, 10, 5), kRed, 8));
+  EXPECT_EQ(image.GetCanvasWidth(), 40);
+  EXPECT_EQ(image.GetCanvasHeight(), 20);
+  GlobalFree(dib);
+}
+
+TEST_F(GUIDIBTest, TheGdiplusStretchDrawsTheSourceRectangleAtTheOrigin) {
+  HGLOBAL dib = makeDib(rgb(40, 20), quadrants(40, 20));
+  CGUIDIB image;
+  HBITMAP source = image.CreateHBMPFromDIB(dib, &m_dc);
+  ASSERT_NE(source, nullptr);
+  HBITMAP target = CreateCompatibleBitmap(m_screen, 30, 30);
+  CDC to;
+  to.CreateCompatibleDC(&m_dc);
+  const HGDIOBJ old = to.SelectObject(target);
+  to.FillSolidRect(0, 0, 30, 30, kBlack);
+  // The bottom half of the source, to 20 x 10 at the origin whatever x and y say.
+  EXPECT_EQ(CGUIDIB::GDIStretchBlt(&to, 7, 7, 20, 10, &source, 0, 10, 40, 10), 0);
+  EXPECT_TRUE(near(to.GetPixel(4, 5), kBlue, 16)) << hex(to.GetPixel(4, 5));
+  EXPECT_TRUE(near(to.GetPixel(15, 5), kWhite, 16)) << hex(to.GetPixel(15, 5));
+  EXPECT_EQ(to.GetPixel(25, 25), kBlack);
+  to.SelectObject(old);
+  DeleteObject(target);
+  GlobalFree(dib);
+}
+
 }  // namespace
