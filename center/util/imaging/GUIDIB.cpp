@@ -7,7 +7,9 @@
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/user/user.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -742,4 +744,369 @@ int CGUIDIB::FindConstrainingEdge(int w, int h, int boxW, int boxH) {
   if (h == 0) return 1;
   const int t = static_cast<int>((static_cast<long long>(w) * boxH) / h);
   return t < boxW ? 2 : 1;
+}
+
+// ------------------------------------------------------ copy-preview layouts
+
+namespace {
+
+void line(HDC dc, int x1, int y1, int x2, int y2) {
+  ::MoveToEx(dc, x1, y1, nullptr);
+  ::LineTo(dc, x2, y2);
+}
+
+void fillRect(HDC dc, int left, int top, int right, int bottom, COLORREF colour) {
+  const RECT rect{left, top, right, bottom};
+  HBRUSH brush = ::CreateSolidBrush(colour);
+  ::FillRect(dc, &rect, brush);
+  ::DeleteObject(brush);
+}
+
+struct Extent {
+  int w, h;
+};
+
+float sideMargin(unsigned long paper) { return (paper == 1 || paper == 5) ? 0.25f : 0.133333f; }
+
+}  // namespace
+
+HBITMAP CGUIDIB::CreatePosterHBMP(int tiles, int cx, int cy, float angle) {
+  if (m_hSource == nullptr || cx <= 0 || cy <= 0) return nullptr;
+  m_nRefWidth = cx;
+  m_nRefHeight = cy;
+  m_nOutputWidth = m_nOutputHeight = 0;
+  HBITMAP poster = screenCompatibleBitmap(cx, cy);
+  replace(m_hPoster, poster);
+  if (poster == nullptr) return nullptr;
+  CDC out, from, copyDC;
+  out.Attach(screenCompatibleDC());
+  from.Attach(screenCompatibleDC());
+  copyDC.Attach(screenCompatibleDC());
+  const HGDIOBJ oldOut = out.SelectObject(poster);
+  const HGDIOBJ oldFrom = from.SelectObject(m_hSource);
+  setHalftone(out);
+  fillWhite(out, cx, cy);
+
+  const bool selection = m_nSelWidth != 0 && m_nSelHeight != 0;
+  int fitW = cx, fitH = cy;
+  int sx = 0, sy = 0, sw = m_nBitmapWidth, sh = m_nBitmapHeight;
+  if (selection) {
+    if (FindConstrainingEdge(m_nSelWidth, m_nSelHeight, cx, cy) == 1) {
+      fitH = static_cast<int>(static_cast<double>(m_nSelHeight) * cx / m_nSelWidth);
+    } else {
+      fitW = static_cast<int>(static_cast<double>(cy) * m_nSelWidth / m_nSelHeight);
+    }
+    sw = static_cast<int>(static_cast<double>(m_nBitmapWidth) * m_nSelWidth / cx);
+    sh = static_cast<int>(static_cast<double>(m_nBitmapHeight) * m_nSelHeight / cy);
+    sx = static_cast<int>(static_cast<double>(m_nSelLeft) * m_nBitmapWidth / cx);
+    sy = static_cast<int>(static_cast<double>(m_nSelTop) * m_nBitmapHeight / cy);
+  } else if (m_nBitmapWidth > 0 && m_nBitmapHeight > 0) {
+    if (FindConstrainingEdge(m_nBitmapWidth, m_nBitmapHeight, cx, cy) == 1) {
+      fitH = m_nBitmapHeight * cx / m_nBitmapWidth;
+    } else {
+      fitW = cy * m_nBitmapWidth / m_nBitmapHeight;
+    }
+  }
+  m_nOutputWidth = fitW;
+  m_nOutputHeight = fitH;
+  StepStretchBlt(&out, 0, 0, fitW, fitH, &from, sx, sy, sw, sh, SRCCOPY);
+  HBITMAP copy = screenCompatibleBitmap(fitW, fitH);
+  if (copy != nullptr) {
+    HGDIOBJ oldCopy = copyDC.SelectObject(copy);
+    copyDC.BitBlt(0, 0, fitW, fitH, &out, 0, 0, SRCCOPY);
+    copyDC.SelectObject(oldCopy);
+    HBITMAP drawn = copy;
+    if (angle != 0.0f && angle != 2.0f) {
+      if (HBITMAP turned = RotateBitmap(copy, angle)) drawn = turned;
+    }
+    const Extent size = [&] {
+      BITMAP info{};
+      ::GetObjectA(drawn, sizeof info, &info);
+      return Extent{info.bmWidth, info.bmHeight};
+    }();
+    fillWhite(out, cx, cy);
+    if (size.w > 0 && size.h > 0) {
+      const double factor = std::min(static_cast<double>(cx) / size.w, static_cast<double>(cy) / size.h);
+      oldCopy = copyDC.SelectObject(drawn);
+      out.StretchBlt(0, 0, static_cast<int>(size.w * factor), static_cast<int>(size.h * factor), &copyDC, 0, 0, size.w,
+                     size.h, SRCCOPY);
+      copyDC.SelectObject(oldCopy);
+    }
+    ::DeleteObject(copy);
+  }
+
+  const HGDIOBJ oldPen = out.SelectObject(::GetStockObject(BLACK_PEN));
+  ::MoveToEx(out, 0, 0, nullptr);
+  ::LineTo(out, 0, cy - 1);
+  ::LineTo(out, cx - 1, cy - 1);
+  ::LineTo(out, cx - 1, 0);
+  ::LineTo(out, 0, 0);
+  if (tiles >= 2 && tiles <= 4) {
+    const double f = tiles == 2 ? 0.5 : tiles == 3 ? 1.0 / 3 : 0.25;
+    const double q = cx * f;
+    const double r = cy * f;
+    std::vector<int> columns, rows;
+    for (int k = 1; k < tiles; ++k) {
+      columns.push_back(static_cast<int>(k == 2 ? q + q : q * k));
+      rows.push_back(static_cast<int>(k == 2 ? r + r : r * k));
+    }
+    const HGDIOBJ black = ::GetStockObject(BLACK_PEN);
+    const HGDIOBJ white = ::GetStockObject(WHITE_PEN);
+    for (int v : columns) {
+      out.SelectObject(black);
+      line(out, v - 1, 0, v - 1, cy);
+      out.SelectObject(white);
+      line(out, v, 0, v, cy);
+      out.SelectObject(black);
+      line(out, v + 1, 0, v + 1, cy);
+    }
+    // The black edges of a horizontal cut stop at the vertical cuts.
+    const auto brokenLine = [&](int y) {
+      int start = 0;
+      for (int v : columns) {
+        line(out, start, y, v - 1, y);
+        start = v + 1;
+      }
+      line(out, start, y, cx, y);
+    };
+    for (int h : rows) {
+      out.SelectObject(black);
+      brokenLine(h - 1);
+      out.SelectObject(white);
+      line(out, 0, h, cx, h);
+      out.SelectObject(black);
+      brokenLine(h + 1);
+    }
+  }
+  out.SelectObject(oldPen);
+  out.SelectObject(oldOut);
+  from.SelectObject(oldFrom);
+  return m_hPoster;
+}
+
+HBITMAP CGUIDIB::CreateCloneHBMP(int copies, int tileW, int tileH, int cx, int cy, int tileRotation,
+                                 int useSelectionSize) {
+  if (m_hSource == nullptr || cx <= 0 || cy <= 0) return nullptr;
+  m_nRefWidth = cx;
+  m_nRefHeight = cy;
+  HBITMAP clone = screenCompatibleBitmap(cx, cy);
+  replace(m_hClone, clone);
+  if (clone == nullptr) return nullptr;
+  m_nCanvasWidth = cx;
+  m_nCanvasHeight = cy;
+  CDC out, from, tileDC;
+  out.Attach(screenCompatibleDC());
+  from.Attach(screenCompatibleDC());
+  tileDC.Attach(screenCompatibleDC());
+  const HGDIOBJ oldOut = out.SelectObject(clone);
+  fillWhite(out, std::max(cx, m_nPreviewWidth), std::max(cy, m_nPreviewHeight));
+
+  const bool selection = m_nSelWidth != 0 && m_nSelHeight != 0;
+  int sx = 0, sy = 0, sw = m_nBitmapWidth, sh = m_nBitmapHeight;
+  if (selection) {
+    sw = static_cast<int>(static_cast<double>(m_nBitmapWidth) * m_nSelWidth / cx);
+    sh = static_cast<int>(static_cast<double>(m_nBitmapHeight) * m_nSelHeight / cy);
+    sx = static_cast<int>(static_cast<double>(m_nSelLeft) * m_nBitmapWidth / cx);
+    sy = static_cast<int>(static_cast<double>(m_nSelTop) * m_nBitmapHeight / cy);
+  }
+  const int w = selection ? m_nSelWidth : m_nBitmapWidth;
+  const int h = selection ? m_nSelHeight : m_nBitmapHeight;
+  int tileSizeW = tileW, tileSizeH = tileH;
+  if (useSelectionSize) {
+    if (selection) {
+      tileSizeW = m_nSelWidth;
+      tileSizeH = m_nSelHeight;
+    }
+  } else if (w > 0 && h > 0) {
+    if (FindConstrainingEdge(w, h, tileW, tileH) == 1) {
+      tileSizeH = tileW * h / w;
+    } else {
+      tileSizeW = tileH * w / h;
+    }
+  }
+  m_nOutputWidth = tileSizeW;
+  m_nOutputHeight = tileSizeH;
+  HBITMAP tile = screenCompatibleBitmap(tileSizeW, tileSizeH);
+  if (tile == nullptr) {
+    out.SelectObject(oldOut);
+    return DrawPaperSizeRep(m_hClone, 0, 1, 1, 1, 0);
+  }
+  const HGDIOBJ oldFrom = from.SelectObject(m_hSource);
+  HGDIOBJ oldTile = tileDC.SelectObject(tile);
+  fillWhite(tileDC, tileSizeW, tileSizeH);
+  StepStretchBlt(&tileDC, 0, 0, tileSizeW, tileSizeH, &from, sx, sy, sw, sh, SRCCOPY);
+  tileDC.SelectObject(oldTile);
+  from.SelectObject(oldFrom);
+
+  HBITMAP drawn = tile;
+  int tw = tileSizeW, th = tileSizeH;
+  const bool turn = tileRotation == 0 ? (copies == 2 || copies == 3 || copies == 8) : copies == 4;
+  if (turn) {
+    if (HBITMAP turned = RotateBitmap(tile, 0.5f)) {
+      // The turned tile has a slot of its own.
+      replace(m_hRotatedTile, turned);
+      m_hRotated = nullptr;
+      drawn = turned;
+      std::swap(tw, th);
+    }
+  }
+
+  const int y1 = static_cast<int>(cy * 9.95 / 11.7);
+  const int y2 = static_cast<int>(cy * 9.75 / 11.7);
+  const int x4 = static_cast<int>(cx * 7.5 / 8.5);
+  const int x8 = static_cast<int>(cx * 6.375 / 8.5);
+  int limitW = tw, limitH = th;
+  if (useSelectionSize) {
+    switch (copies) {
+      case 2:
+        limitW = static_cast<int>(cx * 6.5 / 8.5);
+        limitH = static_cast<int>(y1 * 0.5);
+        break;
+      case 3:
+        limitW = static_cast<int>(cx * 4.35 / 8.5);
+        limitH = static_cast<int>(y1 * 0.33333334f);
+        break;
+      case 4:
+        limitW = static_cast<int>(x4 * 0.5);
+        limitH = static_cast<int>(y2 * 0.5);
+        break;
+      case 8:
+        limitW = x8 / 2;
+        limitH = y2 / 4;
+        break;
+    }
+  }
+  const int copyW = std::min(tw, limitW);
+  const int copyH = std::min(th, limitH);
+  // A copy too wide for its place keeps the tile's right part.
+  const int fromX = copies != 4 && tw > limitW ? tw - limitW : 0;
+  std::vector<int> xs, ys;
+  switch (copies) {
+    case 2:
+      xs = {cx - copyW - 30};
+      ys = {0, static_cast<int>(y1 * 0.5) + 8};
+      break;
+    case 3:
+      xs = {cx - copyW - 75};
+      ys = {0, static_cast<int>(y1 * (1.0 / 3)) + 4, static_cast<int>(2 * y1 * (1.0 / 3)) + 8};
+      break;
+    case 4:
+      xs = {8, static_cast<int>(x4 * 0.5) + 24};
+      ys = {0, static_cast<int>(y2 * 0.5) + 8};
+      break;
+    case 8:
+      xs = {cx - copyW - 30, static_cast<int>(x8 * 0.5) - copyW + 35};
+      ys = {0, static_cast<int>(y2 * 0.25) + 4, static_cast<int>(y2 * 0.5) + 8, static_cast<int>(y2 * 3 * 0.25) + 12};
+      break;
+  }
+  oldTile = tileDC.SelectObject(drawn);
+  for (int y : ys) {
+    for (int x : xs) out.StretchBlt(x, y, copyW, copyH, &tileDC, fromX, 0, copyW, copyH, SRCCOPY);
+  }
+  tileDC.SelectObject(oldTile);
+  ::DeleteObject(tile);
+  out.SelectObject(oldOut);
+  return DrawPaperSizeRep(m_hClone, 0, 1, 1, 1, 0);
+}
+
+HBITMAP CGUIDIB::DrawPaperSizeRep(HBITMAP bmp, int swapWH, int drawInPlace, int offsetByMargins, int maskMargins,
+                                  int legalFrame) {
+  if (bmp == nullptr) return nullptr;
+  const int previewW = m_nPreviewWidth;
+  const int previewH = m_nPreviewHeight;
+  HBITMAP rep = screenCompatibleBitmap(previewW, previewH);
+  replace(m_hPaperRep, rep);
+  if (rep == nullptr) return nullptr;
+  CDC repDC, bmpDC;
+  repDC.Attach(screenCompatibleDC());
+  bmpDC.Attach(screenCompatibleDC());
+  const HGDIOBJ oldRep = repDC.SelectObject(rep);
+  const HGDIOBJ oldBmp = bmpDC.SelectObject(bmp);
+  fillWhite(repDC, previewW, previewH);
+  float paperW, paperH;
+  GetPaperWH(&paperW, &paperH);
+  const float frame = (m_nScanSize == 2 || legalFrame) ? 14.0f : 11.7f;
+  const float margin = sideMargin(m_nPaperSize);
+  const bool inPlace = drawInPlace && (m_nCanvasWidth == previewW || m_nCanvasHeight == previewH);
+  HDC target = bmpDC;
+  if (!inPlace) {
+    if (offsetByMargins) {
+      m_nLeftOffset = static_cast<int>(previewW * margin / kFrameWidth);
+      m_nTopOffset = static_cast<int>(previewH * 0.0667 / frame);
+    } else {
+      m_nLeftOffset = m_nTopOffset = 0;
+    }
+    const int w = swapWH ? m_nCanvasHeight : m_nCanvasWidth;
+    const int h = swapWH ? m_nCanvasWidth : m_nCanvasHeight;
+    repDC.BitBlt(m_nLeftOffset, m_nTopOffset, w, h, &bmpDC, 0, 0, SRCCOPY);
+    target = repDC;
+  }
+  const int bottom = static_cast<int>(previewH * paperH / frame);
+  const int right = static_cast<int>(previewW * paperW / kFrameWidth);
+  fillRect(target, 0, bottom, previewW, previewH, RGB(194, 194, 194));
+  fillRect(target, right, 0, previewW, previewH, RGB(194, 194, 194));
+  if (maskMargins) {
+    const int side = static_cast<int>(previewW * margin / kFrameWidth);
+    fillRect(target, 0, bottom - static_cast<int>(previewH * 0.5 / frame), right, bottom, RGB(255, 255, 255));
+    fillRect(target, right - side, 0, right, bottom, RGB(255, 255, 255));
+    fillRect(target, 0, 0, side, bottom, RGB(255, 255, 255));
+    fillRect(target, 0, 0, right, m_nTopOffset, RGB(255, 255, 255));
+  }
+  repDC.SelectObject(oldRep);
+  bmpDC.SelectObject(oldBmp);
+  return inPlace ? bmp : m_hPaperRep;
+}
+
+HBITMAP CGUIDIB::AppendBMP(CDC* dc, CBitmap* top, CBitmap* bottom) {
+  BITMAP upper{}, lower{};
+  if (top == nullptr || bottom == nullptr || top->GetBitmap(&upper) == 0 || bottom->GetBitmap(&lower) == 0) {
+    return nullptr;
+  }
+  HBITMAP joined = ::CreateCompatibleBitmap(dc ? dc->GetSafeHdc() : nullptr, upper.bmWidth, upper.bmHeight + lower.bmHeight);
+  if (joined == nullptr) return nullptr;
+  HDC to = ::CreateCompatibleDC(dc ? dc->GetSafeHdc() : nullptr);
+  HDC from = ::CreateCompatibleDC(dc ? dc->GetSafeHdc() : nullptr);
+  const HGDIOBJ oldTo = ::SelectObject(to, joined);
+  const HGDIOBJ oldFrom = ::SelectObject(from, *top);
+  ::BitBlt(to, 0, 0, upper.bmWidth, upper.bmHeight, from, 0, 0, SRCCOPY);
+  ::SelectObject(from, *bottom);
+  ::BitBlt(to, 0, upper.bmHeight, lower.bmWidth, lower.bmHeight, from, 0, 0, SRCCOPY);
+  ::SelectObject(from, oldFrom);
+  ::SelectObject(to, oldTo);
+  ::DeleteDC(from);
+  ::DeleteDC(to);
+  return joined;
+}
+
+HGLOBAL CGUIDIB::AppendDIB(HGLOBAL first, HGLOBAL second) {
+  if (first == nullptr || second == nullptr) return nullptr;
+  const LockedDib lower(first);
+  const LockedDib upper(second);
+  if (!lower.valid() || !upper.valid()) return nullptr;
+  const BITMAPINFOHEADER& a = *lower.header();
+  const BITMAPINFOHEADER& b = *upper.header();
+  // Rows of different width or depth would be read as each other's.
+  if (a.biWidth != b.biWidth || a.biBitCount != b.biBitCount || a.biCompression != BI_RGB ||
+      b.biCompression != BI_RGB || a.biHeight < 0 || b.biHeight < 0) {
+    return nullptr;
+  }
+  if (a.biBitCount != 1 && a.biBitCount != 8 && a.biBitCount != 24) return nullptr;
+  const std::size_t rowBytes = dibRowBytes(a.biWidth, a.biBitCount);
+  const std::size_t lowerBytes = rowBytes * static_cast<std::size_t>(a.biHeight);
+  const std::size_t upperBytes = rowBytes * static_cast<std::size_t>(b.biHeight);
+  const std::size_t prefix = static_cast<std::size_t>(upper.bits() - reinterpret_cast<BYTE*>(upper.header()));
+  if (static_cast<long long>(a.biHeight) + b.biHeight > std::numeric_limits<LONG>::max()) return nullptr;
+  HGLOBAL joined = ::GlobalAlloc(GMEM_FIXED, prefix + lowerBytes + upperBytes);
+  if (joined == nullptr) return nullptr;
+  auto* bytes = static_cast<BYTE*>(::GlobalLock(joined));
+  // The second DIB's header and colour table; bottom-up rows put the first
+  // below it.
+  std::memcpy(bytes, upper.header(), prefix);
+  std::memcpy(bytes + prefix, lower.bits(), lowerBytes);
+  std::memcpy(bytes + prefix + lowerBytes, upper.bits(), upperBytes);
+  auto* header = reinterpret_cast<BITMAPINFOHEADER*>(bytes);
+  header->biHeight = a.biHeight + b.biHeight;
+  header->biSizeImage = static_cast<DWORD>(lowerBytes + upperBytes);
+  ::GlobalUnlock(joined);
+  return joined;
 }

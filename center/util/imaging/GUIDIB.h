@@ -58,6 +58,8 @@ class CGUIDIB : public CObject {
   int GetCanvasHeight() const { return m_nCanvasHeight; }
   int GetOutputWidth() const { return m_nOutputWidth; }
   int GetOutputHeight() const { return m_nOutputHeight; }
+  int GetTopOffset() const { return m_nTopOffset; }
+  int GetLeftOffset() const { return m_nLeftOffset; }
   int GetBitmapWidth() const { return m_nBitmapWidth; }
   int GetBitmapHeight() const { return m_nBitmapHeight; }
   float GetLoadScale() const { return m_fLoadScale; }
@@ -75,6 +77,21 @@ class CGUIDIB : public CObject {
   HBITMAP ScaleHBMPToPercentage(int percent, float angle, int paper, int crop, int rotate, int noMargins);
   HBITMAP GetSelectedRectHBMP(CRect rc);
   HBITMAP RotateBitmap(HBITMAP bmp, float angle, unsigned long unused = 0);
+
+  // Copy-preview layouts: one picture over 2 x 2, 3 x 3 or 4 x 4 sheets
+  // with its cut lines; 2, 3, 4 or 8 copies on one sheet; a picture on a
+  // drawing of the sheet with what is off the paper grey and the margins
+  // white.
+  HBITMAP CreatePosterHBMP(int tiles, int cx, int cy, float angle);
+  HBITMAP CreateCloneHBMP(int copies, int tileW, int tileH, int cx, int cy, int tileRotation, int useSelectionSize);
+  HBITMAP DrawPaperSizeRep(HBITMAP bmp, int swapWH, int drawInPlace, int offsetByMargins, int maskMargins,
+                           int legalFrame);
+  // `top` above `bottom`, as wide as `top`; the caller owns the bitmap.
+  HBITMAP AppendBMP(CDC* dc, CBitmap* top, CBitmap* bottom);
+  // `second` above `first` in a new fixed block that the caller owns. Null
+  // for DIBs of different width or depth, other depths than 1, 8 and 24
+  // bits, top-down or damaged ones, or when memory runs out.
+  HGLOBAL AppendDIB(HGLOBAL first, HGLOBAL second);
 
   // A zero destination size draws nothing and answers FALSE.
   BOOL StepStretchBlt(CDC* dst, int x, int y, int w, int h, CDC* src, int sx, int sy, int sw, int sh, unsigned long rop);
