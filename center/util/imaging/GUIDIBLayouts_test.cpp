@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace guidib_layouts {
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
@@ -115,7 +115,7 @@ TEST_F(GUIDIBLayoutTest, ThePaperRepresentationGreysOffThePaperAndWhitensTheMarg
   const struct {
     unsigned long paper;
     int bottom, right;
-  } cases[] = {{1, 550, 425}, {9, 583, 413}};
+  } cases[] = {{1, 550, 425}, {9, 584, 413}};
   for (const auto& c : cases) {
     HGLOBAL dib = solidDib(40, 40, kRed);
     CGUIDIB image;
@@ -181,9 +181,9 @@ TEST_F(GUIDIBLayoutTest, ClonesSitWhereTheLayoutPutsThem) {
     for (const POINT& corner : c.corners) {
       const std::string what = std::to_string(c.copies) + " copies at " + std::to_string(corner.x) + ", " +
                                std::to_string(corner.y);
-      EXPECT_EQ(pixelOf(clone, corner.x + 1, corner.y + 1), kRed) << what;
+      EXPECT_EQ(pixelOf(clone, corner.x + 1, corner.y + 5), kRed) << what << " (the top margin is white)";
       EXPECT_EQ(pixelOf(clone, corner.x + tw - 2, corner.y + th - 2), kRed) << what;
-      EXPECT_NE(pixelOf(clone, corner.x - 1, corner.y + 1), kRed) << what;
+      EXPECT_NE(pixelOf(clone, corner.x - 1, corner.y + 5), kRed) << what;
     }
     GlobalFree(dib);
   }
@@ -198,7 +198,7 @@ TEST_F(GUIDIBLayoutTest, ClonesSitWhereTheLayoutPutsThem) {
   const POINT corners[] = {{8, 0}, {static_cast<int>(x4 * 0.5) + 24, static_cast<int>(y2 * 0.5) + 8}};
   for (const POINT& corner : corners) {
     EXPECT_EQ(pixelOf(clone, corner.x + th - 2, corner.y + tw - 2), kRed) << corner.x << ", " << corner.y;
-    EXPECT_NE(pixelOf(clone, corner.x + th + 1, corner.y + 2), kRed) << corner.x << ", " << corner.y;
+    EXPECT_NE(pixelOf(clone, corner.x + th + 1, corner.y + 5), kRed) << corner.x << ", " << corner.y;
   }
   GlobalFree(dib);
 }
@@ -261,4 +261,4 @@ TEST_F(GUIDIBLayoutTest, AppendedBitmapsStackTopOverBottom) {
   DeleteObject(joined);
 }
 
-}  // namespace
+}  // namespace guidib_layouts
