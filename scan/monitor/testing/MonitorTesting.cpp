@@ -76,11 +76,11 @@ bool installEditionConfiguration() {
   DWORD needed = 0;
   if (!GetPrinterDriverDirectoryA(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(folder), sizeof folder, &needed))
     return false;
-  const std::string three = std::string(folder) + "\\3";
-  CreateDirectoryA(three.c_str(), nullptr);
-  std::string source;
-  if (platform::toWindowsPath(platform::testing::programFolder() + "/wxhdcfg.so", source) != 0) return false;
-  return CopyFileA(source.c_str(), (three + "\\pnqtcfg.so").c_str(), FALSE) != FALSE;
+  const std::string three = std::string(folder) + "\\3\\";
+  for (std::size_t at = three.find('\\', 3); at != std::string::npos; at = three.find('\\', at + 1))
+    CreateDirectoryA(three.substr(0, at).c_str(), nullptr);
+  const std::string source = std::string(platform::kProgramFolderWindowsPath) + "\\wxhdcfg.so";
+  return CopyFileA(source.c_str(), (three + "pnqtcfg.so").c_str(), FALSE) != FALSE;
 }
 
 std::string centerKey() { return std::string(kRoot) + "\\" + kModel + "\\AIO"; }
