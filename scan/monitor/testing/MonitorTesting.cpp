@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -31,17 +32,24 @@ std::vector<std::string> lines(const std::string& hostPath) {
   return result;
 }
 
-// Waits until the file has `count` lines, waking whenever a file of its
-// folder changes (the writers are other processes that tell nobody).
-bool waitForLines(const std::string& hostPath, std::size_t count, std::chrono::milliseconds bound) {
+std::string wholeFile(const std::string& hostPath) {
+  std::ifstream in(hostPath, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Waits until the condition on the file holds, waking whenever a file of
+// its folder changes (the writers are other processes that tell nobody).
+bool waitForFile(const std::string& hostPath, const std::function<bool()>& condition, std::chrono::milliseconds bound) {
   const std::string folder = hostPath.substr(0, hostPath.find_last_of('/'));
   ::mkdir(folder.c_str(), 0700);
   const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-  if (watch < 0) return lines(hostPath).size() >= count;
+  if (watch < 0) return condition();
   ::inotify_add_watch(watch, folder.c_str(), IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO);
   const auto deadline = std::chrono::steady_clock::now() + bound;
-  bool enough = lines(hostPath).size() >= count;
-  while (!enough) {
+  bool met = condition();
+  while (!met) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
     if (left <= 0) break;
@@ -51,10 +59,22 @@ bool waitForLines(const std::string& hostPath, std::size_t count, std::chrono::m
       while (::read(watch, events, sizeof events) > 0) {
       }
     }
-    enough = lines(hostPath).size() >= count;
+    met = condition();
   }
   ::close(watch);
-  return enough;
+  return met;
+}
+
+bool waitForLines(const std::string& hostPath, std::size_t count, std::chrono::milliseconds bound) {
+  return waitForFile(hostPath, [&] { return lines(hostPath).size() >= count; }, bound);
+}
+
+std::string scanLogPath() {
+  char windows[MAX_PATH] = {};
+  GetWindowsDirectoryA(windows, sizeof windows);
+  std::string host;
+  platform::toHostPath(std::string(windows) + "\\pnqtscan.log", host);
+  return host;
 }
 
 std::vector<BYTE> iconBits(HICON icon) {
@@ -158,15 +178,11 @@ bool enableScanLog() {
   return set == ERROR_SUCCESS;
 }
 
-std::string scanLogText() {
-  char windows[MAX_PATH] = {};
-  GetWindowsDirectoryA(windows, sizeof windows);
-  std::string host;
-  if (platform::toHostPath(std::string(windows) + "\\pnqtscan.log", host) != 0) return {};
-  std::ifstream in(host, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+std::string scanLogText() { return wholeFile(scanLogPath()); }
+
+bool waitForScanLog(const std::string& text, std::chrono::milliseconds bound) {
+  const std::string path = scanLogPath();
+  return waitForFile(path, [&] { return wholeFile(path).find(text) != std::string::npos; }, bound);
 }
 
 UINT shownTrayIcon(HWND window, HINSTANCE resources) {

@@ -46,6 +46,8 @@ bool installPrinter(const std::string& name, const std::string& port, const std:
 // Switches the scan log on (every level) and reads it back.
 bool enableScanLog();
 std::string scanLogText();
+// Waits (bounded) until the scan log holds the text.
+bool waitForScanLog(const std::string& text, std::chrono::milliseconds bound = std::chrono::seconds(30));
 
 // The resource id (131, 132, 135) of the icon that the tray shows for
 // `window`, comparing its picture with the program's icons; 0 for none.
