@@ -119,7 +119,9 @@ class MonitorRoadTest : public ::testing::Test {
     if (api.QmxEnumPrinters(clientId, transport, nullptr, &onHandle) != 0 || handles.size() != 1) return {};
     char port[260] = {};
     DWORD needed = 0;
-    if (api.QmxGetStringPrinter(clientId, handles[0], PropertyKey::Portname, port, sizeof port, &needed) != 0) return {};
+    const DWORD read = api.QmxGetStringPrinter(clientId, handles[0], PropertyKey::Portname, port, sizeof port, &needed);
+    if (read != 0) ADD_FAILURE() << "port name: " << read;
+    if (read != 0) return {};
     return port;
   }
 
@@ -239,12 +241,22 @@ class Dov3MonitorRoadTest : public MonitorRoadTest {
     QmxSettings settings;
     ASSERT_TRUE(settings.setString("Transports\\Network", "DOV3", "PNQThbn3.dll", 0));
     ASSERT_TRUE(settings.setLong("Runtime\\", "DefaultModelId", 0x0ABC0005, 0));
+    // The network transport names the device's port after its installed model.
+    HKEY model = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Corvexa\\Zpt\\Local\\Sablequist\\Runtime", 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, &model, nullptr),
+              ERROR_SUCCESS);
+    const DWORD id = 0x0ABC0005;
+    const char name[] = "Sablequist R7430";
+    RegSetValueExA(model, "DefaultModelId", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&id), sizeof id);
+    RegSetValueExA(model, "DefaultModelName", 0, REG_SZ, reinterpret_cast<const BYTE*>(name), sizeof name);
+    RegCloseKey(model);
     for (const char* kind : {"CpdPrinter", "CpdScanner", "CpdHid"})
       ASSERT_TRUE(settings.setLong("Runtime\\SupportedDevices\\", std::string("DOV3") + kind, 1, 0));
     ASSERT_TRUE(settings.setLong("Dov3\\Settings\\", "HidUdpPort", 19493, 0));
     ASSERT_EQ(api.QmxDiscovery(clientId, "DOV3", ""), 0u);
     port = printerPort("DOV3");
-    ASSERT_FALSE(port.empty());
+    ASSERT_FALSE(port.empty()) << handles.size() << " printers";
     ASSERT_TRUE(installPrinter("Sablequist R7430 Network", port, "Sablequist R7430 Net"));
   }
 
