@@ -28,7 +28,9 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -49,6 +51,14 @@ Bytes with(Bytes bytes, std::size_t at, unsigned char value) {
 }
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The scan log's line that holds the text (its channel is written on it).
+std::string logLineWith(const std::string& text) {
+  std::istringstream log(scanLogText());
+  for (std::string line; std::getline(log, line);)
+    if (contains(line, text)) return line;
+  return {};
+}
 
 class MonitorTest : public ::testing::Test {
  protected:
@@ -154,7 +164,9 @@ TEST_F(MonitorTest, AUsbPanelPressBecomesARecordUnderTheCenterKeyAndARequestEntr
   EXPECT_TRUE(contains(log, "pScanMsg->Request = SCAN_TO_APP")) << log;
   EXPECT_TRUE(contains(log, "pScanMsg->TransportType = SC_TRANSPORT_LOCAL")) << log;
   EXPECT_TRUE(contains(log, "pScanMsg->Area.yExtent = 3035")) << log;
-  EXPECT_TRUE(contains(log, "CMonitor::LogScanDataMsg")) << log;
+  EXPECT_TRUE(contains(logLineWith("CMonitor::LogScanDataMsg"), "SCW")) << log;
+  EXPECT_TRUE(contains(logLineWith("pScanMsg->DPI.x = 300"), "MON")) << log;
+  EXPECT_TRUE(contains(logLineWith("pScanMsg->FriendlyName = Sablequist R7430 Series"), "MON")) << log;
   EXPECT_TRUE(contains(log, "LaunchProgram =>")) << log;
 }
 
@@ -473,6 +485,31 @@ TEST_F(MonitorTest, PowerEventsAreAnsweredAndTheUnhandledOnesLogged) {
   EXPECT_TRUE(contains(log, "Unhandled WM_POWERBROADCAST --> 9")) << log;
   EXPECT_TRUE(contains(log, "WM_POWERBROADCAST --> PBT_APMSUSPEND")) << log;
   EXPECT_EQ(system.count("closeHid " + std::to_string(kUsbPanel)), 0);
+}
+
+// The callback thread reads the device list and sends the session server
+// its messages while the program thread opens and closes the devices: the
+// list's lock is never held across either, so neither waits on the other.
+TEST_F(MonitorTest, ReportsOnTheCallbackThreadMeetTicksAndPowerEventsOfTheProgramThread) {
+  addUsbPanel();
+  addNetworkPanel();
+  start();
+  const Bytes end = {0x01, 0x02, 0x00, 0x00, 0x00, 0x00, 0x99, 0x00};
+  std::thread reports([&] {
+    for (int i = 0; i < 40; ++i) {
+      EXPECT_EQ(press(kNetPanel, end), 0);
+      EXPECT_EQ(CMonitor::notificationCallback(kUsbPanel, 2, 1 + i % 2), 0);
+    }
+  });
+  for (int i = 0; i < 10; ++i) {
+    ASSERT_NO_FATAL_FAILURE(tick());
+    platform::user::sendSystemBroadcast(GetCurrentProcessId(), WM_POWERBROADCAST, PBT_APMQUERYSUSPEND, 0, 10000);
+    platform::user::sendSystemBroadcast(GetCurrentProcessId(), WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 0, 10000);
+  }
+  reports.join();
+  ASSERT_NO_FATAL_FAILURE(tick());
+  EXPECT_EQ(monitor->CountFailedDevices(), 0);
+  EXPECT_EQ(system.count("closeScanner " + std::to_string(kNetScanner)), 0);
 }
 
 // --------------------------------------------------------- start and end
