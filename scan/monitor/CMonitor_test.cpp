@@ -8,7 +8,6 @@
 #include "platform/kernel/kernel.h"
 #include "platform/modules/modules.h"
 #include "platform/spooler/spooler.h"
-#include "platform/testing/TempRoot.h"
 #include "platform/registry/registry.h"
 #include "platform/resources/resources.h"
 #include "platform/shell/shell.h"

@@ -5,7 +5,6 @@
 #include "platform/kernel/kernel.h"
 #include "platform/registry/registry.h"
 #include "platform/spooler/spooler.h"
-#include "platform/testing/TempRoot.h"
 #include "platform/user/user.h"
 
 #include <poll.h>
@@ -106,7 +105,7 @@ bool installEditionConfiguration() {
 std::string centerKey() { return std::string(kRoot) + "\\" + kModel + "\\AIO"; }
 
 bool registerProgramDoubles() {
-  const std::string path = platform::testing::programFolder() + "/scan_monitor_program_double";
+  const std::string path = platform::programFolder() + "/scan_monitor_program_double";
   for (const char* name : {"pnqtaiox", "pnqtpswx", "glyphen"})
     if (!platform::registerProgram(name, path)) return false;
   return true;
