@@ -495,9 +495,10 @@ TEST_F(MonitorTest, ReportsOnTheCallbackThreadMeetTicksAndPowerEventsOfTheProgra
   start();
   const Bytes end = {0x01, 0x02, 0x00, 0x00, 0x00, 0x00, 0x99, 0x00};
   std::thread reports([&] {
-    for (int i = 0; i < 40; ++i) {
-      EXPECT_EQ(press(kNetPanel, end), 0);
-      EXPECT_EQ(CMonitor::notificationCallback(kUsbPanel, 2, 1 + i % 2), 0);
+    for (int i = 0; i < 400; ++i) {
+      // A failing panel makes the callback count the failing devices.
+      EXPECT_EQ(CMonitor::notificationCallback(kUsbPanel, 2, 2), 0);
+      if (i % 20 == 0) EXPECT_EQ(press(kNetPanel, end), 0);
     }
   });
   for (int i = 0; i < 10; ++i) {
