@@ -212,8 +212,6 @@ TEST_F(UsbMonitorRoadTest, OneMonitorRunsPerSessionAndMinusUClosesIt) {
   EXPECT_EQ(second.waitEnd(), 0u);
   EXPECT_EQ(monitor.waitEnd(0), static_cast<DWORD>(STILL_ACTIVE));
   EXPECT_NE(FindWindowA(nullptr, "monitor_pnqt_0_running"), nullptr);
-  // The tray shows the reachable device (the layer's record: added, then
-  // set by the start).
   endMonitor();
   EXPECT_EQ(FindWindowA(nullptr, "monitor_pnqt_0_running"), nullptr);
   // The panel is closed: a press now reaches nobody.
