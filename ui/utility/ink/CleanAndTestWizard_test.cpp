@@ -258,7 +258,7 @@ TEST_F(CleanAndTestWizardTest, ABusyPrinterOrARefusedSessionLeavesThePageAndSend
   ASSERT_TRUE(ui.click(button(wizard, 6001)));
   HWND notReady = ui.waitFor(Query::ofText("Printer Utility - Office Printer"));
   ASSERT_NE(notReady, nullptr);
-  ASSERT_TRUE(ui.click(ui.find(Query::ofClass("Static").in(notReady).withId(1))));
+  ASSERT_TRUE(ui.click(ui.find(Query().in(notReady).withId(1))));
   EXPECT_TRUE(ui.waitUntilGone(notReady));
   EXPECT_EQ(codes(host.calls(), before), (std::vector<std::int32_t>{1}));
 

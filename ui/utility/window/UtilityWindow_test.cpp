@@ -103,15 +103,15 @@ class UtilityWindowTest : public ::testing::Test {
     return status ? ::GetParent(status) : window;
   }
   HWND homeControl(HWND window, int id) {
-    return ui.find(Query::ofClass("Static").in(homePage(window)).withId(id).includingHidden());
+    return ui.find(Query().in(homePage(window)).withId(id).includingHidden());
   }
   // The text of a control of the home page.
   std::string homeText(HWND window, int id) {
-    HWND control = ui.find(Query::ofClass("Static").in(homePage(window)).withId(id).includingHidden());
+    HWND control = ui.find(Query().in(homePage(window)).withId(id).includingHidden());
     return control ? ui.text(control) : std::string("<none>");
   }
   bool homeShows(HWND window, int id) {
-    HWND control = ui.find(Query::ofClass("Static").in(homePage(window)).withId(id).includingHidden());
+    HWND control = ui.find(Query().in(homePage(window)).withId(id).includingHidden());
     return control && ui.isVisible(control);
   }
   // The title of the page shown: each page's first text.
