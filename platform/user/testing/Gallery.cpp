@@ -103,10 +103,25 @@ std::vector<std::string> unpaintedAreas(HWND window) {
     std::map<std::uint32_t, int> counts;
     for (int y = top; y < bottom; ++y)
       for (int x = left; x < right; ++x) ++counts[shot.at(x, y)];
-    int most = 0;
-    for (const auto& [colour, count] : counts) most = std::max(most, count);
+    // The ground around the control: its most common colour in a band of
+    // two pixels outside it.
+    std::map<std::uint32_t, int> around;
+    for (int y = top - 2; y < bottom + 2; ++y)
+      for (int x = left - 2; x < right + 2; ++x)
+        if ((y < top || y >= bottom || x < left || x >= right) && x >= 0 && y >= 0 && x < shot.width &&
+            y < shot.height)
+          ++around[shot.at(x, y)];
+    auto commonest = [](const std::map<std::uint32_t, int>& colours) {
+      std::pair<std::uint32_t, int> best{0, -1};
+      for (const auto& each : colours)
+        if (each.second > best.second) best = each;
+      return best;
+    };
+    const auto [colour, most] = commonest(counts);
     const int all = (right - left) * (bottom - top);
-    if (all - most <= kPictureShare * all) {
+    // A flat face of its own colour is a picture; the ground showing
+    // through (a caption at most) is none.
+    if (all - most <= kPictureShare * all && !around.empty() && commonest(around).first == colour) {
       char size[48];
       std::snprintf(size, sizeof size, " shows no picture (%d x %d)", right - left, bottom - top);
       found.push_back(named(control) + size);
