@@ -128,12 +128,16 @@ std::vector<std::string> unpaintedAreas(HWND window) {
     }
   }
   // Pure black: a pixel ending a black run of 16 in its row, in 16 rows
-  // one above the other, ends a black square.
+  // one above the other, ends a black square. Outside a shaped window's
+  // region nothing shows, black or not.
+  HRGN shape = CreateRectRgn(0, 0, 0, 0);
+  const bool shaped = GetWindowRgn(window, shape) != ERROR;
   std::vector<int> rows(static_cast<std::size_t>(shot.width));
   for (int y = 0; y < shot.height; ++y) {
     int length = 0;
     for (int x = 0; x < shot.width; ++x) {
-      length = shot.at(x, y) == 0 ? length + 1 : 0;
+      const bool shown = !shaped || PtInRegion(shape, x, y);
+      length = shown && shot.at(x, y) == 0 ? length + 1 : 0;
       int& tall = rows[static_cast<std::size_t>(x)];
       tall = length >= kBlackSquare ? tall + 1 : 0;
       if (tall == kBlackSquare) {
@@ -142,10 +146,12 @@ std::vector<std::string> unpaintedAreas(HWND window) {
                       y - kBlackSquare + 1);
         found.emplace_back(where);
         // The first square found stands for the area.
+        DeleteObject(shape);
         return found;
       }
     }
   }
+  DeleteObject(shape);
   return found;
 }
 

@@ -124,6 +124,19 @@ TEST(Gallery, AControlLeftWithoutItsPictureAndABlackAreaNothingPaintedAreNamed) 
   ASSERT_FALSE(found.empty());
   EXPECT_NE(found.back().find("black area"), std::string::npos) << ::testing::PrintToString(found);
   DestroyWindow(dialog);
+  // A shaped window shows nothing outside its region: no black is reported
+  // there.
+  form.style = WS_POPUP | DS_SETFONT;
+  form.items.clear();
+  const auto plain = platform::user::encodeDialogTemplate(form);
+  dialog = CreateDialogIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(plain.data()), nullptr, pictureProc, 0);
+  ASSERT_NE(dialog, nullptr);
+  RECT frame{};
+  GetWindowRect(dialog, &frame);
+  SetWindowRgn(dialog, CreateEllipticRgn(0, 0, frame.right - frame.left, frame.bottom - frame.top), TRUE);
+  ShowWindow(dialog, SW_SHOW);
+  EXPECT_EQ(platform::user::testing::unpaintedAreas(dialog), std::vector<std::string>{});
+  DestroyWindow(dialog);
 }
 
 TEST(Gallery, WherePnqtGalleryNamesAFolderThePictureAndTheDefectsAreKeptThere) {
