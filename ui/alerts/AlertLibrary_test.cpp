@@ -1218,6 +1218,14 @@ TEST_F(AlertLibraryTest, ThePcMakersWarningComesOncePerLevelAndEveryTimeAtTheAle
       GetClientRect(ordered, &box);
       EXPECT_EQ(colourInControl(ordered, 14, box.bottom / 2), RGB(255, 255, 255));
     }
+    // The caption bar in the mode's colour: red at the alert level, else
+    // yellow (a point left of the title's text).
+    const RECT placedFrame = ui.screenRect(warning);
+    const RECT inside = ui.clientScreenRect(warning);
+    EXPECT_EQ(ui::util::testing::windowPixel(warning, GetSystemMetrics(SM_CXDLGFRAME) + 2,
+                                             (inside.top - placedFrame.top) / 2),
+              step.staysTopmost ? RGB(255, 0, 0) : RGB(255, 255, 0))
+        << step.black;
     if (step.black == 20 || step.black == 14) {
       EXPECT_EQ(platform::user::testing::galleryPicture(
                     warning, step.black == 20 ? "alerts-low-ink-warning" : "alerts-low-ink-second-warning"),
