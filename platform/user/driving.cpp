@@ -67,6 +67,16 @@ bool saveAsPng(HWND window, const std::string& hostPath) {
                                           std::max<LONG>(1, rect.bottom - rect.top));
   HGDIOBJ previous = SelectObject(memory, bitmap);
   const bool printed = PrintWindow(window, memory, 0) != FALSE;
+  // A shaped window shows nothing outside its region: the picture shows
+  // white there, as a plain desktop behind it would.
+  HRGN shape = CreateRectRgn(0, 0, 0, 0);
+  if (GetWindowRgn(window, shape) != ERROR) {
+    HRGN outside = CreateRectRgn(0, 0, rect.right - rect.left, rect.bottom - rect.top);
+    CombineRgn(outside, outside, shape, RGN_DIFF);
+    FillRgn(memory, outside, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    DeleteObject(outside);
+  }
+  DeleteObject(shape);
   SelectObject(memory, previous);
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);

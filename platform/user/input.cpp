@@ -3,6 +3,7 @@
 // queued as a person's input would be, the translation of keys into
 // characters (a US keyboard), and cursors.
 #include "platform/user/MessageQueue.h"
+#include "platform/user/StockIcons.h"
 
 #include <atomic>
 #include <mutex>
@@ -278,8 +279,11 @@ HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
 }
 
 HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
-  if (!instance && IS_INTRESOURCE(name))
-    return reinterpret_cast<HICON>(static_cast<ULONG_PTR>(0x7E000000u | reinterpret_cast<ULONG_PTR>(name)));
+  if (!instance && IS_INTRESOURCE(name)) {
+    const auto id = static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name));
+    if (HICON icon = platform::user::stockIcon(id)) return icon;
+    return reinterpret_cast<HICON>(static_cast<ULONG_PTR>(0x7E000000u | id));
+  }
   return static_cast<HICON>(lookUpImage(instance, name, IMAGE_ICON));
 }
 

@@ -1937,9 +1937,13 @@ inline constexpr UINT SPI_GETDRAGFULLWINDOWS = 0x0026;
 
 // ==================================================== cursors and icons
 //
-// Cursors and icons are handles with no picture here: LoadCursorA and
-// LoadIconA of the system (instance NULL) answer one stock handle per id;
-// SetCursor records the current cursor and answers the previous one.
+// Cursors are handles with no picture here: LoadCursorA of the system
+// (instance NULL) answers one stock handle per id; SetCursor records the
+// current cursor and answers the previous one. LoadIconA of the system
+// answers one icon per id, drawn for the process (IDI_HAND a red disc with
+// a cross, IDI_QUESTION and IDI_ASTERISK blue discs with "?" and "i",
+// IDI_EXCLAMATION a yellow triangle with "!", the others a plain window);
+// it is shared and is not to be destroyed.
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
 HICON LoadIconA(HINSTANCE instance, LPCSTR name);
 // Pictures of a module (instance not NULL) come from the image lookup that

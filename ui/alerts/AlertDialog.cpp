@@ -113,6 +113,9 @@ BOOL AlertDialog::OnInitDialog() {
   CDialog::OnInitDialog();
   m_nResult = m_layout.initialResult;
   m_bPainted = false;
+  // A modeless window played its sound when it was displayed; a modal one
+  // has no such step and plays as it opens.
+  if (m_bModalRun) PlayAlertSound();
   HMODULE bitmaps = AlertLibrary::Instance().Bitmaps();
   if (!m_hPaletteBitmap && bitmaps)
     m_hPaletteBitmap = static_cast<HBITMAP>(

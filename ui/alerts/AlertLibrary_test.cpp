@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -914,6 +915,99 @@ TEST_F(AlertLibraryTest, APaperOutAlertComesBackAfterContinueWithItsSoundAndTheH
   EXPECT_TRUE(ui.waitUntilGone(paper));
 }
 
+// The sounds played from the library's folder, by file name, in order.
+std::vector<std::string> soundFilesPlayed() {
+  std::istringstream log(soundsPlayed());
+  std::vector<std::string> names;
+  for (std::string line; std::getline(log, line);) {
+    std::istringstream fields(line);
+    std::string kind, path, found;
+    std::getline(fields, kind, '\t');
+    std::getline(fields, path, '\t');
+    std::getline(fields, found, '\t');
+    if (kind != "file" || found.empty() || found == "default") continue;
+    names.push_back(path.substr(path.find_last_of("\\/") + 1));
+  }
+  return names;
+}
+
+// Every alert window, modal or modeless, plays its own sound once as it
+// opens, and nothing when the printer's sound switch is off.
+TEST_F(AlertLibraryTest, EveryAlertWindowPlaysItsSoundAsItOpensAndNoneWhenTheSwitchIsOff) {
+  struct Case {
+    const char* name;
+    std::vector<BYTE> bytes;
+    bool isError;
+    bool modal;
+    const char* sound;  // "" none
+    DWORD portType = 3;
+    const char* caption = kCaption;
+    bool parallelPortsOff = false;
+  };
+  const Case cases[] = {
+      {"cover open", {0, 0, 0, 0x20, 0}, true, true, "qzv_ntmg.wav"},
+      {"no communication", {0x01, 0, 0, 0, 0}, true, true, "qzv_cmpb.wav"},
+      {"general error", {0, 0, 0, 0x08, 0}, true, true, "qzv_prpb.wav"},
+      {"power off", {0, 0, 0, 0x04, 0}, true, true, "qzv_ntmg.wav"},
+      {"printer lock", {0x01, 0x03}, false, true, "qzv_ntmg.wav"},
+      {"wrong port", {0x01, 0, 0, 0, 0}, true, true, "qzv_cmpb.wav", 1, "Office Printer (parallel port)", true},
+      {"wrong printer", {0, 0, 0, 0x10, 0}, true, true, "qzv_prpb.wav"},
+      {"printhead changed", {0, 0, 0x01, 0, 0}, true, true, "qzv_prpb.wav", 5, "Office Printer (network printer)"},
+      {"3D mismatch", {0, 0, 0, 0, 0x80}, true, true, "qzv_ntmg.wav"},
+      {"auto align failed", {0x40, 0x10}, false, true, "qzv_prpb.wav"},
+      {"photo tray", {0, 0, 0x80, 0, 0}, true, true, ""},
+      {"print quality", {0, 0, 0, 0, 0x02}, true, true, ""},
+      {"paper jam", {0x80, 0x02}, false, false, "qzv_pajm.wav"},
+      {"paper out", {0x80, 0x01}, false, false, "qzv_lpaf.wav"},
+      {"manual feed", {0x80, 0x04}, false, false, "qzv_lpmf.wav"},
+      {"paper width", {0x40, 0x11}, false, false, "qzv_ntmg.wav"},
+      {"carrier stall", {0x20, 0x51}, false, false, "qzv_prpb.wav"},
+      {"printing failure", {0x20, 0x02}, false, false, "qzv_prpb.wav"},
+      {"fax queue", {0x40, 0x20}, false, false, "qzv_prpb.wav"},
+      {"notice", {0x01, 0x02}, false, false, "qzv_ntmg.wav"},
+      {"ink out", {0x40, 0x13}, false, false, ""},
+      {"check exit tray", {0, 0, 0, 0, 0x20}, true, false, "qzv_ntmg.wav"},
+      {"printhead thermal", {0, 0, 0x08, 0, 0}, true, false, "qzv_prpb.wav"},
+  };
+  for (const DWORD soundSwitch : {1u, 0u}) {
+    CRegistry registry;
+    registry.SetFriendlyName(kPrinter);
+    DWORD disposition = 0;
+    registry.Create(disposition, nullptr, "XKU", 0, KEY_READ | KEY_WRITE, nullptr);
+    registry.Write("Sound", reinterpret_cast<const BYTE*>(&soundSwitch), sizeof soundSwitch, REG_DWORD);
+    registry.Close();
+    for (const Case& c : cases) {
+      const std::string name = std::string(c.name) + (soundSwitch ? "" : ", sound off");
+      std::optional<ui::testing::OptionLibrary> options;
+      if (c.parallelPortsOff)
+        options.emplace("pnqtjswr.dll", std::vector{ui::testing::number("IDO_PARALLELPORT", 0)});
+      port.iPortType = c.portType;
+      const std::size_t before = soundFilesPlayed().size();
+      if (c.modal) {
+        if (c.isError) errorInBackground(c.bytes);
+        else alertInBackground(c.bytes);
+      } else if (c.isError) {
+        error(c.bytes);
+      } else {
+        alert(c.bytes);
+      }
+      HWND window = ui.waitFor(Query::ofText(c.caption));
+      ASSERT_NE(window, nullptr) << name;
+      const auto played = soundFilesPlayed();
+      const std::vector<std::string> expected =
+          soundSwitch && *c.sound ? std::vector<std::string>{c.sound} : std::vector<std::string>{};
+      EXPECT_EQ(std::vector<std::string>(played.begin() + static_cast<long>(before), played.end()), expected) << name;
+      if (c.modal) {
+        ASSERT_TRUE(ui.pressKey(window, VK_ESCAPE)) << name;
+        finish();
+      } else {
+        terminate();
+      }
+      EXPECT_TRUE(ui.waitUntilGone(window)) << name;
+    }
+  }
+}
+
 TEST_F(AlertLibraryTest, TheManualFeedWindowComesBackForAnAlertAndEndsForAnErrorReport) {
   EXPECT_EQ(alert({0x80, 0x04}), 0);
   HWND fromAlert = alertWindow();
@@ -1124,6 +1218,14 @@ TEST_F(AlertLibraryTest, ThePcMakersWarningComesOncePerLevelAndEveryTimeAtTheAle
       GetClientRect(ordered, &box);
       EXPECT_EQ(colourInControl(ordered, 14, box.bottom / 2), RGB(255, 255, 255));
     }
+    // The caption bar in the mode's colour: red at the alert level, else
+    // yellow (a point left of the title's text).
+    const RECT placedFrame = ui.screenRect(warning);
+    const RECT inside = ui.clientScreenRect(warning);
+    EXPECT_EQ(ui::util::testing::windowPixel(warning, GetSystemMetrics(SM_CXDLGFRAME) + 2,
+                                             (inside.top - placedFrame.top) / 2),
+              step.staysTopmost ? RGB(255, 0, 0) : RGB(255, 255, 0))
+        << step.black;
     if (step.black == 20 || step.black == 14) {
       EXPECT_EQ(platform::user::testing::galleryPicture(
                     warning, step.black == 20 ? "alerts-low-ink-warning" : "alerts-low-ink-second-warning"),

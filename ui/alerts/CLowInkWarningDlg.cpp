@@ -147,12 +147,21 @@ void CLowInkWarningDlg::DisplayWarning(PSWCALLBACK callback, const CString& prin
   writePrinterValues(m_printer, "GUI", {{CString("wndheight"), static_cast<DWORD>(window.Height())}});
 }
 
+BEGIN_MESSAGE_MAP(CLowInkWarningDlg, AlertDialog)
+ON_WM_NCPAINT()
+ON_WM_NCACTIVATE()
+END_MESSAGE_MAP()
+
 BOOL CLowInkWarningDlg::OnInitDialog() {
   AlertDialog::OnInitDialog();
   CString mode;
   mode.LoadString(m_bAlertMode ? 1063 : 1062);
   m_title = CString((std::string(static_cast<LPCSTR>(m_printer)) + static_cast<LPCSTR>(mode)).c_str());
   SetWindowText(m_title);
+  // Red at the alert level, yellow for a warning.
+  m_captionBar.Initialize(this);
+  m_captionBar.SetCaptionBkColor(m_bAlertMode ? RGB(255, 0, 0) : RGB(255, 255, 0));
+  m_captionBar.SetCaptionText(m_title);
 
   // The ordering telephone number of the user's locale, from the driver's
   // INI file.
@@ -241,5 +250,13 @@ void CLowInkWarningDlg::OnCancel() {
   if (callback && AlertLibrary::Instance().Dispatcher().PSWQueryIsAlertDisplayed() == 0)
     callback(kCallbackNoWindowLeft, 0, 0);
 }
+
+// The frame as usual, then the caption in the mode's colour over it.
+void CLowInkWarningDlg::OnNcPaint() {
+  Default();
+  m_captionBar.OnNcPaint();
+}
+
+BOOL CLowInkWarningDlg::OnNcActivate(BOOL active) { return m_captionBar.OnNcActivate(active); }
 
 }  // namespace alerts

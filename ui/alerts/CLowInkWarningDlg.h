@@ -1,5 +1,5 @@
 // The PC maker's low-ink warning: a window in the lower right corner of the
-// work area, in warning mode (yellow caption text) above the alert level and
+// work area, in warning mode (a yellow caption bar) above the alert level and
 // in alert mode (red) at or below it, with the ordering telephone number,
 // a button that starts the status program and an already-ordered check
 // box. It holds the named mutex "Warning" while it is open, which the
@@ -7,6 +7,7 @@
 #pragma once
 
 #include "ui/alerts/AlertDialog.h"
+#include "ui/util/CCaptionBar.h"
 #include "ui/util/HostRecords.h"
 
 #include <string>
@@ -43,6 +44,9 @@ class CLowInkWarningDlg : public AlertDialog {
   BOOL OnInitDialog() override;
   void OnCancel() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  afx_msg void OnNcPaint();
+  afx_msg BOOL OnNcActivate(BOOL active);
+  DECLARE_MESSAGE_MAP()
 
  private:
   void Place();
@@ -57,6 +61,7 @@ class CLowInkWarningDlg : public AlertDialog {
   bool m_bAlertMode = false;
   HANDLE m_hMutex = nullptr;
   PSWCALLBACK m_warningCallback = nullptr;
+  CCaptionBar m_captionBar;
 };
 
 }  // namespace alerts

@@ -69,7 +69,21 @@ BOOL IsJobSoundOn(const CString& printer, INT labelKind) {
   return sound != 0;
 }
 
-void PlayJobSound(LPCSTR file, bool wait) { ::PlaySoundA(file, nullptr, SND_FILENAME | (wait ? SND_SYNC : SND_ASYNC)); }
+// The product's sounds lie beside the library; one missing there is looked
+// for where the system keeps its sounds.
+void PlayJobSound(LPCSTR file, bool wait) {
+  const DWORD flags = SND_FILENAME | (wait ? SND_SYNC : SND_ASYNC);
+  const CString folder = OwnFolder();
+  if (!folder.IsEmpty()) {
+    const CString beside = folder + file;
+    const DWORD attributes = ::GetFileAttributesA(beside);
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      ::PlaySoundA(beside, nullptr, flags);
+      return;
+    }
+  }
+  ::PlaySoundA(file, nullptr, flags);
+}
 
 CString OptionText(LPCSTR name) { return theProduct.GetSetting(name, theSettingText); }
 

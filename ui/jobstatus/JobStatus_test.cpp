@@ -22,11 +22,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,6 +53,30 @@ constexpr const char* kCaption = "Office Printer - Printing";
 std::string soundsPlayed() {
   std::ifstream log(platform::rootPath() + "/user/sounds.log");
   return std::string((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+}
+
+// The sound files played, each as the file the system found: the product's
+// own beside the library, or "default" where none was found.
+std::vector<std::string> soundFilesFound() {
+  std::istringstream log(soundsPlayed());
+  std::vector<std::string> found;
+  for (std::string line; std::getline(log, line);) {
+    std::istringstream fields(line);
+    std::string kind, name, file;
+    std::getline(fields, kind, '\t');
+    std::getline(fields, name, '\t');
+    std::getline(fields, file, '\t');
+    if (kind == "file") found.push_back(file);
+  }
+  return found;
+}
+
+std::string besideTheLibrary(const char* sound) {
+  char path[MAX_PATH] = {};
+  const HMODULE library = GetModuleHandleA("pnqtjsw.dll");
+  const DWORD length = library ? GetModuleFileNameA(library, path, sizeof path) : 0;
+  const std::string full(path, length);
+  return full.substr(0, full.find_last_of('\\') + 1) + sound;
 }
 
 std::optional<DWORD> number(const char* subkey, const char* name) {
@@ -188,9 +214,10 @@ TEST_F(JobStatusTest, APrintJobRunsFromItsStartSoundToItsCompletionSoundWithTheW
 
   terminate();
   EXPECT_TRUE(ui.waitUntilGone(window));
-  const std::string sounds = soundsPlayed();
-  EXPECT_NE(sounds.find("qzv_prst.wav"), std::string::npos) << sounds;
-  EXPECT_NE(sounds.find("qzv_prcp.wav"), std::string::npos) << sounds;
+  // Both are the product's own, shipped beside the library.
+  EXPECT_EQ(soundFilesFound(), (std::vector<std::string>{besideTheLibrary("qzv_prst.wav"),
+                                                         besideTheLibrary("qzv_prcp.wav")}))
+      << soundsPlayed();
   EXPECT_TRUE(host.calls().empty());
 }
 
@@ -695,7 +722,10 @@ TEST_F(JobStatusTest, TheTwoSidedPromptsPublishTheirWindowWhileUpAndCloseByTheir
     EXPECT_TRUE(ui.waitUntilGone(prompt)) << code;
     EXPECT_EQ(number("JSW", "DuplexDlg"), 0u) << code;
   }
-  EXPECT_NE(soundsPlayed().find("qzv_ntmg.wav"), std::string::npos);
+  // The notice shipped beside the library.
+  const std::vector<std::string> found = soundFilesFound();
+  EXPECT_NE(std::find(found.begin(), found.end(), besideTheLibrary("qzv_ntmg.wav")), found.end()) << soundsPlayed();
+  EXPECT_EQ(std::find(found.begin(), found.end(), "default"), found.end()) << soundsPlayed();
   EXPECT_TRUE(host.calls().empty());
 }
 

@@ -62,8 +62,11 @@ class DirTreeTest : public ::testing::Test {
     makeFile("C:\\Data\\beta\\only.txt");
     ASSERT_TRUE(
         owner.CreateEx(0, nullptr, "Folders", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 400), nullptr, 0));
+    // The tree fills its window, as in the folder dialogs.
+    CRect client;
+    owner.GetClientRect(&client);
     ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_EDITLABELS,
-                            CRect(0, 0, 280, 360), &owner, 100));
+                            client, &owner, 100));
     owner.tree = &tree;
   }
   void TearDown() override {

@@ -216,8 +216,10 @@ void CGUIButton::OnLButtonDown(UINT, CPoint point) {
 void CGUIButton::OnLButtonUp(UINT, CPoint point) {
   if (!m_mouse.releaseButton(m_hWnd, HitTest(point), m_pictures[Pressed], m_pictures[Hover], [this] { Repaint(); }))
     return;
+  // The click may end the window, and this object with it.
+  const HWND self = m_hWnd;
   Default();
-  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+  if (::IsWindow(self) && ::GetCapture() == self) ::ReleaseCapture();
 }
 
 LRESULT CGUIButton::OnClick(WPARAM, LPARAM) {

@@ -258,7 +258,10 @@ void CGUILink::OnLButtonDown(UINT, CPoint point) {
 
 void CGUILink::OnLButtonUp(UINT, CPoint point) {
   if (m_mouse.releaseLink(m_hWnd, HitTest(point) != 0, m_pictures[Pressed], [this] { Repaint(); })) {
+    // The click may end the window, and this object with it.
+    const HWND self = m_hWnd;
     Default();
+    if (!::IsWindow(self)) return;
     m_mouse.release(m_hWnd);
     if (m_pictures[Hover]) CheckHover(point);
   }

@@ -257,8 +257,10 @@ void COwnButton::OnLButtonUp(UINT, CPoint point) {
   // Before the click, which lets the owner set the look it keeps.
   KeepOwnersLook(look);
   if (!click) return;
+  // The click may end the window, and this object with it.
+  const HWND self = m_hWnd;
   Default();
-  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+  if (::IsWindow(self) && ::GetCapture() == self) ::ReleaseCapture();
 }
 
 LRESULT COwnButton::OnClick(WPARAM, LPARAM) {

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -146,9 +147,18 @@ BOOL VersionDlg::OnInitDialog() {
     const CString fromFile = GetDriverVersion();
     if (!fromFile.IsEmpty() && fromFile != Option("IDO_DEFAULTSTRING")) version = fromFile;
   }
+  struct Text {
+    transbkstatic& control;
+    int id;
+  };
+  std::vector<Text> texts{{m_VersionText, kVersion}, {m_VersionLabel, kVersionLabel},
+                          {m_WebUpdateText, kWebUpdateText}, {m_CopyrightText, kCopyright}};
+  for (std::size_t i = 0; i < std::size(kDetailTexts); ++i) texts.push_back({m_DetailTexts[i], kDetailTexts[i]});
+  for (const Text& text : texts)
+    if (GetDlgItem(text.id)) text.control.SubclassDlgItem(text.id, this);
   SetDlgItemText(kVersion, version);
-  for (int id : {kVersion, kVersionLabel})
-    if (CWnd* text = GetDlgItem(id)) text->SetFont(m_BoldFont.GetFont());
+  for (transbkstatic* text : {&m_VersionText, &m_VersionLabel})
+    if (text->m_hWnd) text->SetBold();
   ShowDetails(false);
   for (int id : {static_cast<int>(IDCANCEL), int{kDetails}, int{kLegal}, int{kWebUpdate}})
     if (CWnd* button = GetDlgItem(id)) button->SetFont(m_ButtonFont.GetFont());

@@ -64,4 +64,10 @@ class VersionDlg : public CDialog {
   QzvProduct m_Product;
   CSpy m_Spy;
   CTransStaticBmp m_Picture;
+  // The texts lie on the painted frame and panel with no box of their own.
+  transbkstatic m_VersionText;
+  transbkstatic m_VersionLabel;
+  transbkstatic m_DetailTexts[10];
+  transbkstatic m_WebUpdateText;
+  transbkstatic m_CopyrightText;
 };

@@ -7,6 +7,7 @@
 #include "platform/user/testing/ShownWhileDriven.h"
 #include "ui/testing/OptionLibrary.h"
 #include "ui/util/CompanionLibrary.h"
+#include "ui/util/testing/Surface.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,15 @@ TEST(VersionDialog, DetailsShowEachFilesVersionAndHideAgain) {
     EXPECT_EQ(Item(window, 8021), "Unknown");  // a name that climbs out of the folder
     EXPECT_EQ(Item(window, 8019), "Copyright (c) the maker. All rights reserved.");
     EXPECT_EQ(galleryPicture(window, "util-version-details"), std::vector<std::string>{});
+    // The texts lie on the dark details panel with no box of their own: a
+    // corner of each, clear of its letters, shows the panel.
+    const RECT frame = ui.screenRect(window);
+    for (int id : {8011, 8012, 8021}) {
+      const RECT place = ui.screenRect(ui.child(window, id));
+      EXPECT_EQ(ui::util::testing::windowPixel(window, place.right - 2 - frame.left, place.bottom - 2 - frame.top),
+                ::GetSysColor(COLOR_BTNSHADOW))
+          << id;
+    }
     ASSERT_TRUE(ui.click(ui.child(window, 8006)));
     EXPECT_FALSE(ui.isVisible(ui.child(window, 8014)));
     EXPECT_EQ(ui.text(ui.child(window, 8006)), "&Details >>");

@@ -1322,6 +1322,15 @@ int moveTabRowToTheTop(HWND sheet, UINT message, LPARAM) {
   return 0;
 }
 
+// The same, and the start page shown from the callback (a sheet that turns
+// to its page as it initialises): made before the sheet went on, the page
+// still moves to the moved tab row's display area.
+int moveTabRowAndTurnToTheSecondPage(HWND sheet, UINT message, LPARAM parameter) {
+  moveTabRowToTheTop(sheet, message, parameter);
+  if (message == PSCB_INITIALIZED) SendMessageA(sheet, PSM_SETCURSEL, 1, 0);
+  return 0;
+}
+
 TEST_F(PropertySheetTest, PagesGoWhereTheCallbackMovedTheTabRowAndKeepTheirSize) {
   auto records = pages();
   auto plainHeader = sheetHeader(records, 0);
@@ -1349,6 +1358,22 @@ TEST_F(PropertySheetTest, PagesGoWhereTheCallbackMovedTheTabRowAndKeepTheirSize)
       EXPECT_EQ(page.bottom - page.top, plainSize.cy);
       ui.select(tab, 1);  // a page made later goes there too
     }
+    ui.click(GetDlgItem(sheet, IDCANCEL));
+  });
+  header.pfnCallback = &moveTabRowAndTurnToTheSecondPage;
+  header.nStartPage = 1;
+  run(header, [&](UiDriver& ui, HWND sheet) {
+    HWND tab = reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETTABCONTROL, 0, 0));
+    RECT display = ui.screenRect(tab);
+    MapWindowPoints(nullptr, tab, reinterpret_cast<LPPOINT>(&display), 2);
+    SendMessageA(tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+    MapWindowPoints(tab, nullptr, reinterpret_cast<LPPOINT>(&display), 2);
+    EXPECT_EQ(ui.selection(tab), 1);
+    const RECT page = ui.screenRect(reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)));
+    EXPECT_EQ(page.left, display.left);
+    EXPECT_EQ(page.top, display.top);
+    EXPECT_EQ(page.right - page.left, plainSize.cx);
+    EXPECT_EQ(page.bottom - page.top, plainSize.cy);
     ui.click(GetDlgItem(sheet, IDCANCEL));
   });
 }

@@ -346,8 +346,13 @@ INT_PTR CALLBACK sheetProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       }
       if ((sheet->header.dwFlags & PSH_USECALLBACK) && sheet->header.pfnCallback)
         sheet->header.pfnCallback(window, PSCB_INITIALIZED, 0);
-      // The callback may have laid the sheet out anew (moved its tab control).
+      // The callback may have laid the sheet out anew (moved its tab control)
+      // and made a page there before: such a page moves with the area.
       notePageArea(*sheet, true);
+      for (const auto& slot : sheet->slots)
+        if (slot.window)
+          SetWindowPos(slot.window, nullptr, sheet->area.left, sheet->area.top, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
       for (std::size_t i = 0; i < sheet->slots.size(); ++i)
         if (sheet->slots[i].page->page().dwFlags & PSP_PREMATURE) createPage(*sheet, static_cast<int>(i));
       if (sheet->wizard) setWizardButtons(*sheet, PSWIZB_BACK | PSWIZB_NEXT);

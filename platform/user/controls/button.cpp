@@ -179,7 +179,7 @@ void drawImageOrText(HDC dc, HWND window, const ButtonState& state, RECT rect, U
   }
   if ((styleOf(window) & BS_ICON) && state.icon) {
     DrawIconEx(dc, rect.left + (rect.right - rect.left - 32) / 2, rect.top + (rect.bottom - rect.top - 32) / 2,
-               state.icon, 0, 0, 0, nullptr, 0);
+               state.icon, 0, 0, 0, nullptr, DI_NORMAL);
     return;
   }
   drawText(dc, textOf(window), rect, format, enabled);

@@ -200,6 +200,13 @@ LRESULT comboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   }
   switch (message) {
     case WM_CREATE: {
+      // Scroll bars asked of a combo box are its list's (which always has
+      // one): the box itself shows none beside its arrow.
+      if (style & (WS_VSCROLL | WS_HSCROLL)) {
+        SetWindowLongA(window, GWL_STYLE, static_cast<LONG>(style & ~(WS_VSCROLL | WS_HSCROLL)));
+        SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+      }
       const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
       state->fieldHeight = std::max(fontHeight(state->font) + 6, 8);
       DWORD listStyle = LBS_NOTIFY | WS_VSCROLL | LBS_NOINTEGRALHEIGHT;

@@ -419,6 +419,20 @@ TEST_F(ControlsTest, F1OnAComboBoxAsksItsParentForHelp) {
   EXPECT_TRUE(asked);
 }
 
+// A combo box asked for a scroll bar leaves it to its list: the closed box
+// shows its field and arrow only, its client area as wide as the box.
+TEST_F(ControlsTest, AComboBoxsScrollBarIsItsListsAndNotBesideItsArrow) {
+  HWND combo = nullptr;
+  make([&](HWND) { combo = control("ComboBox", "", 1, CBS_DROPDOWNLIST | WS_VSCROLL, 0, 0, 120, 200); });
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(GetWindowLongA(combo, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL), 0);
+  RECT window{};
+  RECT client{};
+  GetWindowRect(combo, &window);
+  GetClientRect(combo, &client);
+  EXPECT_EQ(client.right - client.left, window.right - window.left);
+}
+
 TEST_F(ControlsTest, ComboBoxesSearchByPrefixWrappingAndTellTheUsersChoice) {
   HWND list = nullptr;
   HWND drop = nullptr;

@@ -102,7 +102,7 @@ void paint(HWND window, HDC dc) {
       if (state->icon) {
         const int x = (style & SS_CENTERIMAGE) ? (client.right - 32) / 2 : 0;
         const int y = (style & SS_CENTERIMAGE) ? (client.bottom - 32) / 2 : 0;
-        DrawIconEx(dc, x, y, state->icon, 0, 0, 0, nullptr, 0);
+        DrawIconEx(dc, x, y, state->icon, 0, 0, 0, nullptr, DI_NORMAL);
       }
       break;
     default: {

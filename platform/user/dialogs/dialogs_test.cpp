@@ -5,6 +5,7 @@
 
 #include "platform/kernel/kernel.h"
 #include "platform/user/testing/DialogItems.h"
+#include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/UiDriver.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -564,6 +566,79 @@ TEST_F(DialogsTest, AQuitMessageEndsTheModalLoopAndIsPostedAgain) {
   EXPECT_EQ(GetMessageA(&message, nullptr, 0, 0), 0);
   EXPECT_EQ(message.wParam, 9u);
   EXPECT_EQ(FindWindowA("#32770", "Form"), nullptr);
+}
+
+// A pixel of a window as it shows, in its window coordinates.
+COLORREF shownPixel(HWND window, int x, int y) {
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), frame.right - frame.left, -(frame.bottom - frame.top),
+                                    1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ previous = SelectObject(dc, bitmap);
+  PrintWindow(window, dc, 0);
+  const COLORREF pixel = GetPixel(dc, x, y);
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  DeleteObject(bitmap);
+  return pixel;
+}
+
+// The box shows the sign its type asks for left of its text (a point of
+// the sign's ground: the red or blue disc, the yellow triangle), none
+// without an icon type, and a text too long for one line is wrapped onto
+// lines within the screen.
+TEST_F(DialogsTest, AMessageBoxShowsTheSignItsTypeAsksForAndWrapsALongText) {
+  std::string longText;
+  for (int i = 0; i < 40; ++i) longText += "The printer could not be reached over the network. ";
+  struct Case {
+    const char* name;
+    UINT type;
+    std::optional<COLORREF> ground;  // none: no sign at all
+    std::string text;
+  };
+  const Case cases[] = {
+      {"messagebox-error", MB_OK | MB_ICONHAND, RGB(0xD8, 0x3A, 0x2E), "The file could not be written."},
+      {"messagebox-question", MB_YESNO | MB_ICONQUESTION, RGB(0x2F, 0x6F, 0xD0), "Replace the file?"},
+      {"messagebox-warning", MB_OK | MB_ICONEXCLAMATION, RGB(0xF7, 0xC8, 0x2B), "The paper is running out."},
+      {"messagebox-information", MB_OK | MB_ICONASTERISK, RGB(0x2F, 0x6F, 0xD0), "The job is done."},
+      {"messagebox-long", MB_OK | MB_ICONHAND, RGB(0xD8, 0x3A, 0x2E), longText},
+      {"messagebox-plain", MB_OK, std::nullopt, "Nothing to say."},
+  };
+  for (const Case& c : cases) {
+    std::thread driver([&] {
+      UiDriver ui;
+      HWND box = ui.waitForMessageBox();
+      ASSERT_NE(box, nullptr) << c.name;
+      HWND sign = GetDlgItem(box, 20);
+      if (c.ground) {
+        ASSERT_NE(sign, nullptr) << c.name;
+        const RECT place = ui.screenRect(sign);
+        const RECT frame = ui.screenRect(box);
+        // Left of the sign's middle (the triangle's lower part), clear of
+        // the mark drawn over the ground.
+        const int below = (c.type & MB_ICONMASK) == MB_ICONEXCLAMATION ? 26 : 16;
+        EXPECT_EQ(shownPixel(box, place.left - frame.left + 9, place.top - frame.top + below), *c.ground) << c.name;
+      } else {
+        EXPECT_EQ(sign, nullptr) << c.name;
+      }
+      HWND text = GetDlgItem(box, 0xFFFF);
+      ASSERT_NE(text, nullptr) << c.name;
+      const RECT label = ui.screenRect(text);
+      const RECT frame = ui.screenRect(box);
+      // Every line within the screen, the long text on many of them.
+      EXPECT_LE(frame.right - frame.left, GetSystemMetrics(SM_CXSCREEN)) << c.name;
+      EXPECT_GE(frame.left, 0) << c.name;
+      if (c.text.size() > 100) EXPECT_GT(label.bottom - label.top, 8 * 16) << c.name;
+      EXPECT_EQ(platform::user::testing::galleryPicture(box, c.name), std::vector<std::string>{}) << c.name;
+      EXPECT_TRUE(ui.answerMessageBox(box, (c.type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK)) << c.name;
+    });
+    MessageBoxA(nullptr, c.text.c_str(), "Printer", c.type);
+    driver.join();
+  }
 }
 
 TEST_F(DialogsTest, MessageBoxesAreAnsweredByThePersonOrByTheRootSetting) {

@@ -83,6 +83,17 @@ struct BoxState {
   std::string text;
 };
 
+// The system icon an MB_ICON* type asks for; null for none.
+LPCSTR iconOf(UINT type) {
+  switch (type & MB_ICONMASK) {
+    case 0: return nullptr;
+    case MB_ICONHAND: return IDI_HAND;
+    case MB_ICONQUESTION: return IDI_QUESTION;
+    case MB_ICONEXCLAMATION: return IDI_EXCLAMATION;
+    default: return IDI_ASTERISK;
+  }
+}
+
 INT_PTR CALLBACK messageBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG: {
@@ -92,6 +103,9 @@ INT_PTR CALLBACK messageBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
       // The text is set here rather than in the template, where "#12" would
       // name a picture.
       SetDlgItemTextA(dialog, kTextId, state->text.c_str());
+      // The system's icon, whatever module the box's template belongs to.
+      if (LPCSTR icon = iconOf(state->type))
+        SendDlgItemMessageA(dialog, kIconId, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconA(nullptr, icon)), 0);
       HWND button = GetDlgItem(dialog, defaultButton(state->type));
       if (button) dialogSetFocus(dialog, button);
       return FALSE;
@@ -156,18 +170,13 @@ DialogTemplate layout(const std::string& text, const std::string& caption, UINT 
   box.pointSize = 8;
   SIZE units{};
   const SIZE textSize = measure(text, box, units);
-  const UINT icon = type & MB_ICONMASK;
+  const LPCSTR icon = iconOf(type);
   const short margin = 7;
   short left = margin;
   short top = margin;
   if (icon) {
-    LPCSTR name = IDI_INFORMATION;
-    if (icon == MB_ICONHAND) name = IDI_HAND;
-    else if (icon == MB_ICONQUESTION) name = IDI_QUESTION;
-    else if (icon == MB_ICONEXCLAMATION) name = IDI_EXCLAMATION;
     DialogItem picture;
     picture.className = "Static";
-    picture.text = "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name));
     picture.id = kIconId;
     picture.style = WS_CHILD | WS_VISIBLE | SS_ICON;
     picture.x = margin;

@@ -2,11 +2,158 @@
 
 #include "platform/user/testing/UiDriver.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace platform::user::testing {
+namespace {
+
+// A black square this wide is no text or line: an area nothing painted.
+constexpr int kBlackSquare = 16;
+// A picture leaves more than this share of its control in other colours
+// than its most common one; a caption alone does not.
+constexpr double kPictureShare = 0.12;
+
+// The window as it shows, 0x00RRGGBB top-down.
+struct Shot {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+  std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF; }
+};
+
+bool shoot(HWND window, Shot& shot) {
+  RECT frame{};
+  if (!GetWindowRect(window, &frame)) return false;
+  shot.width = frame.right - frame.left;
+  shot.height = frame.bottom - frame.top;
+  if (shot.width <= 0 || shot.height <= 0) return false;
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), shot.width, -shot.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!bitmap || !bits) return false;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ previous = SelectObject(dc, bitmap);
+  const bool printed = PrintWindow(window, dc, 0) != FALSE;
+  GdiFlush();
+  const auto* first = static_cast<const std::uint32_t*>(bits);
+  shot.pixels.assign(first, first + static_cast<std::size_t>(shot.width) * shot.height);
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  DeleteObject(bitmap);
+  return printed;
+}
+
+// Controls whose look is a picture rather than a text.
+bool drawsPicture(HWND control) {
+  char name[32] = {};
+  GetClassNameA(control, name, sizeof name);
+  const DWORD style = static_cast<DWORD>(GetWindowLongA(control, GWL_STYLE));
+  const std::string kind = name;
+  if (kind == "Button" || kind == "button") return (style & BS_TYPEMASK) == BS_OWNERDRAW;
+  if (kind == "Static" || kind == "static") {
+    const DWORD type = style & SS_TYPEMASK;
+    return type == SS_OWNERDRAW || type == SS_BITMAP || type == SS_ICON;
+  }
+  return false;
+}
+
+void visibleDescendants(HWND parent, std::vector<HWND>& found) {
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(child)) continue;
+    found.push_back(child);
+    visibleDescendants(child, found);
+  }
+}
+
+std::string named(HWND control) {
+  char name[32] = {};
+  GetClassNameA(control, name, sizeof name);
+  char text[64] = {};
+  GetWindowTextA(control, text, sizeof text);
+  return std::string(name) + " " + std::to_string(GetDlgCtrlID(control)) + " \"" + text + "\"";
+}
+
+}  // namespace
+
+std::vector<std::string> unpaintedAreas(HWND window) {
+  std::vector<std::string> found;
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  Shot shot;
+  if (process != GetCurrentProcessId() || !shoot(window, shot)) return found;
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  std::vector<HWND> controls;
+  visibleDescendants(window, controls);
+  for (HWND control : controls) {
+    if (!drawsPicture(control)) continue;
+    RECT place{};
+    GetWindowRect(control, &place);
+    const int left = std::max<int>(0, place.left - frame.left), top = std::max<int>(0, place.top - frame.top);
+    const int right = std::min<int>(shot.width, place.right - frame.left);
+    const int bottom = std::min<int>(shot.height, place.bottom - frame.top);
+    if (right - left < 4 || bottom - top < 4) continue;
+    std::map<std::uint32_t, int> counts;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) ++counts[shot.at(x, y)];
+    // The ground around the control: its most common colour in a band of
+    // two pixels outside it.
+    std::map<std::uint32_t, int> around;
+    for (int y = top - 2; y < bottom + 2; ++y)
+      for (int x = left - 2; x < right + 2; ++x)
+        if ((y < top || y >= bottom || x < left || x >= right) && x >= 0 && y >= 0 && x < shot.width &&
+            y < shot.height)
+          ++around[shot.at(x, y)];
+    auto commonest = [](const std::map<std::uint32_t, int>& colours) {
+      std::pair<std::uint32_t, int> best{0, -1};
+      for (const auto& each : colours)
+        if (each.second > best.second) best = each;
+      return best;
+    };
+    const auto [colour, most] = commonest(counts);
+    const int all = (right - left) * (bottom - top);
+    // A flat face of its own colour is a picture; the ground showing
+    // through (a caption at most) is none.
+    if (all - most <= kPictureShare * all && !around.empty() && commonest(around).first == colour) {
+      char size[48];
+      std::snprintf(size, sizeof size, " shows no picture (%d x %d)", right - left, bottom - top);
+      found.push_back(named(control) + size);
+    }
+  }
+  // Pure black: a pixel ending a black run of 16 in its row, in 16 rows
+  // one above the other, ends a black square. Outside a shaped window's
+  // region nothing shows, black or not.
+  HRGN shape = CreateRectRgn(0, 0, 0, 0);
+  const bool shaped = GetWindowRgn(window, shape) != ERROR;
+  std::vector<int> rows(static_cast<std::size_t>(shot.width));
+  for (int y = 0; y < shot.height; ++y) {
+    int length = 0;
+    for (int x = 0; x < shot.width; ++x) {
+      const bool shown = !shaped || PtInRegion(shape, x, y);
+      length = shown && shot.at(x, y) == 0 ? length + 1 : 0;
+      int& tall = rows[static_cast<std::size_t>(x)];
+      tall = length >= kBlackSquare ? tall + 1 : 0;
+      if (tall == kBlackSquare) {
+        char where[96];
+        std::snprintf(where, sizeof where, "a black area at %d, %d is left unpainted", x - kBlackSquare + 1,
+                      y - kBlackSquare + 1);
+        found.emplace_back(where);
+        // The first square found stands for the area.
+        DeleteObject(shape);
+        return found;
+      }
+    }
+  }
+  DeleteObject(shape);
+  return found;
+}
 
 std::vector<std::string> galleryPicture(HWND window, const std::string& name) {
   UiDriver ui;
@@ -17,6 +164,11 @@ std::vector<std::string> galleryPicture(HWND window, const std::string& name) {
   std::filesystem::create_directories(folder, error);
   const std::filesystem::path base(folder);
   if (!ui.savePng(window, (base / (name + ".png")).string())) clipped.push_back("the picture could not be saved");
+  const std::vector<std::string> unpainted = unpaintedAreas(window);
+  if (!unpainted.empty()) {
+    std::ofstream list(base / "unpainted.txt", std::ios::app);
+    for (const auto& each : unpainted) list << name << ": " << each << '\n';
+  }
   if (!clipped.empty()) {
     // Tests run in parallel: one line per write, appended.
     std::ofstream list(base / "clipped.txt", std::ios::app);

@@ -5,6 +5,12 @@
 // are checked: a static, button, check box, radio button or group box
 // whose text is wider or taller than its control is a clipped label, and
 // each one found is also written to "clipped.txt" in the gallery folder.
+// Where the folder is named, the picture is also checked for what a person
+// would see unpainted, written to "unpainted.txt" (scripts/gallery fails on
+// it): a control that draws a picture (an owner-drawn button or static, a
+// bitmap or icon static) whose area shows the colour around it but for a
+// few pixels (a caption without its face), and a square of 16 pixels or
+// more that is pure black, which no window of ours paints on purpose.
 #pragma once
 
 #include "platform/user/user.h"
@@ -20,5 +26,9 @@ namespace platform::user::testing {
 // The name is a file name (no folder). A picture that cannot be saved is
 // reported as a defect too.
 std::vector<std::string> galleryPicture(HWND window, const std::string& name);
+
+// The unpainted areas of a window of this process as the gallery checks
+// them, each named with its control (or place) and size.
+std::vector<std::string> unpaintedAreas(HWND window);
 
 }  // namespace platform::user::testing

@@ -76,6 +76,69 @@ TEST(Gallery, LabelsWiderOrTallerThanTheirControlsAreNamedAndFittingOnesAreNot) 
   DestroyWindow(dialog);
 }
 
+// Two owner-drawn buttons, one given a picture by its owner and one left
+// as it is.
+INT_PTR CALLBACK pictureProc(HWND, UINT message, WPARAM, LPARAM lParam) {
+  if (message != WM_DRAWITEM) return FALSE;
+  const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+  if (item->CtlID != 30) return TRUE;
+  // A checked picture: two colours in equal parts.
+  for (int y = item->rcItem.top; y < item->rcItem.bottom; y += 4)
+    for (int x = item->rcItem.left; x < item->rcItem.right; x += 4) {
+      const RECT cell{x, y, x + 4, y + 4};
+      HBRUSH brush = CreateSolidBrush(((x + y) / 4) % 2 ? RGB(30, 90, 200) : RGB(240, 200, 40));
+      FillRect(item->hDC, &cell, brush);
+      DeleteObject(brush);
+    }
+  return TRUE;
+}
+
+TEST(Gallery, AControlLeftWithoutItsPictureAndABlackAreaNothingPaintedAreNamed) {
+  DialogTemplate form;
+  form.style = WS_POPUP | WS_CAPTION | DS_SETFONT;
+  form.cx = 200;
+  form.cy = 100;
+  form.title = "Pictures";
+  form.items = {
+      item("Button", "", 30, BS_OWNERDRAW, 5, 5, 50, 20),
+      item("Button", "Face", 31, BS_OWNERDRAW, 60, 5, 50, 20),
+  };
+  const auto bytes = platform::user::encodeDialogTemplate(form);
+  HWND dialog =
+      CreateDialogIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(bytes.data()), nullptr, pictureProc, 0);
+  ASSERT_NE(dialog, nullptr);
+  ShowWindow(dialog, SW_SHOW);
+  std::vector<std::string> found = platform::user::testing::unpaintedAreas(dialog);
+  ASSERT_EQ(found.size(), 1u) << ::testing::PrintToString(found);
+  EXPECT_EQ(found[0].rfind("Button 31 ", 0), 0u) << found[0];
+  DestroyWindow(dialog);
+  // A dialog that clips its children leaves the place of a control that
+  // paints nothing as the picture began: black.
+  form.style |= WS_CLIPCHILDREN;
+  const auto clipping = platform::user::encodeDialogTemplate(form);
+  dialog =
+      CreateDialogIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(clipping.data()), nullptr, pictureProc, 0);
+  ASSERT_NE(dialog, nullptr);
+  ShowWindow(dialog, SW_SHOW);
+  found = platform::user::testing::unpaintedAreas(dialog);
+  ASSERT_FALSE(found.empty());
+  EXPECT_NE(found.back().find("black area"), std::string::npos) << ::testing::PrintToString(found);
+  DestroyWindow(dialog);
+  // A shaped window shows nothing outside its region: no black is reported
+  // there.
+  form.style = WS_POPUP | DS_SETFONT;
+  form.items.clear();
+  const auto plain = platform::user::encodeDialogTemplate(form);
+  dialog = CreateDialogIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(plain.data()), nullptr, pictureProc, 0);
+  ASSERT_NE(dialog, nullptr);
+  RECT frame{};
+  GetWindowRect(dialog, &frame);
+  SetWindowRgn(dialog, CreateEllipticRgn(0, 0, frame.right - frame.left, frame.bottom - frame.top), TRUE);
+  ShowWindow(dialog, SW_SHOW);
+  EXPECT_EQ(platform::user::testing::unpaintedAreas(dialog), std::vector<std::string>{});
+  DestroyWindow(dialog);
+}
+
 TEST(Gallery, WherePnqtGalleryNamesAFolderThePictureAndTheDefectsAreKeptThere) {
   const std::filesystem::path folder = std::filesystem::path(std::getenv("PNQT_ROOT")) / "gallery";
   setenv("PNQT_GALLERY", folder.c_str(), 1);

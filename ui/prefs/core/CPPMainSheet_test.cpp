@@ -220,6 +220,40 @@ TEST_F(PreferencesWindowTest, ThePanelOpensClosesAndLoadsFromTheKeyboard) {
   EXPECT_EQ(record.dmCopies, 7);
 }
 
+// A set has one number everywhere: the panel's label and digit key, and
+// the radio button of the save and delete dialogs.
+TEST_F(PreferencesWindowTest, TheSaveAndDeleteDialogsNumberTheSetsAsThePanelDoes) {
+  storeSet(3, "Old set", 4);
+  HWND window = open();
+  ASSERT_NE(window, nullptr);
+  const int panelLabels[] = {5257, 5345, 5346, 5347, 5348};  // slots 2 to 6
+  HWND panel = openPanel(window);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(ui.text(ui.child(panel, IDC_SAVED_DEFAULT_LABEL)), "1");
+  std::vector<std::string> numbers;
+  for (int label : panelLabels) numbers.push_back(ui.text(ui.child(panel, label)));
+  EXPECT_EQ(numbers, (std::vector<std::string>{"2", "3", "4", "5", "6"}));
+  struct Dialog {
+    int button;
+    const char* caption;
+    int firstRadio;
+  };
+  for (const Dialog& d : {Dialog{IDC_SAVED_SAVE, "Save Current Settings", IDC_SAVE_RADIO2},
+                          Dialog{IDC_SAVED_DELETE, "Delete Saved Settings", IDC_DELETE_RADIO2}}) {
+    if (!ui.isVisible(panel)) panel = openPanel(window);
+    ASSERT_NE(panel, nullptr) << d.caption;
+    ASSERT_TRUE(ui.click(ui.child(panel, d.button))) << d.caption;
+    HWND dialog = ui.waitFor(Query::ofText(d.caption));
+    ASSERT_NE(dialog, nullptr) << d.caption;
+    for (int i = 0; i < 5; ++i)
+      EXPECT_EQ(ui.text(ui.child(dialog, d.firstRadio + i)), "Set &" + numbers[static_cast<std::size_t>(i)])
+          << d.caption;
+    ASSERT_TRUE(ui.click(ui.child(dialog, IDCANCEL)));
+    ASSERT_TRUE(ui.waitUntilGone(dialog));
+  }
+  finish(window, IDCANCEL);
+}
+
 TEST_F(PreferencesWindowTest, TheSaveDialogRefusesNoNameAndTooLongANameAndCancelWritesNothing) {
   storeSet(2, "Kept", 3);
   storeSet(3, "Also kept", 3);

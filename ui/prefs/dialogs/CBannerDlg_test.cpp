@@ -115,6 +115,10 @@ TEST_F(BannerTest, InsideBannerPrintingOkChangesOnlySizeAndOrientation) {
   EXPECT_EQ(ui.selection(control(IDC_BANNER_DLG_SIZE)), 1);
   EXPECT_TRUE(checked(IDC_BANNER_DLG_PORTRAIT));
   EXPECT_EQ(ui.text(control(IDC_BANNER_DLG_PAPER_TEXT1)), "Banner paper 210 mm wide,");
+  // Its frames are its own, none speaks of envelopes.
+  EXPECT_EQ(ui.text(control(IDC_BANNER_DLG_TIP2)), "How it prints");
+  for (HWND child : ui.children(window))
+    EXPECT_EQ(ui.text(child).find("nvelope"), std::string::npos) << ui.text(child);
   EXPECT_EQ(platform::user::testing::galleryPicture(window, "prefs-banner-printing"), std::vector<std::string>{});
   ASSERT_TRUE(ui.select(control(IDC_BANNER_DLG_SIZE), 0));
   EXPECT_TRUE(

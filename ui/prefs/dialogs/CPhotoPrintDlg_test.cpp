@@ -97,6 +97,7 @@ TEST_F(PhotoPrintTest, OpeningMovesTowardsPhotosAndOkKeepsTheChoice) {
     EXPECT_EQ(record().dmPrintQuality, c.quality == -3 ? -3 : -99);
     EXPECT_EQ(record().dmMediaType, 3);
     EXPECT_EQ(record().dmAutoMedia, 0);
+    EXPECT_EQ(ui.text(control(IDC_PHOTO_AUTOMATIC)), "Automatic");
     if (c.click) {
       ASSERT_TRUE(ui.click(control(c.click)));
     }

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr UINT kNoCleaningMessage = 6420;
-constexpr UINT kSendFailedMessage = 6421;
+constexpr UINT kNoCleaningMessage = 6430;
+constexpr UINT kSendFailedMessage = 6431;
 constexpr UINT kWizardCaption = 6148;
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "ui/testing/HostDouble.h"
 #include "ui/testing/OptionLibrary.h"
 #include "ui/util/HostRecords.h"
+#include "ui/util/testing/Surface.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,18 @@ TEST_F(CleanAndTestWizardTest, EachPageShowsItsTextsAndPictureByTheEditionsRamps
     ASSERT_TRUE(ui.click(button(wizard, 6001)));
     ASSERT_TRUE(pageShows(wizard, 6024));
     EXPECT_EQ(ui.text(button(wizard, 6000)), "Clean again");
+    // The caption fits its face: no letter reaches the face's sides.
+    for (int id : {6000, 6024}) {
+      HWND face = button(wizard, id);
+      const RECT frame = ui.screenRect(wizard);
+      const RECT place = ui.screenRect(face);
+      for (int y = place.top + 4; y < place.bottom - 4; ++y)
+        for (int x : {place.left + 3, place.left + 5, place.right - 6, place.right - 4}) {
+          const COLORREF pixel = ui::util::testing::windowPixel(wizard, x - frame.left, y - frame.top);
+          EXPECT_FALSE(GetRValue(pixel) < 80 && GetGValue(pixel) < 80 && GetBValue(pixel) < 80)
+              << id << " at " << x - place.left << ", " << y - place.top;
+        }
+    }
     const struct {
       int id;
       bool shown;
@@ -258,7 +271,7 @@ TEST_F(CleanAndTestWizardTest, ABusyPrinterOrARefusedSessionLeavesThePageAndSend
   ASSERT_TRUE(ui.click(button(wizard, 6001)));
   HWND notReady = ui.waitFor(Query::ofText("Printer Utility - Office Printer"));
   ASSERT_NE(notReady, nullptr);
-  ASSERT_TRUE(ui.click(ui.find(Query::ofClass("Static").in(notReady).withId(1))));
+  ASSERT_TRUE(ui.click(ui.find(Query().in(notReady).withId(1))));
   EXPECT_TRUE(ui.waitUntilGone(notReady));
   EXPECT_EQ(codes(host.calls(), before), (std::vector<std::int32_t>{1}));
 

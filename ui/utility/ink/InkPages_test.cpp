@@ -163,7 +163,7 @@ class InkPagesTest : public ::testing::Test {
     return count;
   }
   bool clickLink(HWND link) { return ui::testing::pressControl(host, link); }
-  HWND control(HWND page, int id) { return ui.find(Query::ofClass("Static").in(page).withId(id).includingHidden()); }
+  HWND control(HWND page, int id) { return ui.find(Query().in(page).withId(id).includingHidden()); }
   // The command of a control whose task runs a modal window, given on the
   // host's thread as its click would be; it returns once that window has
   // gone, so it runs in the background while the test answers the window.

@@ -69,7 +69,7 @@ class TroubleshootingPageTest : public ::testing::Test {
   int update() {
     return host.onHostThread([&] { return host.entry<StatusFunction>("XKUUpdateStatus")(&status); });
   }
-  HWND control(HWND page, int id) { return ui.find(Query::ofClass("Static").in(page).withId(id).includingHidden()); }
+  HWND control(HWND page, int id) { return ui.find(Query().in(page).withId(id).includingHidden()); }
   std::vector<std::string> shown(HWND page) {
     std::vector<std::string> texts;
     for (int id : {6201, 6052, 6053, 6204})

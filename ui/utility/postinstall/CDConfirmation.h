@@ -2,17 +2,12 @@
 // caller checks the drive and asks again while the disc is not there.
 #pragma once
 
-#include "platform/classlib/classlib.h"
-#include "ui/util/CPalette256.h"
+#include "ui/utility/postinstall/MediaPrompt.h"
 
-class CDConfirmation : public CDialog {
+class CDConfirmation : public CMediaPrompt {
  public:
   static constexpr UINT kTemplate = 6516;
-  CDConfirmation() : CDialog(kTemplate) {}
-  BOOL OnInitDialog() override;
-  BOOL PreTranslateMessage(MSG* pMsg) override;
-
-  CPalette256 m_Palette;
+  CDConfirmation() : CMediaPrompt(kTemplate) {}
 
  protected:
   afx_msg void OnContinueButton() { EndDialog(1); }

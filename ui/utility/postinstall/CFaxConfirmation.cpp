@@ -7,22 +7,13 @@
 
 int g_nFaxConfirmationResult = 0;
 
-BEGIN_MESSAGE_MAP(CFaxConfirmation, CDialog)
+BEGIN_MESSAGE_MAP(CFaxConfirmation, CMediaPrompt)
 ON_COMMAND(6036, OnContinueButton)
 END_MESSAGE_MAP()
 
 int CFaxConfirmation::RunModal() {
   m_nEnded = DoModal();
   return g_nFaxConfirmationResult;
-}
-
-BOOL CFaxConfirmation::OnInitDialog() {
-  CDialog::OnInitDialog();
-  CString title;
-  title.LoadString(6153);
-  SetWindowText(title);
-  m_Palette.CreatePalette256(6025);
-  return TRUE;
 }
 
 void CFaxConfirmation::OnContinueButton() {
@@ -39,9 +30,4 @@ void CFaxConfirmation::OnContinueButton() {
   }
   g_nFaxConfirmationResult = result;
   EndDialog(1);
-}
-
-BOOL CFaxConfirmation::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg->wParam == VK_RETURN) pMsg->wParam = VK_SPACE;
-  return CDialog::PreTranslateMessage(pMsg);
 }

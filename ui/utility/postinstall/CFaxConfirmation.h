@@ -4,18 +4,14 @@
 // the prompt was closed.
 #pragma once
 
-#include "platform/classlib/classlib.h"
-#include "ui/util/CPalette256.h"
+#include "ui/utility/postinstall/MediaPrompt.h"
 
-class CFaxConfirmation : public CDialog {
+class CFaxConfirmation : public CMediaPrompt {
  public:
   static constexpr UINT kTemplate = 6422;
-  CFaxConfirmation() : CDialog(kTemplate) {}
+  CFaxConfirmation() : CMediaPrompt(kTemplate) {}
   int RunModal();
-  BOOL OnInitDialog() override;
-  BOOL PreTranslateMessage(MSG* pMsg) override;
 
-  CPalette256 m_Palette;
   // How the last run ended: 1 by Continue.
   INT_PTR m_nEnded = 0;
 

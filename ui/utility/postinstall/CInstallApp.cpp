@@ -34,18 +34,21 @@ BOOL CInstallApp::CreateShown() {
 }
 
 void CInstallApp::DoDataExchange(CDataExchange* pDX) {
-  CPropertyPage::DoDataExchange(pDX);
+  CSkinnedWizardPage::DoDataExchange(pDX);
+  DDX_Control(pDX, 6222, m_Picture);
   DDX_Control(pDX, 6223, m_Heading);
   DDX_Control(pDX, 6224, m_Line);
   DDX_Control(pDX, 6225, m_Animation);
 }
 
 BOOL CInstallApp::OnInitDialog() {
-  CPropertyPage::OnInitDialog();
+  CSkinnedWizardPage::OnInitDialog();
   CString title;
   title.LoadString(6153);
   SetWindowText(title);
-  m_Palette.CreatePalette256(6025);
+  m_Picture.Initialize(8046, kSkinTransparent, CTransStaticBmp::InParent);
+  AddSkinPicture(m_Picture);
+  m_Heading.SetBold();
 
   CString section, nullText;
   g_XkuProduct.GetSetting("IDO_SECTIONNAME", section);
@@ -78,9 +81,4 @@ BOOL CInstallApp::OnInitDialog() {
     m_Animation.ShowWindow(SW_HIDE);
   }
   return TRUE;
-}
-
-BOOL CInstallApp::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg->wParam == VK_RETURN) pMsg->wParam = VK_SPACE;
-  return CPropertyPage::PreTranslateMessage(pMsg);
 }

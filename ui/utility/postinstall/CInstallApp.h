@@ -5,22 +5,25 @@
 #pragma once
 
 #include "platform/classlib/classlib.h"
-#include "ui/util/CPalette256.h"
+#include "ui/util/CTransStaticBmp.h"
+#include "ui/util/transbkstatic.h"
+#include "ui/utility/wizards/CSkinnedWizardPage.h"
 
-class CInstallApp : public CPropertyPage {
+// The skin (palette, white background, the picture painted by the window,
+// white control backgrounds, Enter as Space) is the skinned wizard page's.
+class CInstallApp : public CSkinnedWizardPage {
  public:
   static constexpr UINT kTemplate = 6481;
-  CInstallApp() : CPropertyPage(kTemplate) {}
+  CInstallApp() : CSkinnedWizardPage(kTemplate, Painting::Direct, kEnterFilter) {}
   ~CInstallApp() override;
 
   // Modeless, without a parent, shown.
   BOOL CreateShown();
   BOOL OnInitDialog() override;
-  BOOL PreTranslateMessage(MSG* pMsg) override;
 
-  CPalette256 m_Palette;
-  CStatic m_Heading;
-  CStatic m_Line;
+  CTransStaticBmp m_Picture;
+  transbkstatic m_Heading;
+  transbkstatic m_Line;
   CAnimateCtrl m_Animation;
 
  protected:

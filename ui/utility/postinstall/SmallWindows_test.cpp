@@ -56,6 +56,8 @@ TEST_F(SmallWindowsTest, TheProgressLineIsTheMakersTextOrTheProgramsOwnAndTheMar
     EXPECT_EQ(animation.playing, c.playing);
     if (c.markers == std::vector<int>{1}) {
       EXPECT_EQ(galleryPicture(window.m_hWnd, "postinstall-progress"), std::vector<std::string>{});
+      // The picture shows on the white skin.
+      EXPECT_EQ(platform::user::testing::unpaintedAreas(window.m_hWnd), std::vector<std::string>{});
     }
   }
 }
@@ -110,6 +112,12 @@ TEST_F(SmallWindowsTest, TheInstallationDiscPromptOnlyCloses) {
                                                      HWND dialog = ui.waitFor(Query::ofText("Printer software setup"));
                                                      ASSERT_NE(dialog, nullptr);
                                                      EXPECT_EQ(galleryPicture(dialog, "postinstall-disc-prompt"),
+                                                               std::vector<std::string>{});
+                                                     // Its Continue is the skin's face on white.
+                                                     HWND button = ui.child(dialog, 6036);
+                                                     EXPECT_EQ(GetWindowLongA(button, GWL_STYLE) & BS_TYPEMASK,
+                                                               BS_OWNERDRAW);
+                                                     EXPECT_EQ(platform::user::testing::unpaintedAreas(dialog),
                                                                std::vector<std::string>{});
                                                      ui.pressKey(ui.child(dialog, 6036), VK_RETURN);
                                                      ASSERT_TRUE(ui.waitUntilGone(dialog));

@@ -178,7 +178,7 @@ class SettingsPagesTest : public ::testing::Test {
     for (int mark : {6077, 6180}) {
       HWND marked = ui.find(Query::ofClass("Static").in(window).withId(mark).includingHidden());
       if (marked && IsWindowVisible(GetParent(marked)))
-        return ui.find(Query::ofClass("Static").in(GetParent(marked)).withId(id).includingHidden());
+        return ui.find(Query().in(GetParent(marked)).withId(id).includingHidden());
     }
     return nullptr;
   }

@@ -11,6 +11,7 @@
 #include "ui/testing/HostDouble.h"
 #include "ui/testing/OptionLibrary.h"
 #include "ui/util/HostRecords.h"
+#include "ui/util/testing/Surface.h"
 #include "ui/utility/window/testing/HeldStatusPoll.h"
 
 #include <gtest/gtest.h>
@@ -103,15 +104,15 @@ class UtilityWindowTest : public ::testing::Test {
     return status ? ::GetParent(status) : window;
   }
   HWND homeControl(HWND window, int id) {
-    return ui.find(Query::ofClass("Static").in(homePage(window)).withId(id).includingHidden());
+    return ui.find(Query().in(homePage(window)).withId(id).includingHidden());
   }
   // The text of a control of the home page.
   std::string homeText(HWND window, int id) {
-    HWND control = ui.find(Query::ofClass("Static").in(homePage(window)).withId(id).includingHidden());
+    HWND control = ui.find(Query().in(homePage(window)).withId(id).includingHidden());
     return control ? ui.text(control) : std::string("<none>");
   }
   bool homeShows(HWND window, int id) {
-    HWND control = ui.find(Query::ofClass("Static").in(homePage(window)).withId(id).includingHidden());
+    HWND control = ui.find(Query().in(homePage(window)).withId(id).includingHidden());
     return control && ui.isVisible(control);
   }
   // The title of the page shown: each page's first text.
@@ -569,6 +570,33 @@ TEST_F(UtilityWindowTest, ClosingTheLastWindowTellsTheHostOnceAndNotBefore) {
 
 // The footer by the edition's order-buttons option: with it, Close, Help
 // and Order ink; without it, Close and Help. Its Close ends the session.
+// The skinned buttons of the home page and of the not-ready dialog are
+// owner-drawn buttons whose place shows the skin's face (a point left of
+// the caption is not the white ground), as the gallery's check finds too.
+TEST_F(UtilityWindowTest, TheSkinnedButtonsShowTheirFaces) {
+  OptionLibrary options("pnqtjswr.dll", {number("IDO_ORDER_INKCART_BUTTONS_OPTION", 1)});
+  auto showsFaces = [&](HWND window, const std::vector<HWND>& buttons) {
+    const RECT frame = ui.screenRect(window);
+    for (HWND button : buttons) {
+      EXPECT_EQ(ui.className(button), "Button") << ui.text(button);
+      EXPECT_EQ(GetWindowLongA(button, GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW) << ui.text(button);
+      const RECT place = ui.screenRect(button);
+      const COLORREF face = ui::util::testing::windowPixel(window, place.left - frame.left + 6,
+                                                            (place.top + place.bottom) / 2 - frame.top);
+      EXPECT_NE(face, RGB(255, 255, 255)) << ui.text(button);
+    }
+    for (const std::string& defect : platform::user::testing::unpaintedAreas(window))
+      EXPECT_EQ(defect.rfind("Button ", 0), std::string::npos) << defect;
+  };
+  ASSERT_EQ(init(100), 1);
+  HWND window = utilityWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(ui.waitUntil([&] { return homeShows(window, 6041); }));
+  showsFaces(window, {homeControl(window, 6041), homeControl(window, 6042), homeControl(window, 6039)});
+  ASSERT_TRUE(ui.click(homeControl(window, 6041)));
+  EXPECT_TRUE(ui.waitUntilGone(window));
+}
+
 TEST_F(UtilityWindowTest, TheFooterButtonsFollowTheOrderOptionAndCloseTheWindow) {
   const struct {
     DWORD option;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -28,6 +29,35 @@ using ui::testing::HostDouble;
 using ui::testing::number;
 using ui::testing::OptionLibrary;
 using ui::testing::text;
+
+// What the visible texts of a window ask to click ("Click Next") that no
+// visible control of the window is captioned with.
+std::vector<std::string> clicksOnButtonsNotShown(const UiDriver& ui, HWND window) {
+  std::vector<std::string> texts;
+  std::vector<HWND> pending{window};
+  while (!pending.empty()) {
+    HWND each = pending.back();
+    pending.pop_back();
+    for (HWND child : ui.children(each)) {
+      if (!ui.isVisible(child)) continue;
+      std::string text = ui.text(child);
+      text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
+      texts.push_back(text);
+      pending.push_back(child);
+    }
+  }
+  std::vector<std::string> missing;
+  for (const std::string& text : texts) {
+    for (std::size_t at = text.find("lick "); at != std::string::npos; at = text.find("lick ", at + 1)) {
+      if (at == 0 || (text[at - 1] != 'C' && text[at - 1] != 'c')) continue;
+      const std::size_t start = at + 5;
+      const std::size_t end = text.find_first_of(" .,;\n", start);
+      const std::string name = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      if (std::find(texts.begin(), texts.end(), name) == texts.end()) missing.push_back(name);
+    }
+  }
+  return missing;
+}
 
 using Callback = std::int32_t (*)(std::int32_t, void*, std::int32_t, std::int32_t);
 using InitFunction = INT (*)(LPCSTR, INT, STATUSINFO*, PORTINFO*, Callback);
@@ -268,6 +298,7 @@ TEST_F(AlignWizardTest, TheManualWizardPrintsThePatternOfEachCartridgeSetAndSend
     EXPECT_EQ(galleryPicture(sheet, "align-" + std::string(c.page) + "-" + std::to_string(c.inkStyle)),
               std::vector<std::string>{})
         << name;
+    EXPECT_EQ(clicksOnButtonsNotShown(ui, sheet), std::vector<std::string>{}) << name;
     for (const auto& [id, value] : c.typed) ASSERT_TRUE(retype(sheet, id, value)) << name << " " << id;
     const std::size_t typed = sentSince(0).size();
     const std::size_t calls = host.calls().size();
@@ -397,6 +428,7 @@ TEST_F(AlignWizardTest, TheAutomaticWizardAlignsAutomaticallyOrLeadsToTheValuePa
   ASSERT_TRUE(lastOf(sent, CBSendFile).has_value());
   EXPECT_EQ(lastOf(sent, CBSendFile)->file, "pnqtphau.out");
   EXPECT_EQ(galleryPicture(sheet, "align-automatic-finish"), std::vector<std::string>{});
+  EXPECT_EQ(clicksOnButtonsNotShown(ui, sheet), std::vector<std::string>{});
   before = sentSince(0).size();
   std::size_t calls = host.calls().size();
   ASSERT_TRUE(clickButton(sheet, 6090));

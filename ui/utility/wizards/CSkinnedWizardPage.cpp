@@ -63,8 +63,6 @@ void CSkinnedWizardPage::InitSkinButton(CGUIButton& button, UINT normal, UINT pr
   button.Initialize(normal, pressed, kSkinTransparent, 0);
   if (textId == 0) return;
   button.SetOverlap(1);
-  button.SetTextSize(SkinTextSize(kSubheadingSize));
-  button.SetTextBold();
   CString text;
   text.LoadString(textId);
   button.SetWindowText(text);

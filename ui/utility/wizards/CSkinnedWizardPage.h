@@ -69,7 +69,7 @@ class CSkinnedWizardPage : public CPropertyPage {
   // A button that paints itself: only its owner-draw messages are routed.
   void AddOwnButton(COwnButton& button) { m_ownButtons.push_back(&button); }
   // A skinned button with its two faces and, when `textId` is not 0, its
-  // caption in the sub-heading size.
+  // caption in the button's own font.
   void InitSkinButton(CGUIButton& button, UINT normal, UINT pressed, UINT textId);
   // A text of the page from string `textId`, bold in `colour`, in the size
   // string `sizeId` gives (0: the template's size).

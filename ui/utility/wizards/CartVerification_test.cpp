@@ -646,6 +646,38 @@ TEST_F(CartVerificationTest, TheFirstPagesVariantsShowTheirInstructionsAndButton
   }
 }
 
+// The first page tells how to put the cartridges in: an edition whose
+// cartridges sit under latches has its own second and fourth steps.
+TEST_F(CartVerificationTest, TheFirstPageTellsHowToPutInTheEditionsKindOfCartridge) {
+  struct Case {
+    DWORD latch;
+    std::string instructions;
+  };
+  const Case cases[] = {
+      {0,
+       "1. Open the cartridge door and wait until the carrier stops.\n2. Take the tape off the new cartridges.\n"
+       "3. Put the colour cartridge on the left and the black cartridge on the right.\n"
+       "4. Close the cartridge door, then click Next."},
+      {1,
+       "1. Open the cartridge door and wait until the carrier stops.\n"
+       "2. Take the tape off the new cartridges and lift the cartridge latches.\n"
+       "3. Put the colour cartridge on the left and the black cartridge on the right.\n"
+       "4. Press each cartridge in until it clicks, close the latches and the cartridge door, then click Next."},
+  };
+  for (const Case& c : cases) {
+    OptionLibrary options("pnqtjswr.dll", Edition({number("IDO_CARTWITHLATCH", c.latch)}));
+    initInBackground(216);
+    HWND sheet = ui.waitFor(Query::ofText(kCheckCaption));
+    ASSERT_NE(sheet, nullptr) << c.latch;
+    HWND instructions = control(sheet, 6139);
+    ASSERT_NE(instructions, nullptr) << c.latch;
+    EXPECT_EQ(ui.text(instructions), c.instructions) << c.latch;
+    ASSERT_TRUE(ui.click(control(sheet, 6092)));
+    EXPECT_TRUE(ui.waitUntilGone(sheet));
+    EXPECT_EQ(finish(), 1);
+  }
+}
+
 // The change's sheet opened modeless (topic 206) tests once it is shown;
 // ended from its page, it ends the session as its window goes.
 TEST_F(CartVerificationTest, AModelessSheetEndsTheSessionWhenItsPageEndsIt) {

@@ -126,6 +126,14 @@ class PostInstallTest : public ::testing::Test {
     resources_ = LoadLibraryA("pnqtxkur.dll");
     ASSERT_NE(resources_, nullptr);
     AfxSetResourceHandle(resources_);
+    // The pictures, as the library's session finds them: the bitmap
+    // library joins the resource chain.
+    bitmaps_ = LoadLibraryA("pnqtxkub.dll");
+    ASSERT_NE(bitmaps_, nullptr);
+    using InitResourceChain = void (*)();
+    if (auto chain = reinterpret_cast<InitResourceChain>(
+            reinterpret_cast<void (*)()>(GetProcAddress(bitmaps_, "InitResourceChain"))))
+      chain();
     window = std::make_unique<CXKUTabDlg>();
     theCXKUTabDlg = window.get();
     window->m_sPrinterName = "Test Printer";
@@ -137,6 +145,7 @@ class PostInstallTest : public ::testing::Test {
     theCXKUTabDlg = nullptr;
     window.reset();
     g_pXKUTabDlg = nullptr;
+    if (bitmaps_) FreeLibrary(bitmaps_);
     if (resources_) FreeLibrary(resources_);
   }
 
@@ -190,6 +199,7 @@ class PostInstallTest : public ::testing::Test {
 
  private:
   HMODULE resources_ = nullptr;
+  HMODULE bitmaps_ = nullptr;
   std::unique_ptr<ui::testing::OptionLibrary> options_;
   std::unique_ptr<ui::testing::OptionLibrary> language_;
 };

@@ -52,7 +52,7 @@ TEST_F(UtilityNetworkConfigurationTest, TheConfigureButtonStartsTheConfiguration
   ASSERT_NE(window, nullptr);
   HWND marked = ui.find(Query::ofClass("Static").in(window).withId(6180).includingHidden());
   ASSERT_NE(marked, nullptr);
-  ASSERT_TRUE(ui.click(ui.find(Query::ofClass("Static").in(GetParent(marked)).withId(6038))));
+  ASSERT_TRUE(ui.click(ui.find(Query().in(GetParent(marked)).withId(6038))));
   HWND settings = ui.waitFor(Query::ofText("Network settings"));
   ASSERT_NE(settings, nullptr);
   ASSERT_TRUE(ui.click(GetDlgItem(settings, 6100)));
