@@ -1170,6 +1170,21 @@ void NetDevice::failMethod(const std::string& method) {
   core_->failMethod(method);
 }
 
+void NetDevice::setGlass(std::shared_ptr<const Glass> glass) {
+  std::lock_guard lock(mutex_);
+  core_->setGlass(std::move(glass));
+}
+
+void NetDevice::setScannerCondition(const ScannerCondition& condition) {
+  std::lock_guard lock(mutex_);
+  core_->setScannerCondition(condition);
+}
+
+ScannerCondition NetDevice::scannerCondition() const {
+  std::lock_guard lock(mutex_);
+  return core_->scannerCondition();
+}
+
 // A panel report goes by UDP, in a stream frame, from the device's main
 // port to every host registered with it.
 void NetDevice::queueHidReport(const Bytes& report) {
@@ -1203,6 +1218,16 @@ std::vector<Bytes> NetDevice::escRequests() const {
 std::vector<std::string> NetDevice::objectStoreRequests() const {
   std::lock_guard lock(mutex_);
   return core_->objectStoreRequests();
+}
+
+std::vector<ScanSettings> NetDevice::flatbedScans() const {
+  std::lock_guard lock(mutex_);
+  return core_->flatbedScans();
+}
+
+std::vector<AppList> NetDevice::appLists() const {
+  std::lock_guard lock(mutex_);
+  return core_->appLists();
 }
 
 std::size_t NetDevice::count(const std::string& name) const {

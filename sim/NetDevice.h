@@ -157,11 +157,16 @@ class NetDevice final : public Device {
   void setBpdJob(const std::vector<ScanPage>& pages, std::size_t packetSize = 32768) override;
   void setHostMode(HostMode mode) override;
   void failMethod(const std::string& method) override;
+  void setGlass(std::shared_ptr<const Glass> glass) override;
+  void setScannerCondition(const ScannerCondition& condition) override;
+  ScannerCondition scannerCondition() const override;
   void queueHidReport(const Bytes& report) override;
   Bytes printData() const override;
   std::vector<Bytes> npaRequests() const override;
   std::vector<Bytes> escRequests() const override;
   std::vector<std::string> objectStoreRequests() const override;
+  std::vector<ScanSettings> flatbedScans() const override;
+  std::vector<AppList> appLists() const override;
   std::size_t count(const std::string& name) const override;
   void clearRecords() override;
   bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) const override;
