@@ -164,6 +164,7 @@ struct NetDevice::Connection {
   Bytes out;  // being sent
   Clock::time_point lastSent;
   std::size_t received = 0;
+  std::size_t sent = 0;  // of the channel's stream, frames and all
   Clock::time_point readableAt;  // a slow device reads again from then on
 };
 
@@ -655,7 +656,10 @@ void NetDevice::flushLocked(Connection& connection) {
       connection.out = next.framed ? dov3::streamFrame(next.bytes) : std::move(next.bytes);
       if (next.framed && next.bytes.empty()) ++core_->counter("tickles");
     }
-    const ssize_t n = ::send(connection.fd.get(), connection.out.data(), connection.out.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    std::size_t most = connection.out.size();
+    if (fault_.resetSentChannel != 0 && fault_.resetSentChannel == connection.channel)
+      most = std::min(most, fault_.resetSentAfter > connection.sent ? fault_.resetSentAfter - connection.sent : 0);
+    const ssize_t n = most == 0 ? 0 : ::send(connection.fd.get(), connection.out.data(), most, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       wakeLocked();  // the loop polls for room
@@ -669,6 +673,14 @@ void NetDevice::flushLocked(Connection& connection) {
     }
     connection.out.erase(connection.out.begin(), connection.out.begin() + n);
     connection.lastSent = Clock::now();
+    connection.sent += static_cast<std::size_t>(n);
+    if (fault_.resetSentChannel != 0 && fault_.resetSentChannel == connection.channel &&
+        connection.sent >= fault_.resetSentAfter) {
+      // Gone in the middle of what it was sending: the rest never leaves.
+      fault_.resetSentChannel = 0;
+      resetLocked(connection);
+      return;
+    }
   }
 }
 

@@ -93,6 +93,8 @@ struct NetFault {
   std::size_t cut = 0;                  // datagrams sent are cut to this many bytes (0: whole)
   std::uint32_t resetChannel = 0;       // DOV3 channel reset (RST) once resetAfter bytes came on it
   std::size_t resetAfter = 0;
+  std::uint32_t resetSentChannel = 0;   // DOV3 channel reset (RST) once resetSentAfter bytes went out on it
+  std::size_t resetSentAfter = 0;
   // A slow DOV3 device: each read of a channel takes at most readAtMost
   // bytes (0: all there is) and the next read of it waits readPause, so
   // that the host's sends fill the buffers and go in pieces.

@@ -648,6 +648,10 @@ std::string Script::netCommand(const std::vector<std::string>& w, const std::str
         if (i + 2 >= w.size()) throw Failure{"reset print|scan|hid BYTES"};
         fault.resetChannel = channelId(w[++i]);
         fault.resetAfter = needNumber(w, ++i, {.name = "BYTES", .high = kByteCount});
+      } else if (kind == "reset-sent") {
+        if (i + 2 >= w.size()) throw Failure{"reset-sent print|scan|hid BYTES"};
+        fault.resetSentChannel = channelId(w[++i]);
+        fault.resetSentAfter = needNumber(w, ++i, {.name = "BYTES", .high = kByteCount});
       } else throw Failure{"unknown fault " + kind};
     }
     device.setFault(fault);

@@ -85,6 +85,8 @@ std::string ScanRig::start() {
   return deviceName_.empty() ? "the communication system found no scanner" : "";
 }
 
+DWORD ScanRig::rediscover() { return client_ ? client_->discovery(road_ == Road::Usb ? "USB1" : "DOV3", "") : ERROR_INVALID_FUNCTION; }
+
 std::string ScanRig::findScanner(const char* transport) {
   {
     std::lock_guard guard(found().lock);

@@ -36,6 +36,9 @@ class ScanRig {
   // why not; skipped() when DOV3 has no private network on this machine.
   std::string start();
   bool skipped() const { return skipped_; }
+  // Lets the communication system look for devices again (one plugged in
+  // since): 0 or the discovery's error.
+  DWORD rediscover();
 
   sim::Device& device();
   // The USB device (null on DOV3).
