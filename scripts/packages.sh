@@ -8,7 +8,7 @@ pnqt_packages=(
   libcairo2-dev libpango1.0-dev libpng-dev libjpeg62-turbo-dev libtiff-dev liblcms2-dev
   fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra fonts-crosextra-carlito
   libxcb1-dev libxcb-xtest0-dev libxcb-shape0-dev xvfb
-  libgmime-3.0-dev
+  libgmime-3.0-dev libleptonica-dev libtesseract-dev tesseract-ocr-eng
   iproute2
 )
 

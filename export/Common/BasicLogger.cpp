@@ -166,6 +166,17 @@ void BasicLogger::createInstance() {
   }
 }
 
+bool BasicLogger::installInstance(BasicLogger* logger) {
+  CriticalSectionLock guard(instanceLock());
+  if (instanceExists.load()) {
+    delete logger;
+    return false;
+  }
+  instance.store(logger);
+  instanceExists.store(true);
+  return true;
+}
+
 BasicLogger* BasicLogger::getInstance() {
   BasicLogger* logger = instance.load();
   if (!logger) throw Win32Exception("BasicLogger::getInstance()", ERROR_INVALID_FUNCTION, "", 0);

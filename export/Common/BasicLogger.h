@@ -40,6 +40,10 @@ class BasicLogger {
   // Makes the process's RegistryLogger (file: module prefix + ".log");
   // requires Localize.
   static void createInstance();
+  // Makes `logger` the process's instance when there is none yet (a
+  // program whose logger is another kind: the scan side's); the instance
+  // owns it then. False, and the logger deleted, when one exists.
+  static bool installInstance(BasicLogger* logger);
   // Throws Win32Exception "BasicLogger::getInstance()" (code 1) before then.
   static BasicLogger* getInstance();
   static void destroyInstance();

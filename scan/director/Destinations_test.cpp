@@ -1,0 +1,297 @@
+// The destinations other than files and the printer, as the person meets
+// them: a message in the outbox with the page attached, the page on the
+// clipboard, the desktop's wallpaper, an application started on the file.
+#include "scan/director/testing/DirectorTesting.h"
+
+#include "platform/mapi/mapi.h"
+#include "platform/registry/registry.h"
+#include "platform/user/user.h"
+#include "platform/testing/TempRoot.h"
+#include "scan/director/PackedDib.h"
+#include "scan/director/Senders.h"
+
+#include <gmime/gmime.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace scan {
+namespace {
+
+using namespace scan::testing;
+
+// The attachments of an outbox message (name -> bytes), read with GMime.
+std::map<std::string, std::string> attachmentsOf(const std::string& hostPath) {
+  g_mime_init();
+  std::map<std::string, std::string> attachments;
+  std::ifstream in(hostPath, std::ios::binary);
+  std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  GMimeStream* stream = g_mime_stream_mem_new_with_buffer(raw.data(), raw.size());
+  GMimeParser* parser = g_mime_parser_new_with_stream(stream);
+  GMimeMessage* message = g_mime_parser_construct_message(parser, nullptr);
+  if (message) {
+    GMimeObject* body = g_mime_message_get_mime_part(message);
+    std::vector<GMimeObject*> parts;
+    if (GMIME_IS_MULTIPART(body))
+      for (int i = 0; i < g_mime_multipart_get_count(GMIME_MULTIPART(body)); ++i)
+        parts.push_back(g_mime_multipart_get_part(GMIME_MULTIPART(body), i));
+    else
+      parts.push_back(body);
+    for (GMimeObject* part : parts) {
+      if (!GMIME_IS_PART(part) || !g_mime_part_get_filename(GMIME_PART(part))) continue;
+      GMimeStream* out = g_mime_stream_mem_new();
+      g_mime_data_wrapper_write_to_stream(g_mime_part_get_content(GMIME_PART(part)), out);
+      GByteArray* array = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(out));
+      attachments[g_mime_part_get_filename(GMIME_PART(part))] = std::string(reinterpret_cast<char*>(array->data), array->len);
+      g_object_unref(out);
+    }
+    g_object_unref(message);
+  }
+  g_object_unref(parser);
+  g_object_unref(stream);
+  return attachments;
+}
+
+bool decodeBytes(const std::string& bytes, platform::DibImage& image) {
+  return platform::decodeImage(bytes.data(), bytes.size(), &image) == 0;
+}
+
+// The temporary folder holds nothing of the director's.
+void expectNoTemporaryFiles() {
+  for (const std::string& name : folderNames("C:\\WINDOWS\\Temp")) ADD_FAILURE() << "left behind: " << name;
+}
+
+class DestinationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(lib.loaded());
+    ASSERT_TRUE(CreateDirectoryA("C:\\Scans", nullptr));
+    char temp[MAX_PATH];
+    ASSERT_GT(GetTempPathA(sizeof temp, temp), 0u);  // made on first use
+  }
+
+  int send(CSendInfo* record, const platform::DibImage& page) {
+    GlobalBlock block(makePackedDib(page));
+    return lib.director().SendImage(block.block, record);
+  }
+
+  CSendInfo* recordFor(int destination) {
+    CSendInfo* record = lib.record();
+    record->SetSendDestination(destination);
+    return record;
+  }
+
+  platform::DibImage page = testImage(120, 90, 24, 150);
+  LoadedDirector lib;
+};
+
+TEST_F(DestinationTest, AnEmailIsAMessageInTheOutboxWithThePageAttached) {
+  ASSERT_EQ(send(recordFor(DDS_EMAIL), page), DDS_SUCCESS);
+  const std::vector<platform::mapi::SentMessage> outbox = platform::mapi::outbox();
+  ASSERT_EQ(outbox.size(), 1u);
+  // The person addresses it in the mail client's window.
+  EXPECT_TRUE(outbox[0].dialog);
+  const std::map<std::string, std::string> attachments = attachmentsOf(outbox[0].hostPath);
+  ASSERT_EQ(attachments.size(), 1u);
+  ASSERT_EQ(attachments.begin()->first, "Scan.jpg");
+  platform::DibImage attached;
+  ASSERT_TRUE(decodeBytes(attachments.begin()->second, attached));
+  EXPECT_EQ(attached.width(), 120);
+  EXPECT_LT(meanDifference(attached, page), 3);
+  expectNoTemporaryFiles();
+}
+
+TEST_F(DestinationTest, AnEmailOfANamedFileAttachesItUnderItsNameAndKeepsIt) {
+  CSendInfo* record = recordFor(DDS_EMAIL);
+  record->SetImageOutFile("C:\\Scans\\holiday.png");
+  ASSERT_EQ(send(record, page), DDS_SUCCESS);
+  const std::vector<platform::mapi::SentMessage> outbox = platform::mapi::outbox();
+  ASSERT_EQ(outbox.size(), 1u);
+  const std::map<std::string, std::string> attachments = attachmentsOf(outbox[0].hostPath);
+  ASSERT_EQ(attachments.count("holiday.png"), 1u);
+  platform::DibImage attached;
+  ASSERT_TRUE(decodeBytes(attachments.at("holiday.png"), attached));
+  EXPECT_EQ(largestDifference(attached, page), 0);
+  EXPECT_TRUE(fileExists("C:\\Scans\\holiday.png"));
+}
+
+TEST_F(DestinationTest, AnEmailThePersonAbandonsIsCancelledAndLeavesNothing) {
+  platform::setRootSetting("mailanswer", "abort");
+  EXPECT_EQ(send(recordFor(DDS_EMAIL), page), DDS_ERROR_CANCELLED);
+  EXPECT_TRUE(platform::mapi::outbox().empty());
+  expectNoTemporaryFiles();
+  platform::setRootSetting("mailanswer", "");
+  platform::setRootSetting("mailclient", "none");
+  EXPECT_EQ(send(recordFor(DDS_EMAIL), page), DDS_ERROR_SEND);
+  EXPECT_TRUE(platform::mapi::outbox().empty());
+  expectNoTemporaryFiles();
+}
+
+// The mail key names the client; the client's own key must be there.
+TEST_F(DestinationTest, EmailIsOfferedOnlyWhenTheMailKeyNamesAClient) {
+  EXPECT_FALSE(lib.director().CanEmail());
+  platform::mapi::registerMailClient();
+  EXPECT_TRUE(lib.director().CanEmail());
+  HKEY mail = nullptr;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\Mail", 0, KEY_ALL_ACCESS, &mail), ERROR_SUCCESS);
+  const char other[] = "Gone Mail";
+  ASSERT_EQ(RegSetValueExA(mail, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(other), sizeof other), ERROR_SUCCESS);
+  EXPECT_FALSE(lib.director().CanEmail());
+  const char none[] = "";
+  ASSERT_EQ(RegSetValueExA(mail, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(none), sizeof none), ERROR_SUCCESS);
+  EXPECT_FALSE(lib.director().CanEmail());
+  RegCloseKey(mail);
+}
+
+TEST_F(DestinationTest, TheClipboardHoldsThePageAsADib) {
+  ASSERT_EQ(send(recordFor(DDS_CLIPBOARD), page), DDS_SUCCESS);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  HANDLE data = GetClipboardData(CF_DIB);
+  platform::DibImage held;
+  const DWORD read = data ? readPackedDib(data, held) : ERROR_INVALID_HANDLE;
+  CloseClipboard();
+  ASSERT_EQ(read, 0u);
+  EXPECT_EQ(largestDifference(held, page), 0);
+  EXPECT_EQ(dotsPerInch(held.header.biXPelsPerMeter), 150);
+}
+
+TEST_F(DestinationTest, TheClipboardAndTheWallpaperTakeOnePictureOnly) {
+  ASSERT_EQ(send(recordFor(DDS_FILE), page), DDS_ERROR_ARGUMENT);  // no out file
+  CSendInfo* toFile = recordFor(DDS_FILE);
+  toFile->SetImageOutFile("C:\\Scans\\two.tif");
+  ASSERT_EQ(send(toFile, page), DDS_SUCCESS);
+  ASSERT_EQ(send(toFile, page), DDS_SUCCESS);
+  for (int destination : {DDS_CLIPBOARD, DDS_WALLPAPER}) {
+    SCOPED_TRACE(destination);
+    CSendInfo* record = recordFor(destination);
+    record->SetInFile("C:\\Scans\\two.tif");
+    EXPECT_EQ(lib.director().SendImage(nullptr, record), DDS_ERROR_FILE_TYPE);
+  }
+  EXPECT_FALSE(fileExists("C:\\WINDOWS\\pnqtWallpaper.bmp"));
+  EXPECT_FALSE(IsClipboardFormatAvailable(CF_DIB));
+}
+
+TEST_F(DestinationTest, TheWallpaperIsABitmapInTheWindowsFolderMadeTheDesktops) {
+  ASSERT_EQ(send(recordFor(DDS_WALLPAPER), page), DDS_SUCCESS);
+  const std::string path = std::string("C:\\WINDOWS\\") + kWallpaperFileName;
+  const std::vector<BYTE> bytes = fileBytes(path);
+  platform::ImageFormat format;
+  ASSERT_TRUE(platform::detectImageFormat(bytes.data(), bytes.size(), &format));
+  EXPECT_EQ(format, platform::ImageFormat::Bmp);
+  platform::DibImage back;
+  ASSERT_TRUE(decodeFile(path, back));
+  EXPECT_EQ(largestDifference(back, page), 0);
+  char wallpaper[MAX_PATH] = {};
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETDESKWALLPAPER, sizeof wallpaper, wallpaper, 0));
+  EXPECT_TRUE(platform::equalsIgnoreCase(wallpaper, path));
+  // The change was recorded with the user's settings written.
+  std::ifstream log(platform::rootPath() + "/user/wallpaper.log");
+  std::string line;
+  ASSERT_TRUE(std::getline(log, line));
+  EXPECT_TRUE(platform::equalsIgnoreCase(line.substr(0, line.find('\t')), path)) << line;
+  EXPECT_EQ(line.substr(line.find('\t') + 1), "0x00000003");  // SPIF_UPDATEINIFILE | SPIF_SENDWININICHANGE
+  HKEY desktop = nullptr;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, KEY_READ, &desktop), ERROR_SUCCESS);
+  char value[MAX_PATH] = {};
+  DWORD size = sizeof value;
+  EXPECT_EQ(RegQueryValueExA(desktop, "Wallpaper", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size), ERROR_SUCCESS);
+  RegCloseKey(desktop);
+  EXPECT_TRUE(platform::equalsIgnoreCase(value, path));
+}
+
+class ApplicationTest : public DestinationTest {
+ protected:
+  void SetUp() override {
+    DestinationTest::SetUp();
+    ASSERT_TRUE(platform::registerProgram("viewer.exe",
+                                          platform::testing::programFolder() + "/scan_director_application_double"));
+    runs = CreateSemaphoreA(nullptr, 0, 100, "ScanApplicationRuns");
+    ASSERT_NE(runs, nullptr);
+  }
+  void TearDown() override { CloseHandle(runs); }
+
+  // The double's one run: its arguments and the file's size it found.
+  std::vector<std::string> waitForRun() {
+    EXPECT_EQ(WaitForSingleObject(runs, 20000), WAIT_OBJECT_0);
+    std::ifstream log(platform::rootPath() + "/application-runs.log");
+    std::string line;
+    std::getline(log, line);
+    std::vector<std::string> words;
+    std::stringstream split(line);
+    for (std::string word; std::getline(split, word, '\t');) words.push_back(word);
+    return words;
+  }
+
+  HANDLE runs = nullptr;
+};
+
+TEST_F(ApplicationTest, TheApplicationStartsWithTheFileAsItsOneArgument) {
+  CSendInfo* record = recordFor(DDS_APPLICATION);
+  record->SetAppName("C:\\Program Files\\Photo Viewer\\viewer.exe");
+  ASSERT_EQ(send(record, page), DDS_SUCCESS);
+  const std::vector<std::string> words = waitForRun();
+  ASSERT_EQ(words.size(), 3u);
+  EXPECT_EQ(words[0], "C:\\Program Files\\Photo Viewer\\viewer.exe");
+  // A new file of the temporary folder, whole when the program started,
+  // and the program's from then on.
+  EXPECT_EQ(words[1].rfind("C:\\WINDOWS\\Temp\\", 0), 0u) << words[1];
+  EXPECT_EQ(words[1].substr(words[1].size() - 4), ".jpg");
+  EXPECT_EQ(std::stoll(words[2]), static_cast<long long>(fileBytes(words[1]).size()));
+  platform::DibImage back;
+  ASSERT_TRUE(decodeFile(words[1], back));
+  EXPECT_LT(meanDifference(back, page), 3);
+}
+
+// No shell reads the command line: a name with blanks and shell characters
+// arrives as one argument.
+TEST_F(ApplicationTest, AnOutFileWithBlanksAndShellCharactersArrivesAsOneArgument) {
+  CSendInfo* record = recordFor(DDS_APPLICATION);
+  record->SetAppName("viewer.exe");
+  record->SetImageOutFile("C:\\Scans\\a & b; c (d).png");
+  ASSERT_EQ(send(record, page), DDS_SUCCESS);
+  const std::vector<std::string> words = waitForRun();
+  ASSERT_EQ(words.size(), 3u);
+  EXPECT_EQ(words[1], "C:\\Scans\\a & b; c (d).png");
+  EXPECT_GT(std::stoll(words[2]), 0);
+}
+
+TEST_F(ApplicationTest, AMissingProgramIsASendFailureAndLeavesNoFile) {
+  CSendInfo* record = recordFor(DDS_APPLICATION);
+  record->SetAppName("C:\\Program Files\\Nothing\\absent.exe");
+  EXPECT_EQ(send(record, page), DDS_ERROR_SEND);
+  expectNoTemporaryFiles();
+  record->SetImageOutFile("C:\\Scans\\for-absent.png");
+  EXPECT_EQ(send(record, page), DDS_ERROR_SEND);
+  EXPECT_FALSE(fileExists("C:\\Scans\\for-absent.png"));
+  record->SetAppName("");
+  EXPECT_EQ(send(record, page), DDS_ERROR_ARGUMENT);
+  EXPECT_EQ(WaitForSingleObject(runs, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+}
+
+// The exported senders deliver the pages they are given.
+TEST_F(DestinationTest, AnExportedSenderDeliversSeveralPages) {
+  CSender* sender = lib.createSender(DDS_FILE);
+  ASSERT_NE(sender, nullptr);
+  GlobalBlock first(makePackedDib(page));
+  GlobalBlock second(testPage(60, 40, 8, 150));
+  const HGLOBAL pages[] = {first.block, second.block};
+  CSendInfo* record = recordFor(DDS_FILE);
+  record->SetImageOutFile("C:\\Scans\\two.tif");
+  EXPECT_EQ(sender->Send(pages, 2, record), DDS_SUCCESS);
+  EXPECT_EQ(sender->Send(pages, 0, record), DDS_ERROR_ARGUMENT);
+  EXPECT_EQ(sender->Send(pages, 2, nullptr), DDS_ERROR_ARGUMENT);
+  lib.destroySender(sender);
+  const std::vector<BYTE> bytes = fileBytes("C:\\Scans\\two.tif");
+  int count = 0;
+  ASSERT_EQ(platform::countImagePages(bytes.data(), bytes.size(), &count), 0u);
+  EXPECT_EQ(count, 2);
+}
+
+}  // namespace
+}  // namespace scan

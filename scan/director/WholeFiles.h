@@ -1,0 +1,30 @@
+// Files read and written whole through the layer (Windows paths): a file
+// is replaced only by a complete one, written to a unique temporary file
+// beside it and renamed over it. Shared by the director and the imaging
+// toolkit.
+#pragma once
+
+#include "platform/base/base.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace scan {
+
+// The full Windows path of a name (against the current directory); false
+// for an empty or bad name.
+bool fullPathOf(const std::string& path, std::string& full);
+
+// Writes the bytes to a new temporary file in the folder of `path`, then,
+// when `beforeRename` (if given) still agrees, renames it over `path`.
+// 0, ERROR_CANCELLED when `beforeRename` said no, or the file error; on any
+// failure `path` is as it was and no temporary file is left.
+DWORD writeWhole(const std::string& path, const std::vector<BYTE>& bytes,
+                 const std::function<bool()>& beforeRename = nullptr);
+
+// The bytes of a file, refused past `limit` (ERROR_NOT_ENOUGH_MEMORY) before
+// they are read. 0 or the file error.
+DWORD readWhole(const std::string& path, std::vector<BYTE>& bytes, unsigned long long limit);
+
+}  // namespace scan
