@@ -26,8 +26,9 @@
 #include "platform/base/base.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
-
-struct DEVMODEA;  // the spooler's; the send record keeps only the pointer
+// The destinations (DDS_), file types (SC_FILETYPE_), print positions and
+// size modes (SC_PRINT_) the send record takes.
+#include "scan/director/DataDirector.h"
 
 // ---------------------------------------------------------------- codes
 
@@ -233,8 +234,7 @@ class CImageInfo {
 // 259 characters and a terminator.
 class CSCSendInfo {
  public:
-  // DDS_PRINTER 0, DDS_FILE 1, DDS_EMAIL 2, DDS_APPLICATION 3, DDS_CLIPBOARD
-  // 4, DDS_FAX 5, DDS_WALLPAPER 6, DDS_COPY 7; new: 0.
+  // DDS_DESTINATION; new: DDS_PRINTER.
   virtual void SetSendDestination(int destination) = 0;
   virtual int GetSendDestination() const = 0;
   // The one file to send (the number of images becomes 1).
@@ -248,7 +248,7 @@ class CSCSendInfo {
   virtual int GetNumOfImages() const = 0;
   virtual void SetImageOutFile(const char* path) = 0;
   virtual const char* GetImageOutFile() const = 0;
-  // SC_FILETYPE_DEFAULT 0, BMP 1, JPG 2 ... PPT 15; new: 2.
+  // SC_FILETYPE; new: SC_FILETYPE_JPG.
   virtual void SetOutFileType(int type) = 0;
   virtual int GetOutFileType() const = 0;
   virtual void SetDoOCR(BOOL recognise) = 0;
@@ -270,10 +270,10 @@ class CSCSendInfo {
   // The DIB to send (stays the caller's).
   virtual void SetImage(HGLOBAL dib) = 0;
   virtual HGLOBAL GetImage() const = 0;
-  // SC_PRINT_MARGIN_ADJUST 0 ... SC_PRINT_POSITION_DEFAULT 10 (new).
+  // SC_PRINT_POSITION; new: SC_PRINT_POSITION_DEFAULT.
   virtual void SetPrintPosition(int position) = 0;
   virtual int GetPrintPosition() const = 0;
-  // SC_PRINT_AUTOFIT 0 ... SC_PRINT_DEFAULT 4 (new).
+  // SC_PRINT_SIZE_MODE; new: SC_PRINT_DEFAULT.
   virtual void SetPrintSizeMode(int mode) = 0;
   virtual int GetPrintSizeMode() const = 0;
   virtual void SetPrintSizePercentage(int percent) = 0;  // new: 100

@@ -1,7 +1,9 @@
 #include "scan/core/ScanCoreImpl.h"
 
 #include "platform/files/files.h"
+#include "scan/core/ImageChain.h"
 #include "scan/core/ScanDib.h"
+#include "scan/director/PackedDib.h"
 #include "scan/core/ScanLog.h"
 #include "scan/core/ScanRecords.h"
 
@@ -83,42 +85,37 @@ std::string uniqueTempFile(const char* extension) {
   return {};
 }
 
-// Columns [left, left + width) of rows [top, top + height) of the scan as
-// an image for a JPEG file: 24 bits, or 8 of grey (1-bit scans too).
-platform::DibImage pieceOf(const DeviceScan& scan, long long left, long long top, long long width, long long height) {
-  const int bits = scan.settings().bitsPerPixel();
-  platform::DibImage image;
-  image.header.biSize = sizeof(BITMAPINFOHEADER);
-  image.header.biWidth = static_cast<LONG>(width);
-  image.header.biHeight = static_cast<LONG>(height);
-  image.header.biPlanes = 1;
-  image.header.biBitCount = static_cast<WORD>(bits == 24 ? 24 : 8);
-  image.header.biXPelsPerMeter = static_cast<LONG>(std::lround(scan.settings().xDpi / 0.0254));
-  image.header.biYPelsPerMeter = static_cast<LONG>(std::lround(scan.settings().yDpi / 0.0254));
-  if (bits != 24) {
-    for (int i = 0; i < 256; ++i) image.colors.push_back({static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(i), 0});
-    image.header.biClrUsed = 256;
+// The quality of the photos' JPEG files (2 to 255).
+constexpr int kPhotoQuality = 230;
+
+// A copy of a block.
+HGLOBAL copyBlock(HGLOBAL block) {
+  const SIZE_T size = GlobalSize(block);
+  const void* from = size ? GlobalLock(block) : nullptr;
+  if (!from) return nullptr;
+  HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, size);
+  void* to = copy ? GlobalLock(copy) : nullptr;
+  if (to) {
+    std::memcpy(to, from, size);
+    GlobalUnlock(copy);
+  } else if (copy) {
+    GlobalFree(copy);
+    copy = nullptr;
   }
-  const std::size_t row = image.rowBytes();
-  image.bits.assign(row * static_cast<std::size_t>(height), 0);
-  for (long long y = 0; y < height; ++y) {
-    const std::uint8_t* from = scan.row(top + y);
-    BYTE* to = image.bits.data() + row * static_cast<std::size_t>(height - 1 - y);
-    for (long long x = 0; x < width; ++x) {
-      const long long column = left + x;
-      if (bits == 24) {
-        to[x * 3] = from[column * 3 + 2];
-        to[x * 3 + 1] = from[column * 3 + 1];
-        to[x * 3 + 2] = from[column * 3];
-      } else if (bits == 8) {
-        to[x] = from[column];
-      } else {
-        to[x] = (from[column / 8] >> (7 - column % 8)) & 1 ? 0 : 255;
-      }
-    }
-  }
-  return image;
+  GlobalUnlock(block);
+  return copy;
 }
+
+// Whether the block is a DIB of ours; its size checked on the way.
+int checkDib(HGLOBAL dib) {
+  platform::DibImage image;
+  const DWORD read = readPackedDib(dib, image);
+  if (read == ERROR_NOT_ENOUGH_MEMORY) return SC_ERROR_IMAGE_BOUND;
+  return read == ERROR_SUCCESS ? SC_OK : SC_ERROR_BAD_DIB;
+}
+
+// The scan core's code of a director's answer.
+int codeOfDirector(int answer) { return answer == DDS_ERROR_CANCELLED ? SC_ERROR_CANCELLED : answer; }
 
 }  // namespace
 
@@ -252,6 +249,8 @@ int ScanCore::AcquireSegmentedImage(CScanInfo* scan, int count, const SC_FRECT* 
     if (x1 <= x0 || y1 <= y0) return trace(SC_ERROR_ARGUMENT);
     pieces.push_back({x0, y0, x1 - x0, y1 - y0});
   }
+  CIptk* toolkit = toolkit_.get();
+  if (!toolkit) return trace(SC_ERROR_TOOLKIT);
   DeviceScan run(access_, device, settings);
   code = run.start();
   if (code == SC_OK) code = run.waitForEnd(progressOf(progress, nullptr));
@@ -259,19 +258,26 @@ int ScanCore::AcquireSegmentedImage(CScanInfo* scan, int count, const SC_FRECT* 
   std::vector<std::string> written;
   for (std::size_t i = 0; i < pieces.size() && code == SC_OK; ++i) {
     const Piece& piece = pieces[i];
-    const std::string file = uniqueTempFile(".jpg");
-    std::string hostPath;
-    if (file.empty() || platform::toHostPath(file, hostPath) != ERROR_SUCCESS) {
-      if (!file.empty()) DeleteFileA(file.c_str());
-      code = SC_ERROR_DEVICE;
+    platform::DibImage image;
+    code = scanImage(run, piece.top, piece.height, piece.left, piece.width, image);
+    HGLOBAL dib = code == SC_OK ? makePackedDib(image) : nullptr;
+    if (!dib) {
+      if (code == SC_OK) code = SC_ERROR_PHYSICAL_MEMORY;
       break;
     }
-    written.push_back(file);
-    const DWORD saved = platform::writeImageFile(hostPath, platform::ImageFormat::Jpeg,
-                                                 pieceOf(run, piece.left, piece.top, piece.width, piece.height), 90);
-    if (saved != ERROR_SUCCESS) {
-      scwLog(1, "AcquireSegmentedImage: " + file + " was not written, rc=" + std::to_string(saved));
-      code = SC_ERROR_DEVICE;
+    void* handle = dib;
+    // A JPEG holds grey or colour: a black-and-white scan's photo is grey.
+    int answer = settings.format == SC_COLOR_THRESHOLD ? toolkit->SetColorMode(&handle, SC_COLOR_GRAYSCALE, 128)
+                                                       : IPTK_SUCCESS;
+    const std::string file = answer == IPTK_SUCCESS ? uniqueTempFile(".jpg") : std::string();
+    if (!file.empty()) {
+      written.push_back(file);
+      answer = toolkit->SaveImageFile(handle, file.c_str(), SC_FILETYPE_JPG, kPhotoQuality);
+    }
+    GlobalFree(static_cast<HGLOBAL>(handle));
+    if (file.empty() || answer != IPTK_SUCCESS) {
+      scwLog(1, "AcquireSegmentedImage: photo " + std::to_string(i) + " was not written, toolkit rc=" + std::to_string(answer));
+      code = answer != IPTK_SUCCESS ? codeOfToolkit(answer) : SC_ERROR_DEVICE;
       break;
     }
     copyBounded(names[i], MAX_PATH, file.c_str());
@@ -286,15 +292,32 @@ int ScanCore::AcquireSegmentedImage(CScanInfo* scan, int count, const SC_FRECT* 
 
 BOOL ScanCore::CanEmail() {
   Trace trace("CanEmail");
-  // The data director is not part of this build yet.
-  trace(SC_ERROR_DATA_DIRECTOR);
-  return FALSE;
+  CDataDirector* director = director_.get();
+  if (!director) {
+    trace(SC_ERROR_DATA_DIRECTOR);
+    return FALSE;
+  }
+  const BOOL can = director->CanEmail();
+  trace(can ? SC_OK : SC_ERROR_SEND);
+  return can;
 }
 
-int ScanCore::ComputeSegmentation(HGLOBAL, int* count, RECT*, int, int) {
+int ScanCore::ComputeSegmentation(HGLOBAL dib, int* count, RECT* rectangles, int minimumSize, int backgroundLevel) {
   Trace trace("ComputeSegmentation");
-  if (count) *count = 0;
-  return trace(SC_ERROR_TOOLKIT);
+  if (!count || !rectangles || *count < 0) return trace(SC_ERROR_ARGUMENT);
+  const int room = *count;
+  *count = 0;
+  const int checked = checkDib(dib);
+  if (checked != SC_OK) return trace(checked);
+  CIptk* toolkit = toolkit_.get();
+  if (!toolkit) return trace(SC_ERROR_TOOLKIT);
+  int found = room;
+  const int answer = toolkit->FindPhotos(dib, &found, rectangles, minimumSize, backgroundLevel);
+  if (answer == IPTK_ERROR_NOT_FOUND) return trace(SC_OK);
+  if (answer != IPTK_SUCCESS) return trace(codeOfToolkit(answer));
+  // Never more than the room the caller made, whatever the toolkit says.
+  *count = std::clamp(found, 0, room);
+  return trace(SC_OK);
 }
 
 int ScanCore::EndScanSession(const char* deviceName) {
@@ -362,10 +385,18 @@ int ScanCore::GetAIOCapabilities(CScanInfo* scan, AIO_CAPABILITIES* capabilities
   return trace(SC_OK);
 }
 
-int ScanCore::GetCropRect(HGLOBAL, int, RECT* rectangle) {
+int ScanCore::GetCropRect(HGLOBAL dib, int tolerance, RECT* rectangle) {
   Trace trace("GetCropRect");
-  if (rectangle) *rectangle = RECT{};
-  return trace(SC_ERROR_TOOLKIT);
+  if (!rectangle) return trace(SC_ERROR_ARGUMENT);
+  *rectangle = RECT{};
+  if (checkDib(dib) != SC_OK) return trace(SC_ERROR_BAD_DIB);
+  CIptk* toolkit = toolkit_.get();
+  if (!toolkit) return trace(SC_ERROR_TOOLKIT);
+  if (toolkit->GetCropRect(dib, tolerance, rectangle) != IPTK_SUCCESS) {
+    *rectangle = RECT{};
+    return trace(SC_ERROR_ARGUMENT);
+  }
+  return trace(SC_OK);
 }
 
 _WSCAN_DEVICE_STATUS* ScanCore::GetDeviceStatus(_WSCAN_DEVICE_STATUS* status, CScanInfo* scan) {
@@ -450,10 +481,28 @@ int ScanCore::IsDBCS(CScanInfo* scan) {
   return isDoubleByte(codePage) ? 1 : 0;
 }
 
-int ScanCore::ProcessImage(HGLOBAL, HGLOBAL* processed, CImageInfo*) {
+int ScanCore::processCopy(HGLOBAL dib, HGLOBAL& processed, const CImageInfo& image) {
+  processed = nullptr;
+  const int checked = checkDib(dib);
+  if (checked != SC_OK) return checked;
+  CIptk* toolkit = toolkit_.get();
+  if (!toolkit) return SC_ERROR_TOOLKIT;
+  HGLOBAL copy = copyBlock(dib);
+  if (!copy) return SC_ERROR_PHYSICAL_MEMORY;
+  const int code = processImage(*toolkit, copy, image);
+  if (code != SC_OK) {
+    GlobalFree(copy);
+    return code;
+  }
+  processed = copy;
+  return SC_OK;
+}
+
+int ScanCore::ProcessImage(HGLOBAL dib, HGLOBAL* processed, CImageInfo* image) {
   Trace trace("ProcessImage");
   if (processed) *processed = nullptr;
-  return trace(SC_ERROR_TOOLKIT);
+  if (!processed || !image) return trace(SC_ERROR_ARGUMENT);
+  return trace(processCopy(dib, *processed, *image));
 }
 
 int ScanCore::SendAppList(CScanInfo* scan, unsigned codePage, unsigned char* list) {
@@ -481,11 +530,84 @@ int ScanCore::SendAppList(CScanInfo* scan, unsigned codePage, unsigned char* lis
   return trace(code);
 }
 
-int ScanCore::SendImage(HGLOBAL*, CScanInfo*, CImageInfo*, CSCSendInfo* send) {
+void ScanCore::copySettings(const CSCSendInfo& from, CSendInfo& to) {
+  to.SetSendDestination(from.GetSendDestination());
+  to.SetOutFileType(from.GetOutFileType());
+  to.SetImageOutFile(from.GetImageOutFile());
+  std::vector<const char*> files;
+  for (int i = 0; i < from.GetInFileCount(); ++i) files.push_back(from.GetInFileAt(i));
+  to.SetInFileList(files.data(), static_cast<int>(files.size()));
+  to.SetAppName(from.GetAppName());
+  to.SetPrinterName(from.GetPrinterName());
+  to.SetPrintJobName(from.GetPrintJobName());
+  to.SetDevMode(from.GetDevMode());
+  to.SetPrintPosition(from.GetPrintPosition());
+  to.SetPrintSizeMode(from.GetPrintSizeMode());
+  to.SetPrintSizePercentage(from.GetPrintSizePercentage());
+  to.SetCustomWidth(from.GetCustomWidth());
+  to.SetCustomHeight(from.GetCustomHeight());
+  to.SetDoOCR(from.GetDoOCR() != FALSE);
+  to.SetDoFastPathCopy(from.GetDoFastPathCopy() != FALSE);
+  to.SetStatusCallback(from.GetStatusCallback());
+  to.SetStatusContext(from.GetStatusContext());
+}
+
+int ScanCore::sendPage(HGLOBAL page, CSCSendInfo& send, CSendInfo& record) {
+  copySettings(send, record);
+  return codeOfDirector(director_.get()->SendImage(page, &record));
+}
+
+int ScanCore::SendImage(HGLOBAL* dib, CScanInfo* scan, CImageInfo* image, CSCSendInfo* send) {
   Trace trace("SendImage");
   if (!send) return trace(SC_ERROR_ARGUMENT);
-  // The data director is not part of this build yet.
-  return trace(SC_ERROR_DATA_DIRECTOR);
+  if (!director_.get()) return trace(SC_ERROR_DATA_DIRECTOR);
+  CSendInfo* record = static_cast<SendInfo*>(send)->directorRecord(director_);
+  if (!record) return trace(SC_ERROR_DATA_DIRECTOR);
+  HGLOBAL given = dib && *dib ? *dib : send->GetImage();
+  // The page: the one given, else one scanned now; else the record's files.
+  HGLOBAL page = nullptr;
+  bool ownPage = false;
+  if (given) {
+    const int checked = checkDib(given);
+    if (checked != SC_OK) return trace(checked);
+    page = given;
+  } else if (scan) {
+    const int scanned = scanPage(*scan, page);
+    if (scanned != SC_OK) return trace(scanned);
+    ownPage = true;
+  }
+  if (page) {
+    int code = SC_OK;
+    if (image) {
+      HGLOBAL processed = nullptr;
+      code = processCopy(page, processed, *image);
+      if (ownPage) GlobalFree(page);
+      page = processed;
+      ownPage = true;
+    }
+    if (code == SC_OK) code = sendPage(page, *send, *record);
+    if (ownPage && page) GlobalFree(page);
+    return trace(code);
+  }
+  if (!image) return trace(sendPage(nullptr, *send, *record));
+  // Files with processing: each file's picture processed and sent as a
+  // page, in order.
+  CIptk* toolkit = toolkit_.get();
+  if (!toolkit) return trace(SC_ERROR_TOOLKIT);
+  const int files = send->GetInFileCount();
+  if (files == 0) return trace(SC_ERROR_ARGUMENT);
+  for (int i = 0; i < files; ++i) {
+    void* loaded = nullptr;
+    const int answer = toolkit->LoadImageFile(send->GetInFileAt(i), &loaded);
+    if (answer != IPTK_SUCCESS) return trace(answer == IPTK_ERROR_FILE ? SC_ERROR_BAD_DIB : codeOfToolkit(answer));
+    HGLOBAL processed = nullptr;
+    int code = processCopy(static_cast<HGLOBAL>(loaded), processed, *image);
+    GlobalFree(static_cast<HGLOBAL>(loaded));
+    if (code == SC_OK) code = sendPage(processed, *send, *record);
+    if (processed) GlobalFree(processed);
+    if (code != SC_OK) return trace(code);
+  }
+  return trace(SC_OK);
 }
 
 }  // namespace scan

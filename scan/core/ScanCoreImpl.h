@@ -3,6 +3,7 @@
 // operations of CScanCore on them.
 #pragma once
 
+#include "scan/core/Companions.h"
 #include "scan/core/DeviceScan.h"
 #include "scan/core/ScanCore.h"
 #include "scan/core/ScannerAccess.h"
@@ -43,8 +44,15 @@ class ScanCore final : public CScanCore {
   int scanPage(CScanInfo& scan, HGLOBAL& dib);
   // Settings of the record for the device, checked against the memory.
   int prepare(const CScanInfo& scan, const ScanDevice& device, ScanSettings& settings);
+  // A processed copy of a DIB of ours (checked first).
+  int processCopy(HGLOBAL dib, HGLOBAL& processed, const CImageInfo& image);
+  // The send record's settings to the director's record.
+  static void copySettings(const CSCSendInfo& from, CSendInfo& to);
+  int sendPage(HGLOBAL page, CSCSendInfo& send, CSendInfo& record);
 
   ScannerAccess access_;
+  ToolkitLink toolkit_;
+  DirectorLink director_;
   // The scan AcquireImageByBand hands out band by band, and the next row.
   std::unique_ptr<DeviceScan> bandScan_;
   long long bandRow_ = 0;

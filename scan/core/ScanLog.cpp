@@ -1,40 +1,28 @@
 #include "scan/core/ScanLog.h"
 
-#include "export/Common/BasicLogger.h"
-#include "export/Common/LogChannel.h"
+#include "scan/director/ScanLogger.h"
 
 namespace scan {
 
 namespace {
 
-LogChannel& channel() {
-  static LogChannel made("SCW", 8);
-  return made;
-}
-
-// The process's logger when one was made (the scan side's makes it).
-BasicLogger* logger() {
-  try {
-    return BasicLogger::getInstance();
-  } catch (...) {
-    return nullptr;
-  }
-}
+// The scan core is a library loaded and freed by its callers: the logger
+// it made for itself goes with it.
+struct LoggerOfTheLibrary {
+  ~LoggerOfTheLibrary() { BasicLogger::destroyInstance(); }
+} loggerOfTheLibrary;
 
 }  // namespace
 
 bool scwLogEnabled(unsigned level) {
-  BasicLogger* log = logger();
-  return log && log->isEnabled(channel(), level);
-}
-
-void scwLog(unsigned level, const std::string& text) {
   try {
-    BasicLogger* log = logger();
-    if (log && log->isEnabled(channel(), level)) log->log(channel(), level, text);
+    BasicLogger* logger = ScanLogger::instance();
+    return logger && logger->isEnabled(logChannelSCW, level);
   } catch (...) {
-    // Nothing in logging reaches the caller.
+    return false;
   }
 }
+
+void scwLog(unsigned level, const std::string& text) { scanLog(logChannelSCW, level, text); }
 
 }  // namespace scan

@@ -117,6 +117,11 @@ void SendInfo::SetInFileList(const char* const* paths, int count) {
   copyBounded(m_szInFile, sizeof m_szInFile, m_inFiles.empty() ? "" : m_inFiles.front().c_str());
 }
 
+CSendInfo* SendInfo::directorRecord(DirectorLink& director) {
+  if (!m_directorRecord) m_directorRecord.reset(director.makeRecord());
+  return m_directorRecord ? m_directorRecord->get() : nullptr;
+}
+
 const char* SendInfo::GetInFileAt(int index) const {
   return index >= 0 && static_cast<std::size_t>(index) < m_inFiles.size() ? m_inFiles[static_cast<std::size_t>(index)].c_str()
                                                                           : nullptr;

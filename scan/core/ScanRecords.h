@@ -3,8 +3,10 @@
 // copied bounded and terminated.
 #pragma once
 
+#include "scan/core/Companions.h"
 #include "scan/core/ScanCore.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -179,6 +181,11 @@ class SendInfo final : public CSCSendInfo {
   void SetStatusContext(void* context) override { m_statusContext = context; }
   void* GetStatusContext() const override { return m_statusContext; }
 
+  // The director's record of this one, made at the first send and kept
+  // with it (it remembers the document it wrote); null when the director
+  // cannot be had.
+  CSendInfo* directorRecord(DirectorLink& director);
+
  private:
   int m_nSendDestination = 0;
   char m_szInFile[MAX_PATH];
@@ -202,6 +209,7 @@ class SendInfo final : public CSCSendInfo {
   long m_lNumOfADFPages = -1;
   SC_STATUS_CALLBACK m_statusCallback = nullptr;
   void* m_statusContext = nullptr;
+  std::unique_ptr<DirectorRecord> m_directorRecord;
 };
 
 }  // namespace scan
