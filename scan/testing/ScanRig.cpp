@@ -148,7 +148,7 @@ std::string ScanRig::startDov3() {
 
 // ===================================================================
 
-ScanCoreLibrary::ScanCoreLibrary() : module_(LoadLibraryA(kScanCoreFileName)) {
+ScanCoreLibrary::ScanCoreLibrary(const char* file) : module_(LoadLibraryA(file)) {
   if (!module_) return;
   create_ = reinterpret_cast<CreateSCObjectFunction>(reinterpret_cast<void*>(GetProcAddress(module_, "CreateSCObject")));
   destroy_ =

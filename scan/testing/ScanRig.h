@@ -69,7 +69,8 @@ class ScanRig {
 // destroyed through CreateSCObject and DestroySCObject.
 class ScanCoreLibrary {
  public:
-  ScanCoreLibrary();
+  // By its name in the program folder, or by a path.
+  explicit ScanCoreLibrary(const char* file = kScanCoreFileName);
   ~ScanCoreLibrary();
   ScanCoreLibrary(const ScanCoreLibrary&) = delete;
   ScanCoreLibrary& operator=(const ScanCoreLibrary&) = delete;
