@@ -3,11 +3,14 @@
 // short, progress and its cancellation, and the device queries, each
 // against the simulator through the communication system.
 #include "platform/files/files.h"
+#include "platform/registry/registry.h"
+#include "platform/spooler/spooler.h"
 #include "scan/testing/ScanRig.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -364,6 +367,58 @@ TEST(ScanCoreQueries, EnumeratedDevicesFillNoMoreRecordsThanTheRoomGiven) {
   EXPECT_EQ(count, 2);
   EXPECT_NE(std::string(records[0].szDeviceName), std::string(records[1].szDeviceName));
   EXPECT_EQ(core->EnumScannerDevices(nullptr, records.data(), nullptr), SC_ERROR_ARGUMENT);
+}
+
+// The scan core's lines go to the scan side's log on the channel "SCW":
+// errors always, entries, results and details when the edition's scan
+// settings ask for them.
+TEST(ScanCoreLog, TheScanCoresLinesGoToTheScanLogOnItsChannel) {
+  ScanRig rig(Road::Usb);
+  ASSERT_EQ(rig.start(), "");
+  // The edition's configuration library where the scan side looks for it
+  // (the test program's prefix "scan" + "cfg.dll" in the driver folder's
+  // "3"), and its scan settings' level mask.
+  char drivers[MAX_PATH] = {};
+  DWORD needed = 0;
+  ASSERT_TRUE(GetPrinterDriverDirectoryA(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(drivers), sizeof drivers - 1,
+                                         &needed));
+  const std::string folder = std::string(drivers) + "\\3";
+  for (std::size_t at = folder.find('\\', 3); at != std::string::npos; at = folder.find('\\', at + 1))
+    CreateDirectoryA(folder.substr(0, at).c_str(), nullptr);
+  ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) << folder;
+  ASSERT_TRUE(CopyFileA((std::string(platform::kProgramFolderWindowsPath) + "\\wxhdcfg.so").c_str(),
+                        (folder + "\\scancfg.so").c_str(), FALSE));
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\DravikInkjet\\Sablequist R7430\\Scan", 0, nullptr, 0,
+                            KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  const DWORD everything = 0xFF;
+  RegSetValueExA(key, "logger", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&everything), sizeof everything);
+  RegCloseKey(key);
+  {
+    Scanner scanner(rig);
+    EXPECT_EQ(scanner.acquire(), SC_OK);
+    scanner.scan->SetDeviceName("USB099");
+    EXPECT_EQ(scanner.acquire(), SC_ERROR_BUSY);
+  }
+  char windows[MAX_PATH] = {};
+  GetWindowsDirectoryA(windows, sizeof windows);
+  std::string log;
+  ASSERT_EQ(platform::toHostPath(std::string(windows) + "\\scanscan.log", log), 0u);
+  std::ifstream in(log, std::ios::binary);
+  ASSERT_TRUE(in.good()) << log;
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const auto has = [&](const std::string& text) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+      return line.find(" SCW ") != std::string::npos && line.find(text) != std::string::npos;
+    });
+  };
+  EXPECT_TRUE(has("CScanCore::AcquireImage() entry"));
+  EXPECT_TRUE(has("CScanCore::AcquireImage() rc=0"));
+  EXPECT_TRUE(has("DeviceScan: scanning " + rig.deviceName() + " 300x225 pixels at 150x150 dpi"));
+  EXPECT_TRUE(has("no scanner named \"USB099\""));
+  EXPECT_TRUE(has("CScanCore::AcquireImage() failed, rc=-16"));
 }
 
 }  // namespace
