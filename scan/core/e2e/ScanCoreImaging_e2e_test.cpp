@@ -337,6 +337,37 @@ TEST(ScanCoreImaging, AScanSentToAFileHoldsTheGlassAndALostScanLeavesTheEarlierF
   const Difference difference =
       compare(written, glassView(*sim::Glass::defaultPage(), 5, 8, 2, 1.5f, 150, 150, SC_COLOR_RGB));
   EXPECT_LT(difference.mean, 4.0);
+  // The record's image, and a file read, turned and written anew (what the
+  // photo tasks send).
+  {
+    HGLOBAL dib = nullptr;
+    ASSERT_EQ(session.core->AcquireImage(&dib, session.scan.get(), nullptr, 0), SC_OK);
+    Library::SendRecord record(session.library);
+    record->SetSendDestination(DDS_FILE);
+    record->SetImageOutFile("C:\\Scans\\record.bmp");
+    record->SetImage(dib);
+    ASSERT_EQ(session.core->SendImage(nullptr, nullptr, nullptr, record.get()), SC_OK);
+    Picture fromRecord;
+    ASSERT_EQ(readPicture("C:\\Scans\\record.bmp", fromRecord), "");
+    EXPECT_EQ(fromRecord.width, written.width);
+    EXPECT_EQ(fromRecord.height, written.height);
+    GlobalFree(dib);
+    Library::SendRecord turn(session.library);
+    turn->SetSendDestination(DDS_FILE);
+    turn->SetInFile(out.c_str());
+    turn->SetImageOutFile("C:\\Scans\\turned.png");
+    int degrees = 90;
+    session.image->SetRotateAngle(&degrees);
+    ASSERT_EQ(session.core->SendImage(nullptr, nullptr, session.image.get(), turn.get()), SC_OK);
+    degrees = 0;
+    session.image->SetRotateAngle(&degrees);
+    Picture turned;
+    ASSERT_EQ(readPicture("C:\\Scans\\turned.png", turned), "");
+    EXPECT_EQ(turned.width, written.height);
+    EXPECT_EQ(turned.height, written.width);
+    DeleteFileA("C:\\Scans\\record.bmp");
+    DeleteFileA("C:\\Scans\\turned.png");
+  }
   std::ifstream before(hostPath(out), std::ios::binary);
   const std::string earlier((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
 

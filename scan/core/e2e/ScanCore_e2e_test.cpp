@@ -117,7 +117,8 @@ TEST(ScanCoreRoad, WindowResolutionAndColourGiveTheImageOnDov3) {
   EXPECT_EQ(rig.device().flatbedScans().size(), std::size(kWindows));
 }
 
-// A Bpd scanner takes the same settings as job parameters.
+// A Bpd scanner takes the same settings as job parameters (on USB: the
+// network transport drives Cpd devices only).
 TEST(ScanCoreRoad, ABpdScannerScansTheWindowAtTheResolutionAndColourAsked) {
   ScanRig rig(Road::Usb, sim::Generation::Bpd);
   ASSERT_EQ(rig.start(), "");
