@@ -298,7 +298,8 @@ BOOL ScanCore::CanEmail() {
     return FALSE;
   }
   const BOOL can = director->CanEmail();
-  trace(can ? SC_OK : SC_ERROR_SEND);
+  if (scwLogEnabled(8)) scwLog(8, can ? "CanEmail: a mail client is there" : "CanEmail: no mail client");
+  trace(SC_OK);
   return can;
 }
 

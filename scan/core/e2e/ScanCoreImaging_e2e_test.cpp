@@ -5,6 +5,7 @@
 // data director, each from the simulator's glass.
 #include "platform/files/files.h"
 #include "platform/gdi/gdi.h"
+#include "platform/registry/registry.h"
 #include "scan/director/PackedDib.h"
 #include "scan/testing/ScanRig.h"
 
@@ -389,6 +390,30 @@ TEST(ScanCoreImaging, AScanSentToAFileHoldsTheGlassAndALostScanLeavesTheEarlierF
   }
   EXPECT_EQ(files, 1);
   EXPECT_EQ(session.core->SendImage(nullptr, session.scan.get(), nullptr, nullptr), SC_ERROR_ARGUMENT);
+}
+
+// Whether an e-mail can be sent is the director's answer: a mail client
+// named under the machine's mail key.
+TEST(ScanCoreImaging, CanEmailFollowsTheMachinesMailKey) {
+  Library library;
+  ASSERT_TRUE(library.loaded());
+  {
+    Library::Core core(library);
+    EXPECT_FALSE(core->CanEmail());
+  }
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\Mail\\Outbox Mail", 0, nullptr, 0, KEY_ALL_ACCESS,
+                            nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\Mail", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                            nullptr),
+            ERROR_SUCCESS);
+  const char client[] = "Outbox Mail";
+  RegSetValueExA(key, "", 0, REG_SZ, reinterpret_cast<const BYTE*>(client), sizeof client);
+  RegCloseKey(key);
+  Library::Core core(library);
+  EXPECT_TRUE(core->CanEmail());
 }
 
 // A scan core whose folder holds neither the toolkit nor the director
