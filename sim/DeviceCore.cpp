@@ -355,7 +355,10 @@ void DeviceCore::onObjectStoreRequest(const std::string& xml) {
     bpdJob_.settingsTaken = scanSettingsFromTree(xml, bpdJob_.settings);
     send(objectstore::responseText(id, bpdJob_.name));
   } else if (!bpdJob_.name.empty() && object == bpdJob_.name && method == "start") {
-    if (glass_ && !(bpdJob_.settingsTaken && bpdJob_.settings.valid())) {
+    // A Bpd page is made whole before it is sent: the device takes no page
+    // past its memory.
+    if (glass_ && !(bpdJob_.settingsTaken && bpdJob_.settings.valid() &&
+                    bpdJob_.settings.imageBytes() <= kMaxBpdFlatbedPage)) {
       send(objectstore::response(id, -1));
       return;
     }

@@ -4,6 +4,8 @@
 #include "platform/files/files.h"
 #include "platform/gdi/gdi.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -146,6 +148,12 @@ std::shared_ptr<const Glass> Glass::withPicture(const std::vector<std::uint8_t>&
 }
 
 std::shared_ptr<const Glass> Glass::withPngFile(const std::string& hostPath, int dpi, std::string& error) {
+  // A file of its own only: no device or pipe to read without end.
+  struct stat facts {};
+  if (::stat(hostPath.c_str(), &facts) == 0 && (!S_ISREG(facts.st_mode) || facts.st_size > kMaxPictureFile)) {
+    error = hostPath + " is no picture file of at most " + std::to_string(kMaxPictureFile) + " bytes";
+    return nullptr;
+  }
   platform::DibImage image;
   const DWORD read = platform::readImageFile(hostPath, &image, &error);
   if (read != ERROR_SUCCESS) {

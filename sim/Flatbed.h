@@ -35,7 +35,8 @@ class Glass {
   static std::shared_ptr<const Glass> withPicture(const std::vector<std::uint8_t>& rgb, int width, int height,
                                                   int dpi);
   // A PNG file (host path) laid the same way; null and `error` set when it
-  // cannot be read.
+  // cannot be read or is no regular file of at most kMaxPictureFile bytes.
+  static constexpr long long kMaxPictureFile = 64LL << 20;
   static std::shared_ptr<const Glass> withPngFile(const std::string& hostPath, int dpi, std::string& error);
   // The default page, drawn once per process.
   static std::shared_ptr<const Glass> defaultPage();
@@ -123,6 +124,9 @@ inline constexpr std::uint16_t kParameterCodePage = 1;
 inline constexpr std::uint16_t kParameterAppList = 2;
 // Byte 4 of a network scan request that ends the panel's scan session.
 inline constexpr std::uint8_t kNetworkScanEndSession = 2;
+
+// The largest page a Bpd job makes of the glass (it is made whole).
+inline constexpr std::size_t kMaxBpdFlatbedPage = 256u << 20;
 
 // A Bpd job's settings from the scan tree of its create request (members
 // left out keep their defaults); false when the tree holds a value the

@@ -122,6 +122,7 @@ TEST(SimScript, FlatbedCommandsLayThePageSetTheScannersConditionAndReadTheRecord
       {"flatbed default", "ok"},
       {"flatbed png /nonexistent/page.png", "error cannot read /nonexistent/page.png (ERROR_FILE_NOT_FOUND)"},
       {"flatbed png", "error flatbed png FILE [DPI]"},
+      {"flatbed png /dev/zero", "error /dev/zero is no picture file of at most 67108864 bytes"},
       {"flatbed sideways", "error flatbed default|png FILE [DPI]|off"},
       {"scanner busy on", "ok"},
       {"scanner warmup 12", "ok"},
