@@ -69,11 +69,8 @@ DeviceScan::DeviceScan(ScannerAccess& access, const ScanDevice& device, const Sc
 DeviceScan::~DeviceScan() { finish(); }
 
 int DeviceScan::start() {
-  try {
-    image_.assign(expected_, 0);
-  } catch (const std::bad_alloc&) {
-    return SC_ERROR_PHYSICAL_MEMORY;
-  }
+  image_.reset(new (std::nothrow) std::uint8_t[expected_ ? expected_ : 1]);
+  if (!image_) return SC_ERROR_PHYSICAL_MEMORY;
   QmxClient& client = access_.client();
   const DWORD opened = client.openScanner(device_.handle);
   if (opened != ERROR_SUCCESS) {
@@ -156,7 +153,7 @@ void DeviceScan::takeImage(const unsigned char* data, std::size_t length) {
     overflow_ = true;
     return;
   }
-  std::memcpy(image_.data() + received_, data, length);
+  std::memcpy(image_.get() + received_, data, length);
   received_ += length;
 }
 
@@ -184,14 +181,22 @@ void DeviceScan::take(DWORD type, const unsigned char* data, DWORD length) {
     } else if (isStatus(data, length)) {
       endLocked(codeOfStatus(data[3]));
     }
+    // The waiter hears of what it waits for only, not of every packet.
+    if (!ended_ && !overflow_ && received_ < wakeAt_) return;
   }
   changed_.notify_all();
 }
 
-int DeviceScan::waitUntil(const std::function<bool()>& done, const ScanProgress& progress) {
+int DeviceScan::waitUntil(const std::function<bool()>& done, std::size_t needed, const ScanProgress& progress) {
   int reported = -1;
   std::unique_lock lock(mutex_);
   for (;;) {
+    // Woken at the bytes waited for, or at the next whole percent.
+    wakeAt_ = needed;
+    if (progress && expected_) {
+      const std::size_t nextPercent = (received_ * 100 / expected_ + 1) * expected_;
+      wakeAt_ = std::min(wakeAt_, (nextPercent + 99) / 100);
+    }
     if (done()) return SC_OK;
     if (overflow_) {
       lock.unlock();
@@ -225,11 +230,11 @@ int DeviceScan::waitUntil(const std::function<bool()>& done, const ScanProgress&
 
 int DeviceScan::waitForRows(long long rows, const ScanProgress& progress) {
   const std::size_t needed = static_cast<std::size_t>(rows) * rowBytes_;
-  return waitUntil([&] { return received_ >= needed && !overflow_; }, progress);
+  return waitUntil([&] { return received_ >= needed && !overflow_; }, needed, progress);
 }
 
 int DeviceScan::waitForEnd(const ScanProgress& progress) {
-  const int code = waitUntil([&] { return ended_ && endCode_ == SC_OK; }, progress);
+  const int code = waitUntil([&] { return ended_ && endCode_ == SC_OK; }, SIZE_MAX, progress);
   if (code == SC_OK && progress) progress(100);
   return code;
 }

@@ -16,8 +16,10 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -50,7 +52,7 @@ class DeviceScan {
 
   const ScanSettings& settings() const { return settings_; }
   // Row y of the device's data (valid once waitForRows covered it).
-  const std::uint8_t* row(long long y) const { return image_.data() + static_cast<std::size_t>(y) * rowBytes_; }
+  const std::uint8_t* row(long long y) const { return image_.get() + static_cast<std::size_t>(y) * rowBytes_; }
 
  private:
   struct Registry;
@@ -61,7 +63,9 @@ class DeviceScan {
   void take(DWORD type, const unsigned char* data, DWORD length);
   void takeImage(const unsigned char* data, std::size_t length);
   void endLocked(int code);
-  int waitUntil(const std::function<bool()>& done, const ScanProgress& progress);
+  // Waits until `done` holds (checked when `needed` bytes have come, at
+  // each whole percent for `progress`, and at the end).
+  int waitUntil(const std::function<bool()>& done, std::size_t needed, const ScanProgress& progress);
   int sendSettings();
   void cancel();
   void finish();
@@ -79,8 +83,11 @@ class DeviceScan {
 
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::vector<std::uint8_t> image_;
+  // The window's bytes as they come (not cleared first: every byte handed
+  // on has come from the device).
+  std::unique_ptr<std::uint8_t[]> image_;
   std::size_t received_ = 0;   // image bytes taken
+  std::size_t wakeAt_ = SIZE_MAX;  // the waiter is told once received_ reaches it
   bool overflow_ = false;      // more bytes came than the window holds
   bool ended_ = false;
   int endCode_ = SC_OK;
