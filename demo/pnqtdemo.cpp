@@ -210,7 +210,8 @@ class Demo {
 
   // The installer's steps: the edition's localisation file in the system
   // folder (the server's identities and the model), "PNQTcoms -install",
-  // the transport settings, "PNQTcoms -addMonitor".
+  // the transport settings, "PNQTcoms -addtransport" of the network
+  // transport, "PNQTcoms -addMonitor".
   bool install() {
     const auto begin = Clock::now();
     if (!load()) return false;
@@ -225,6 +226,9 @@ class Demo {
     // The true end of a job is asked for every 100 ms.
     ok = settings.setLong("Settings\\", "TeojInterval", 100, 0) && ok;
     if (!check(ok, "writing the service's settings")) return false;
+    // The network transport, as the installer adds it: the network
+    // configuration program PNQTcfg works with it.
+    if (!command("PNQTcoms -addtransport PNQThbn3.dll")) return false;
     if (!command("PNQTcoms -addMonitor")) return false;
     // The system's log is made here with a first line, so that a person
     // finds it where it is named before anything went wrong.
@@ -233,6 +237,7 @@ class Demo {
     std::printf(
         "install    PNQTcoms -install: the server registered as a service; \"USB1\" served by PNQTusb1.dll, its\n"
         "           device filters taking the model's vendor and product ids %s and %s\n"
+        "           PNQTcoms -addtransport PNQThbn3.dll: the network transport \"DOV3\"\n"
         "           PNQTcoms -addMonitor: the spooler's monitor \"%s\" (%s)  (%lld ms)\n"
         "           the system's log: %s\n",
         kVendorId, kProductId, monitorName().c_str(), monitorLibrary().c_str(), msSince(begin), logPath().c_str());

@@ -319,6 +319,10 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     }
     case WM_QUERYENDSESSION:
       return TRUE;
+    case WM_INPUTLANGCHANGEREQUEST:
+      // The system switches the layout unless the window keeps the request.
+      ActivateKeyboardLayout(reinterpret_cast<HKL>(lParam), 0);
+      return 0;
     case WM_NOTIFYFORMAT:
       return NFR_ANSI;
     case WM_SETICON: {

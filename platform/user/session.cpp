@@ -4,6 +4,7 @@
 // for the system.
 #include "platform/files/files.h"
 #include "platform/registry/registry.h"
+#include "platform/user/RootRecords.h"
 #include "platform/user/user.h"
 
 #include <sys/stat.h>
@@ -14,16 +15,14 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-void append(const char* name, const std::string& line) {
+void platform::user::appendRootRecord(const char* name, const std::string& line) {
   const std::string folder = platform::rootPath() + "/user";
   ::mkdir(folder.c_str(), 0700);
   std::ofstream log(folder + "/" + name, std::ios::app);
   log << line << '\n';
 }
 
-}  // namespace
+using platform::user::appendRootRecord;
 
 namespace {
 
@@ -86,7 +85,7 @@ BOOL deskWallpaper(UINT action, UINT uiParam, PVOID pvParam, UINT winIni) {
   }
   char flags[16];
   std::snprintf(flags, sizeof flags, "\t0x%08X", winIni);
-  append("wallpaper.log", path + flags);
+  appendRootRecord("wallpaper.log", path + flags);
   if (winIni & SPIF_UPDATEINIFILE) {
     HKEY key = nullptr;
     if (RegCreateKeyExA(HKEY_CURRENT_USER, kDesktopKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) ==
@@ -108,7 +107,7 @@ BOOL WinHelpA(HWND, LPCSTR helpFile, UINT command, ULONG_PTR data) {
   // A text of HELP_KEY travels as the text itself.
   std::string tail = numbers;
   if (command == HELP_KEY && data) tail = "\t" + std::to_string(command) + "\t" + reinterpret_cast<const char*>(data);
-  append("help.log", file + tail);
+  appendRootRecord("help.log", file + tail);
   return TRUE;
 }
 
@@ -165,14 +164,14 @@ BOOL PlaySoundA(LPCSTR sound, HMODULE, DWORD flags) {
   }
   char tail[32];
   std::snprintf(tail, sizeof tail, "\t0x%08X", flags);
-  append("sounds.log", kind + "\t" + name + "\t" + found + tail);
+  appendRootRecord("sounds.log", kind + "\t" + name + "\t" + found + tail);
   return TRUE;
 }
 
 BOOL ExitWindowsEx(UINT flags, DWORD reason) {
   char line[64];
   std::snprintf(line, sizeof line, "0x%08X\t0x%08X", flags, reason);
-  append("session.log", line);
+  appendRootRecord("session.log", line);
   return TRUE;
 }
 

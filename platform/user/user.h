@@ -557,6 +557,60 @@ SHORT GetAsyncKeyState(int virtualKey);
 // 256 bytes, 0x80 for a key that is down, 0x01 for a toggled one.
 BOOL GetKeyboardState(PBYTE keyState);
 
+// ===================================================== keyboard layouts
+//
+// Keys are translated as on a US keyboard whatever layout is active: a
+// layout here is its name, kept so that a program sees the switches it
+// asked for. A layout's name is its identifier in hexadecimal (language
+// in the low word, "00000409" US English); the thread's active layout is
+// the one it activated last, else the process's, which starts as the
+// root's setting "keyboardlayout" (a name) or "00000409". Every load and
+// activation is appended to "user/keyboard.log" under the root, one line
+// each: "load<TAB>NAME<TAB>flags" or "activate<TAB>NAME<TAB>flags", NAME
+// as GetKeyboardLayoutNameA gives it and flags in hexadecimal.
+//
+// A layout's handle: the language in the low word, the name's high word
+// in the high word (the language again when that is 0): "00000409" is
+// 0x04090409, "00010409" 0x00010409.
+struct HKL__;
+using HKL = HKL__*;
+// Characters of a layout's name with its terminator.
+inline constexpr int KL_NAMELENGTH = 9;
+inline constexpr UINT KLF_ACTIVATE = 0x00000001;
+inline constexpr UINT KLF_SUBSTITUTE_OK = 0x00000002;
+inline constexpr UINT KLF_REORDER = 0x00000008;
+inline constexpr UINT KLF_REPLACELANG = 0x00000010;
+inline constexpr UINT KLF_NOTELLSHELL = 0x00000080;
+inline constexpr UINT KLF_SETFORPROCESS = 0x00000100;
+// ActivateKeyboardLayout's handles for the layout before and after the
+// active one, in the order they were loaded.
+inline HKL const HKL_PREV = reinterpret_cast<HKL>(static_cast<ULONG_PTR>(0));
+inline HKL const HKL_NEXT = reinterpret_cast<HKL>(static_cast<ULONG_PTR>(1));
+// Copies the calling thread's active layout name, 8 upper-case hexadecimal
+// digits and the terminator, into `name` (KL_NAMELENGTH characters). A null
+// buffer: FALSE and ERROR_INVALID_PARAMETER.
+BOOL GetKeyboardLayoutNameA(LPSTR name);
+// Loads the layout `name` names (1 to 8 hexadecimal digits of any case,
+// read as a number: "409" is "00000409") and answers its handle; with
+// KLF_ACTIVATE it becomes the calling thread's active layout (with
+// KLF_SETFORPROCESS too, that of every thread of the process). A null
+// name, another character, more than 8 digits or a language of 0: NULL
+// and ERROR_INVALID_PARAMETER, nothing loaded or recorded. Other flags are
+// accepted and recorded.
+HKL LoadKeyboardLayoutA(LPCSTR name, UINT flags);
+inline HKL LoadKeyboardLayout(LPCSTR name, UINT flags) { return LoadKeyboardLayoutA(name, flags); }
+inline BOOL GetKeyboardLayoutName(LPSTR name) { return GetKeyboardLayoutNameA(name); }
+// The active layout of a thread of this process (0: the calling thread);
+// a thread that activated none, or that is not this process's, has the
+// process's.
+HKL GetKeyboardLayout(DWORD threadId);
+// Makes a loaded layout (or HKL_NEXT, HKL_PREV) the calling thread's
+// active one (KLF_SETFORPROCESS: every thread's) and answers the handle of
+// the layout that was active. A handle this process did not load: NULL and
+// ERROR_INVALID_PARAMETER. DefWindowProcA answers WM_INPUTLANGCHANGEREQUEST
+// by activating the layout of its lParam for the window's thread.
+HKL ActivateKeyboardLayout(HKL layout, UINT flags);
+
 // ============================================================= styles
 
 inline constexpr DWORD WS_OVERLAPPED = 0x00000000;

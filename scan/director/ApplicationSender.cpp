@@ -5,12 +5,50 @@
 
 namespace scan {
 
+namespace {
+
+bool endsProgram(const std::string& text, std::size_t at) {
+  return at + 4 <= text.size() && platform::equalsIgnoreCase(text.substr(at, 4), ".exe") &&
+         (at + 4 == text.size() || text[at + 4] == ' ' || text[at + 4] == '\t');
+}
+
+}  // namespace
+
+ApplicationCommand splitApplicationCommand(const std::string& command) {
+  ApplicationCommand split;
+  std::size_t end = std::string::npos;
+  if (!command.empty() && command[0] == '"') {
+    const std::size_t close = command.find('"', 1);
+    if (close != std::string::npos) {
+      split.program = command.substr(1, close - 1);
+      end = close + 1;
+    }
+  } else {
+    // Unquoted, a program's path may hold blanks: it ends with its ".exe".
+    for (std::size_t at = command.find('.'); at != std::string::npos; at = command.find('.', at + 1)) {
+      if (endsProgram(command, at)) {
+        split.program = command.substr(0, at + 4);
+        end = at + 4;
+        break;
+      }
+    }
+  }
+  if (end == std::string::npos) {
+    split.program = command;
+    return split;
+  }
+  const std::size_t first = command.find_first_not_of(" \t", end);
+  if (first != std::string::npos) split.arguments = command.substr(first);
+  return split;
+}
+
 // The pages become a file (the record's out file, else a new temporary
-// file that becomes the application's) and the program starts with the
-// file as its one argument: the program's path and the file are two
-// arguments of the command line, no shell reads it.
+// file that becomes the application's) and the program starts with its own
+// arguments from the record and the file as one argument of its own; no
+// shell reads the command line.
 int ApplicationSender::deliver(const std::vector<platform::DibImage>& pages, SendRecord& record) {
-  if (record.appName().empty()) return DDS_ERROR_ARGUMENT;
+  const ApplicationCommand command = splitApplicationCommand(record.appName());
+  if (command.program.empty()) return DDS_ERROR_ARGUMENT;
   OutputFormat format;
   if (const int answer = chooseFormat(record.outFile(), record.GetOutFileType(), format)) return answer;
   Progress progress(record);
@@ -26,11 +64,13 @@ int ApplicationSender::deliver(const std::vector<platform::DibImage>& pages, Sen
   }
   if (const int answer = writeOutputFile(pages, record, file, format, progress)) return answer;
 
-  std::string commandLine = platform::quoteArgument(record.appName()) + " " + platform::quoteArgument(file);
+  std::string commandLine = platform::quoteArgument(command.program);
+  if (!command.arguments.empty()) commandLine += " " + command.arguments;
+  commandLine += " " + platform::quoteArgument(file);
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (!CreateProcessA(record.appName().c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+  if (!CreateProcessA(command.program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                       &startup, &process)) {
     if (madeHere) DeleteFileA(file.c_str());
     return DDS_ERROR_SEND;

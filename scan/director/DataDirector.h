@@ -151,8 +151,9 @@ class CSendInfo {
   virtual void SetInFile(const char* path) = 0;
   virtual void SetInFileList(const char* const* paths, int count) = 0;
   virtual int GetNumOfImages() const = 0;
-  // The program that receives the file (its path; the file becomes its one
-  // argument, no shell between).
+  // The command of the program that receives the file: its path (quoted, or
+  // ending with ".exe", when arguments of its own follow). The file becomes
+  // one more argument of its own; no shell reads the command.
   virtual void SetAppName(const char* program) = 0;
   virtual const char* GetAppName() const = 0;
   // Printing: the printer (empty: the default printer), the job's name and
@@ -161,11 +162,11 @@ class CSendInfo {
   virtual void SetPrinterName(const char* printer) = 0;
   virtual void SetPrintJobName(const char* name) = 0;
   virtual void SetDevMode(const DEVMODEA* devmode) = 0;
-  virtual void SetPrintPosition(int position) = 0;    // SC_PRINT_POSITION; new: DEFAULT
-  virtual void SetPrintSizeMode(int mode) = 0;        // SC_PRINT_SIZE_MODE; new: DEFAULT
+  virtual void SetPrintPosition(int position) = 0;       // SC_PRINT_POSITION; new: DEFAULT
+  virtual void SetPrintSizeMode(int mode) = 0;           // SC_PRINT_SIZE_MODE; new: DEFAULT
   virtual void SetPrintSizePercentage(int percent) = 0;  // new: 100
-  virtual void SetCustomWidth(float inches) = 0;      // new: 8.5
-  virtual void SetCustomHeight(float inches) = 0;     // new: 11
+  virtual void SetCustomWidth(float inches) = 0;         // new: 8.5
+  virtual void SetCustomHeight(float inches) = 0;        // new: 11
   // Text recognition for destinations that take a file of a type that can
   // hold text (TXT and RTF always recognise).
   virtual void SetDoOCR(bool recognise) = 0;

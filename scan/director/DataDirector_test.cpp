@@ -2,10 +2,9 @@
 // loaded by its full path, a scanned page sent to a file of each type of one
 // picture, the file read back; what it refuses; and what a failed or
 // cancelled send leaves behind.
-#include "scan/director/testing/DirectorTesting.h"
-
 #include "platform/files/files.h"
 #include "scan/director/PackedDib.h"
+#include "scan/director/testing/DirectorTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -70,10 +69,8 @@ TEST_P(PictureFileTest, APageSentToAFileReadsBackAsThePage) {
   ASSERT_TRUE(decodeFile(path, back));
   ASSERT_EQ(back.width(), 200);
   ASSERT_EQ(back.height(), 120);
-  if (item.tolerance == 0)
-    EXPECT_EQ(largestDifference(page, back), 0);
-  else
-    EXPECT_LE(meanDifference(page, back), item.tolerance);
+  if (item.tolerance == 0) EXPECT_EQ(largestDifference(page, back), 0);
+  else EXPECT_LE(meanDifference(page, back), item.tolerance);
   EXPECT_EQ(dotsPerInch(back.header.biXPelsPerMeter), 150);
   expectFolderHolds({item.name});
 }
@@ -111,20 +108,20 @@ TEST_P(RefusedTypeTest, ATypeThatIsNotWrittenIsAnErrorAndNoFile) {
   expectFolderHolds({});
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, RefusedTypeTest,
-                         ::testing::Values(RefusedCase{"a.scan", SC_FILETYPE_GIF}, RefusedCase{"b.scan", SC_FILETYPE_PSD},
-                                           RefusedCase{"c.scan", SC_FILETYPE_PCT}, RefusedCase{"d.scan", SC_FILETYPE_PCX},
-                                           RefusedCase{"e.scan", SC_FILETYPE_CMP}, RefusedCase{"f.scan", SC_FILETYPE_RAS},
-                                           RefusedCase{"g.scan", SC_FILETYPE_DOC}, RefusedCase{"h.scan", SC_FILETYPE_PPT},
-                                           RefusedCase{"i.scan", SC_FILETYPE_DEFAULT}, RefusedCase{"j.scan", 99},
-                                           RefusedCase{"k.scan", -1}, RefusedCase{"photo.gif", SC_FILETYPE_JPG},
-                                           RefusedCase{"text.doc", SC_FILETYPE_TXT}),
-                         [](const ::testing::TestParamInfo<RefusedCase>& info) {
-                           std::string name = std::string(info.param.name) + "_" + std::to_string(info.param.type);
-                           std::replace(name.begin(), name.end(), '.', '_');
-                           std::replace(name.begin(), name.end(), '-', 'm');
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Types, RefusedTypeTest,
+    ::testing::Values(RefusedCase{"a.scan", SC_FILETYPE_GIF}, RefusedCase{"b.scan", SC_FILETYPE_PSD},
+                      RefusedCase{"c.scan", SC_FILETYPE_PCT}, RefusedCase{"d.scan", SC_FILETYPE_PCX},
+                      RefusedCase{"e.scan", SC_FILETYPE_CMP}, RefusedCase{"f.scan", SC_FILETYPE_RAS},
+                      RefusedCase{"g.scan", SC_FILETYPE_DOC}, RefusedCase{"h.scan", SC_FILETYPE_PPT},
+                      RefusedCase{"i.scan", SC_FILETYPE_DEFAULT}, RefusedCase{"j.scan", 99}, RefusedCase{"k.scan", -1},
+                      RefusedCase{"photo.gif", SC_FILETYPE_JPG}, RefusedCase{"text.doc", SC_FILETYPE_TXT}),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) {
+      std::string name = std::string(info.param.name) + "_" + std::to_string(info.param.type);
+      std::replace(name.begin(), name.end(), '.', '_');
+      std::replace(name.begin(), name.end(), '-', 'm');
+      return name;
+    });
 
 // Broken pages from a caller or a device: each an error, never a read
 // outside the block.
@@ -146,7 +143,12 @@ TEST_F(DirectorTest, APageThatIsNoDibOfOursIsRefusedBeforeAnythingIsWritten) {
       {"compressed", [](BITMAPINFOHEADER& h) { h.biCompression = BI_RLE8; }, 0, DDS_ERROR_BAD_IMAGE},
       {"rows past block", [](BITMAPINFOHEADER&) {}, 100, DDS_ERROR_BAD_IMAGE},
       {"taller than block", [](BITMAPINFOHEADER& h) { h.biHeight = 100000; }, 0, DDS_ERROR_BAD_IMAGE},
-      {"huge", [](BITMAPINFOHEADER& h) { h.biWidth = 0x7FFFFFFF; h.biHeight = 0x7FFFFFFF; }, 0, DDS_ERROR_NO_MEMORY},
+      {"huge",
+       [](BITMAPINFOHEADER& h) {
+         h.biWidth = 0x7FFFFFFF;
+         h.biHeight = 0x7FFFFFFF;
+       },
+       0, DDS_ERROR_NO_MEMORY},
   };
   for (const Damage& damage : damages) {
     SCOPED_TRACE(damage.what);

@@ -1,19 +1,20 @@
 // The destinations other than files and the printer, as the person meets
 // them: a message in the outbox with the page attached, the page on the
 // clipboard, the desktop's wallpaper, an application started on the file.
-#include "scan/director/testing/DirectorTesting.h"
-
 #include "platform/mapi/mapi.h"
 #include "platform/registry/registry.h"
-#include "platform/user/user.h"
 #include "platform/testing/TempRoot.h"
+#include "platform/user/user.h"
 #include "scan/director/PackedDib.h"
 #include "scan/director/Senders.h"
+#include "scan/director/testing/DirectorTesting.h"
 
 #include <gmime/gmime.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -41,14 +42,14 @@ std::map<std::string, std::string> attachmentsOf(const std::string& hostPath) {
     if (GMIME_IS_MULTIPART(body))
       for (int i = 0; i < g_mime_multipart_get_count(GMIME_MULTIPART(body)); ++i)
         parts.push_back(g_mime_multipart_get_part(GMIME_MULTIPART(body), i));
-    else
-      parts.push_back(body);
+    else parts.push_back(body);
     for (GMimeObject* part : parts) {
       if (!GMIME_IS_PART(part) || !g_mime_part_get_filename(GMIME_PART(part))) continue;
       GMimeStream* out = g_mime_stream_mem_new();
       g_mime_data_wrapper_write_to_stream(g_mime_part_get_content(GMIME_PART(part)), out);
       GByteArray* array = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(out));
-      attachments[g_mime_part_get_filename(GMIME_PART(part))] = std::string(reinterpret_cast<char*>(array->data), array->len);
+      attachments[g_mime_part_get_filename(GMIME_PART(part))] =
+          std::string(reinterpret_cast<char*>(array->data), array->len);
       g_object_unref(out);
     }
     g_object_unref(message);
@@ -141,7 +142,8 @@ TEST_F(DestinationTest, EmailIsOfferedOnlyWhenTheMailKeyNamesAClient) {
   HKEY mail = nullptr;
   ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Clients\\Mail", 0, KEY_ALL_ACCESS, &mail), ERROR_SUCCESS);
   const char other[] = "Gone Mail";
-  ASSERT_EQ(RegSetValueExA(mail, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(other), sizeof other), ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueExA(mail, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(other), sizeof other),
+            ERROR_SUCCESS);
   EXPECT_FALSE(lib.director().CanEmail());
   const char none[] = "";
   ASSERT_EQ(RegSetValueExA(mail, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(none), sizeof none), ERROR_SUCCESS);
@@ -200,7 +202,8 @@ TEST_F(DestinationTest, TheWallpaperIsABitmapInTheWindowsFolderMadeTheDesktops) 
   ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, KEY_READ, &desktop), ERROR_SUCCESS);
   char value[MAX_PATH] = {};
   DWORD size = sizeof value;
-  EXPECT_EQ(RegQueryValueExA(desktop, "Wallpaper", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size), ERROR_SUCCESS);
+  EXPECT_EQ(RegQueryValueExA(desktop, "Wallpaper", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size),
+            ERROR_SUCCESS);
   RegCloseKey(desktop);
   EXPECT_TRUE(platform::equalsIgnoreCase(value, path));
 }
@@ -259,6 +262,54 @@ TEST_F(ApplicationTest, AnOutFileWithBlanksAndShellCharactersArrivesAsOneArgumen
   ASSERT_EQ(words.size(), 3u);
   EXPECT_EQ(words[1], "C:\\Scans\\a & b; c (d).png");
   EXPECT_GT(std::stoll(words[2]), 0);
+}
+
+// The center appends switches of its own to a program's path; the file
+// still arrives as one argument after them.
+TEST_F(ApplicationTest, AnApplicationsOwnArgumentsComeBeforeTheFile) {
+  const struct {
+    const char* command;
+    std::vector<std::string> before;  // the arguments before the file
+  } cases[] = {
+      {"C:\\Program Files\\Photo Viewer\\viewer.exe -s", {"C:\\Program Files\\Photo Viewer\\viewer.exe", "-s"}},
+      {"\"C:\\Program Files\\Photo Viewer\\viewer.exe\" -s -x",
+       {"C:\\Program Files\\Photo Viewer\\viewer.exe", "-s", "-x"}},
+      {"C:\\Viewers\\VIEWER.EXE", {"C:\\Viewers\\VIEWER.EXE"}},
+  };
+  for (const auto& item : cases) {
+    SCOPED_TRACE(item.command);
+    std::remove((platform::rootPath() + "/application-runs.log").c_str());
+    CSendInfo* record = recordFor(DDS_APPLICATION);
+    record->SetAppName(item.command);
+    record->SetImageOutFile("C:\\Scans\\page.png");
+    ASSERT_EQ(send(record, page), DDS_SUCCESS);
+    std::vector<std::string> words = waitForRun();
+    ASSERT_EQ(words.size(), item.before.size() + 2);
+    EXPECT_EQ(std::vector<std::string>(words.begin(), words.begin() + static_cast<long>(item.before.size())),
+              item.before);
+    EXPECT_EQ(words[item.before.size()], "C:\\Scans\\page.png");
+  }
+}
+
+TEST(ApplicationCommandTest, AProgramsPathEndsWhereItsQuoteOrItsExeEnds) {
+  const struct {
+    const char* command;
+    const char* program;
+    const char* arguments;
+  } cases[] = {
+      {"C:\\Program Files\\App\\app.exe", "C:\\Program Files\\App\\app.exe", ""},
+      {"C:\\Program Files\\App\\app.EXE  -s -t", "C:\\Program Files\\App\\app.EXE", "-s -t"},
+      {"\"C:\\My Apps\\a.b.exe\" /x", "C:\\My Apps\\a.b.exe", "/x"},
+      {"C:\\Apps.exe dir\\tool.exe -q", "C:\\Apps.exe", "dir\\tool.exe -q"},
+      {"C:\\Tools\\runner", "C:\\Tools\\runner", ""},
+      {"\"unclosed -s", "\"unclosed -s", ""},
+  };
+  for (const auto& item : cases) {
+    SCOPED_TRACE(item.command);
+    const ApplicationCommand split = splitApplicationCommand(item.command);
+    EXPECT_EQ(split.program, item.program);
+    EXPECT_EQ(split.arguments, item.arguments);
+  }
 }
 
 TEST_F(ApplicationTest, AMissingProgramIsASendFailureAndLeavesNoFile) {

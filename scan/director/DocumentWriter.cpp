@@ -15,9 +15,18 @@ namespace {
 int pictureFile(OutputFormat format, const platform::DibImage& page, std::vector<BYTE>& bytes) {
   DWORD error = 0;
   switch (format) {
-    case OutputFormat::Bmp: error = platform::encodeImage(platform::ImageFormat::Bmp, page, &bytes); break;
-    case OutputFormat::Png: error = platform::encodeImage(platform::ImageFormat::Png, page, &bytes); break;
-    default: error = platform::encodeImage(platform::ImageFormat::Jpeg, jpegReady(page), &bytes, 90); break;
+    case OutputFormat::Bmp:
+      error = platform::encodeImage(platform::ImageFormat::Bmp, page, &bytes);
+      break;
+    case OutputFormat::Png:
+      error = platform::encodeImage(platform::ImageFormat::Png, page, &bytes);
+      break;
+    default:
+      // A colour page is encoded as it is: a copy of a letter page is 25 MB.
+      error = page.header.biBitCount == 24
+                  ? platform::encodeImage(platform::ImageFormat::Jpeg, page, &bytes, 90)
+                  : platform::encodeImage(platform::ImageFormat::Jpeg, jpegReady(page), &bytes, 90);
+      break;
   }
   return error == 0 ? DDS_SUCCESS : DDS_ERROR_NO_MEMORY;
 }

@@ -28,14 +28,22 @@ int Sender::Send(const HGLOBAL* blocks, int count, CSendInfo* info) {
 std::unique_ptr<Sender> makeSender(int destination) {
   switch (destination) {
     case DDS_PRINTER:
-    case DDS_FAX: return std::make_unique<PrintSender>(false);
-    case DDS_COPY: return std::make_unique<PrintSender>(true);
-    case DDS_FILE: return std::make_unique<FileSender>();
-    case DDS_EMAIL: return std::make_unique<MailSender>();
-    case DDS_APPLICATION: return std::make_unique<ApplicationSender>();
-    case DDS_CLIPBOARD: return std::make_unique<ClipboardSender>();
-    case DDS_WALLPAPER: return std::make_unique<WallpaperSender>();
-    default: return nullptr;
+    case DDS_FAX:
+      return std::make_unique<PrintSender>(false);
+    case DDS_COPY:
+      return std::make_unique<PrintSender>(true);
+    case DDS_FILE:
+      return std::make_unique<FileSender>();
+    case DDS_EMAIL:
+      return std::make_unique<MailSender>();
+    case DDS_APPLICATION:
+      return std::make_unique<ApplicationSender>();
+    case DDS_CLIPBOARD:
+      return std::make_unique<ClipboardSender>();
+    case DDS_WALLPAPER:
+      return std::make_unique<WallpaperSender>();
+    default:
+      return nullptr;
   }
 }
 

@@ -1,9 +1,8 @@
 // Files of pages: a send record that wrote its TIFF or PDF file appends the
 // next page to it; a new record replaces it; a failed append keeps the
 // earlier pages whole.
-#include "scan/director/testing/DirectorTesting.h"
-
 #include "scan/director/PackedDib.h"
+#include "scan/director/testing/DirectorTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +36,8 @@ PdfFacts readPdf(const std::vector<BYTE>& bytes) {
   for (auto it = std::sregex_iterator(text.begin(), text.end(), box); it != std::sregex_iterator(); ++it)
     facts.boxes.emplace_back(std::stod((*it)[1]), std::stod((*it)[2]));
   const std::regex image(R"(/Subtype\s*/Image)");
-  facts.images = static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), image), std::sregex_iterator()));
+  facts.images =
+      static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), image), std::sregex_iterator()));
   return facts;
 }
 

@@ -7,11 +7,19 @@ namespace scan {
 DWORD pixelOf(const platform::DibImage& image, const BYTE* row, int x) {
   unsigned index = 0;
   switch (image.header.biBitCount) {
-    case 1: index = (row[x >> 3] >> (7 - (x & 7))) & 1u; break;
-    case 4: index = (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xFu; break;
-    case 8: index = row[x]; break;
-    case 24: return (DWORD{row[x * 3 + 2]} << 16) | (DWORD{row[x * 3 + 1]} << 8) | row[x * 3];
-    default: return (DWORD{row[x * 4 + 2]} << 16) | (DWORD{row[x * 4 + 1]} << 8) | row[x * 4];
+    case 1:
+      index = (row[x >> 3] >> (7 - (x & 7))) & 1u;
+      break;
+    case 4:
+      index = (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xFu;
+      break;
+    case 8:
+      index = row[x];
+      break;
+    case 24:
+      return (DWORD{row[x * 3 + 2]} << 16) | (DWORD{row[x * 3 + 1]} << 8) | row[x * 3];
+    default:
+      return (DWORD{row[x * 4 + 2]} << 16) | (DWORD{row[x * 4 + 1]} << 8) | row[x * 4];
   }
   if (index >= image.colors.size()) return 0;
   const RGBQUAD& color = image.colors[index];

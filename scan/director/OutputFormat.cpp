@@ -18,16 +18,13 @@ struct Extension {
 // The extensions of the SC_FILETYPE_ types, also those not written: a name
 // of theirs is never given other content.
 constexpr Extension kExtensions[] = {
-    {"bmp", true, OutputFormat::Bmp},      {"dib", true, OutputFormat::Bmp},
-    {"jpg", true, OutputFormat::Jpeg},     {"jpeg", true, OutputFormat::Jpeg},
-    {"jpe", true, OutputFormat::Jpeg},     {"png", true, OutputFormat::Png},
-    {"tif", true, OutputFormat::Tiff},     {"tiff", true, OutputFormat::Tiff},
-    {"pdf", true, OutputFormat::Pdf},      {"txt", true, OutputFormat::Text},
-    {"rtf", true, OutputFormat::RichText}, {"gif", false, OutputFormat::Bmp},
-    {"psd", false, OutputFormat::Bmp},     {"pct", false, OutputFormat::Bmp},
-    {"pict", false, OutputFormat::Bmp},    {"pcx", false, OutputFormat::Bmp},
-    {"cmp", false, OutputFormat::Bmp},     {"ras", false, OutputFormat::Bmp},
-    {"doc", false, OutputFormat::Bmp},     {"ppt", false, OutputFormat::Bmp},
+    {"bmp", true, OutputFormat::Bmp},   {"dib", true, OutputFormat::Bmp},      {"jpg", true, OutputFormat::Jpeg},
+    {"jpeg", true, OutputFormat::Jpeg}, {"jpe", true, OutputFormat::Jpeg},     {"png", true, OutputFormat::Png},
+    {"tif", true, OutputFormat::Tiff},  {"tiff", true, OutputFormat::Tiff},    {"pdf", true, OutputFormat::Pdf},
+    {"txt", true, OutputFormat::Text},  {"rtf", true, OutputFormat::RichText}, {"gif", false, OutputFormat::Bmp},
+    {"psd", false, OutputFormat::Bmp},  {"pct", false, OutputFormat::Bmp},     {"pict", false, OutputFormat::Bmp},
+    {"pcx", false, OutputFormat::Bmp},  {"cmp", false, OutputFormat::Bmp},     {"ras", false, OutputFormat::Bmp},
+    {"doc", false, OutputFormat::Bmp},  {"ppt", false, OutputFormat::Bmp},
 };
 
 std::string lowerExtension(const std::string& path) {
@@ -44,14 +41,29 @@ std::string lowerExtension(const std::string& path) {
 
 bool formatOfType(int type, OutputFormat& format) {
   switch (type) {
-    case SC_FILETYPE_BMP: format = OutputFormat::Bmp; return true;
-    case SC_FILETYPE_JPG: format = OutputFormat::Jpeg; return true;
-    case SC_FILETYPE_TIF: format = OutputFormat::Tiff; return true;
-    case SC_FILETYPE_PNG: format = OutputFormat::Png; return true;
-    case SC_FILETYPE_PDF: format = OutputFormat::Pdf; return true;
-    case SC_FILETYPE_TXT: format = OutputFormat::Text; return true;
-    case SC_FILETYPE_RTF: format = OutputFormat::RichText; return true;
-    default: return false;
+    case SC_FILETYPE_BMP:
+      format = OutputFormat::Bmp;
+      return true;
+    case SC_FILETYPE_JPG:
+      format = OutputFormat::Jpeg;
+      return true;
+    case SC_FILETYPE_TIF:
+      format = OutputFormat::Tiff;
+      return true;
+    case SC_FILETYPE_PNG:
+      format = OutputFormat::Png;
+      return true;
+    case SC_FILETYPE_PDF:
+      format = OutputFormat::Pdf;
+      return true;
+    case SC_FILETYPE_TXT:
+      format = OutputFormat::Text;
+      return true;
+    case SC_FILETYPE_RTF:
+      format = OutputFormat::RichText;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -69,13 +81,20 @@ int chooseFormat(const std::string& path, int type, OutputFormat& format) {
 
 const char* extensionOf(OutputFormat format) {
   switch (format) {
-    case OutputFormat::Bmp: return ".bmp";
-    case OutputFormat::Jpeg: return ".jpg";
-    case OutputFormat::Png: return ".png";
-    case OutputFormat::Tiff: return ".tif";
-    case OutputFormat::Pdf: return ".pdf";
-    case OutputFormat::Text: return ".txt";
-    case OutputFormat::RichText: return ".rtf";
+    case OutputFormat::Bmp:
+      return ".bmp";
+    case OutputFormat::Jpeg:
+      return ".jpg";
+    case OutputFormat::Png:
+      return ".png";
+    case OutputFormat::Tiff:
+      return ".tif";
+    case OutputFormat::Pdf:
+      return ".pdf";
+    case OutputFormat::Text:
+      return ".txt";
+    case OutputFormat::RichText:
+      return ".rtf";
   }
   return "";
 }

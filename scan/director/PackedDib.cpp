@@ -106,7 +106,8 @@ DWORD readPackedDib(HGLOBAL block, platform::DibImage& image) {
     std::memcpy(image.bits.data(), rows, static_cast<std::size_t>(rowsSize));
   } else {
     for (long long y = 0; y < height; ++y)
-      std::memcpy(image.bits.data() + (height - 1 - y) * rowBytes, rows + y * rowBytes, static_cast<std::size_t>(rowBytes));
+      std::memcpy(image.bits.data() + (height - 1 - y) * rowBytes, rows + y * rowBytes,
+                  static_cast<std::size_t>(rowBytes));
   }
   return 0;
 }

@@ -72,7 +72,8 @@ int makePdfPage(const platform::DibImage& image, PdfPage& page) {
 int writePdf(const std::vector<PdfPage>& pages, std::vector<BYTE>& bytes) {
   bytes.clear();
   if (pages.empty()) return DDS_ERROR_ARGUMENT;
-  Surface document(cairo_pdf_surface_create_for_stream(appendBytes, &bytes, pages[0].widthPoints, pages[0].heightPoints));
+  Surface document(
+      cairo_pdf_surface_create_for_stream(appendBytes, &bytes, pages[0].widthPoints, pages[0].heightPoints));
   if (cairo_surface_status(document.get()) != CAIRO_STATUS_SUCCESS) return DDS_ERROR_NO_MEMORY;
   for (const PdfPage& page : pages) {
     platform::DibImage image;
@@ -84,8 +85,8 @@ int writePdf(const std::vector<PdfPage>& pages, std::vector<BYTE>& bytes) {
       auto* copy = static_cast<unsigned char*>(std::malloc(page.picture.size()));
       if (!copy) return DDS_ERROR_NO_MEMORY;
       std::memcpy(copy, page.picture.data(), page.picture.size());
-      if (cairo_surface_set_mime_data(picture.get(), CAIRO_MIME_TYPE_JPEG, copy, page.picture.size(), std::free, copy) !=
-          CAIRO_STATUS_SUCCESS) {
+      if (cairo_surface_set_mime_data(picture.get(), CAIRO_MIME_TYPE_JPEG, copy, page.picture.size(), std::free,
+                                      copy) != CAIRO_STATUS_SUCCESS) {
         std::free(copy);
         return DDS_ERROR_NO_MEMORY;
       }

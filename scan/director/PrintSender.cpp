@@ -33,7 +33,6 @@ class PrinterContext {
 
 // The part of the image that prints (its rows counted from the top).
 platform::DibImage cropped(const platform::DibImage& image, int left, int top, int width, int height) {
-  if (left == 0 && top == 0 && width == image.width() && height == image.height()) return image;
   const platform::DibImage whole = rgb24Of(image);
   platform::DibImage part;
   makeImage(width, height, 24, part);
@@ -59,8 +58,8 @@ std::string defaultPrinter() {
 
 }  // namespace
 
-Placement placeOnPage(const PrintGeometry& page, int imageWidth, int imageHeight, double imageDpiX,
-                      double imageDpiY, const SendRecord& record) {
+Placement placeOnPage(const PrintGeometry& page, int imageWidth, int imageHeight, double imageDpiX, double imageDpiY,
+                      const SendRecord& record) {
   // The image's own size in the printer's pixels.
   const double naturalWidth = imageWidth * page.dpiX / imageDpiX;
   const double naturalHeight = imageHeight * page.dpiY / imageDpiY;
@@ -97,8 +96,8 @@ Placement placeOnPage(const PrintGeometry& page, int imageWidth, int imageHeight
         const double scale = std::max(boxWidth / naturalWidth, boxHeight / naturalHeight);
         width = boxWidth;
         height = boxHeight;
-        placed.sourceWidth = std::clamp(static_cast<int>(std::lround(imageWidth * boxWidth / (naturalWidth * scale))), 1,
-                                        imageWidth);
+        placed.sourceWidth =
+            std::clamp(static_cast<int>(std::lround(imageWidth * boxWidth / (naturalWidth * scale))), 1, imageWidth);
         placed.sourceHeight = std::clamp(
             static_cast<int>(std::lround(imageHeight * boxHeight / (naturalHeight * scale))), 1, imageHeight);
         placed.sourceX = (imageWidth - placed.sourceWidth) / 2;
@@ -121,9 +120,15 @@ Placement placeOnPage(const PrintGeometry& page, int imageWidth, int imageHeight
       placed.x = -page.offsetX;
       placed.y = -page.offsetY;
       break;
-    case SC_PRINT_TOP_CENTER: placed.x = spareX / 2; break;
-    case SC_PRINT_TOP_RIGHT: placed.x = spareX; break;
-    case SC_PRINT_CENTER_LEFT: placed.y = spareY / 2; break;
+    case SC_PRINT_TOP_CENTER:
+      placed.x = spareX / 2;
+      break;
+    case SC_PRINT_TOP_RIGHT:
+      placed.x = spareX;
+      break;
+    case SC_PRINT_CENTER_LEFT:
+      placed.y = spareY / 2;
+      break;
     case SC_PRINT_CENTER_CENTER:
       placed.x = spareX / 2;
       placed.y = spareY / 2;
@@ -132,7 +137,9 @@ Placement placeOnPage(const PrintGeometry& page, int imageWidth, int imageHeight
       placed.x = spareX;
       placed.y = spareY / 2;
       break;
-    case SC_PRINT_BOTTOM_LEFT: placed.y = spareY; break;
+    case SC_PRINT_BOTTOM_LEFT:
+      placed.y = spareY;
+      break;
     case SC_PRINT_BOTTOM_CENTER:
       placed.x = spareX / 2;
       placed.y = spareY;
@@ -141,7 +148,8 @@ Placement placeOnPage(const PrintGeometry& page, int imageWidth, int imageHeight
       placed.x = spareX;
       placed.y = spareY;
       break;
-    default: break;  // top left
+    default:
+      break;  // top left
   }
   return placed;
 }
@@ -153,6 +161,11 @@ int PrintSender::deliver(const std::vector<platform::DibImage>& pages, SendRecor
   const bool copy = copy_ || record.fastPathCopy();
   const std::string printer = record.printerName().empty() ? defaultPrinter() : record.printerName();
   if (printer.empty()) return DDS_ERROR_SEND;
+  // A context for a name the spooler does not know prints nowhere and
+  // still succeeds: the printer must be there.
+  HANDLE known = nullptr;
+  if (!OpenPrinterA(const_cast<LPSTR>(printer.c_str()), &known, nullptr)) return DDS_ERROR_SEND;
+  ClosePrinter(known);
   Progress progress(record);
   if (!progress.report(0)) return DDS_ERROR_CANCELLED;
   PrinterContext dc(CreateDCA("WINSPOOL", printer.c_str(), nullptr, record.devmode()));
@@ -185,8 +198,11 @@ int PrintSender::deliver(const std::vector<platform::DibImage>& pages, SendRecor
     }
     const Placement placed = placeOnPage(page, image.width(), image.height(), resolutionX(image, kDefaultDpi),
                                          resolutionY(image, kDefaultDpi), record);
-    const platform::DibImage drawn =
-        cropped(image, placed.sourceX, placed.sourceY, placed.sourceWidth, placed.sourceHeight);
+    const bool whole = placed.sourceX == 0 && placed.sourceY == 0 && placed.sourceWidth == image.width() &&
+                       placed.sourceHeight == image.height();
+    platform::DibImage part;
+    if (!whole) part = cropped(image, placed.sourceX, placed.sourceY, placed.sourceWidth, placed.sourceHeight);
+    const platform::DibImage& drawn = whole ? image : part;
     const std::vector<BYTE> info = platform::bitmapInfoOf(drawn);
     SetStretchBltMode(dc.get(), HALFTONE);
     const bool drawnWell =

@@ -41,6 +41,15 @@ class MailSender : public Sender {
   int deliver(const std::vector<platform::DibImage>& pages, SendRecord& record) override;
 };
 
+// The record's application command: the program's path (a quoted first
+// part, else up to its ".exe", else the whole text) and the arguments of
+// its own that follow it (as written).
+struct ApplicationCommand {
+  std::string program;
+  std::string arguments;
+};
+ApplicationCommand splitApplicationCommand(const std::string& command);
+
 class ApplicationSender : public Sender {
  public:
   int deliver(const std::vector<platform::DibImage>& pages, SendRecord& record) override;
@@ -71,9 +80,9 @@ class PrintSender : public Sender {
 // Where a page prints, in the printable area's pixels: the destination
 // rectangle and the part of the image drawn there.
 struct PrintGeometry {
-  int pageWidth = 0;    // printable area
+  int pageWidth = 0;  // printable area
   int pageHeight = 0;
-  int offsetX = 0;      // of the printable area on the paper
+  int offsetX = 0;  // of the printable area on the paper
   int offsetY = 0;
   int paperWidth = 0;
   int paperHeight = 0;
@@ -91,7 +100,7 @@ struct Placement {
   int sourceWidth = 0;
   int sourceHeight = 0;
 };
-Placement placeOnPage(const PrintGeometry& page, int imageWidth, int imageHeight, double imageDpiX,
-                      double imageDpiY, const SendRecord& record);
+Placement placeOnPage(const PrintGeometry& page, int imageWidth, int imageHeight, double imageDpiX, double imageDpiY,
+                      const SendRecord& record);
 
 }  // namespace scan

@@ -34,10 +34,8 @@ std::u16string utf16FromUtf8(const std::string& text) {
     bool whole = i + static_cast<std::size_t>(extra) < text.size();
     for (int k = 1; whole && k <= extra; ++k) {
       const unsigned char next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80)
-        whole = false;
-      else
-        code = (code << 6) | (next & 0x3F);
+      if ((next & 0xC0) != 0x80) whole = false;
+      else code = (code << 6) | (next & 0x3F);
     }
     if (!whole || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
       out.push_back(u'\uFFFD');
@@ -78,12 +76,23 @@ std::string richTextDocument(const std::vector<std::string>& pages) {
     if (page > 0) out += "\\page\r\n";
     for (char16_t c : utf16FromUtf8(pages[page])) {
       switch (c) {
-        case u'\r': break;
-        case u'\n': out += "\\par\r\n"; break;
-        case u'\\': out += "\\\\"; break;
-        case u'{': out += "\\{"; break;
-        case u'}': out += "\\}"; break;
-        case u'\t': out += "\\tab "; break;
+        case u'\r':
+          break;
+        case u'\n':
+          out += "\\par\r\n";
+          break;
+        case u'\\':
+          out += "\\\\";
+          break;
+        case u'{':
+          out += "\\{";
+          break;
+        case u'}':
+          out += "\\}";
+          break;
+        case u'\t':
+          out += "\\tab ";
+          break;
         default:
           if (c >= 0x20 && c < 0x80) {
             out.push_back(static_cast<char>(c));

@@ -1,6 +1,7 @@
 #include "scan/director/TextRecognizer.h"
 
 #include "scan/director/DataDirector.h"
+#include "scan/director/ImageForms.h"
 #include "scan/director/PackedDib.h"
 
 #include <memory>
@@ -41,33 +42,20 @@ BYTE luminance(BYTE red, BYTE green, BYTE blue) {
   return static_cast<BYTE>((red * 299 + green * 587 + blue * 114 + 500) / 1000);
 }
 
-// A scan without a stated resolution is taken at the scan record's default.
-constexpr int kDefaultDpi = 150;
-
 }  // namespace
 
 std::vector<BYTE> greyRowsFromTop(const platform::DibImage& page) {
   const int width = page.width();
   const int height = page.height();
-  const int bits = page.header.biBitCount;
   const std::size_t rowBytes = page.rowBytes();
   std::vector<BYTE> grey(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  std::vector<BYTE> table;
-  for (const RGBQUAD& color : page.colors) table.push_back(luminance(color.rgbRed, color.rgbGreen, color.rgbBlue));
   for (int y = 0; y < height; ++y) {
     const int stored = page.header.biHeight > 0 ? height - 1 - y : y;
     const BYTE* row = page.bits.data() + static_cast<std::size_t>(stored) * rowBytes;
     BYTE* out = grey.data() + static_cast<std::size_t>(y) * width;
     for (int x = 0; x < width; ++x) {
-      unsigned index = 0;
-      switch (bits) {
-        case 1: index = (row[x >> 3] >> (7 - (x & 7))) & 1u; break;
-        case 4: index = (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xFu; break;
-        case 8: index = row[x]; break;
-        case 24: out[x] = luminance(row[x * 3 + 2], row[x * 3 + 1], row[x * 3]); continue;
-        default: out[x] = luminance(row[x * 4 + 2], row[x * 4 + 1], row[x * 4]); continue;
-      }
-      out[x] = index < table.size() ? table[index] : 0;
+      const DWORD color = pixelOf(page, row, x);
+      out[x] = luminance(static_cast<BYTE>(color >> 16), static_cast<BYTE>(color >> 8), static_cast<BYTE>(color));
     }
   }
   return grey;
@@ -89,7 +77,7 @@ int recognizeText(const platform::DibImage& page, std::string& text) {
   TessBaseAPISetVariable(engine.get(), "debug_file", "/dev/null");
   TessBaseAPISetImage(engine.get(), grey.data(), page.width(), page.height(), 1, page.width());
   const int dpi = dotsPerInch(page.header.biXPelsPerMeter);
-  TessBaseAPISetSourceResolution(engine.get(), dpi > 0 ? dpi : kDefaultDpi);
+  TessBaseAPISetSourceResolution(engine.get(), dpi > 0 ? dpi : static_cast<int>(kDefaultDpi));
   char* found = TessBaseAPIGetUTF8Text(engine.get());
   if (!found) return DDS_ERROR_TEXT_RECOGNITION;
   text = found;

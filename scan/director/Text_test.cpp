@@ -1,10 +1,9 @@
 // A scanned page of text sent to a TXT or RTF file holds the page's words;
 // further pages are appended; without the recogniser's data nothing is
 // written.
-#include "scan/director/testing/DirectorTesting.h"
-
 #include "scan/director/PackedDib.h"
 #include "scan/director/TextForms.h"
+#include "scan/director/testing/DirectorTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +22,8 @@ const std::vector<std::string> kFirstPage = {"Quarterly report of the garden clu
 const std::vector<std::string> kSecondPage = {"Minutes of the winter meeting", "Members voted for new benches"};
 
 std::string lowered(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return text;
 }
 
@@ -115,10 +115,8 @@ TEST_F(TextFileTest, WithoutTheRecognisersDataNoTextFileIsWritten) {
   const std::string keep = saved ? saved : "";
   setenv("TESSDATA_PREFIX", hostPath("C:\\NoData").c_str(), 1);
   const int answer = send(textRecord("C:\\Scans\\none.txt", SC_FILETYPE_TXT), kFirstPage);
-  if (saved)
-    setenv("TESSDATA_PREFIX", keep.c_str(), 1);
-  else
-    unsetenv("TESSDATA_PREFIX");
+  if (saved) setenv("TESSDATA_PREFIX", keep.c_str(), 1);
+  else unsetenv("TESSDATA_PREFIX");
   EXPECT_EQ(answer, DDS_ERROR_TEXT_RECOGNITION);
   EXPECT_TRUE(folderNames("C:\\Scans").empty());
 }

@@ -1,9 +1,8 @@
 // What the toolkit finds on scanned pages: a photo's rectangle on the white
 // of the glass, the skew of a page of text, the separate photos of a page.
-#include "scan/toolkit/testing/ToolkitTesting.h"
-
 #include "scan/director/PackedDib.h"
 #include "scan/director/testing/DirectorTesting.h"
+#include "scan/toolkit/testing/ToolkitTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +16,6 @@ namespace {
 using namespace scan::testing;
 
 constexpr double kAnalysisPi = 3.14159265358979323846;
-
 
 // A photo as a scanner sees it: a colour ramp with a darker frame, in
 // inches, turned `degrees` about its middle.
@@ -124,7 +122,7 @@ TEST_F(AnalysisTest, APageOfSeveralPhotosBecomesOneCroppedJpegEach) {
   int count = 6;
   ASSERT_EQ(toolkit->FindPhotos(page.dib, &count, rects, 13, 245), IPTK_SUCCESS);
   ASSERT_EQ(count, 3);
-  EXPECT_EQ(rects[3].left, -7);  // nothing past the photos found
+  EXPECT_EQ(rects[3].left, -7);             // nothing past the photos found
   const int expectedColour[] = {16, 8, 0};  // the channel that leads in each
   for (int i = 0; i < count; ++i) {
     SCOPED_TRACE(i);
@@ -146,7 +144,8 @@ TEST_F(AnalysisTest, APageOfSeveralPhotosBecomesOneCroppedJpegEach) {
     const DWORD middle = pixelAt(file, file.width() / 2, file.height() / 2);
     for (int shift : {0, 8, 16})
       if (shift != expectedColour[i])
-        EXPECT_GT(static_cast<int>((middle >> expectedColour[i]) & 0xFF), static_cast<int>((middle >> shift) & 0xFF) + 40);
+        EXPECT_GT(static_cast<int>((middle >> expectedColour[i]) & 0xFF),
+                  static_cast<int>((middle >> shift) & 0xFF) + 40);
   }
 }
 

@@ -27,14 +27,14 @@ inline constexpr int IPTK_ERROR_NOT_FOUND = 6;  // nothing found: no content, no
 
 // What GetImageFileInfo reads of a file.
 struct IPKIMAGEFILEINFO {
-  LONG lWidth;         // pixels
+  LONG lWidth;  // pixels
   LONG lHeight;
   LONG lBitsPerPixel;  // of the first page as read
   LONG lFileType;      // SC_FILETYPE_ numbers: 1 BMP, 2 JPG, 4 TIF, 5 PNG
   LONG lXResolution;   // dots per inch, 0 when the file gives none
   LONG lYResolution;
   LONG lPageCount;
-  DWORD dwFileSize;    // bytes
+  DWORD dwFileSize;  // bytes
 };
 
 class CIptk {

@@ -54,7 +54,8 @@ bool dibFromPix(PIX* source, platform::DibImage& image) {
   PIX* pix = source;
   const int depth = pixGetDepth(source);
   if (pixGetColormap(source) || (depth != 1 && depth != 8 && depth != 32)) {
-    converted.reset(pixGetColormap(source) ? pixRemoveColormap(source, REMOVE_CMAP_BASED_ON_SRC) : pixConvertTo8(source, 0));
+    converted.reset(pixGetColormap(source) ? pixRemoveColormap(source, REMOVE_CMAP_BASED_ON_SRC)
+                                           : pixConvertTo8(source, 0));
     if (!converted) return false;
     pix = converted.get();
     if (pixGetDepth(pix) != 1 && pixGetDepth(pix) != 8 && pixGetDepth(pix) != 32) {
@@ -81,7 +82,9 @@ bool dibFromPix(PIX* source, platform::DibImage& image) {
           // The table holds black at 0 and white at 1.
           if (!GET_DATA_BIT(line, x)) row[x >> 3] |= static_cast<BYTE>(0x80 >> (x & 7));
           break;
-        case 8: row[x] = static_cast<BYTE>(GET_DATA_BYTE(line, x)); break;
+        case 8:
+          row[x] = static_cast<BYTE>(GET_DATA_BYTE(line, x));
+          break;
         default: {
           const l_uint32 word = line[x];
           row[x * 3] = static_cast<BYTE>(word >> 8);

@@ -24,12 +24,16 @@ constexpr int kDefaultDpi = 150;
 
 int answerOf(DWORD error) {
   switch (error) {
-    case 0: return IPTK_SUCCESS;
-    case ERROR_NOT_ENOUGH_MEMORY: return IPTK_ERROR_NO_MEMORY;
+    case 0:
+      return IPTK_SUCCESS;
+    case ERROR_NOT_ENOUGH_MEMORY:
+      return IPTK_ERROR_NO_MEMORY;
     case ERROR_INVALID_DATA:
     case ERROR_NOT_SUPPORTED:
-    case ERROR_NO_MORE_ITEMS: return IPTK_ERROR_BAD_IMAGE;
-    default: return IPTK_ERROR_FILE;
+    case ERROR_NO_MORE_ITEMS:
+      return IPTK_ERROR_BAD_IMAGE;
+    default:
+      return IPTK_ERROR_FILE;
   }
 }
 
@@ -58,20 +62,33 @@ bool formatFor(const std::string& path, int type, platform::ImageFormat& format)
     else if (extension == "png") type = 5;
   }
   switch (type) {
-    case 1: format = platform::ImageFormat::Bmp; return true;
-    case 2: format = platform::ImageFormat::Jpeg; return true;
-    case 4: format = platform::ImageFormat::Tiff; return true;
-    case 5: format = platform::ImageFormat::Png; return true;
-    default: return false;
+    case 1:
+      format = platform::ImageFormat::Bmp;
+      return true;
+    case 2:
+      format = platform::ImageFormat::Jpeg;
+      return true;
+    case 4:
+      format = platform::ImageFormat::Tiff;
+      return true;
+    case 5:
+      format = platform::ImageFormat::Png;
+      return true;
+    default:
+      return false;
   }
 }
 
 LONG fileTypeOf(platform::ImageFormat format) {
   switch (format) {
-    case platform::ImageFormat::Bmp: return 1;
-    case platform::ImageFormat::Jpeg: return 2;
-    case platform::ImageFormat::Tiff: return 4;
-    case platform::ImageFormat::Png: return 5;
+    case platform::ImageFormat::Bmp:
+      return 1;
+    case platform::ImageFormat::Jpeg:
+      return 2;
+    case platform::ImageFormat::Tiff:
+      return 4;
+    case platform::ImageFormat::Png:
+      return 5;
   }
   return 0;
 }
@@ -132,7 +149,8 @@ int contentBox(PIX* binary, int speck, RECT& rect) {
 int pictureOf(void* dib, Pix& picture) {
   if (!dib) return IPTK_ERROR_ARGUMENT;
   platform::DibImage image;
-  if (const DWORD error = readPackedDib(dib, image)) return error == ERROR_INVALID_HANDLE ? IPTK_ERROR_ARGUMENT : answerOf(error);
+  if (const DWORD error = readPackedDib(dib, image))
+    return error == ERROR_INVALID_HANDLE ? IPTK_ERROR_ARGUMENT : answerOf(error);
   picture = pixFromDib(image);
   return picture ? IPTK_SUCCESS : IPTK_ERROR_NO_MEMORY;
 }
@@ -205,6 +223,12 @@ int Toolkit::Rotate(void** dib, int degrees, int) {
       return IPTK_SUCCESS;
     }
     const auto radians = static_cast<l_float32>(turned * kPi / 180.0);
+    // The turned image's box, checked before anything of its size is made.
+    const double width = pixGetWidth(picture.get());
+    const double height = pixGetHeight(picture.get());
+    const double across = std::abs(std::cos(radians)) * width + std::abs(std::sin(radians)) * height;
+    const double down = std::abs(std::sin(radians)) * width + std::abs(std::cos(radians)) * height;
+    if (checkImageSize(std::llround(across) + 2, std::llround(down) + 2, 24) != 0) return IPTK_ERROR_NO_MEMORY;
     // Large enough for the whole image at any angle.
     Pix embedded(pixEmbedForRotation(picture.get(), radians, L_BRING_IN_WHITE, pixGetWidth(picture.get()),
                                      pixGetHeight(picture.get())));
@@ -256,7 +280,8 @@ int Toolkit::LoadThumbnail(const char* path, void** dib, int width, int height) 
     }
     Pix picture = pixFromDib(image);
     if (!picture) return IPTK_ERROR_NO_MEMORY;
-    const double scale = std::min(static_cast<double>(width) / image.width(), static_cast<double>(height) / image.height());
+    const double scale =
+        std::min(static_cast<double>(width) / image.width(), static_cast<double>(height) / image.height());
     if (scale < 1) {
       picture.reset(pixScale(picture.get(), static_cast<l_float32>(scale), static_cast<l_float32>(scale)));
       if (!picture) return IPTK_ERROR_NO_MEMORY;
@@ -377,10 +402,8 @@ int Toolkit::FindPhotos(void* dib, int* count, RECT* rects, int minimumSize, int
       BOX* box = boxaGetBox(found.get(), i, L_COPY);
       l_int32 x = 0, y = 0, w = 0, h = 0;
       boxGetGeometry(box, &x, &y, &w, &h);
-      if (w >= smallest && h >= smallest)
-        boxaAddBox(kept.get(), box, L_INSERT);
-      else
-        boxDestroy(&box);
+      if (w >= smallest && h >= smallest) boxaAddBox(kept.get(), box, L_INSERT);
+      else boxDestroy(&box);
     }
     Boxes combined(boxaCombineOverlaps(kept.get(), nullptr));
     if (!combined) return IPTK_ERROR_NO_MEMORY;
@@ -424,7 +447,8 @@ int Toolkit::Deskew(void** dib, float* angle) {
 
 int Toolkit::SetColorMode(void** dib, int mode, int threshold) {
   switch (mode) {
-    case 0: return Threshold(dib, threshold);
+    case 0:
+      return Threshold(dib, threshold);
     case 1:
       return changeImage(dib, [](Pix& picture) {
         picture = greyOf(picture.get());
@@ -435,7 +459,8 @@ int Toolkit::SetColorMode(void** dib, int mode, int threshold) {
         picture.reset(pixConvertTo32(picture.get()));
         return IPTK_SUCCESS;
       });
-    default: return IPTK_ERROR_ARGUMENT;
+    default:
+      return IPTK_ERROR_ARGUMENT;
   }
 }
 
@@ -479,8 +504,7 @@ int Toolkit::Sharpen(void** dib, int amount) {
     if (amount == 0 || pixGetDepth(picture.get()) == 1) return IPTK_SUCCESS;
     if (amount > 0)
       picture.reset(pixUnsharpMasking(picture.get(), amount > 50 ? 2 : 1, static_cast<l_float32>(amount / 100.0)));
-    else
-      picture.reset(pixBlockconv(picture.get(), 1 + (-amount) / 34, 1 + (-amount) / 34));
+    else picture.reset(pixBlockconv(picture.get(), 1 + (-amount) / 34, 1 + (-amount) / 34));
     return IPTK_SUCCESS;
   });
 }

@@ -1,11 +1,10 @@
 // The imaging toolkit's operations as its callers meet them: the library
 // loaded by full path, images as global blocks, files by Windows paths.
-#include "scan/toolkit/testing/ToolkitTesting.h"
-
 #include "platform/files/files.h"
 #include "scan/director/PackedDib.h"
 #include "scan/director/WholeFiles.h"
 #include "scan/director/testing/DirectorTesting.h"
+#include "scan/toolkit/testing/ToolkitTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +35,6 @@ class CenterView {
  protected:
   ~CenterView() = default;
 };
-
 
 // A grey image of one level, or a ramp (level = x) when level < 0.
 HGLOBAL greyBlock(int width, int height, int level, int dpi = 100) {
@@ -113,10 +111,8 @@ TEST_F(ToolkitTest, AnImageSavedAndLoadedAgainIsTheImage) {
     ASSERT_EQ(toolkit->LoadImageFile(item.path, &loaded.dib), IPTK_SUCCESS);
     const platform::DibImage back = loaded.image();
     ASSERT_EQ(back.width(), 90);
-    if (item.lossless)
-      EXPECT_EQ(largestDifference(original, back), 0);
-    else
-      EXPECT_LT(meanDifference(original, back), 3);
+    if (item.lossless) EXPECT_EQ(largestDifference(original, back), 0);
+    else EXPECT_LT(meanDifference(original, back), 3);
     IPKIMAGEFILEINFO info{};
     ASSERT_EQ(toolkit->GetImageFileInfo(item.path, &info), IPTK_SUCCESS);
     EXPECT_EQ(info.lXResolution, 200);
@@ -195,6 +191,15 @@ TEST_F(ToolkitTest, AQuarterTurnIsExactAndAnyOtherAngleKeepsTheWholeImage) {
   turned = page.image();
   EXPECT_GE(turned.width(), 88);   // 80 cos 30 + 40 sin 30 = 89
   EXPECT_GE(turned.height(), 73);  // 80 sin 30 + 40 cos 30 = 75
+  // A turn whose box would pass the image bound is refused before it is made.
+  ImageHandle small(testPage(80, 40, 24, 100));
+  void* before = small.dib;
+  const std::size_t saved = platform::ImageByteLimit();
+  platform::setImageByteLimit(15000);  // the image's 9,600 bytes, not its turned 21,000
+  const int answer = toolkit->Rotate(&small.dib, 45, 0);
+  platform::setImageByteLimit(saved);
+  EXPECT_EQ(answer, IPTK_ERROR_NO_MEMORY);
+  EXPECT_EQ(small.dib, before);
 }
 
 TEST_F(ToolkitTest, ANewResolutionResamplesAndResizeScales) {
@@ -238,13 +243,20 @@ TEST_F(ToolkitTest, ABlockThatIsNoImageIsRefusedByEveryOperation) {
   int count = 4;
   RECT rects[4] = {};
   float angle = 0;
-  const int answers[] = {toolkit->SetResolution(&page.dib, 100, 100, 0), toolkit->Rotate(&page.dib, 90, 0),
-                         toolkit->Resize(&page.dib, 10, 10, 0, 0),       toolkit->Crop(&page.dib, 0, 0, 5, 5),
-                         toolkit->GetCropRect(page.dib, 20, &rect),      toolkit->FindPhotos(page.dib, &count, rects, 13, 245),
-                         toolkit->Deskew(&page.dib, &angle),             toolkit->SetColorMode(&page.dib, 1, 128),
-                         toolkit->Threshold(&page.dib, 128),             toolkit->AdjustBrightness(&page.dib, 10),
-                         toolkit->AdjustContrast(&page.dib, 10),         toolkit->AdjustGamma(&page.dib, 1.5f),
-                         toolkit->Sharpen(&page.dib, 10),                toolkit->Invert(&page.dib),
+  const int answers[] = {toolkit->SetResolution(&page.dib, 100, 100, 0),
+                         toolkit->Rotate(&page.dib, 90, 0),
+                         toolkit->Resize(&page.dib, 10, 10, 0, 0),
+                         toolkit->Crop(&page.dib, 0, 0, 5, 5),
+                         toolkit->GetCropRect(page.dib, 20, &rect),
+                         toolkit->FindPhotos(page.dib, &count, rects, 13, 245),
+                         toolkit->Deskew(&page.dib, &angle),
+                         toolkit->SetColorMode(&page.dib, 1, 128),
+                         toolkit->Threshold(&page.dib, 128),
+                         toolkit->AdjustBrightness(&page.dib, 10),
+                         toolkit->AdjustContrast(&page.dib, 10),
+                         toolkit->AdjustGamma(&page.dib, 1.5f),
+                         toolkit->Sharpen(&page.dib, 10),
+                         toolkit->Invert(&page.dib),
                          toolkit->SaveImageFile(page.dib, "C:\\d.png", 0, 125)};
   for (int answer : answers) EXPECT_EQ(answer, IPTK_ERROR_BAD_IMAGE);
   EXPECT_EQ(page.dib, damaged);

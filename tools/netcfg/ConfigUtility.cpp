@@ -6,6 +6,7 @@
 #include "export/Common/RegistryPaths.h"
 #include "export/Common/Win32Exception.h"
 #include "platform/files/files.h"
+#include "platform/modules/modules.h"
 #include "platform/user/user.h"
 #include "service/model/settings/PropertyKeys.h"
 #include "service/model/settings/PropertyText.h"
@@ -94,9 +95,18 @@ std::optional<int> ConfigUtility::start() {
   dialogs_.updateStatus(CU_STATUS_WAIT);
   const DWORD result = enumerate(true);
   if (result != ERROR_SUCCESS) {
+    // 126 is the client library's when the system cannot be reached, and
+    // the service's when the transport's module is not there.
+    std::string hint;
+    if (result == ERROR_MOD_NOT_FOUND) {
+      const std::string missing = missingTransportModule();
+      hint = missing.empty() ? ": is the communication system installed?"
+                             : ": the network transport \"" + transport_ + "\" cannot be loaded: its module " +
+                                   missing + " is not in the program folder";
+    }
     cfgFail("enumPrinters failed, rc=" + std::to_string(result),
             "the devices cannot be listed: " + Win32Exception::formatMessage(result) + " (" + std::to_string(result) +
-                ")" + (result == ERROR_MOD_NOT_FOUND ? ": is the communication system installed?" : ""));
+                ")" + hint);
     return static_cast<int>(result);
   }
   for (const PRINTERPORTINFO& device : devices()) startupPorts_.push_back(fieldText(device.PortName));
@@ -105,15 +115,34 @@ std::optional<int> ConfigUtility::start() {
   DWORD needed = 0;
   const DWORD read = client_.getDiscoveryDefaults(transport_.c_str(), buffer.data(), kDefaultsSize, &needed);
   if (read != ERROR_SUCCESS) {
-    cfgFail("getDiscoveryDefaults() rc=" + std::to_string(read),
-            "the network transport \"" + transport_ + "\" gives no discovery settings (" + std::to_string(read) +
-                "): is a network transport installed?");
+    std::string reason =
+        "the network transport \"" + transport_ + "\" gives no discovery settings (" + std::to_string(read) + ")";
+    const std::string missing = missingTransportModule();
+    if (transport_.empty())
+      reason = "no network transport is installed: the settings' \"Transports\\Network\" name none (" +
+               std::to_string(read) + "); \"PNQTcoms -addtransport MODULE\" adds one";
+    else if (!missing.empty()) reason += ": its module " + missing + " is not in the program folder";
+    cfgFail("getDiscoveryDefaults() rc=" + std::to_string(read), reason);
     return 0;
   }
   defaults_.assign(buffer.data(), strnlen(buffer.data(), buffer.size()));
   refreshDialog();
   dialogs_.updateStatus(CU_STATUS_DONE);
   return std::nullopt;
+}
+
+std::string ConfigUtility::missingTransportModule() const {
+  if (transport_.empty()) return {};
+  QmxSettings settings;
+  std::string moduleFile;
+  if (!settings.getString("Transports\\Network", transport_, moduleFile, 0) || moduleFile.empty()) return {};
+  // Found as the loader finds it, without running any of its code.
+  HMODULE module = LoadLibraryExA(moduleFile.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (module) {
+    FreeLibrary(module);
+    return {};
+  }
+  return moduleFile;
 }
 
 DWORD ConfigUtility::enumerate(bool logged) {

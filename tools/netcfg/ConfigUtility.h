@@ -73,6 +73,10 @@ class ConfigUtility {
   std::int32_t installToPort(const char* portName);
   bool isDeviceConfigured(DWORD handle);
   DWORD enumerate(bool logged);
+  // The module file registered for the network transport when the program
+  // folder does not have it, else empty: named to the person who started
+  // the program.
+  std::string missingTransportModule() const;
   int refreshDialog();
   // The mask of the local interface through which the subnet is reached,
   // or false when there is none.

@@ -178,6 +178,39 @@ TEST_F(ConfigUtilityTest, AFailedFirstEnumerationEndsTheProgramWithItsError) {
   }
 }
 
+// 126 from the enumeration: the person is told which module is missing
+// when the network transport's is, and asked about the communication
+// system only when the transport has its module or none is registered.
+TEST_F(ConfigUtilityTest, AnEnumerationThatFindsNoModuleNamesTheTransportsModuleWhenItIsMissing) {
+  struct Case {
+    const char* module;  // registered for DOV3; nullptr: no network transport
+    const char* says;
+  };
+  const Case cases[] = {
+      {"PNQTgone.dll",
+       "PNQTcfg: the devices cannot be listed: The specified module could not be found. (126): the network transport "
+       "\"DOV3\" cannot be loaded: its module PNQTgone.dll is not in the program folder\n"},
+      {"ws2_32.dll",
+       "PNQTcfg: the devices cannot be listed: The specified module could not be found. (126): is the communication "
+       "system installed?\n"},
+      {nullptr,
+       "PNQTcfg: the devices cannot be listed: The specified module could not be found. (126): is the communication "
+       "system installed?\n"},
+  };
+  client.enumResult = ERROR_MOD_NOT_FOUND;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.module ? c.module : "(none)");
+    QmxSettings settings;
+    if (c.module) ASSERT_TRUE(settings.setString("Transports\\Network", "DOV3", c.module, 0));
+    else settings.deleteValue("Transports\\Network", "DOV3", 0);
+    ConfigUtility utility(nullptr, client, dialogs, false);
+    ::testing::internal::CaptureStderr();
+    const std::optional<int> ended = utility.start();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.says);
+    EXPECT_EQ(ended, std::optional<int>(static_cast<int>(ERROR_MOD_NOT_FOUND)));
+  }
+}
+
 TEST_F(ConfigUtilityTest, SetAddressRefusesWhatIsNoAddressBeforeAskingAndMapsTheDevicesAnswers) {
   client.devices[0x4001].portName = "NET1";
   ConfigUtility utility(nullptr, client, dialogs, false);

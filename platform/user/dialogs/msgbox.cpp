@@ -4,12 +4,10 @@
 #include "platform/user/dialogs/Dialog.h"
 
 #include "platform/user/MessageQueue.h"
-
-#include <sys/stat.h>
+#include "platform/user/RootRecords.h"
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -73,12 +71,10 @@ std::string escaped(const std::string& text) {
 }
 
 void record(const std::string& caption, const std::string& text, UINT type, int answer) {
-  const std::string folder = rootPath() + "/user";
-  ::mkdir(folder.c_str(), 0700);
-  std::ofstream log(folder + "/messageboxes.log", std::ios::app);
   char typeText[16];
   std::snprintf(typeText, sizeof typeText, "0x%08X", type);
-  log << escaped(caption) << '\t' << escaped(text) << '\t' << typeText << '\t' << answer << '\n';
+  appendRootRecord("messageboxes.log",
+                   escaped(caption) + '\t' + escaped(text) + '\t' + typeText + '\t' + std::to_string(answer));
 }
 
 struct BoxState {

@@ -37,7 +37,7 @@ bool isTabStop(HWND control) {
 
 bool isGroupStart(HWND control) { return (static_cast<DWORD>(GetWindowLongA(control, GWL_STYLE)) & WS_GROUP) != 0; }
 
-std::string textOf(HWND control) {
+std::string windowText(HWND control) {
   char buffer[512] = {};
   GetWindowTextA(control, buffer, sizeof buffer);
   return buffer;
@@ -67,7 +67,7 @@ bool handleMnemonic(HWND dialog, HWND from, char typed) {
     const bool label = (code & DLGC_STATIC) || isButtonOfKind(control, BS_GROUPBOX);
     if (label && (static_cast<DWORD>(GetWindowLongA(control, GWL_STYLE)) & SS_NOPREFIX) && (code & DLGC_STATIC))
       continue;
-    if (mnemonicOf(textOf(control)) != typed) continue;
+    if (mnemonicOf(windowText(control)) != typed) continue;
     if (label) {
       // The label's control is the next one that can take the focus.
       auto at = std::find(controls.begin(), controls.end(), control);

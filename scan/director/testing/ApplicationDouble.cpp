@@ -1,7 +1,7 @@
 // A stand-in for the application a scan is sent to. Each run adds one line
 // to "application-runs.log" in the root: the command line's arguments as
 // the program received them, separated by tabs, then the size of the file
-// named by its first argument as the program found it (-1: none). The
+// named by its last argument as the program found it (-1: none). The
 // semaphore "ScanApplicationRuns" is released once per run.
 #include "platform/base/base.h"
 #include "platform/files/files.h"
@@ -15,7 +15,7 @@ int main() {
   const std::vector<std::string> words = platform::splitCommandLine(GetCommandLineA());
   long long size = -1;
   if (words.size() > 1) {
-    HANDLE file = CreateFileA(words[1].c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file = CreateFileA(words.back().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       size = GetFileSize(file, nullptr);
       CloseHandle(file);

@@ -69,19 +69,24 @@ platform::DibImage testImage(int width, int height, int bits, int dpi) {
           row[x * 3 + 1] = square ? 0 : static_cast<BYTE>(x * 255 / width);
           row[x * 3 + 2] = square ? 0 : 200;
           break;
-        case 8: row[x] = square ? 0 : static_cast<BYTE>(((x + y) * 255) / (width + height)); break;
+        case 8:
+          row[x] = square ? 0 : static_cast<BYTE>(((x + y) * 255) / (width + height));
+          break;
         case 1:
           // Black where the square or a checker of 8 lies; index 1 is white.
           if (!square && ((x / 8 + y / 8) % 2 == 0)) row[x >> 3] |= static_cast<BYTE>(0x80 >> (x & 7));
           break;
-        default: break;
+        default:
+          break;
       }
     }
   }
   return image;
 }
 
-HGLOBAL testPage(int width, int height, int bits, int dpi) { return makePackedDib(testImage(width, height, bits, dpi)); }
+HGLOBAL testPage(int width, int height, int bits, int dpi) {
+  return makePackedDib(testImage(width, height, bits, dpi));
+}
 
 platform::DibImage drawnPage(double widthInches, double heightInches, int dpi,
                              const std::function<void(cairo_t*)>& draw) {
@@ -142,7 +147,9 @@ std::vector<BYTE> fileBytes(const std::string& windowsPath) {
   return std::vector<BYTE>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-bool fileExists(const std::string& windowsPath) { return GetFileAttributesA(windowsPath.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool fileExists(const std::string& windowsPath) {
+  return GetFileAttributesA(windowsPath.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 std::vector<std::string> folderNames(const std::string& windowsFolder) {
   std::vector<std::string> names;
@@ -169,7 +176,8 @@ int largestDifference(const platform::DibImage& a, const platform::DibImage& b) 
       const DWORD p = pixelAt(a, x, y);
       const DWORD q = pixelAt(b, x, y);
       for (int shift = 0; shift < 24; shift += 8)
-        largest = std::max(largest, std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF)));
+        largest =
+            std::max(largest, std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF)));
     }
   }
   return largest;

@@ -3,6 +3,8 @@
 // with "Transports\Network" naming the DOV3 plug-in PNQThbn3, which finds
 // the printers through the host-configuration query and moves one through
 // the set-address datagram.
+#include "export/Common/QmxSettings.h"
+#include "platform/testing/ProgramRun.h"
 #include "platform/user/testing/UiDriver.h"
 #include "tools/netcfg/testing/NetCfgFixture.h"
 
@@ -65,6 +67,56 @@ TEST_F(NetCfgDov3Test, MovesTheDov3PrinterToAFreeAddressAndRefusesOneInUse) {
   ASSERT_TRUE(waitUntilTheProgramIsIdle(ui));
   ASSERT_TRUE(ui.click(ui.child(dialog, IDCANCEL)));
   EXPECT_EQ(cfg.exitCode(), 0u);
+}
+
+// Installed as scripts/demo installs it: the server's command registers the
+// network transport, which the program then uses.
+TEST_F(NetCfgDov3Test, WithTheTransportAddedByTheServersCommandThePrinterIsListed) {
+  QmxSettings settings;
+  ASSERT_EQ(settings.deleteValue("Transports\\Network", "DOV3", 0), ERROR_SUCCESS);
+  Program add("PNQTcoms -addtransport PNQThbn3.dll");
+  ASSERT_EQ(add.exitCode(), 0u);
+  std::string module;
+  ASSERT_TRUE(settings.getString("Transports\\Network", "DOV3", module, 0));
+  EXPECT_EQ(platform::toLowerAscii(module), "pnqthbn3.dll");
+
+  Program cfg("PNQTcfg");
+  UiDriver ui(kBound);
+  HWND dialog = ui.waitFor(configurationDialog());
+  ASSERT_NE(dialog, nullptr);
+  HWND list = ui.child(dialog, kDevices);
+  ASSERT_TRUE(ui.waitUntil([&] { return ui.items(list).size() == 1; }));
+  EXPECT_EQ(ui.items(list)[0], "PNQT_Model_5_11BB22_P1");
+  ASSERT_TRUE(ui.click(ui.child(dialog, IDCANCEL)));
+  EXPECT_EQ(cfg.exitCode(), 0u);
+}
+
+// A network transport that cannot serve: the program ends and names what
+// is missing, not the communication system, which is installed.
+TEST_F(NetCfgDov3Test, AMissingNetworkTransportOrItsModuleIsNamed) {
+  struct Case {
+    const char* dov3Module;  // nullptr: neither network transport registered
+    const char* says;
+  };
+  const Case cases[] = {
+      {"PNQTgone.dll",
+       "PNQTcfg: the network transport \"DOV3\" gives no discovery settings (1): its module PNQTgone.dll is not in "
+       "the program folder\n"},
+      {nullptr,
+       "PNQTcfg: no network transport is installed: the settings' \"Transports\\Network\" name none (1); "
+       "\"PNQTcoms -addtransport MODULE\" adds one\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    QmxSettings settings;
+    settings.deleteValue("Transports\\Network", "DAZ1", 0);
+    if (c.dov3Module) ASSERT_TRUE(settings.setString("Transports\\Network", "DOV3", c.dov3Module, 0));
+    else settings.deleteValue("Transports\\Network", "DOV3", 0);
+    const platform::testing::ProgramRun run = platform::testing::runProgram("PNQTcfg", {}, static_cast<int>(kBound));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("communication system"), std::string::npos) << run.err;
+  }
 }
 
 }  // namespace
