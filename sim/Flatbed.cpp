@@ -43,7 +43,8 @@ Rgb photoColour(std::size_t photo, double u, double v) {  // u, v in 0..1 across
     }
     case 2: {  // soft tiles
       const int tile = (static_cast<int>(u * 6) + static_cast<int>(v * 4)) % 2;
-      return tile ? Rgb{clamp(80 + 60 * v), 40, clamp(120 + 80 * u)} : Rgb{30, clamp(140 + 60 * u), clamp(150 + 50 * v)};
+      return tile ? Rgb{clamp(80 + 60 * v), 40, clamp(120 + 80 * u)}
+                  : Rgb{30, clamp(140 + 60 * u), clamp(150 + 50 * v)};
     }
     default: {  // a portrait-like blob on a green ground
       const double du = (u - 0.5) / 0.3, dv = (v - 0.45) / 0.38;
@@ -239,10 +240,8 @@ const std::vector<DefaultPage::Photo>& DefaultPage::photos() {
 
 const std::vector<std::string>& DefaultPage::textLines() {
   static const std::vector<std::string> lines = {
-      "Flatbed test page for the simulated scanner",
-      "The quick brown fox jumps over the lazy dog",
-      "Photographs lie on the glass a little askew",
-      "Invoice number 4711 dated the third of March",
+      "Flatbed test page for the simulated scanner", "The quick brown fox jumps over the lazy dog",
+      "Photographs lie on the glass a little askew", "Invoice number 4711 dated the third of March",
       "Call 555 0142 for questions about this page",
   };
   return lines;
@@ -250,8 +249,8 @@ const std::vector<std::string>& DefaultPage::textLines() {
 
 const std::vector<DefaultPage::Patch>& DefaultPage::chart() {
   static const std::vector<Patch> patches = [] {
-    const Rgb colours[] = {{220, 30, 30}, {30, 170, 60}, {30, 60, 200},  {40, 190, 220},
-                           {200, 40, 160}, {240, 220, 40}, {20, 20, 20}, {128, 128, 128}};
+    const Rgb colours[] = {{220, 30, 30},  {30, 170, 60},  {30, 60, 200}, {40, 190, 220},
+                           {200, 40, 160}, {240, 220, 40}, {20, 20, 20},  {128, 128, 128}};
     std::vector<Patch> made;
     double left = 0.75;
     for (const Rgb& colour : colours) {
@@ -268,9 +267,12 @@ const std::vector<DefaultPage::Patch>& DefaultPage::chart() {
 std::size_t ScanSettings::rowBytes() const {
   const auto w = static_cast<std::size_t>(std::max(0, width()));
   switch (format) {
-    case ScanFormat::Threshold: return (w + 7) / 8;
-    case ScanFormat::Grey: return w;
-    case ScanFormat::Colour: return w * 3;
+    case ScanFormat::Threshold:
+      return (w + 7) / 8;
+    case ScanFormat::Grey:
+      return w;
+    case ScanFormat::Colour:
+      return w * 3;
   }
   return 0;
 }
@@ -313,7 +315,8 @@ SettingResult applyEscSetting(const Bytes& r, ScanSettings& settings) {
       settings.threshold = r[4] ? r[4] : 128;
       return SettingResult::Taken;
     }
-    default: return SettingResult::NotASetting;
+    default:
+      return SettingResult::NotASetting;
   }
 }
 
@@ -409,7 +412,9 @@ void FlatbedScan::renderRow(int y, std::uint8_t* out) const {
         out[x * 3 + 1] = static_cast<std::uint8_t>(green);
         out[x * 3 + 2] = static_cast<std::uint8_t>(blue);
         break;
-      case ScanFormat::Grey: out[x] = static_cast<std::uint8_t>(grey); break;
+      case ScanFormat::Grey:
+        out[x] = static_cast<std::uint8_t>(grey);
+        break;
       case ScanFormat::Threshold:
         if (grey < settings_.threshold) out[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
         break;

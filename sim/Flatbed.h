@@ -32,8 +32,7 @@ class Glass {
 
   // A picture (rows of red, green and blue bytes, top row first) laid at the
   // glass's top-left corner at `dpi`; what does not fit is cut off.
-  static std::shared_ptr<const Glass> withPicture(const std::vector<std::uint8_t>& rgb, int width, int height,
-                                                  int dpi);
+  static std::shared_ptr<const Glass> withPicture(const std::vector<std::uint8_t>& rgb, int width, int height, int dpi);
   // A PNG file (host path) laid the same way; null and `error` set when it
   // cannot be read or is no regular file of at most kMaxPictureFile bytes.
   static constexpr long long kMaxPictureFile = 64LL << 20;

@@ -26,8 +26,14 @@ ScanSettings window(double x, double y, double width, double length, int dpi, Sc
 }
 
 Bytes escSetting(char letter, std::uint16_t a, std::uint16_t b) {
-  return {0x1B, 0x53, static_cast<std::uint8_t>(letter), static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(a >> 8),
-          static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(b >> 8), 0};
+  return {0x1B,
+          0x53,
+          static_cast<std::uint8_t>(letter),
+          static_cast<std::uint8_t>(a),
+          static_cast<std::uint8_t>(a >> 8),
+          static_cast<std::uint8_t>(b),
+          static_cast<std::uint8_t>(b >> 8),
+          0};
 }
 
 TEST(Flatbed, AScanAtTheGlassResolutionIsTheGlassItself) {

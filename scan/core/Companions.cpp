@@ -31,7 +31,9 @@ HMODULE loadCompanion(const char* fileName) {
   const std::string folder = coreFolder();
   if (folder.empty()) return nullptr;
   HMODULE module = LoadLibraryA((folder + fileName).c_str());
-  if (!module) scwLog(1, std::string("the companion ") + folder + fileName + " does not load, rc=" + std::to_string(GetLastError()));
+  if (!module)
+    scwLog(1,
+           std::string("the companion ") + folder + fileName + " does not load, rc=" + std::to_string(GetLastError()));
   return module;
 }
 

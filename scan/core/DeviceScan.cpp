@@ -170,10 +170,12 @@ void DeviceScan::take(DWORD type, const unsigned char* data, DWORD length) {
     if (ended_) return;
     lastData_ = std::chrono::steady_clock::now();
     if (device_.generation == Generation::Bpd) {
-      const std::string text = type == kBpdImage ? std::string() : std::string(reinterpret_cast<const char*>(data), length);
+      const std::string text =
+          type == kBpdImage ? std::string() : std::string(reinterpret_cast<const char*>(data), length);
       if (type == kBpdImage) takeImage(data, length);
       else if (type == kBpdJobAlert && text == "Job.End") endLocked(SC_OK);
-      else if (type == kBpdJobAlert && (text == "Scan.Error" || text == "Job.DataTimeout")) endLocked(SC_ERROR_DEVICE_LOST);
+      else if (type == kBpdJobAlert && (text == "Scan.Error" || text == "Job.DataTimeout"))
+        endLocked(SC_ERROR_DEVICE_LOST);
       else if (type == kBpdState && text == "Scanner.CommError") endLocked(SC_ERROR_DEVICE_LOST);
     } else if (isScanData(data, length)) {
       const std::size_t payload = static_cast<std::size_t>(data[3] | (data[4] << 8));

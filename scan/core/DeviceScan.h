@@ -57,8 +57,7 @@ class DeviceScan {
  private:
   struct Registry;
   static Registry& registry();
-  static LONG onData(DWORD clientId, DWORD jobOwner, DWORD handle, DWORD type, const unsigned char* data,
-                     DWORD length);
+  static LONG onData(DWORD clientId, DWORD jobOwner, DWORD handle, DWORD type, const unsigned char* data, DWORD length);
   // On the callback thread, under the registry's lock.
   void take(DWORD type, const unsigned char* data, DWORD length);
   void takeImage(const unsigned char* data, std::size_t length);
@@ -86,9 +85,9 @@ class DeviceScan {
   // The window's bytes as they come (not cleared first: every byte handed
   // on has come from the device).
   std::unique_ptr<std::uint8_t[]> image_;
-  std::size_t received_ = 0;   // image bytes taken
+  std::size_t received_ = 0;       // image bytes taken
   std::size_t wakeAt_ = SIZE_MAX;  // the waiter is told once received_ reaches it
-  bool overflow_ = false;      // more bytes came than the window holds
+  bool overflow_ = false;          // more bytes came than the window holds
   bool ended_ = false;
   int endCode_ = SC_OK;
   std::chrono::steady_clock::time_point lastData_;

@@ -38,22 +38,36 @@ void DestroySCSendInfoInstance(CSCSendInfo* info) { delete static_cast<scan::Sen
 
 void* CreateSCObject(int kind) {
   switch (kind) {
-    case SC_OBJECT_SCAN_CORE: return CreateScanCoreInstance();
-    case SC_OBJECT_IMAGE_INFO: return CreateImgInfoInstance();
-    case SC_OBJECT_SCAN_INFO: return CreateScanInfoInstance();
-    case SC_OBJECT_SEND_INFO: return CreateSCSendInfoInstance();
-    default: return nullptr;
+    case SC_OBJECT_SCAN_CORE:
+      return CreateScanCoreInstance();
+    case SC_OBJECT_IMAGE_INFO:
+      return CreateImgInfoInstance();
+    case SC_OBJECT_SCAN_INFO:
+      return CreateScanInfoInstance();
+    case SC_OBJECT_SEND_INFO:
+      return CreateSCSendInfoInstance();
+    default:
+      return nullptr;
   }
 }
 
 void DestroySCObject(int kind, void* object) {
   if (!object) return;
   switch (kind) {
-    case SC_OBJECT_SCAN_CORE: DestroyScanCoreInstance(static_cast<CScanCore*>(object)); break;
-    case SC_OBJECT_IMAGE_INFO: DestroyImgInfoInstance(static_cast<CImageInfo*>(object)); break;
-    case SC_OBJECT_SCAN_INFO: DestroyScanInfoInstance(static_cast<CScanInfo*>(object)); break;
-    case SC_OBJECT_SEND_INFO: DestroySCSendInfoInstance(static_cast<CSCSendInfo*>(object)); break;
-    default: break;
+    case SC_OBJECT_SCAN_CORE:
+      DestroyScanCoreInstance(static_cast<CScanCore*>(object));
+      break;
+    case SC_OBJECT_IMAGE_INFO:
+      DestroyImgInfoInstance(static_cast<CImageInfo*>(object));
+      break;
+    case SC_OBJECT_SCAN_INFO:
+      DestroyScanInfoInstance(static_cast<CScanInfo*>(object));
+      break;
+    case SC_OBJECT_SEND_INFO:
+      DestroySCSendInfoInstance(static_cast<CSCSendInfo*>(object));
+      break;
+    default:
+      break;
   }
 }
 

@@ -24,10 +24,14 @@ bool headerOf(HGLOBAL dib, BITMAPINFOHEADER& header) {
 
 int codeOfToolkit(int answer) {
   switch (answer) {
-    case IPTK_SUCCESS: return SC_OK;
-    case IPTK_ERROR_BAD_IMAGE: return SC_ERROR_BAD_DIB;
-    case IPTK_ERROR_NO_MEMORY: return SC_ERROR_IMAGE_BOUND;
-    default: return SC_ERROR_ARGUMENT;
+    case IPTK_SUCCESS:
+      return SC_OK;
+    case IPTK_ERROR_BAD_IMAGE:
+      return SC_ERROR_BAD_DIB;
+    case IPTK_ERROR_NO_MEMORY:
+      return SC_ERROR_IMAGE_BOUND;
+    default:
+      return SC_ERROR_ARGUMENT;
   }
 }
 
@@ -35,7 +39,8 @@ int processImage(CIptk& toolkit, HGLOBAL& dib, const CImageInfo& info) {
   void* handle = dib;
   const auto step = [&](const char* what, int answer) {
     dib = handle;
-    if (answer != IPTK_SUCCESS) scwLog(1, std::string("ProcessImage: ") + what + " failed, toolkit rc=" + std::to_string(answer));
+    if (answer != IPTK_SUCCESS)
+      scwLog(1, std::string("ProcessImage: ") + what + " failed, toolkit rc=" + std::to_string(answer));
     return codeOfToolkit(answer);
   };
   int code = SC_OK;
@@ -45,12 +50,14 @@ int processImage(CIptk& toolkit, HGLOBAL& dib, const CImageInfo& info) {
     const int found = toolkit.GetCropRect(handle, info.GetAutoCrop(), &rect);
     // A white page keeps its whole.
     if (found == IPTK_SUCCESS) {
-      if ((code = step("crop", toolkit.Crop(&handle, rect.left, rect.top, rect.right, rect.bottom))) != SC_OK) return code;
+      if ((code = step("crop", toolkit.Crop(&handle, rect.left, rect.top, rect.right, rect.bottom))) != SC_OK)
+        return code;
     } else if (found != IPTK_ERROR_NOT_FOUND) {
       return step("crop rectangle", found);
     }
   }
-  if (info.GetRotateAngle() % 360 != 0 && (code = step("rotate", toolkit.Rotate(&handle, info.GetRotateAngle(), 0))) != SC_OK)
+  if (info.GetRotateAngle() % 360 != 0 &&
+      (code = step("rotate", toolkit.Rotate(&handle, info.GetRotateAngle(), 0))) != SC_OK)
     return code;
   if (info.GetResizePercent() != 100) {
     BITMAPINFOHEADER header{};
@@ -59,12 +66,15 @@ int processImage(CIptk& toolkit, HGLOBAL& dib, const CImageInfo& info) {
     const long long width = std::max(1LL, header.biWidth * static_cast<long long>(info.GetResizePercent()) / 100);
     const long long tall = std::max(1LL, height * info.GetResizePercent() / 100);
     if (width > 0x7FFFFFFF || tall > 0x7FFFFFFF) return SC_ERROR_IMAGE_BOUND;
-    if ((code = step("resize", toolkit.Resize(&handle, static_cast<int>(width), static_cast<int>(tall), 0, 0))) != SC_OK)
+    if ((code = step("resize", toolkit.Resize(&handle, static_cast<int>(width), static_cast<int>(tall), 0, 0))) !=
+        SC_OK)
       return code;
   }
-  if (info.GetBrightness() != 0 && (code = step("brightness", toolkit.AdjustBrightness(&handle, info.GetBrightness()))) != SC_OK)
+  if (info.GetBrightness() != 0 &&
+      (code = step("brightness", toolkit.AdjustBrightness(&handle, info.GetBrightness()))) != SC_OK)
     return code;
-  if (info.GetContrast() != 0 && (code = step("contrast", toolkit.AdjustContrast(&handle, info.GetContrast()))) != SC_OK)
+  if (info.GetContrast() != 0 &&
+      (code = step("contrast", toolkit.AdjustContrast(&handle, info.GetContrast()))) != SC_OK)
     return code;
   if (info.GetGamma() != 1.0f && (code = step("gamma", toolkit.AdjustGamma(&handle, info.GetGamma()))) != SC_OK)
     return code;

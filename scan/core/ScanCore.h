@@ -35,24 +35,24 @@
 // Results of the scan core's operations: 0 success, negative failure.
 enum SC_RESULT : int {
   SC_OK = 0,
-  SC_ERROR_ARGUMENT = -1,       // a record or pointer missing, a count out of range
-  SC_ERROR_BAD_DIB = -2,        // a DIB handed in that is no packed DIB of ours
-  SC_ERROR_BUFFER_SIZE = -5,    // the caller's buffer is null or too small (the size needed is given back)
-  SC_ERROR_ATTENTION = -6,      // the device needs attention (cover open, paper jam)
-  SC_ERROR_SCAN_DRIVER = -8,    // the scanner access (the client library, the device) cannot be started
-  SC_ERROR_TOOLKIT = -9,        // the imaging toolkit cannot be started
-  SC_ERROR_DATA_DIRECTOR = -10, // the data director cannot be started
-  SC_ERROR_BUSY = -16,          // the device is busy (another host, a copy) or unavailable
-  SC_ERROR_DATA_SIZE = -20,     // the scan brought more or fewer bytes than its window holds
-  SC_ERROR_DEVICE_LOST = -21,   // the device went away during the scan
-  SC_ERROR_DEVICE = -22,        // the device refused the settings or failed the scan
-  SC_ERROR_CANCELLED = -23,     // a progress callback answered SC_CANCEL_ANSWER
-  SC_ERROR_IMAGE_BOUND = -27,   // the image is larger than the image bound
+  SC_ERROR_ARGUMENT = -1,          // a record or pointer missing, a count out of range
+  SC_ERROR_BAD_DIB = -2,           // a DIB handed in that is no packed DIB of ours
+  SC_ERROR_BUFFER_SIZE = -5,       // the caller's buffer is null or too small (the size needed is given back)
+  SC_ERROR_ATTENTION = -6,         // the device needs attention (cover open, paper jam)
+  SC_ERROR_SCAN_DRIVER = -8,       // the scanner access (the client library, the device) cannot be started
+  SC_ERROR_TOOLKIT = -9,           // the imaging toolkit cannot be started
+  SC_ERROR_DATA_DIRECTOR = -10,    // the data director cannot be started
+  SC_ERROR_BUSY = -16,             // the device is busy (another host, a copy) or unavailable
+  SC_ERROR_DATA_SIZE = -20,        // the scan brought more or fewer bytes than its window holds
+  SC_ERROR_DEVICE_LOST = -21,      // the device went away during the scan
+  SC_ERROR_DEVICE = -22,           // the device refused the settings or failed the scan
+  SC_ERROR_CANCELLED = -23,        // a progress callback answered SC_CANCEL_ANSWER
+  SC_ERROR_IMAGE_BOUND = -27,      // the image is larger than the image bound
   SC_ERROR_PHYSICAL_MEMORY = -28,  // more than the free physical memory
-  SC_ERROR_PAGE_FILE = -29,     // more than the free page file
+  SC_ERROR_PAGE_FILE = -29,        // more than the free page file
   SC_ERROR_VIRTUAL_MEMORY = -30,   // more than the free address space
-  SC_ERROR_END_OF_DATA = -47,   // AcquireImageByBand: the scan's data have all been handed out
-  SC_ERROR_SEND = -48,          // the receiver did not take the image (the tasks show their own dialog)
+  SC_ERROR_END_OF_DATA = -47,      // AcquireImageByBand: the scan's data have all been handed out
+  SC_ERROR_SEND = -48,             // the receiver did not take the image (the tasks show their own dialog)
 };
 
 // Progress: called with a percentage (0 to 100, rising) and the record's
@@ -101,23 +101,23 @@ inline constexpr DWORD SC_STATUS_NO_ACCESS = 0x10;
 
 // One scan source of the capability record.
 struct AIO_SCAN_SOURCE {
-  LONG lSourceType;          // 0 the glass, 1 the document feeder
-  LONG lPreviewResolution;   // dots per inch
+  LONG lSourceType;         // 0 the glass, 1 the document feeder
+  LONG lPreviewResolution;  // dots per inch
   BYTE reserved[120];
-  LONG lBWThreshold;         // byte 128: grey below it is black
+  LONG lBWThreshold;  // byte 128: grey below it is black
   BYTE reserved2[12];
-  LONG lUsableWidth;         // byte 144: thousandths of an inch
-  LONG lUsableLength;        // byte 148
+  LONG lUsableWidth;   // byte 144: thousandths of an inch
+  LONG lUsableLength;  // byte 148
 };
 static_assert(sizeof(AIO_SCAN_SOURCE) == 152);
 
 // The device's capabilities (CScanCore::GetAIOCapabilities), 336 bytes.
 struct AIO_CAPABILITIES {
-  LONG lNumSources;          // entries used in sources
-  LONG lPanelListFlag;       // the operator panel takes an application list
-  LONG lMaxPanelApps;        // entries the panel's list holds
-  LONG lFastCopy;            // the device copies by itself
-  LONG lFeederIndex;         // byte 16: the document feeder's entry
+  LONG lNumSources;     // entries used in sources
+  LONG lPanelListFlag;  // the operator panel takes an application list
+  LONG lMaxPanelApps;   // entries the panel's list holds
+  LONG lFastCopy;       // the device copies by itself
+  LONG lFeederIndex;    // byte 16: the document feeder's entry
   BYTE reserved[12];
   AIO_SCAN_SOURCE sources[2];  // byte 32
 };
@@ -126,10 +126,10 @@ static_assert(sizeof(AIO_CAPABILITIES) == 336);
 // One scan device of CScanCore::EnumScannerDevices, 1572 bytes.
 struct AIO_SCAN_DEVICE_RECORD {
   BYTE reserved[528];
-  char szDeviceName[260];    // byte 528: the name CScanInfo::SetDeviceName takes (the port name)
-  char szDisplayName[260];   // byte 788: the name shown to a person
+  char szDeviceName[260];   // byte 528: the name CScanInfo::SetDeviceName takes (the port name)
+  char szDisplayName[260];  // byte 788: the name shown to a person
   BYTE reserved2[260];
-  LONG lNetwork;             // byte 1308: 1 for a network device
+  LONG lNetwork;  // byte 1308: 1 for a network device
   BYTE reserved3[260];
 };
 static_assert(sizeof(AIO_SCAN_DEVICE_RECORD) == 1572);

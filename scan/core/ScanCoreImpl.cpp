@@ -3,9 +3,9 @@
 #include "platform/files/files.h"
 #include "scan/core/ImageChain.h"
 #include "scan/core/ScanDib.h"
-#include "scan/director/PackedDib.h"
 #include "scan/core/ScanLog.h"
 #include "scan/core/ScanRecords.h"
+#include "scan/director/PackedDib.h"
 
 #include <algorithm>
 #include <atomic>
@@ -210,7 +210,7 @@ int ScanCore::AcquireImageByBand(HGLOBAL* band, unsigned* more, int bandHeight, 
   }
   const long long rows = std::min<long long>(bandHeight, height - bandRow_);
   int code = bandScan_->waitForRows(bandRow_ + rows, progressOf(scan ? scan->GetStatusCallback() : nullptr,
-                                                                 scan ? scan->GetCallbackData() : nullptr));
+                                                                scan ? scan->GetCallbackData() : nullptr));
   if (code == SC_OK) *band = makeScanDib(*bandScan_, bandRow_, rows, code);
   if (code != SC_OK) {
     bandScan_.reset();
@@ -244,8 +244,10 @@ int ScanCore::AcquireSegmentedImage(CScanInfo* scan, int count, const SC_FRECT* 
     if (left < 0 || top < 0 || width <= 0 || height <= 0) return trace(SC_ERROR_ARGUMENT);
     const long long x0 = std::max(0LL, ScanSettings::pixels(left, settings.xDpi) - settings.xPixels());
     const long long y0 = std::max(0LL, ScanSettings::pixels(top, settings.yDpi) - settings.yPixels());
-    const long long x1 = std::min(settings.width(), ScanSettings::pixels(left + width, settings.xDpi) - settings.xPixels());
-    const long long y1 = std::min(settings.height(), ScanSettings::pixels(top + height, settings.yDpi) - settings.yPixels());
+    const long long x1 =
+        std::min(settings.width(), ScanSettings::pixels(left + width, settings.xDpi) - settings.xPixels());
+    const long long y1 =
+        std::min(settings.height(), ScanSettings::pixels(top + height, settings.yDpi) - settings.yPixels());
     if (x1 <= x0 || y1 <= y0) return trace(SC_ERROR_ARGUMENT);
     pieces.push_back({x0, y0, x1 - x0, y1 - y0});
   }
@@ -267,8 +269,8 @@ int ScanCore::AcquireSegmentedImage(CScanInfo* scan, int count, const SC_FRECT* 
     }
     void* handle = dib;
     // A JPEG holds grey or colour: a black-and-white scan's photo is grey.
-    int answer = settings.format == SC_COLOR_THRESHOLD ? toolkit->SetColorMode(&handle, SC_COLOR_GRAYSCALE, 128)
-                                                       : IPTK_SUCCESS;
+    int answer =
+        settings.format == SC_COLOR_THRESHOLD ? toolkit->SetColorMode(&handle, SC_COLOR_GRAYSCALE, 128) : IPTK_SUCCESS;
     const std::string file = answer == IPTK_SUCCESS ? uniqueTempFile(".jpg") : std::string();
     if (!file.empty()) {
       written.push_back(file);
@@ -276,7 +278,8 @@ int ScanCore::AcquireSegmentedImage(CScanInfo* scan, int count, const SC_FRECT* 
     }
     GlobalFree(static_cast<HGLOBAL>(handle));
     if (file.empty() || answer != IPTK_SUCCESS) {
-      scwLog(1, "AcquireSegmentedImage: photo " + std::to_string(i) + " was not written, toolkit rc=" + std::to_string(answer));
+      scwLog(1, "AcquireSegmentedImage: photo " + std::to_string(i) +
+                    " was not written, toolkit rc=" + std::to_string(answer));
       code = answer != IPTK_SUCCESS ? codeOfToolkit(answer) : SC_ERROR_DEVICE;
       break;
     }
@@ -352,8 +355,9 @@ int ScanCore::EnumScannerDevices(CScanInfo*, void* records, int* count) {
   for (std::size_t i = 0; i < filled; ++i) {
     std::memset(&record[i], 0, sizeof record[i]);
     copyBounded(record[i].szDeviceName, sizeof record[i].szDeviceName, devices[i].name.c_str());
-    const std::string display =
-        devices[i].network && !devices[i].address.empty() ? devices[i].name + " (" + devices[i].address + ")" : devices[i].name;
+    const std::string display = devices[i].network && !devices[i].address.empty()
+                                    ? devices[i].name + " (" + devices[i].address + ")"
+                                    : devices[i].name;
     copyBounded(record[i].szDisplayName, sizeof record[i].szDisplayName, display.c_str());
     record[i].lNetwork = devices[i].network ? 1 : 0;
   }
@@ -521,13 +525,21 @@ int ScanCore::SendAppList(CScanInfo* scan, unsigned codePage, unsigned char* lis
     ++length;
   }
   const std::size_t payload = 2 + length;
-  Bytes request = {0x1B, 0x44, 0x50, 0x53, static_cast<std::uint8_t>(kParameterAppList), 0,
-                   static_cast<std::uint8_t>(payload), static_cast<std::uint8_t>(payload >> 8),
-                   static_cast<std::uint8_t>(codePage), static_cast<std::uint8_t>(codePage >> 8)};
+  Bytes request = {0x1B,
+                   0x44,
+                   0x50,
+                   0x53,
+                   static_cast<std::uint8_t>(kParameterAppList),
+                   0,
+                   static_cast<std::uint8_t>(payload),
+                   static_cast<std::uint8_t>(payload >> 8),
+                   static_cast<std::uint8_t>(codePage),
+                   static_cast<std::uint8_t>(codePage >> 8)};
   if (list) request.insert(request.end(), list, list + length);
   Bytes reply;
   int code = access_.request(device, request, reply);
-  if (code == SC_OK) code = reply.size() >= 4 && reply[1] == 0x53 && reply[2] == 0x53 ? codeOfStatus(reply[3]) : SC_ERROR_DEVICE;
+  if (code == SC_OK)
+    code = reply.size() >= 4 && reply[1] == 0x53 && reply[2] == 0x53 ? codeOfStatus(reply[3]) : SC_ERROR_DEVICE;
   return trace(code);
 }
 

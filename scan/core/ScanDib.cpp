@@ -27,7 +27,9 @@ int scanImage(const DeviceScan& scan, long long top, long long rows, long long l
           to[x * 3 + 2] = from[x * 3];
         }
         break;
-      case 8: std::memcpy(to, from + left, width); break;
+      case 8:
+        std::memcpy(to, from + left, width);
+        break;
       default:
         // The device's set bit is black, the table's entry 0.
         if (left == 0) {
@@ -74,7 +76,8 @@ HGLOBAL makeScanDib(const DeviceScan& scan, long long first, long long count, in
     return nullptr;
   }
   std::memcpy(bytes, &shape.header, sizeof shape.header);
-  if (!shape.colors.empty()) std::memcpy(bytes + sizeof shape.header, shape.colors.data(), shape.colors.size() * sizeof(RGBQUAD));
+  if (!shape.colors.empty())
+    std::memcpy(bytes + sizeof shape.header, shape.colors.data(), shape.colors.size() * sizeof(RGBQUAD));
   const auto pixels = static_cast<std::size_t>(width);
   const std::size_t used = static_cast<std::size_t>(s.deviceRowBytes());  // of each DIB row as well
   for (long long y = 0; y < count; ++y) {

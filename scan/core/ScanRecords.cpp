@@ -123,8 +123,9 @@ CSendInfo* SendInfo::directorRecord(DirectorLink& director) {
 }
 
 const char* SendInfo::GetInFileAt(int index) const {
-  return index >= 0 && static_cast<std::size_t>(index) < m_inFiles.size() ? m_inFiles[static_cast<std::size_t>(index)].c_str()
-                                                                          : nullptr;
+  return index >= 0 && static_cast<std::size_t>(index) < m_inFiles.size()
+             ? m_inFiles[static_cast<std::size_t>(index)].c_str()
+             : nullptr;
 }
 
 }  // namespace scan

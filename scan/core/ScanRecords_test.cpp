@@ -85,13 +85,20 @@ TEST(ScanRecords, ResolutionsAreClampedAndEverySetterIsReadBack) {
     void (CImageInfo::*set)(int*);
     int (CImageInfo::*get)() const;
   } const setters[] = {
-      {&CImageInfo::SetColorMode, &CImageInfo::GetColorMode},   {&CImageInfo::SetDitherIndex, &CImageInfo::GetDitherIndex},
-      {&CImageInfo::SetThreshold, &CImageInfo::GetThreshold},   {&CImageInfo::SetBrightness, &CImageInfo::GetBrightness},
-      {&CImageInfo::SetContrast, &CImageInfo::GetContrast},     {&CImageInfo::SetInvert, &CImageInfo::GetInvert},
-      {&CImageInfo::SetRotateAngle, &CImageInfo::GetRotateAngle}, {&CImageInfo::SetAutoCrop, &CImageInfo::GetAutoCrop},
-      {&CImageInfo::SetHueAngle, &CImageInfo::GetHueAngle},     {&CImageInfo::SetSaturation, &CImageInfo::GetSaturation},
-      {&CImageInfo::SetSharpness, &CImageInfo::GetSharpness},   {&CImageInfo::SetWhitePoint, &CImageInfo::GetWhitePoint},
-      {&CImageInfo::SetDescreen, &CImageInfo::GetDescreen},     {&CImageInfo::SetTextEdge, &CImageInfo::GetTextEdge},
+      {&CImageInfo::SetColorMode, &CImageInfo::GetColorMode},
+      {&CImageInfo::SetDitherIndex, &CImageInfo::GetDitherIndex},
+      {&CImageInfo::SetThreshold, &CImageInfo::GetThreshold},
+      {&CImageInfo::SetBrightness, &CImageInfo::GetBrightness},
+      {&CImageInfo::SetContrast, &CImageInfo::GetContrast},
+      {&CImageInfo::SetInvert, &CImageInfo::GetInvert},
+      {&CImageInfo::SetRotateAngle, &CImageInfo::GetRotateAngle},
+      {&CImageInfo::SetAutoCrop, &CImageInfo::GetAutoCrop},
+      {&CImageInfo::SetHueAngle, &CImageInfo::GetHueAngle},
+      {&CImageInfo::SetSaturation, &CImageInfo::GetSaturation},
+      {&CImageInfo::SetSharpness, &CImageInfo::GetSharpness},
+      {&CImageInfo::SetWhitePoint, &CImageInfo::GetWhitePoint},
+      {&CImageInfo::SetDescreen, &CImageInfo::GetDescreen},
+      {&CImageInfo::SetTextEdge, &CImageInfo::GetTextEdge},
   };
   int value = 7;
   for (const auto& setter : setters) {

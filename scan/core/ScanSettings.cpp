@@ -58,7 +58,8 @@ bool ScanSettings::fromRecord(const CScanInfo& record, ScanSettings& settings) {
 
 std::vector<std::vector<std::uint8_t>> escSettingCommands(const ScanSettings& s) {
   const auto command = [](char letter, int a, int b) {
-    return std::vector<std::uint8_t>{0x1B, 0x53, static_cast<std::uint8_t>(letter), low(a), high(a), low(b), high(b), 0};
+    return std::vector<std::uint8_t>{0x1B,    0x53, static_cast<std::uint8_t>(letter), low(a), high(a), low(b),
+                                     high(b), 0};
   };
   return {
       command('D', s.xDpi, s.yDpi),

@@ -40,8 +40,9 @@ TEST(ScanSettings, TheSettingCommandsCarryResolutionWindowAndFormat) {
 TEST(ScanSettings, ABpdJobCarriesTheSameSettingsAsParameters) {
   ScanSettings settings;
   ASSERT_TRUE(ScanSettings::fromRecord(record(0.5f, 1.5f, 3, 2, 200, 200, SC_COLOR_THRESHOLD), settings));
-  const std::vector<std::pair<std::string, long>> expected = {
-      {"resolution", 200}, {"bitdepth", 1}, {"contentType", 2}, {"x", 500}, {"y", 1500}, {"originalMediaSize", 300002000}};
+  const std::vector<std::pair<std::string, long>> expected = {{"resolution", 200}, {"bitdepth", 1},
+                                                              {"contentType", 2},  {"x", 500},
+                                                              {"y", 1500},         {"originalMediaSize", 300002000}};
   EXPECT_EQ(bpdJobParameters(settings), expected);
 }
 
@@ -52,10 +53,14 @@ TEST(ScanSettings, AWindowThatIsNoneOrDoesNotFitASettingIsRefused) {
     int format;
     bool taken;
   } const cases[] = {
-      {0, 0, 8.5f, 11.7f, SC_COLOR_RGB, true},  {-0.1f, 0, 1, 1, SC_COLOR_RGB, false},
-      {0, 0, 0, 1, SC_COLOR_RGB, false},        {0, 0, 1, -1, SC_COLOR_RGB, false},
-      {nan, 0, 1, 1, SC_COLOR_RGB, false},      {0, 0, 65.6f, 1, SC_COLOR_RGB, false},
-      {0, 0, 1, 1, 3, false},                   {0, 0, 1, 1, -1, false},
+      {0, 0, 8.5f, 11.7f, SC_COLOR_RGB, true},
+      {-0.1f, 0, 1, 1, SC_COLOR_RGB, false},
+      {0, 0, 0, 1, SC_COLOR_RGB, false},
+      {0, 0, 1, -1, SC_COLOR_RGB, false},
+      {nan, 0, 1, 1, SC_COLOR_RGB, false},
+      {0, 0, 65.6f, 1, SC_COLOR_RGB, false},
+      {0, 0, 1, 1, 3, false},
+      {0, 0, 1, 1, -1, false},
       {0, 0, 0.0001f, 1, SC_COLOR_RGB, false},  // rounds to no thousandth
   };
   for (const auto& c : cases) {

@@ -46,11 +46,16 @@ std::string dotted(DWORD address) {
 
 int codeOfStatus(std::uint8_t status) {
   switch (static_cast<DeviceStatus>(status)) {
-    case DeviceStatus::Ready: return SC_OK;
-    case DeviceStatus::Busy: return SC_ERROR_BUSY;
-    case DeviceStatus::Attention: return SC_ERROR_ATTENTION;
-    case DeviceStatus::ConnectionLost: return SC_ERROR_DEVICE_LOST;
-    default: return SC_ERROR_DEVICE;
+    case DeviceStatus::Ready:
+      return SC_OK;
+    case DeviceStatus::Busy:
+      return SC_ERROR_BUSY;
+    case DeviceStatus::Attention:
+      return SC_ERROR_ATTENTION;
+    case DeviceStatus::ConnectionLost:
+      return SC_ERROR_DEVICE_LOST;
+    default:
+      return SC_ERROR_DEVICE;
   }
 }
 
@@ -64,8 +69,8 @@ int ScannerAccess::start() {
   if (started_) return SC_OK;
   const DWORD result = client_->acquire();
   if (result != ERROR_SUCCESS) {
-    scwLog(1, "ScannerAccess: the client library " + client_->libraryName() + " cannot be started, rc=" +
-                  std::to_string(result));
+    scwLog(1, "ScannerAccess: the client library " + client_->libraryName() +
+                  " cannot be started, rc=" + std::to_string(result));
     return SC_ERROR_SCAN_DRIVER;
   }
   started_ = true;
@@ -82,7 +87,8 @@ int ScannerAccess::describe(DWORD handle, ScanDevice& device) {
   if (client_->getStringScanner(handle, kTransportKey, text, sizeof text, &needed) == ERROR_SUCCESS)
     device.transport = text;
   text[0] = '\0';
-  if (client_->getStringScanner(handle, kDeviceKey, text, sizeof text, &needed) != ERROR_SUCCESS) return SC_ERROR_SCAN_DRIVER;
+  if (client_->getStringScanner(handle, kDeviceKey, text, sizeof text, &needed) != ERROR_SUCCESS)
+    return SC_ERROR_SCAN_DRIVER;
   device.generation = std::string(text).rfind("Bpd", 0) == 0 ? Generation::Bpd : Generation::Cpd;
   device.network = isNetworkTransport(device.transport);
   LONG address = 0;

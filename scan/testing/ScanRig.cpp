@@ -85,7 +85,9 @@ std::string ScanRig::start() {
   return deviceName_.empty() ? "the communication system found no scanner" : "";
 }
 
-DWORD ScanRig::rediscover() { return client_ ? client_->discovery(road_ == Road::Usb ? "USB1" : "DOV3", "") : ERROR_INVALID_FUNCTION; }
+DWORD ScanRig::rediscover() {
+  return client_ ? client_->discovery(road_ == Road::Usb ? "USB1" : "DOV3", "") : ERROR_INVALID_FUNCTION;
+}
 
 std::string ScanRig::findScanner(const char* transport) {
   {
@@ -106,7 +108,8 @@ std::string ScanRig::findScanner(const char* transport) {
 }
 
 std::string ScanRig::startUsb() {
-  if (!com_testing::useUsbTransport() || !supportGeneration("USB1", generation_)) return "the settings were not written";
+  if (!com_testing::useUsbTransport() || !supportGeneration("USB1", generation_))
+    return "the settings were not written";
   sim::Config config;
   config.printer = generation_;
   config.scanner = generation_;
@@ -150,7 +153,8 @@ std::string ScanRig::startDov3() {
 
 ScanCoreLibrary::ScanCoreLibrary(const char* file) : module_(LoadLibraryA(file)) {
   if (!module_) return;
-  create_ = reinterpret_cast<CreateSCObjectFunction>(reinterpret_cast<void*>(GetProcAddress(module_, "CreateSCObject")));
+  create_ =
+      reinterpret_cast<CreateSCObjectFunction>(reinterpret_cast<void*>(GetProcAddress(module_, "CreateSCObject")));
   destroy_ =
       reinterpret_cast<DestroySCObjectFunction>(reinterpret_cast<void*>(GetProcAddress(module_, "DestroySCObject")));
 }
@@ -177,8 +181,7 @@ std::string readDib(HGLOBAL dib, Picture& picture) {
   if (header.biSize != sizeof header || header.biWidth <= 0 || height <= 0 || header.biPlanes != 1 ||
       (bits != 1 && bits != 8 && bits != 24) || header.biCompression != BI_RGB)
     why = "no DIB of a scan";
-  else if (offset + row * static_cast<std::size_t>(height) > size)
-    why = "the rows do not fit the block";
+  else if (offset + row * static_cast<std::size_t>(height) > size) why = "the rows do not fit the block";
   if (!why.empty()) {
     GlobalUnlock(dib);
     return why;
@@ -193,7 +196,8 @@ std::string readDib(HGLOBAL dib, Picture& picture) {
   for (LONG y = 0; y < height; ++y) {
     const BYTE* from = bytes + offset + row * static_cast<std::size_t>(header.biHeight > 0 ? height - 1 - y : y);
     for (LONG x = 0; x < header.biWidth; ++x) {
-      std::uint8_t* to = picture.rgb.data() + (static_cast<std::size_t>(y) * picture.width + static_cast<std::size_t>(x)) * 3;
+      std::uint8_t* to =
+          picture.rgb.data() + (static_cast<std::size_t>(y) * picture.width + static_cast<std::size_t>(x)) * 3;
       if (bits == 24) {
         to[0] = from[x * 3 + 2];
         to[1] = from[x * 3 + 1];
@@ -224,8 +228,8 @@ Picture glassView(const sim::Glass& glass, float x, float y, float width, float 
   picture.rgb.resize(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 3);
   const long long left = pixels(mils(x), xDpi), top = pixels(mils(y), yDpi);
   for (int row = 0; row < picture.height; ++row) {
-    const int glassRow = std::min(sim::Glass::kHeight - 1,
-                                  static_cast<int>((2 * (top + row) + 1) * sim::Glass::kDpi / (2LL * yDpi)));
+    const int glassRow =
+        std::min(sim::Glass::kHeight - 1, static_cast<int>((2 * (top + row) + 1) * sim::Glass::kDpi / (2LL * yDpi)));
     for (int column = 0; column < picture.width; ++column) {
       const int glassColumn = std::min(sim::Glass::kWidth - 1,
                                        static_cast<int>((2 * (left + column) + 1) * sim::Glass::kDpi / (2LL * xDpi)));

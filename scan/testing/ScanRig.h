@@ -114,7 +114,8 @@ struct Picture {
   int yDpi = 0;
   std::vector<std::uint8_t> rgb;
   const std::uint8_t* pixel(int x, int y) const {
-    return rgb.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+    return rgb.data() +
+           (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
   }
 };
 
@@ -124,8 +125,7 @@ std::string readDib(HGLOBAL dib, Picture& picture);
 // The glass under a scan's window at its resolution and format, as a
 // person would expect it: each pixel the glass at its centre (grey by
 // 0.299 R + 0.587 G + 0.114 B; black below 128 for 1 bit).
-Picture glassView(const sim::Glass& glass, float x, float y, float width, float height, int xDpi, int yDpi,
-                  int format);
+Picture glassView(const sim::Glass& glass, float x, float y, float width, float height, int xDpi, int yDpi, int format);
 
 // How far two pictures of one size lie apart: the mean difference of a
 // channel, and the share of pixels of which a channel differs by more than

@@ -4,7 +4,6 @@
 // against the simulator through the communication system.
 #include "platform/files/files.h"
 #include "platform/registry/registry.h"
-#include "platform/spooler/spooler.h"
 #include "scan/testing/ScanRig.h"
 
 #include <gtest/gtest.h>
@@ -375,21 +374,11 @@ TEST(ScanCoreQueries, EnumeratedDevicesFillNoMoreRecordsThanTheRoomGiven) {
 TEST(ScanCoreLog, TheScanCoresLinesGoToTheScanLogOnItsChannel) {
   ScanRig rig(Road::Usb);
   ASSERT_EQ(rig.start(), "");
-  // The edition's configuration library where the scan side looks for it
-  // (the test program's prefix "scan" + "cfg.dll" in the driver folder's
-  // "3"), and its scan settings' level mask.
-  char drivers[MAX_PATH] = {};
-  DWORD needed = 0;
-  ASSERT_TRUE(GetPrinterDriverDirectoryA(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(drivers), sizeof drivers - 1,
-                                         &needed));
-  const std::string folder = std::string(drivers) + "\\3";
-  for (std::size_t at = folder.find('\\', 3); at != std::string::npos; at = folder.find('\\', at + 1))
-    CreateDirectoryA(folder.substr(0, at).c_str(), nullptr);
-  ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) << folder;
-  ASSERT_TRUE(CopyFileA((std::string(platform::kProgramFolderWindowsPath) + "\\wxhdcfg.so").c_str(),
-                        (folder + "\\scancfg.so").c_str(), FALSE));
+  // The scan settings' level mask of the model that the configuration
+  // library of the test programs' prefix ("scan" + "cfg", in the program
+  // folder) names.
   HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\DravikInkjet\\Sablequist R7430\\Scan", 0, nullptr, 0,
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\ScanTest\\Program Folder Model\\Scan", 0, nullptr, 0,
                             KEY_ALL_ACCESS, nullptr, &key, nullptr),
             ERROR_SUCCESS);
   const DWORD everything = 0xFF;

@@ -56,7 +56,9 @@ std::string hostPath(const std::string& windowsPath) {
   return host;
 }
 
-bool fileExists(const std::string& windowsPath) { return GetFileAttributesA(windowsPath.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool fileExists(const std::string& windowsPath) {
+  return GetFileAttributesA(windowsPath.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 // An image file read back as a picture.
 std::string readPicture(const std::string& windowsPath, Picture& picture) {
@@ -78,8 +80,8 @@ double meanLevel(const Picture& picture) {
 
 // The default page's photos in inches: left, top, width, height.
 SC_FRECT photoRectangle(const sim::DefaultPage::Photo& photo) {
-  return {static_cast<float>(photo.left()), static_cast<float>(photo.top()), static_cast<float>(photo.right() - photo.left()),
-          static_cast<float>(photo.bottom() - photo.top())};
+  return {static_cast<float>(photo.left()), static_cast<float>(photo.top()),
+          static_cast<float>(photo.right() - photo.left()), static_cast<float>(photo.bottom() - photo.top())};
 }
 
 TEST(ScanCoreImaging, TheImageRecordsProcessingIsAppliedToTheScan) {
@@ -96,26 +98,51 @@ TEST(ScanCoreImaging, TheImageRecordsProcessingIsAppliedToTheScan) {
     std::function<void(CImageInfo&)> set;
     std::function<void(const Picture&)> check;
   } const cases[] = {
-      {"black and white", [](CImageInfo& i) { int mode = SC_COLOR_THRESHOLD; i.SetColorMode(&mode); },
+      {"black and white",
+       [](CImageInfo& i) {
+         int mode = SC_COLOR_THRESHOLD;
+         i.SetColorMode(&mode);
+       },
        [&](const Picture& p) {
          EXPECT_EQ(p.bits, 1);
          EXPECT_EQ(p.width, plain.width);
        }},
-      {"grey", [](CImageInfo& i) { int mode = SC_COLOR_GRAYSCALE; i.SetColorMode(&mode); },
+      {"grey",
+       [](CImageInfo& i) {
+         int mode = SC_COLOR_GRAYSCALE;
+         i.SetColorMode(&mode);
+       },
        [&](const Picture& p) { EXPECT_EQ(p.bits, 8); }},
-      {"brighter", [](CImageInfo& i) { int amount = 60; i.SetBrightness(&amount); },
+      {"brighter",
+       [](CImageInfo& i) {
+         int amount = 60;
+         i.SetBrightness(&amount);
+       },
        [&](const Picture& p) { EXPECT_GT(meanLevel(p), meanLevel(plain) + 20); }},
-      {"a quarter turn", [](CImageInfo& i) { int degrees = 90; i.SetRotateAngle(&degrees); },
+      {"a quarter turn",
+       [](CImageInfo& i) {
+         int degrees = 90;
+         i.SetRotateAngle(&degrees);
+       },
        [&](const Picture& p) {
          EXPECT_EQ(p.width, plain.height);
          EXPECT_EQ(p.height, plain.width);
        }},
-      {"half the size", [](CImageInfo& i) { int type = SC_RESIZE_NORMAL; long percent = 50; i.SetResizePercent(&type, &percent); },
+      {"half the size",
+       [](CImageInfo& i) {
+         int type = SC_RESIZE_NORMAL;
+         long percent = 50;
+         i.SetResizePercent(&type, &percent);
+       },
        [&](const Picture& p) {
          EXPECT_EQ(p.width, plain.width / 2);
          EXPECT_EQ(p.height, plain.height / 2);
        }},
-      {"cropped to the photo", [](CImageInfo& i) { int tolerance = 30; i.SetAutoCrop(&tolerance); },
+      {"cropped to the photo",
+       [](CImageInfo& i) {
+         int tolerance = 30;
+         i.SetAutoCrop(&tolerance);
+       },
        [&](const Picture& p) {
          const auto& photo = sim::DefaultPage::photos()[0];
          EXPECT_NEAR(p.width, (photo.right() - photo.left()) * 100, 4);
@@ -289,7 +316,8 @@ TEST(ScanCoreImaging, EachRectangleOfOneScanBecomesAJpegFileOfItsPhoto) {
     Picture picture;
     ASSERT_EQ(readPicture(name, picture), "");
     const SC_FRECT& r = rectangles[i];
-    const Picture expected = glassView(*sim::Glass::defaultPage(), r.left, r.top, r.width, r.height, 100, 100, SC_COLOR_RGB);
+    const Picture expected =
+        glassView(*sim::Glass::defaultPage(), r.left, r.top, r.width, r.height, 100, 100, SC_COLOR_RGB);
     EXPECT_NEAR(picture.width, expected.width, 1);
     EXPECT_NEAR(picture.height, expected.height, 1);
     if (picture.width == expected.width && picture.height == expected.height) {

@@ -22,12 +22,9 @@ struct WindowCase {
 };
 
 const WindowCase kWindows[] = {
-    {0, 0, 8.5f, 11.7f, 75, SC_COLOR_THRESHOLD, 638, 878},
-    {1, 1, 2, 2, 300, SC_COLOR_GRAYSCALE, 600, 600},
-    {0.5f, 2.5f, 3.3f, 2.1f, 100, SC_COLOR_RGB, 330, 210},
-    {5, 8, 1.5f, 1, 600, SC_COLOR_RGB, 900, 600},
-    {0.75f, 10, 7.5f, 0.6f, 200, SC_COLOR_GRAYSCALE, 1500, 120},
-    {2, 3, 1, 1, 1200, SC_COLOR_THRESHOLD, 1200, 1200},
+    {0, 0, 8.5f, 11.7f, 75, SC_COLOR_THRESHOLD, 638, 878},       {1, 1, 2, 2, 300, SC_COLOR_GRAYSCALE, 600, 600},
+    {0.5f, 2.5f, 3.3f, 2.1f, 100, SC_COLOR_RGB, 330, 210},       {5, 8, 1.5f, 1, 600, SC_COLOR_RGB, 900, 600},
+    {0.75f, 10, 7.5f, 0.6f, 200, SC_COLOR_GRAYSCALE, 1500, 120}, {2, 3, 1, 1, 1200, SC_COLOR_THRESHOLD, 1200, 1200},
 };
 
 // Each window of the table scanned through pnqtSCW: the DIB's size, depth
