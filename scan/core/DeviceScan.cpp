@@ -272,7 +272,8 @@ void DeviceScan::finish() {
   }
   if (locked_) {
     Bytes reply;
-    access_.exchange(device_, kUnlock, reply);
+    const int code = access_.exchange(device_, kUnlock, reply);
+    if (code != SC_OK) scwLog(1, "DeviceScan: " + device_.name + " was not given back, code " + std::to_string(code));
     locked_ = false;
   }
   {

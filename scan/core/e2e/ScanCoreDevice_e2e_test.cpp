@@ -174,8 +174,12 @@ TEST(ScanCoreCodes, MemoryShortagesAreToldOneByOneBeforeAnythingIsScanned) {
 TEST(ScanCoreCodes, ProgressRisesToAHundredAndAnAnswerOf16StopsTheScan) {
   ScanRig rig(Road::Usb);
   ASSERT_EQ(rig.start(), "");
-  // Small packets, so that the image comes in many steps.
+  // Small packets, each read of the scanner a little late, so that the
+  // image comes in many steps.
   rig.device().setCpdScan({}, 4096, 0);
+  sim::Fault slow;
+  slow.readDelay = std::chrono::milliseconds(5);
+  rig.usbDevice()->setFault(sim::InterfaceKind::Scanner, "\\0", slow);
   {
     Scanner scanner(rig);
     Progress progress;
