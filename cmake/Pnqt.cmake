@@ -160,7 +160,7 @@ endfunction()
 # The include paths of every folder above the platform layer: a module of
 # platform/ includes only platform/ (FORBID "${PNQT_ABOVE_PLATFORM}").
 set(PNQT_ABOVE_PLATFORM
-    "^(export|objectstore|protocols|service|transports|tools|server|client|legacy|monitor|monitorui|hostdialogs|config|ui|driver|scan|sim|demo|bench)/")
+    "^(export|objectstore|protocols|service|transports|tools|server|client|legacy|monitor|monitorui|hostdialogs|config|ui|driver|scan|center|sim|demo|bench)/")
 
 # The include rule of a library or program that names none: the folder's
 # PNQT_FORBID, which a top folder's list sets for every folder below it

@@ -2,6 +2,7 @@
 // through its export with the callers' two-step size protocol.
 #include "config/GetConfigData.h"
 
+#include "platform/files/files.h"
 #include "platform/modules/modules.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +164,50 @@ TEST_F(ConfigDataTest, AValueIsStoredOnlyWhereTheGivenSizeHoldsIt) {
   EXPECT_EQ(value(CONFIG_USAGE_FIELD_GROUPS, 743), 50u);
   DWORD size = 4;
   EXPECT_EQ(get_(0, CONFIG_USAGE_FIELD_GROUPS, 0, nullptr, &size), ERROR_CONFIG_INSUFFICIENT_BUFFER_SIZE);
+}
+
+// This edition's file of the library, where the center and the scan side
+// find it (the system folder), answers as the option lookup's library does:
+// every road names the same product and the same center key.
+TEST(EditionConfigTest, TheEditionsFileInTheSystemFolderAnswersAsTheOptionLookupsLibrary) {
+  char program[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, program, sizeof program);
+  std::string folder = program;
+  folder.resize(folder.find_last_of('\\') + 1);
+  char system[MAX_PATH] = {};
+  ASSERT_GT(GetSystemDirectoryA(system, sizeof system), 0u);
+  const std::string installed = std::string(system) + "\\pnqtcfg.dll";
+  ASSERT_TRUE(CopyFileA((folder + "pnqtcfg.so").c_str(), (std::string(system) + "\\pnqtcfg.so").c_str(), FALSE));
+  HMODULE edition = LoadLibraryA(installed.c_str());
+  ASSERT_NE(edition, nullptr) << GetLastError();
+  HMODULE lookup = LoadLibraryA("wxhdcfg.dll");
+  ASSERT_NE(lookup, nullptr);
+  ASSERT_NE(edition, lookup);
+  auto exported = [](HMODULE module) {
+    return reinterpret_cast<GetConfigDataFunction>(
+        reinterpret_cast<void (*)()>(GetProcAddress(module, kGetConfigDataName)));
+  };
+  const GetConfigDataFunction editionGet = exported(edition);
+  const GetConfigDataFunction lookupGet = exported(lookup);
+  ASSERT_NE(editionGet, nullptr);
+  ASSERT_NE(lookupGet, nullptr);
+  // The callers' two steps: the size, then the item in a buffer of that size.
+  auto answer = [](GetConfigDataFunction get, DWORD item) {
+    DWORD size = 0;
+    if (get(0, item, 0, nullptr, &size) != ERROR_CONFIG_INSUFFICIENT_BUFFER_SIZE) return std::string("(no size)");
+    std::vector<char> buffer(size);
+    if (get(0, item, 0, buffer.data(), &size) != ERROR_CONFIG_SUCCESS) return std::string("(no item)");
+    return std::string(buffer.data(), size);
+  };
+  for (const DWORD item : {CONFIG_MODEL_NAME, CONFIG_SHORT_PREFIX, CONFIG_REGISTRY_ROOT, CONFIG_USAGE_FILE, DWORD{10104},
+                           CONFIG_RESOLUTION_FIRST, CONFIG_USAGE_FIELD_IDS, DWORD{9999}})
+    EXPECT_EQ(answer(editionGet, item), answer(lookupGet, item)) << item;
+  // Texts come with their terminators.
+  EXPECT_EQ(answer(editionGet, CONFIG_SHORT_PREFIX) + answer(editionGet, CONFIG_MODEL_NAME),
+            std::string("DV\0Sablequist R7430\0", 20));
+  EXPECT_EQ(answer(editionGet, CONFIG_REGISTRY_ROOT), std::string("Software\\DravikInkjet\0", 22));
+  FreeLibrary(lookup);
+  FreeLibrary(edition);
 }
 
 }  // namespace

@@ -208,14 +208,16 @@ class Demo {
     return true;
   }
 
-  // The installer's steps: the edition's localisation file in the system
-  // folder (the server's identities and the model), "PNQTcoms -install",
+  // The installer's steps: the edition's localisation file and its
+  // configuration library in the system folder (the server's identities
+  // and the model; the edition's names), "PNQTcoms -install",
   // the transport settings, "PNQTcoms -addtransport" of the network
   // transport, "PNQTcoms -addMonitor".
   bool install() {
     const auto begin = Clock::now();
     if (!load()) return false;
     if (!check(writeLocalizationFile(), "writing the localisation file")) return false;
+    if (!check(installConfigLibrary(), "copying pnqtcfg into the system folder")) return false;
     if (!command("PNQTcoms -install")) return false;
     // The settings written here are the system's, shared by the client
     // library, the server and the service library.
@@ -238,7 +240,8 @@ class Demo {
         "install    PNQTcoms -install: the server registered as a service; \"USB1\" served by PNQTusb1.dll, its\n"
         "           device filters taking the model's vendor and product ids %s and %s\n"
         "           PNQTcoms -addtransport PNQThbn3.dll: the network transport \"DOV3\"\n"
-        "           PNQTcoms -addMonitor: the spooler's monitor \"%s\" (%s)  (%lld ms)\n"
+        "           PNQTcoms -addMonitor: the spooler's monitor \"%s\" (%s)\n"
+        "           the edition's configuration library pnqtcfg in the system folder  (%lld ms)\n"
         "           the system's log: %s\n",
         kVendorId, kProductId, monitorName().c_str(), monitorLibrary().c_str(), msSince(begin), logPath().c_str());
     return true;
@@ -663,6 +666,15 @@ class Demo {
     const BOOL ok = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
     CloseHandle(file);
     return ok && written == text.size();
+  }
+
+  // The edition's configuration library in the system folder, where the
+  // center and the scan side load it by full path.
+  static bool installConfigLibrary() {
+    char folder[MAX_PATH] = {};
+    if (GetSystemDirectoryA(folder, sizeof folder) == 0) return false;
+    const std::string library = std::string(platform::kProgramFolderWindowsPath) + "\\pnqtcfg.so";
+    return CopyFileA(library.c_str(), (std::string(folder) + "\\pnqtcfg.so").c_str(), FALSE) == TRUE;
   }
 
   // A program of the program folder, waited for (bounded); its exit code

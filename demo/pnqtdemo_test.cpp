@@ -357,6 +357,7 @@ TEST_F(DemoStay, EnterUninstallsAfterAPersonsRoadAndLeavesNothing) {
   EXPECT_TRUE(std::getline(log, first)) << "no log at install";
   EXPECT_NE(first.find("installed"), std::string::npos) << first;
   EXPECT_NE(terminal.output().find(root + "/drive_c/pnqt.log"), std::string::npos) << terminal.output();
+  EXPECT_TRUE(exists(root + "/drive_c/WINDOWS/system32/pnqtcfg.so")) << "the edition's configuration library";
 
   const std::string small = root + "/small.txt";
   std::ofstream(small) << "hello\n";

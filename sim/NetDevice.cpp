@@ -476,6 +476,7 @@ void NetDevice::readConnectionLocked(Connection& connection) {
       connection.fd.reset();
       connection.closed = true;
       ++core_->counter("hostCloses");
+      if (connection.channel != 0) ++core_->counter(std::string("closes.") + channelName(connection.channel));
       changedLocked();
       return;
     }

@@ -336,6 +336,10 @@ TEST_P(MonitorNetworkPrintTest, AJobReachesTheDeviceWholeAndPrintsOrFailsWithOnl
 
   sim::NetDevice& device = *devices.back();
   device.setFault(c.fault);
+  // A device to be switched off never reports the job done: on a busy
+  // machine it could otherwise read the whole job and end it before the
+  // test gets to switch it off.
+  if (c.stopAfter != 0) device.setJobsPending(1000000);
   const Bytes data = monitor_testing::pattern(1500000, 61);
   monitor_testing::PrintCommand command("-P Office -w 60 " + monitor_testing::writeFile("page.prn", data));
   if (c.stopAfter != 0) {

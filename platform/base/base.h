@@ -430,6 +430,11 @@ inline constexpr DWORD MB_PRECOMPOSED = 0x00000001;
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, WCHAR* out, int outSize);
 int WideCharToMultiByte(UINT codePage, DWORD flags, const WCHAR* text, int length, LPSTR out, int outSize,
                         LPCSTR defaultChar, BOOL* usedDefault);
+// Whether the byte starts a two-byte character of the page (936: 0x81 to
+// 0xFE); single-byte pages and pages not kept here have none. The plain
+// form asks of the ANSI page.
+BOOL IsDBCSLeadByteEx(UINT codePage, BYTE byte);
+BOOL IsDBCSLeadByte(BYTE byte);
 
 // ---------------------------------------------------- environment
 

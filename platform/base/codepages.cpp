@@ -214,3 +214,7 @@ int WideCharToMultiByte(UINT codePage, DWORD, const WCHAR* text, int length, LPS
   }
   return static_cast<int>(units);
 }
+
+BOOL IsDBCSLeadByteEx(UINT codePage, BYTE byte) { return isDoubleBytePage(codePage) && byte >= 0x81 && byte <= 0xFE; }
+
+BOOL IsDBCSLeadByte(BYTE byte) { return IsDBCSLeadByteEx(CP_ACP, byte); }

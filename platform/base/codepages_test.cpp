@@ -110,4 +110,18 @@ TEST(CodePages, WhatTheSimplifiedChinesePageCannotHoldBecomesTheDefault) {
   EXPECT_FALSE(usedDefault);
 }
 
+TEST(CodePages, OnlyTheDoubleBytePageHasLeadBytes) {
+  struct Case {
+    UINT codePage;
+    BYTE byte;
+    BOOL lead;
+  };
+  const Case cases[] = {{936, 0xB4, TRUE}, {936, 0x81, TRUE}, {936, 0xFE, TRUE}, {936, 0x80, FALSE},
+                        {936, 0xFF, FALSE}, {936, 'A', FALSE}, {1252, 0xB4, FALSE}, {437, 0xB4, FALSE}};
+  for (const Case& c : cases) EXPECT_EQ(IsDBCSLeadByteEx(c.codePage, c.byte), c.lead) << c.codePage << " " << int(c.byte);
+  EXPECT_FALSE(IsDBCSLeadByte(0xB4));
+  platform::setRootSetting("codepage", "936");
+  EXPECT_TRUE(IsDBCSLeadByte(0xB4));
+}
+
 }  // namespace

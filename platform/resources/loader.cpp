@@ -372,6 +372,22 @@ DWORD SizeofResource(HMODULE module, HRSRC resource) {
 
 BOOL FreeResource(HGLOBAL) { return FALSE; }
 
+namespace {
+
+// A string table's text in the ANSI code page: the Western page's table,
+// or the system's conversion for another page (936 among them).
+std::string ansiOf(const std::u16string& text) {
+  if (GetACP() == 1252 || text.empty()) return toAnsi(text);
+  const int length = static_cast<int>(text.size());
+  const int needed = WideCharToMultiByte(CP_ACP, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+  if (needed <= 0) return toAnsi(text);
+  std::string out(static_cast<std::size_t>(needed), '\0');
+  WideCharToMultiByte(CP_ACP, 0, text.data(), length, out.data(), needed, nullptr, nullptr);
+  return out;
+}
+
+}  // namespace
+
 int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax) {
   if (!buffer || bufferMax <= 0) {
     SetLastError(ERROR_INSUFFICIENT_BUFFER);
@@ -393,8 +409,15 @@ int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax) {
     SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return 0;
   }
-  std::string ansi = toAnsi(text);
-  const std::size_t count = std::min<std::size_t>(ansi.size(), static_cast<std::size_t>(bufferMax - 1));
+  std::string ansi = ansiOf(text);
+  std::size_t count = std::min<std::size_t>(ansi.size(), static_cast<std::size_t>(bufferMax - 1));
+  // A double-byte page's text is cut before a character, never inside one.
+  if (count < ansi.size() && GetACP() != 1252) {
+    std::u16string shorter = text;
+    while (!shorter.empty() && ansiOf(shorter).size() > count) shorter.pop_back();
+    ansi = ansiOf(shorter);
+    count = ansi.size();
+  }
   std::memcpy(buffer, ansi.data(), count);
   buffer[count] = '\0';
   return static_cast<int>(count);

@@ -59,6 +59,19 @@ TEST(ResourcesTest, StringsOfTheProgramLoadByIdAndAreCutToTheBuffer) {
   EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
 }
 
+// Strings come in the ANSI code page of the root: a double-byte page's
+// characters whole, and cut before a character, never inside one.
+TEST(ResourcesTest, StringsAreConvertedToTheRootsCodePage) {
+  EXPECT_EQ(loadString(self(), 20), "?? K470");
+  platform::setRootSetting("codepage", "936");
+  EXPECT_EQ(loadString(self(), 20), "\xD6\xD0\xD0\xC4 K470");
+  EXPECT_EQ(loadString(self(), 20, 4), "\xD6\xD0");
+  EXPECT_EQ(loadString(self(), 20, 2), "");
+  EXPECT_EQ(loadString(self(), IDS_HELLO), "Hello, world");
+  platform::setRootSetting("codepage", "1252");
+  EXPECT_EQ(loadString(self(), 18), "Zweite Zeile: \"\xE4\"\n");
+}
+
 TEST(ResourcesTest, FindResourceTellsMissingTypesNamesAndModulesApart) {
   struct Case {
     HMODULE module;

@@ -301,7 +301,20 @@ BOOL EnumPrintersA(DWORD flags, LPSTR name, DWORD level, LPBYTE printerEnum, DWO
   if (level != 2) return fail(ERROR_INVALID_LEVEL);
   const bool local = (flags & PRINTER_ENUM_LOCAL) != 0 || ((flags & PRINTER_ENUM_NAME) != 0 && isLocalServer(name));
   if ((flags & PRINTER_ENUM_NAME) != 0 && !isLocalServer(name)) return fail(RPC_S_SERVER_UNAVAILABLE);
-  const std::vector<PrinterRecord> printers = local ? readPrinters() : std::vector<PrinterRecord>{};
+  std::vector<PrinterRecord> printers = local ? readPrinters() : std::vector<PrinterRecord>{};
+  if (!local && (flags & PRINTER_ENUM_DEFAULT) != 0) {
+    // The user's default printer alone, marked as the default.
+    char name[MAX_PATH] = {};
+    DWORD length = sizeof name;
+    if (GetDefaultPrinterA(name, &length)) {
+      for (PrinterRecord& printer : readPrinters()) {
+        if (!platform::equalsIgnoreCase(printer.texts[0], name)) continue;
+        printer.numbers[0] |= PRINTER_ATTRIBUTE_DEFAULT;
+        printers.push_back(printer);
+        break;
+      }
+    }
+  }
 
   std::size_t size = printers.size() * sizeof(PRINTER_INFO_2A);
   for (const auto& printer : printers) {

@@ -106,7 +106,9 @@ using LPMONITOR_INFO_2A = MONITOR_INFO_2A*;
 
 // Level 2 only (another level: ERROR_INVALID_LEVEL). PRINTER_ENUM_LOCAL, or
 // PRINTER_ENUM_NAME without a name, lists every printer, sorted by name
-// without regard to case; connections are none. The records come first in
+// without regard to case; connections are none. PRINTER_ENUM_DEFAULT alone
+// lists the user's default printer (none when there is none), with
+// PRINTER_ATTRIBUTE_DEFAULT, as the 9x spoolers do. The records come first in
 // the buffer, their texts after them. A buffer smaller than needed (also
 // none) fails with ERROR_INSUFFICIENT_BUFFER, *needed the size and
 // *returned 0; no printers: TRUE, both 0. Missing needed or returned:

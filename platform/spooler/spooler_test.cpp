@@ -34,13 +34,13 @@ struct Listed {
   DWORD attributes;
 };
 
-std::vector<Listed> listPrinters() {
+std::vector<Listed> listPrinters(DWORD flags = PRINTER_ENUM_LOCAL) {
   DWORD needed = 0;
   DWORD returned = 0;
-  if (EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 2, nullptr, 0, &needed, &returned)) return {};
+  if (EnumPrintersA(flags, nullptr, 2, nullptr, 0, &needed, &returned)) return {};
   EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
   std::vector<BYTE> buffer(needed);
-  EXPECT_TRUE(EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 2, buffer.data(), needed, &needed, &returned));
+  EXPECT_TRUE(EnumPrintersA(flags, nullptr, 2, buffer.data(), needed, &needed, &returned));
   std::vector<Listed> listed;
   const auto* records = reinterpret_cast<const PRINTER_INFO_2A*>(buffer.data());
   for (DWORD i = 0; i < returned; ++i) {
@@ -95,6 +95,18 @@ TEST(Spooler, PrintersAreListedByNameWithTheirTextsInTheBuffer) {
   EXPECT_EQ(listed[1].share, "");
   EXPECT_EQ(listed[1].port, "USB001");
   EXPECT_EQ(listed[1].attributes, PRINTER_ATTRIBUTE_LOCAL);
+}
+
+TEST(Spooler, TheDefaultFlagListsTheUsersDefaultPrinterAlone) {
+  ASSERT_EQ(addPrinter("Zeta Printer", "USB001"), 0u);
+  ASSERT_EQ(addPrinter("alpha", "PNQT Port", "Other Driver"), 0u);
+  EXPECT_TRUE(listPrinters(PRINTER_ENUM_DEFAULT).empty()) << "no default yet";
+  ASSERT_TRUE(SetDefaultPrinterA("Zeta Printer"));
+  const auto listed = listPrinters(PRINTER_ENUM_DEFAULT);
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0].name, "Zeta Printer");
+  EXPECT_EQ(listed[0].attributes, PRINTER_ATTRIBUTE_DEFAULT | PRINTER_ATTRIBUTE_LOCAL);
+  EXPECT_EQ(listPrinters().size(), 2u) << "the local list is the same as ever";
 }
 
 TEST(Spooler, ABufferOneByteShortIsRefusedWithTheSize) {

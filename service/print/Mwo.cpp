@@ -245,6 +245,13 @@ DWORD Mwo::print(Data& data) {
   guard.unlock();
   copy->assign(data);
   guard.lock();
+  // The device may have failed while the copy was made: these data would
+  // follow the lost ones (on a channel opened again, after a hole), so the
+  // caller is told of the failure instead.
+  if (const DWORD lost = reportLostData(data)) {
+    recycle(std::move(copy));
+    return lost;
+  }
   buffers.push_back(std::move(copy));
   const std::size_t size = buffers.size();
   if (writerIdle && size <= high) {

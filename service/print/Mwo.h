@@ -17,7 +17,9 @@
 // retried a bounded number of times, and not at all once the device is
 // gone (Printer::isDeviceGone); then it and the rest of the queue are
 // dropped and the failure is answered by the next print() and by stop(), so
-// that the job cannot end as a success. stop() gives up waiting when the
+// that the job cannot end as a success. A print() whose data were being
+// queued when the failure came is that next one: its data would follow the
+// lost ones, and are refused. stop() gives up waiting when the
 // writer has made no progress for the stall time (the failure is then
 // 1460), instead of waiting for ever.
 //

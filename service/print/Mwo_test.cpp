@@ -367,6 +367,68 @@ TEST_F(MwoTest, RefusedDataIsReportedAtTheNextWriteAndAtStop) {
   }
 }
 
+// A caller's data whose copy into the queue the test holds: its bytes are
+// read only by that copy, which the writer makes with its lock let go.
+class HeldCopyData : public Data {
+ public:
+  explicit HeldCopyData(const Bytes& bytes) : Data(bytes.data(), static_cast<int>(bytes.size())) {}
+
+  const unsigned char* getBuffer() const override {
+    std::unique_lock<std::mutex> guard(mutex);
+    copying = true;
+    changed.notify_all();
+    changed.wait_for(guard, std::chrono::milliseconds(cpd_testing::kWait), [&] { return released; });
+    return Data::getBuffer();
+  }
+  bool waitForCopy() {
+    std::unique_lock<std::mutex> guard(mutex);
+    return changed.wait_for(guard, std::chrono::milliseconds(cpd_testing::kWait), [&] { return copying; });
+  }
+  void release() {
+    {
+      std::lock_guard<std::mutex> guard(mutex);
+      released = true;
+    }
+    changed.notify_all();
+  }
+
+ private:
+  mutable std::mutex mutex;
+  mutable std::condition_variable changed;
+  mutable bool copying = false;
+  bool released = false;
+};
+
+// The device goes away while a caller's buffer is being copied into the
+// queue: that buffer follows lost data, so it must not reach the device
+// (on a channel opened again it would print after a hole), and its caller
+// is told of the failure instead of having it taken.
+TEST_F(MwoTest, DataQueuedWhileTheDeviceFailsIsRefusedAndNeverWritten) {
+  print(block(1));
+  printer.hold();
+  printer.script({ERROR_DEVICE_NOT_CONNECTED});
+  EXPECT_EQ(print(block(2)), 0);
+  ASSERT_TRUE(printer.waitForCalls(2));
+
+  HeldCopyData late(block(3));
+  DWORD lateResult = 0;
+  std::thread caller([&] { lateResult = writer->print(late); });
+  const bool copying = late.waitForCopy();
+  // The write of block 2 fails and the writer drops what it holds.
+  printer.letGo();
+  const bool idle = writer->waitIdle(cpd_testing::kWait);
+  late.release();
+  caller.join();
+  ASSERT_TRUE(copying);
+  ASSERT_TRUE(idle);
+
+  EXPECT_EQ(lateResult, static_cast<DWORD>(ERROR_DEVICE_NOT_CONNECTED));
+  EXPECT_EQ(late.getTransferred(), 0);
+  EXPECT_EQ(writer->stop(), static_cast<DWORD>(ERROR_DEVICE_NOT_CONNECTED));
+  EXPECT_EQ(printer.getCalls(), 2);
+  EXPECT_EQ(printer.takeWritten(), block(1));
+}
+
 TEST_F(MwoTest, FailureLeftForTheEndOfTheJobIsAnsweredByStop) {
   writer->setLimits(2, 1, cpd_testing::kWait);
   print(block(1));

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <random>
+
 using namespace std::chrono_literals;
 using namespace dov3::testing;
 using platform::net::testing::kLoopback;
@@ -104,11 +107,25 @@ TEST(Dov3UdpAdapterTest, MalformedRepliesAreIgnoredAndTheWholeOneIsTaken) {
   EXPECT_EQ(connection.upper.accepted(), (std::vector<Bytes>{{0xA5, 0, 7, 0x50, 0xE0, 0x81, 0, 0xFF, 0xCA, 0xFE}}));
 }
 
+// A loopback UDP port that nobody holds and that stays free: taken below
+// the kernel's ephemeral range, which other tests' sockets are given ports
+// from (a port the kernel handed out and that was closed again could be
+// handed to a neighbour at once). 0 when none was found.
+std::uint16_t freePortBelowTheEphemeralRange() {
+  unsigned low = 32768;
+  std::ifstream("/proc/sys/net/ipv4/ip_local_port_range") >> low;
+  if (low <= 10000) return 0;
+  std::mt19937 random(std::random_device{}());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const auto port = static_cast<std::uint16_t>(std::uniform_int_distribution<unsigned>(10000, low - 1)(random));
+    if (RawSocket::openUdp(kLoopback, port).valid()) return port;
+  }
+  return 0;
+}
+
 TEST(Dov3UdpAdapterTest, ARefusedDatagramDoesNotStopTheReceiver) {
-  RawSocket first = RawSocket::openUdp(kLoopback);
-  ASSERT_TRUE(first.valid());
-  const std::uint16_t port = first.port();
-  first.close();
+  const std::uint16_t port = freePortBelowTheEphemeralRange();
+  ASSERT_NE(port, 0);
   CacheConnection connection(kLoopback, port);
   connection.protocol.requestTimeout = 200;
   // Nobody listens: the host answers port unreachable (10054 on the next

@@ -1,0 +1,110 @@
+#include "center/testing/Pictures.h"
+
+#include "platform/files/files.h"
+#include "platform/kernel/kernel.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace center::testing {
+namespace {
+
+constexpr double kInchesPerMeter = 39.3700787;
+
+int stride(int width) { return (width * 3 + 3) & ~3; }
+
+const BITMAPINFOHEADER* header(const std::vector<BYTE>& bytes) {
+  return bytes.size() >= sizeof(BITMAPINFOHEADER) ? reinterpret_cast<const BITMAPINFOHEADER*>(bytes.data()) : nullptr;
+}
+
+HGLOBAL blockOf(const BYTE* bytes, std::size_t size) {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+  if (!block) return nullptr;
+  std::memcpy(GlobalLock(block), bytes, size);
+  GlobalUnlock(block);
+  return block;
+}
+
+}  // namespace
+
+HGLOBAL makeDib(int width, int height, int dpi) {
+  std::vector<BYTE> bytes(sizeof(BITMAPINFOHEADER) + static_cast<std::size_t>(stride(width)) * height);
+  auto* info = reinterpret_cast<BITMAPINFOHEADER*>(bytes.data());
+  info->biSize = sizeof(BITMAPINFOHEADER);
+  info->biWidth = width;
+  info->biHeight = height;
+  info->biPlanes = 1;
+  info->biBitCount = 24;
+  info->biCompression = BI_RGB;
+  info->biSizeImage = static_cast<DWORD>(stride(width) * height);
+  info->biXPelsPerMeter = info->biYPelsPerMeter = static_cast<LONG>(std::lround(dpi * kInchesPerMeter));
+  for (int y = 0; y < height; ++y) {
+    BYTE* row = bytes.data() + sizeof(BITMAPINFOHEADER) + static_cast<std::size_t>(stride(width)) * (height - 1 - y);
+    for (int x = 0; x < width; ++x) {
+      row[x * 3] = static_cast<BYTE>(x * 16);
+      row[x * 3 + 1] = static_cast<BYTE>(y * 16);
+      row[x * 3 + 2] = 128;
+    }
+  }
+  return blockOf(bytes.data(), bytes.size());
+}
+
+std::vector<BYTE> dibBytes(HGLOBAL dib) {
+  if (!dib) return {};
+  const auto* data = static_cast<const BYTE*>(GlobalLock(dib));
+  std::vector<BYTE> bytes(data, data + GlobalSize(dib));
+  GlobalUnlock(dib);
+  return bytes;
+}
+
+int dibWidth(HGLOBAL dib) {
+  const std::vector<BYTE> bytes = dibBytes(dib);
+  return header(bytes) ? header(bytes)->biWidth : 0;
+}
+
+int dibHeight(HGLOBAL dib) {
+  const std::vector<BYTE> bytes = dibBytes(dib);
+  return header(bytes) ? std::abs(header(bytes)->biHeight) : 0;
+}
+
+DWORD dibPixel(HGLOBAL dib, int x, int y) {
+  const std::vector<BYTE> bytes = dibBytes(dib);
+  const BITMAPINFOHEADER* info = header(bytes);
+  if (!info || info->biBitCount != 24) return 0xFFFFFFFFu;
+  const int height = std::abs(info->biHeight);
+  const int row = info->biHeight > 0 ? height - 1 - y : y;
+  const std::size_t at = info->biSize + static_cast<std::size_t>(stride(info->biWidth)) * row + x * 3;
+  if (at + 3 > bytes.size()) return 0xFFFFFFFFu;
+  return static_cast<DWORD>(bytes[at + 2]) << 16 | static_cast<DWORD>(bytes[at + 1]) << 8 | bytes[at];
+}
+
+bool writeBmp(const std::string& path, HGLOBAL dib) {
+  const std::vector<BYTE> bytes = dibBytes(dib);
+  if (!header(bytes)) return false;
+  BITMAPFILEHEADER file{};
+  file.bfType = 0x4D42;
+  file.bfSize = static_cast<DWORD>(sizeof file + bytes.size());
+  file.bfOffBits = static_cast<DWORD>(sizeof file + header(bytes)->biSize);
+  HANDLE out = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (out == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const bool ok = WriteFile(out, &file, sizeof file, &written, nullptr) &&
+                  WriteFile(out, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(out);
+  return ok;
+}
+
+HGLOBAL readBmp(const std::string& path) {
+  HANDLE in =
+      CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (in == INVALID_HANDLE_VALUE) return nullptr;
+  std::vector<BYTE> bytes(GetFileSize(in, nullptr));
+  DWORD got = 0;
+  const bool ok = ReadFile(in, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) && got == bytes.size();
+  CloseHandle(in);
+  if (!ok || bytes.size() < sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) || bytes[0] != 'B' || bytes[1] != 'M')
+    return nullptr;
+  return blockOf(bytes.data() + sizeof(BITMAPFILEHEADER), bytes.size() - sizeof(BITMAPFILEHEADER));
+}
+
+}  // namespace center::testing

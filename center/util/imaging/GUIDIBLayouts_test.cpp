@@ -1,0 +1,264 @@
+#include "center/util/imaging/GUIDIB.h"
+
+#include "platform/gdi/gdi.h"
+#include "platform/user/user.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace guidib_layouts {
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kGrey = RGB(194, 194, 194);
+
+// A bottom-up DIB of one colour, or of `rows` colours from the top.
+HGLOBAL solidDib(int w, int h, COLORREF colour, WORD bits = 24) {
+  const DWORD rowBytes = dibRowBytes(w, bits);
+  const std::size_t table = bits <= 8 ? (std::size_t{1} << bits) * 4 : 0;
+  HGLOBAL block = GlobalAlloc(GHND, 40 + table + rowBytes * h);
+  auto* bytes = static_cast<BYTE*>(GlobalLock(block));
+  BITMAPINFOHEADER header{40, w, h, 1, bits, BI_RGB, rowBytes * static_cast<DWORD>(h), 3780, 3780, 0, 0};
+  std::memcpy(bytes, &header, 40);
+  if (bits == 24) {
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        BYTE* pixel = bytes + 40 + rowBytes * y + x * 3;
+        pixel[0] = GetBValue(colour);
+        pixel[1] = GetGValue(colour);
+        pixel[2] = GetRValue(colour);
+      }
+    }
+  }
+  GlobalUnlock(block);
+  return block;
+}
+
+COLORREF pixelOf(HBITMAP bitmap, int x, int y) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ old = SelectObject(dc, bitmap);
+  const COLORREF colour = GetPixel(dc, x, y);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return colour;
+}
+
+class GUIDIBLayoutTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_screen = GetDC(nullptr);
+    m_dc.Attach(m_screen);
+  }
+  void TearDown() override {
+    m_dc.Detach();
+    ReleaseDC(nullptr, m_screen);
+  }
+  HDC m_screen = nullptr;
+  CDC m_dc;
+};
+
+TEST_F(GUIDIBLayoutTest, PostersShowWholeWhiteCutsBetweenBrokenBlackOnes) {
+  const struct {
+    int tiles, cx, cy;
+    std::vector<int> columns, rows;
+  } cases[] = {{2, 200, 300, {100}, {150}}, {3, 100, 100, {33, 66}, {33, 66}}, {4, 100, 100, {25, 50, 75}, {25, 50, 75}}};
+  for (const auto& c : cases) {
+    HGLOBAL dib = solidDib(c.cx, c.cy, kRed);
+    CGUIDIB image;
+    ASSERT_NE(image.CreateHBMPFromDIB(dib, &m_dc), nullptr);
+    HBITMAP poster = image.CreatePosterHBMP(c.tiles, c.cx, c.cy, 0);
+    ASSERT_NE(poster, nullptr);
+    const std::string what = std::to_string(c.tiles) + " x " + std::to_string(c.tiles);
+    const int midRow = c.rows[0] / 2;
+    const int midColumn = c.columns[0] / 2;
+    for (int v : c.columns) {
+      EXPECT_EQ(pixelOf(poster, v - 1, midRow), kBlack) << what << " column " << v;
+      EXPECT_EQ(pixelOf(poster, v, midRow), kWhite) << what << " column " << v;
+      EXPECT_EQ(pixelOf(poster, v + 1, midRow), kBlack) << what << " column " << v;
+      EXPECT_EQ(pixelOf(poster, v + 2, midRow), kRed) << what << " column " << v;
+    }
+    for (int h : c.rows) {
+      EXPECT_EQ(pixelOf(poster, midColumn, h - 1), kBlack) << what << " row " << h;
+      EXPECT_EQ(pixelOf(poster, midColumn, h), kWhite) << what << " row " << h;
+      EXPECT_EQ(pixelOf(poster, midColumn, h + 1), kBlack) << what << " row " << h;
+      const int v = c.columns[0];
+      // The white horizontal cut runs whole; the black ones stop at the white vertical cut.
+      EXPECT_EQ(pixelOf(poster, v - 1, h), kWhite) << what;
+      EXPECT_EQ(pixelOf(poster, v, h - 1), kWhite) << what;
+      EXPECT_EQ(pixelOf(poster, v, h + 1), kWhite) << what;
+    }
+    EXPECT_EQ(pixelOf(poster, 0, midRow), kBlack) << what << " border";
+    EXPECT_EQ(pixelOf(poster, c.cx - 1, midRow), kBlack) << what << " border";
+    GlobalFree(dib);
+  }
+}
+
+TEST_F(GUIDIBLayoutTest, APosterOfAnotherAspectLeavesWhiteBelowInsideTheBorder) {
+  HGLOBAL dib = solidDib(200, 100, kRed);
+  CGUIDIB image;
+  ASSERT_NE(image.CreateHBMPFromDIB(dib, &m_dc), nullptr);
+  for (float angle : {0.0f, 2.0f}) {
+    HBITMAP poster = image.CreatePosterHBMP(1, 200, 300, angle);
+    ASSERT_NE(poster, nullptr);
+    EXPECT_EQ(pixelOf(poster, 50, 50), kRed) << angle;
+    EXPECT_EQ(pixelOf(poster, 50, 200), kWhite) << angle << ": not turned";
+    EXPECT_EQ(pixelOf(poster, 0, 200), kBlack) << angle;
+  }
+  GlobalFree(dib);
+}
+
+TEST_F(GUIDIBLayoutTest, ThePaperRepresentationGreysOffThePaperAndWhitensTheMargins) {
+  const struct {
+    unsigned long paper;
+    int bottom, right;
+  } cases[] = {{1, 550, 425}, {9, 584, 413}};
+  for (const auto& c : cases) {
+    HGLOBAL dib = solidDib(40, 40, kRed);
+    CGUIDIB image;
+    ASSERT_NE(image.CreateHBMPFromDIB(dib, &m_dc), nullptr);
+    image.SetPaperSize(c.paper);
+    image.SetPreviewWidth(425);
+    image.SetPreviewHeight(585);
+    HBITMAP scaled = image.ScaleHBMP(300, 300, 0, 0, 0, 0, 0, 0, 0);
+    ASSERT_NE(scaled, nullptr);
+    HBITMAP rep = image.DrawPaperSizeRep(scaled, 0, 1, 1, 1, 0);
+    ASSERT_NE(rep, nullptr);
+    ASSERT_NE(rep, scaled) << "300 x 300 is not the preview's size: drawn on a new bitmap";
+    const std::string what = "paper " + std::to_string(c.paper);
+    EXPECT_EQ(pixelOf(rep, 100, c.bottom - 1), kWhite) << what << ": bottom margin";
+    EXPECT_EQ(pixelOf(rep, 100, c.bottom), kGrey) << what;
+    if (c.right < 425) {
+      EXPECT_EQ(pixelOf(rep, c.right - 1, 10), kWhite) << what;
+      EXPECT_EQ(pixelOf(rep, c.right, 10), kGrey) << what;
+    }
+    EXPECT_EQ(pixelOf(rep, 150, 150), kRed) << what << ": the picture";
+    EXPECT_EQ(pixelOf(rep, 1, 150), kWhite) << what << ": left margin";
+    GlobalFree(dib);
+  }
+}
+
+TEST_F(GUIDIBLayoutTest, APaperRepresentationIsDrawnInPlaceWhenOneSideIsThePreviews) {
+  HGLOBAL dib = solidDib(40, 40, kRed);
+  CGUIDIB image;
+  ASSERT_NE(image.CreateHBMPFromDIB(dib, &m_dc), nullptr);
+  image.SetPaperSize(1);
+  image.SetPreviewWidth(425);
+  image.SetPreviewHeight(585);
+  HBITMAP scaled = image.ScaleHBMP(425, 300, 0, 0, 0, 0, 0, 0, 0);
+  EXPECT_EQ(image.DrawPaperSizeRep(scaled, 0, 1, 1, 1, 0), scaled);
+  EXPECT_EQ(pixelOf(scaled, 1, 150), kWhite) << "its margin whitened in place";
+  GlobalFree(dib);
+}
+
+TEST_F(GUIDIBLayoutTest, ClonesSitWhereTheLayoutPutsThem) {
+  // A 425 x 585 sheet; tiles of 60 x 40 unturned (tile rotation set).
+  const int cx = 425, cy = 585;
+  const int y1 = static_cast<int>(cy * 9.95 / 11.7);
+  const int y2 = static_cast<int>(cy * 9.75 / 11.7);
+  const int x4 = static_cast<int>(cx * 7.5 / 8.5);
+  const int x8 = static_cast<int>(cx * 6.375 / 8.5);
+  const int tw = 60, th = 40;
+  const struct {
+    int copies;
+    std::vector<POINT> corners;
+  } cases[] = {
+      {2, {{cx - tw - 30, 0}, {cx - tw - 30, static_cast<int>(y1 * 0.5) + 8}}},
+      {3, {{cx - tw - 75, 0}, {cx - tw - 75, static_cast<int>(y1 / 3.0) + 4}, {cx - tw - 75, static_cast<int>(2 * y1 / 3.0) + 8}}},
+      {8, {{cx - tw - 30, static_cast<int>(y2 * 0.25) + 4}, {static_cast<int>(x8 * 0.5) - tw + 35, static_cast<int>(y2 * 0.5) + 8}}},
+  };
+  for (const auto& c : cases) {
+    HGLOBAL dib = solidDib(tw, th, kRed);
+    CGUIDIB image;
+    ASSERT_NE(image.CreateHBMPFromDIB(dib, &m_dc), nullptr);
+    image.SetPreviewWidth(cx);
+    image.SetPreviewHeight(cy);
+    HBITMAP clone = image.CreateCloneHBMP(c.copies, tw, th, cx, cy, 1, 0);
+    ASSERT_NE(clone, nullptr) << c.copies;
+    for (const POINT& corner : c.corners) {
+      const std::string what = std::to_string(c.copies) + " copies at " + std::to_string(corner.x) + ", " +
+                               std::to_string(corner.y);
+      EXPECT_EQ(pixelOf(clone, corner.x + 1, corner.y + 5), kRed) << what << " (the top margin is white)";
+      EXPECT_EQ(pixelOf(clone, corner.x + tw - 2, corner.y + th - 2), kRed) << what;
+      EXPECT_NE(pixelOf(clone, corner.x - 1, corner.y + 5), kRed) << what;
+    }
+    GlobalFree(dib);
+  }
+  // Four copies: the tile turned a quarter (40 x 60) when the tile rotation is set.
+  HGLOBAL dib = solidDib(tw, th, kRed);
+  CGUIDIB image;
+  ASSERT_NE(image.CreateHBMPFromDIB(dib, &m_dc), nullptr);
+  image.SetPreviewWidth(cx);
+  image.SetPreviewHeight(cy);
+  HBITMAP clone = image.CreateCloneHBMP(4, tw, th, cx, cy, 1, 0);
+  ASSERT_NE(clone, nullptr);
+  const POINT corners[] = {{8, 0}, {static_cast<int>(x4 * 0.5) + 24, static_cast<int>(y2 * 0.5) + 8}};
+  for (const POINT& corner : corners) {
+    EXPECT_EQ(pixelOf(clone, corner.x + th - 2, corner.y + tw - 2), kRed) << corner.x << ", " << corner.y;
+    EXPECT_NE(pixelOf(clone, corner.x + th + 1, corner.y + 5), kRed) << corner.x << ", " << corner.y;
+  }
+  GlobalFree(dib);
+}
+
+TEST_F(GUIDIBLayoutTest, JoinedDibsPutTheSecondOnTopAndRefuseUnequalRows) {
+  HGLOBAL first = solidDib(10, 4, kRed);
+  HGLOBAL second = solidDib(10, 6, kWhite);
+  CGUIDIB image;
+  HGLOBAL joined = image.AppendDIB(first, second);
+  ASSERT_NE(joined, nullptr);
+  const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(joined));
+  EXPECT_EQ(header->biHeight, 10);
+  EXPECT_EQ(header->biSizeImage, dibRowBytes(10, 24) * 10);
+  GlobalUnlock(joined);
+  HBITMAP bitmap = image.CreateHBMPFromDIB(joined, &m_dc);
+  ASSERT_NE(bitmap, nullptr);
+  EXPECT_EQ(pixelOf(bitmap, 5, 1), kWhite) << "the second on top";
+  EXPECT_EQ(pixelOf(bitmap, 5, 8), kRed);
+  GlobalFree(joined);
+
+  const struct {
+    const char* what;
+    HGLOBAL other;
+  } refused[] = {{"another width", solidDib(11, 6, kWhite)}, {"another depth", solidDib(10, 6, kWhite, 8)},
+                 {"a 32-bit pair", nullptr}};
+  for (const auto& r : refused) {
+    if (r.other == nullptr) {
+      HGLOBAL a = solidDib(10, 4, kRed, 32);
+      HGLOBAL b = solidDib(10, 4, kRed, 32);
+      EXPECT_EQ(image.AppendDIB(a, b), nullptr) << r.what;
+      GlobalFree(a);
+      GlobalFree(b);
+      continue;
+    }
+    EXPECT_EQ(image.AppendDIB(first, r.other), nullptr) << r.what;
+    GlobalFree(r.other);
+  }
+  GlobalFree(first);
+  GlobalFree(second);
+}
+
+TEST_F(GUIDIBLayoutTest, AppendedBitmapsStackTopOverBottom) {
+  CBitmap top, bottom;
+  top.Attach(CreateCompatibleBitmap(m_screen, 8, 3));
+  bottom.Attach(CreateCompatibleBitmap(m_screen, 8, 5));
+  HDC dc = CreateCompatibleDC(m_screen);
+  HGDIOBJ old = SelectObject(dc, static_cast<HBITMAP>(top));
+  PatBlt(dc, 0, 0, 8, 3, WHITENESS);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  CGUIDIB image;
+  HBITMAP joined = image.AppendBMP(&m_dc, &top, &bottom);
+  ASSERT_NE(joined, nullptr);
+  BITMAP info{};
+  GetObjectA(joined, sizeof info, &info);
+  EXPECT_EQ(info.bmWidth, 8);
+  EXPECT_EQ(info.bmHeight, 8);
+  EXPECT_EQ(pixelOf(joined, 4, 2), kWhite);
+  EXPECT_EQ(pixelOf(joined, 4, 3), kBlack);
+  DeleteObject(joined);
+}
+
+}  // namespace guidib_layouts
