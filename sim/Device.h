@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,11 @@ class Device {
   virtual void setBpdJob(const std::vector<ScanPage>& pages, std::size_t packetSize = 32768) = 0;
   virtual void setHostMode(HostMode mode) = 0;
   virtual void failMethod(const std::string& method) = 0;
+  // The flatbed: what lies on the glass (null: none, scans stream the
+  // scripted images), and what the scanner tells of itself.
+  virtual void setGlass(std::shared_ptr<const Glass> glass) = 0;
+  virtual void setScannerCondition(const ScannerCondition& condition) = 0;
+  virtual ScannerCondition scannerCondition() const = 0;
   // A panel report: read from the HID interface (USB) or sent to every
   // registered scan host (network).
   virtual void queueHidReport(const Bytes& report) = 0;
@@ -36,6 +42,8 @@ class Device {
   virtual std::vector<Bytes> npaRequests() const = 0;
   virtual std::vector<Bytes> escRequests() const = 0;
   virtual std::vector<std::string> objectStoreRequests() const = 0;
+  virtual std::vector<ScanSettings> flatbedScans() const = 0;
+  virtual std::vector<AppList> appLists() const = 0;
   virtual std::size_t count(const std::string& name) const = 0;
   virtual void clearRecords() = 0;
   // Waits until `condition` holds (checked after every change), at most `timeout`.

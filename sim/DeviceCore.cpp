@@ -167,11 +167,15 @@ void DeviceCore::escWrite(const Bytes& bytes) {
       replaced = true;
       break;
     }
-    if (replaced) continue;
+    if (replaced || onScannerRequest(r)) continue;
     switch (esc::classify(r)) {
       case esc::Kind::Status: output_.send(Stream::Scan, esc::status(0)); break;
       case esc::Kind::ScanGo: {
         ++counters_["scanJobs"];
+        if (glass_) {
+          startFlatbedScan();
+          break;
+        }
         const std::size_t step = std::min<std::size_t>(std::max<std::size_t>(cpdPacketSize_, 1), 65535);
         // The image as it is now, its packets and then the closing status.
         output_.sendEach(Stream::Scan, [image = cpdImage_, step, status = cpdFinalStatus_, at = std::size_t{0},
@@ -213,6 +217,89 @@ void DeviceCore::escWrite(const Bytes& bytes) {
   }
 }
 
+
+bool DeviceCore::onScannerRequest(const Bytes& r) {
+  const auto startsWithBytes = [&](std::initializer_list<std::uint8_t> prefix) {
+    return r.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), r.begin());
+  };
+  switch (applyEscSetting(r, scanSettings_)) {
+    case SettingResult::Taken: output_.send(Stream::Scan, esc::status(kStatusReady)); return true;
+    case SettingResult::Refused: output_.send(Stream::Scan, esc::status(kStatusBadParameter)); return true;
+    case SettingResult::NotASetting: break;
+  }
+  if (startsWithBytes({0x1B, 0x44, 0x53, 0x4C})) {  // scan lock
+    std::uint8_t status = kStatusReady;
+    if (condition_.attention) status = kStatusAttention;
+    else if (condition_.busy || scanLocked_) status = kStatusBusy;
+    if (status == kStatusReady) scanLocked_ = true;
+    ++counters_[status == kStatusReady ? "scanLocks" : "refusedLocks"];
+    output_.send(Stream::Scan, esc::status(status));
+    return true;
+  }
+  if (startsWithBytes({0x1B, 0x44, 0x53, 0x55})) {  // scan unlock
+    scanLocked_ = false;
+    ++counters_["scanUnlocks"];
+    output_.send(Stream::Scan, esc::status(kStatusReady));
+    return true;
+  }
+  if (startsWithBytes({0x1B, 0x53, 0x4B, 0x00})) {  // status: bits and warm-up seconds
+    const std::uint16_t bits = static_cast<std::uint16_t>((condition_.feederLoaded ? 0x80 : 0) |
+                                                          (condition_.warmUpSeconds ? 0x08 : 0));
+    output_.send(Stream::Scan, {0x1B, 0x53, 0x4B, 0x00, static_cast<std::uint8_t>(bits),
+                                static_cast<std::uint8_t>(bits >> 8),
+                                static_cast<std::uint8_t>(condition_.warmUpSeconds),
+                                static_cast<std::uint8_t>(condition_.warmUpSeconds >> 8)});
+    return true;
+  }
+  const std::uint16_t parameter = r.size() >= 8 ? static_cast<std::uint16_t>(r[4] | (r[5] << 8)) : 0;
+  if (startsWithBytes({0x1B, 0x44, 0x50, 0x47}) && parameter == kParameterCodePage) {
+    output_.send(Stream::Scan, esc::deviceParameters({static_cast<std::uint8_t>(condition_.codePage),
+                                                      static_cast<std::uint8_t>(condition_.codePage >> 8)}));
+    return true;
+  }
+  if (startsWithBytes({0x1B, 0x44, 0x50, 0x53}) && parameter == kParameterAppList) {
+    // The payload: the code page (two bytes) and the list.
+    AppList list;
+    if (r.size() >= 10) {
+      list.codePage = static_cast<std::uint16_t>(r[8] | (r[9] << 8));
+      list.list.assign(r.begin() + 10, r.end());
+    }
+    appLists_.push_back(std::move(list));
+    ++counters_["appLists"];
+    output_.send(Stream::Scan, esc::status(r.size() >= 10 ? kStatusReady : kStatusBadParameter));
+    return true;
+  }
+  if (startsWithBytes({0x1B, 0x44, 0x48, 0x52}) && r[4] == kNetworkScanEndSession) {
+    ++counters_["sessionEnds"];
+    output_.send(Stream::Scan, esc::networkScanStatus());
+    return true;
+  }
+  return false;
+}
+
+// The glass at the settings of the moment, as the host takes it, then the
+// closing status; settings that do not make a scan end it at once.
+void DeviceCore::startFlatbedScan() {
+  if (!scanSettings_.valid()) {
+    output_.send(Stream::Scan, esc::status(kStatusBadParameter));
+    return;
+  }
+  flatbedScans_.push_back(scanSettings_);
+  ++counters_["flatbedScans"];
+  const std::size_t step = std::min<std::size_t>(std::max<std::size_t>(cpdPacketSize_, 1), 65535);
+  output_.sendEach(Stream::Scan, [scan = std::make_shared<FlatbedScan>(glass_, scanSettings_), step,
+                                  status = cpdFinalStatus_, ended = false](Bytes& packet) mutable {
+    if (ended) return false;
+    Bytes data;
+    if (scan->next(data, step)) {
+      packet = esc::scanData(data);
+      return true;
+    }
+    packet = esc::status(status);
+    ended = true;
+    return true;
+  });
+}
 
 void DeviceCore::objectStoreWrite(const Bytes& bytes) {
   objectStoreStream_.insert(objectStoreStream_.end(), bytes.begin(), bytes.end());
@@ -265,12 +352,27 @@ void DeviceCore::onObjectStoreRequest(const std::string& xml) {
   } else if (object == "jobFactory" && method == "create") {
     bpdJob_ = {};
     bpdJob_.name = "ScanJob" + std::to_string(++jobNumber_);
+    bpdJob_.settingsTaken = scanSettingsFromTree(xml, bpdJob_.settings);
     send(objectstore::responseText(id, bpdJob_.name));
   } else if (!bpdJob_.name.empty() && object == bpdJob_.name && method == "start") {
+    // A Bpd page is made whole before it is sent: the device takes no page
+    // past its memory.
+    if (glass_ && !(bpdJob_.settingsTaken && bpdJob_.settings.valid() &&
+                    bpdJob_.settings.imageBytes() <= kMaxBpdFlatbedPage)) {
+      send(objectstore::response(id, -1));
+      return;
+    }
     send(objectstore::response(id, 0));
     ++counters_["scanJobs"];
     bpdJob_.running = true;
     bpdJob_.page = 0;
+    if (glass_) {
+      flatbedScans_.push_back(bpdJob_.settings);
+      ++counters_["flatbedScans"];
+      bpdJob_.pages = {{"Flatbed", FlatbedScan(glass_, bpdJob_.settings).all()}};
+    } else {
+      bpdJob_.pages = bpdPages_;
+    }
     if (const auto* observer = observerOf(bpdJob_.name, "stateChanged"))
       send(objectstore::jobEvent(*observer, bpdJob_.name, "stateChanged", "Warming", "ScanJob"));
     output_.send(Stream::Data, objectstore::frame(objectstore::PacketType::JobStart, {}));
@@ -304,8 +406,8 @@ void DeviceCore::runBpdJobStep() {
     output_.send(Stream::Control, objectstore::frame(objectstore::PacketType::Message,
                                             bytesOf(objectstore::jobEvent(found->second, bpdJob_.name, name, value, "ScanJob"))));
   };
-  while (bpdJob_.running && !bpdJob_.waitingForDone && bpdJob_.page < bpdPages_.size()) {
-    const ScanPage& page = bpdPages_[bpdJob_.page++];
+  while (bpdJob_.running && !bpdJob_.waitingForDone && bpdJob_.page < bpdJob_.pages.size()) {
+    const ScanPage& page = bpdJob_.pages[bpdJob_.page++];
     event("pageScanned", page.source);
     output_.send(Stream::Data, objectstore::frame(objectstore::PacketType::PageStart, {}));
     const std::size_t step = std::min<std::size_t>(std::max<std::size_t>(bpdPacketSize_, 1), 0x17FFF);
@@ -316,7 +418,7 @@ void DeviceCore::runBpdJobStep() {
                                                  page.image.begin() + static_cast<std::ptrdiff_t>(at + n))));
     }
     output_.send(Stream::Data, objectstore::frame(objectstore::PacketType::PageEnd, {}));
-    if (page.source == "Flatbed" && bpdJob_.page < bpdPages_.size()) {
+    if (page.source == "Flatbed" && bpdJob_.page < bpdJob_.pages.size()) {
       bpdJob_.waitingForDone = true;
       event("stateChanged", "Wait Next Original");
     }
@@ -332,6 +434,7 @@ void DeviceCore::runBpdJobStep() {
 // ============================================================== settings
 
 void DeviceCore::reset() {
+  scanLocked_ = false;
   escStream_.clear();
   objectStoreStream_.clear();
   bpdJob_ = {};
@@ -367,6 +470,8 @@ void DeviceCore::clearRecords() {
   npaRequests_.clear();
   escRequests_.clear();
   objectStoreRequests_.clear();
+  flatbedScans_.clear();
+  appLists_.clear();
   counters_.clear();
 }
 

@@ -7,6 +7,7 @@
 // lock: its owner calls it under its own.
 #pragma once
 
+#include "sim/Flatbed.h"
 #include "sim/Packets.h"
 
 #include <chrono>
@@ -50,6 +51,25 @@ struct NpaRule {
 struct ScanPage {
   std::string source = "Flatbed";  // or "ADF"
   Bytes image;
+};
+
+// What the scanner tells of itself, and refuses for: another host or a
+// copy holds it (busy), a cover open or a jam (needs attention), the lamp
+// warming up (seconds left), paper in the document feeder, and the
+// operator panel's code page.
+struct ScannerCondition {
+  bool busy = false;
+  bool attention = false;
+  std::uint16_t warmUpSeconds = 0;
+  bool feederLoaded = false;
+  std::uint16_t codePage = 1252;
+  bool operator==(const ScannerCondition&) const = default;
+};
+
+// An application list the host sent to the operator panel.
+struct AppList {
+  std::uint16_t codePage = 0;
+  Bytes list;
 };
 
 // Whether host send mode is entered, refused (-1 in the response), failed
@@ -130,6 +150,11 @@ class DeviceCore {
   void setBpdJob(const std::vector<ScanPage>& pages, std::size_t packetSize);
   void setHostMode(HostMode mode) { hostMode_ = mode; }
   void failMethod(const std::string& method) { failedMethods_.push_back(method); }
+  // What lies on the glass; null: no flatbed, scan go streams the image of
+  // setCpdScan and a Bpd job its pages.
+  void setGlass(std::shared_ptr<const Glass> glass) { glass_ = std::move(glass); }
+  void setScannerCondition(const ScannerCondition& condition) { condition_ = condition; }
+  const ScannerCondition& scannerCondition() const { return condition_; }
 
   // ------------------------------------------------------------ recording
   std::size_t& counter(const std::string& name) { return counters_[name]; }
@@ -138,12 +163,19 @@ class DeviceCore {
   const std::vector<Bytes>& npaRequests() const { return npaRequests_; }
   const std::vector<Bytes>& escRequests() const { return escRequests_; }
   const std::vector<std::string>& objectStoreRequests() const { return objectStoreRequests_; }
+  // The settings of every flatbed scan, in order.
+  const std::vector<ScanSettings>& flatbedScans() const { return flatbedScans_; }
+  const std::vector<AppList>& appLists() const { return appLists_; }
   void clearRecords();
 
  private:
   void onNpaRequest(const Bytes& packet);
   void onObjectStoreRequest(const std::string& xml);
   void runBpdJobStep();
+  // The scanner's own requests (lock, status, parameters, session); false
+  // for the others.
+  bool onScannerRequest(const Bytes& request);
+  void startFlatbedScan();
 
   Output& output_;
   Settings settings_;
@@ -168,6 +200,14 @@ class DeviceCore {
   std::uint8_t cpdFinalStatus_ = 0;
   std::vector<std::pair<Bytes, Bytes>> escReplies_;  // request prefix, reply
 
+  // The flatbed.
+  std::shared_ptr<const Glass> glass_;
+  ScanSettings scanSettings_;
+  ScannerCondition condition_;
+  bool scanLocked_ = false;
+  std::vector<ScanSettings> flatbedScans_;
+  std::vector<AppList> appLists_;
+
   // Bpd scanning.
   Bytes objectStoreStream_;
   std::vector<ScanPage> bpdPages_;
@@ -180,6 +220,9 @@ class DeviceCore {
     bool running = false;
     std::size_t page = 0;
     bool waitingForDone = false;
+    std::vector<ScanPage> pages;  // the scripted pages, or the glass
+    ScanSettings settings;        // of the create request (the flatbed's)
+    bool settingsTaken = true;
   } bpdJob_;
   int jobNumber_ = 0;
 };

@@ -164,6 +164,7 @@ struct NetDevice::Connection {
   Bytes out;  // being sent
   Clock::time_point lastSent;
   std::size_t received = 0;
+  std::size_t sent = 0;  // of the channel's stream, frames and all
   Clock::time_point readableAt;  // a slow device reads again from then on
 };
 
@@ -656,7 +657,10 @@ void NetDevice::flushLocked(Connection& connection) {
       connection.out = next.framed ? dov3::streamFrame(next.bytes) : std::move(next.bytes);
       if (next.framed && next.bytes.empty()) ++core_->counter("tickles");
     }
-    const ssize_t n = ::send(connection.fd.get(), connection.out.data(), connection.out.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    std::size_t most = connection.out.size();
+    if (fault_.resetSentChannel != 0 && fault_.resetSentChannel == connection.channel)
+      most = std::min(most, fault_.resetSentAfter > connection.sent ? fault_.resetSentAfter - connection.sent : 0);
+    const ssize_t n = most == 0 ? 0 : ::send(connection.fd.get(), connection.out.data(), most, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       wakeLocked();  // the loop polls for room
@@ -670,6 +674,14 @@ void NetDevice::flushLocked(Connection& connection) {
     }
     connection.out.erase(connection.out.begin(), connection.out.begin() + n);
     connection.lastSent = Clock::now();
+    connection.sent += static_cast<std::size_t>(n);
+    if (fault_.resetSentChannel != 0 && fault_.resetSentChannel == connection.channel &&
+        connection.sent >= fault_.resetSentAfter) {
+      // Gone in the middle of what it was sending: the rest never leaves.
+      fault_.resetSentChannel = 0;
+      resetLocked(connection);
+      return;
+    }
   }
 }
 
@@ -1171,6 +1183,21 @@ void NetDevice::failMethod(const std::string& method) {
   core_->failMethod(method);
 }
 
+void NetDevice::setGlass(std::shared_ptr<const Glass> glass) {
+  std::lock_guard lock(mutex_);
+  core_->setGlass(std::move(glass));
+}
+
+void NetDevice::setScannerCondition(const ScannerCondition& condition) {
+  std::lock_guard lock(mutex_);
+  core_->setScannerCondition(condition);
+}
+
+ScannerCondition NetDevice::scannerCondition() const {
+  std::lock_guard lock(mutex_);
+  return core_->scannerCondition();
+}
+
 // A panel report goes by UDP, in a stream frame, from the device's main
 // port to every host registered with it.
 void NetDevice::queueHidReport(const Bytes& report) {
@@ -1204,6 +1231,16 @@ std::vector<Bytes> NetDevice::escRequests() const {
 std::vector<std::string> NetDevice::objectStoreRequests() const {
   std::lock_guard lock(mutex_);
   return core_->objectStoreRequests();
+}
+
+std::vector<ScanSettings> NetDevice::flatbedScans() const {
+  std::lock_guard lock(mutex_);
+  return core_->flatbedScans();
+}
+
+std::vector<AppList> NetDevice::appLists() const {
+  std::lock_guard lock(mutex_);
+  return core_->appLists();
 }
 
 std::size_t NetDevice::count(const std::string& name) const {

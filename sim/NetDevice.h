@@ -93,6 +93,8 @@ struct NetFault {
   std::size_t cut = 0;                  // datagrams sent are cut to this many bytes (0: whole)
   std::uint32_t resetChannel = 0;       // DOV3 channel reset (RST) once resetAfter bytes came on it
   std::size_t resetAfter = 0;
+  std::uint32_t resetSentChannel = 0;   // DOV3 channel reset (RST) once resetSentAfter bytes went out on it
+  std::size_t resetSentAfter = 0;
   // A slow DOV3 device: each read of a channel takes at most readAtMost
   // bytes (0: all there is) and the next read of it waits readPause, so
   // that the host's sends fill the buffers and go in pieces.
@@ -157,11 +159,16 @@ class NetDevice final : public Device {
   void setBpdJob(const std::vector<ScanPage>& pages, std::size_t packetSize = 32768) override;
   void setHostMode(HostMode mode) override;
   void failMethod(const std::string& method) override;
+  void setGlass(std::shared_ptr<const Glass> glass) override;
+  void setScannerCondition(const ScannerCondition& condition) override;
+  ScannerCondition scannerCondition() const override;
   void queueHidReport(const Bytes& report) override;
   Bytes printData() const override;
   std::vector<Bytes> npaRequests() const override;
   std::vector<Bytes> escRequests() const override;
   std::vector<std::string> objectStoreRequests() const override;
+  std::vector<ScanSettings> flatbedScans() const override;
+  std::vector<AppList> appLists() const override;
   std::size_t count(const std::string& name) const override;
   void clearRecords() override;
   bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) const override;

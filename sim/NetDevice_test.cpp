@@ -210,6 +210,33 @@ TEST(NetDevice, Dov3ScanChannelAnswersEscAndTakesTheReplyToAPanelScanRequest) {
   EXPECT_EQ(device.count("malformed"), 0u);
 }
 
+// A device that goes in the middle of a scan: the channel is reset once so
+// many bytes went out, and the rest of the image never comes.
+TEST(NetDevice, Dov3ScanChannelIsResetOnceSoManyBytesWentOut) {
+  Stage stage(false);
+  PNQT_REQUIRE_STAGE(stage);
+  NetDevice device(configFor(stage, NetProtocol::Dov3, stage.device));
+  ASSERT_EQ(device.start(), "");
+  device.setCpdScan(Bytes(200000, 0x42), 4000, 0);
+  NetFault fault;
+  fault.resetSentChannel = 2;
+  fault.resetSentAfter = 50000;
+  device.setFault(fault);
+  Tcp scan;
+  openChannel(scan, stage, 2);
+  ASSERT_TRUE(scan.send({0x1B, 0x53, 0x47, 0x00, 0x00, 0x00, 0x00, 0x00}));  // scan go
+  std::size_t image = 0;
+  Bytes payload;
+  while (scan.readFrame(payload, kBound)) {
+    ASSERT_EQ(payload[1], 0x73);  // no closing status
+    image += payload.size() - 8;
+  }
+  // What was on its way when the reset came may be dropped with it.
+  EXPECT_EQ(scan.errorCode(), ECONNRESET);
+  EXPECT_LT(image, 50000u);
+  EXPECT_EQ(device.count("resets"), 1u);
+}
+
 TEST(NetDevice, Dov3CacheRequestIsAnsweredWithMacAddressAndUsbIds) {
   Stage stage(false);
   PNQT_REQUIRE_STAGE(stage);

@@ -336,6 +336,58 @@ std::string Script::start(const std::string& fullLine, std::optional<Wait>& wait
       device.setEscReply(needHex(w, 1), w.size() > 2 && w[2] == "none" ? Bytes{} : needHex(w, 2));
       return "ok";
     }
+    if (verb == "flatbed") {
+      // flatbed default|off | flatbed png FILE [DPI]: what lies on the glass
+      if (w.size() < 2) throw Failure{"flatbed default|png FILE [DPI]|off"};
+      if (w[1] == "default") {
+        device.setGlass(Glass::defaultPage());
+      } else if (w[1] == "off") {
+        device.setGlass(nullptr);
+      } else if (w[1] == "png") {
+        if (w.size() < 3) throw Failure{"flatbed png FILE [DPI]"};
+        const int dpi = w.size() > 3 ? static_cast<int>(needNumber(w, 3, {.name = "DPI", .high = 19200, .low = 1}))
+                                     : Glass::kDpi;
+        std::string error;
+        auto glass = Glass::withPngFile(w[2], dpi, error);
+        if (!glass) throw Failure{error};
+        device.setGlass(std::move(glass));
+      } else {
+        throw Failure{"flatbed default|png FILE [DPI]|off"};
+      }
+      return "ok";
+    }
+    if (verb == "scanner") {
+      // scanner busy|attention|feeder on|off | scanner warmup SECONDS | scanner codepage N
+      if (w.size() < 3) throw Failure{"scanner busy|attention|feeder on|off, warmup SECONDS, codepage N"};
+      ScannerCondition condition = device.scannerCondition();
+      if (w[1] == "busy") condition.busy = onOff(w[2]);
+      else if (w[1] == "attention") condition.attention = onOff(w[2]);
+      else if (w[1] == "feeder") condition.feederLoaded = onOff(w[2]);
+      else if (w[1] == "warmup") condition.warmUpSeconds = static_cast<std::uint16_t>(needNumber(w, 2, {.name = "SECONDS", .high = 0xFFFF}));
+      else if (w[1] == "codepage") condition.codePage = static_cast<std::uint16_t>(needNumber(w, 2, {.name = "N", .high = 0xFFFF}));
+      else throw Failure{"unknown scanner condition " + w[1]};
+      device.setScannerCondition(condition);
+      return "ok";
+    }
+    if (verb == "flatbed-scans" || verb == "flatbed-scan") {
+      // The settings of the I-th scan: XDPI YDPI X Y WIDTH LENGTH FORMAT THRESHOLD
+      const auto scans = device.flatbedScans();
+      if (verb == "flatbed-scans") return "ok " + std::to_string(scans.size());
+      const std::size_t index = needNumber(w, 1, {.name = "I", .high = kSize});
+      if (index >= scans.size()) throw Failure{"no such scan"};
+      const ScanSettings& s = scans[index];
+      return "ok " + std::to_string(s.xDpi) + " " + std::to_string(s.yDpi) + " " + std::to_string(s.xMils) + " " +
+             std::to_string(s.yMils) + " " + std::to_string(s.widthMils) + " " + std::to_string(s.lengthMils) + " " +
+             std::to_string(static_cast<int>(s.format)) + " " + std::to_string(s.threshold);
+    }
+    if (verb == "app-lists" || verb == "app-list") {
+      // The I-th application list: CODEPAGE HEX
+      const auto lists = device.appLists();
+      if (verb == "app-lists") return "ok " + std::to_string(lists.size());
+      const std::size_t index = needNumber(w, 1, {.name = "I", .high = kSize});
+      if (index >= lists.size()) throw Failure{"no such list"};
+      return "ok " + std::to_string(lists[index].codePage) + " " + hexText(lists[index].list);
+    }
     if (verb == "bpd-job") {
       // bpd-job SOURCE:SIZE[,SOURCE:SIZE...] [PACKET]
       if (w.size() < 2) throw Failure{"bpd-job SOURCE:SIZE,..."};
@@ -596,6 +648,10 @@ std::string Script::netCommand(const std::vector<std::string>& w, const std::str
         if (i + 2 >= w.size()) throw Failure{"reset print|scan|hid BYTES"};
         fault.resetChannel = channelId(w[++i]);
         fault.resetAfter = needNumber(w, ++i, {.name = "BYTES", .high = kByteCount});
+      } else if (kind == "reset-sent") {
+        if (i + 2 >= w.size()) throw Failure{"reset-sent print|scan|hid BYTES"};
+        fault.resetSentChannel = channelId(w[++i]);
+        fault.resetSentAfter = needNumber(w, ++i, {.name = "BYTES", .high = kByteCount});
       } else throw Failure{"unknown fault " + kind};
     }
     device.setFault(fault);

@@ -115,6 +115,35 @@ TEST(SimScript, CommandsConfigureTheDeviceAndReportErrors) {
   EXPECT_TRUE(script.quitRequested());
 }
 
+TEST(SimScript, FlatbedCommandsLayThePageSetTheScannersConditionAndReadTheRecords) {
+  SimDevice device;
+  Script script(device);
+  const Case cases[] = {
+      {"flatbed default", "ok"},
+      {"flatbed png /nonexistent/page.png", "error cannot read /nonexistent/page.png (ERROR_FILE_NOT_FOUND)"},
+      {"flatbed png", "error flatbed png FILE [DPI]"},
+      {"flatbed png /dev/zero", "error /dev/zero is no picture file of at most 67108864 bytes"},
+      {"flatbed sideways", "error flatbed default|png FILE [DPI]|off"},
+      {"scanner busy on", "ok"},
+      {"scanner warmup 12", "ok"},
+      {"scanner codepage 932", "ok"},
+      {"scanner feeder on", "ok"},
+      {"scanner warmup 70000", "error SECONDS: 70000 is not a number from 0 to 65535"},
+      {"scanner lamp on", "error unknown scanner condition lamp"},
+      {"flatbed-scans", "ok 0"},
+      {"flatbed-scan 0", "error no such scan"},
+      {"app-lists", "ok 0"},
+      {"flatbed off", "ok"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(script.run(c.command), c.reply) << c.command;
+  ScannerCondition expected;
+  expected.busy = true;
+  expected.warmUpSeconds = 12;
+  expected.codePage = 932;
+  expected.feederLoaded = true;
+  EXPECT_EQ(device.scannerCondition(), expected);
+}
+
 TEST(SimScript, RefusesNumbersOutOfBoundsAndChangesNothing) {
   SimDevice device;
   Script script(device);

@@ -605,6 +605,21 @@ void SimDevice::failMethod(const std::string& method) {
   core_->failMethod(method);
 }
 
+void SimDevice::setGlass(std::shared_ptr<const Glass> glass) {
+  std::lock_guard lock(mutex_);
+  core_->setGlass(std::move(glass));
+}
+
+void SimDevice::setScannerCondition(const ScannerCondition& condition) {
+  std::lock_guard lock(mutex_);
+  core_->setScannerCondition(condition);
+}
+
+ScannerCondition SimDevice::scannerCondition() const {
+  std::lock_guard lock(mutex_);
+  return core_->scannerCondition();
+}
+
 void SimDevice::queueHidReport(const Bytes& report) {
   std::lock_guard lock(mutex_);
   queueLocked(channel(InterfaceKind::Hid, ""), report);
@@ -651,6 +666,16 @@ std::vector<Bytes> SimDevice::escRequests() const {
 std::vector<std::string> SimDevice::objectStoreRequests() const {
   std::lock_guard lock(mutex_);
   return core_->objectStoreRequests();
+}
+
+std::vector<ScanSettings> SimDevice::flatbedScans() const {
+  std::lock_guard lock(mutex_);
+  return core_->flatbedScans();
+}
+
+std::vector<AppList> SimDevice::appLists() const {
+  std::lock_guard lock(mutex_);
+  return core_->appLists();
 }
 
 std::size_t SimDevice::count(const std::string& name) const {

@@ -126,6 +126,9 @@ class SimDevice final : public Device {
   // Answer object-store calls of `method` (e.g. "start", "create") with an
   // exception instead.
   void failMethod(const std::string& method) override;
+  void setGlass(std::shared_ptr<const Glass> glass) override;
+  void setScannerCondition(const ScannerCondition& condition) override;
+  ScannerCondition scannerCondition() const override;
 
   // A report for the panel's next read.
   void queueHidReport(const Bytes& report) override;
@@ -136,6 +139,8 @@ class SimDevice final : public Device {
   std::vector<Bytes> npaRequests() const override;
   std::vector<Bytes> escRequests() const override;
   std::vector<std::string> objectStoreRequests() const override;
+  std::vector<ScanSettings> flatbedScans() const override;
+  std::vector<AppList> appLists() const override;
   // Counters by name: "printBytes", "jobs", "nulBlocks", "readBreaks", "wrappedPackets",
   // "refusedPackets", "opens", "scanJobs", "scanBytes", "hidReports",
   // "disconnects", "plugIns".

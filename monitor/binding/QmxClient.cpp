@@ -465,6 +465,12 @@ DWORD QmxClient::startJobScanner(DWORD handle, const char* value) {
   return jobCall<PNQT_TYPE(QmxStartJobScanner), PNQT_TYPE(QmxCloseScanner)>("QmxStartJobScanner", "QmxCloseScanner",
                                                                              handle, value);
 }
+DWORD QmxClient::setJobLongScanner(DWORD handle, const char* key, LONG value) {
+  return handleCall<PNQT_TYPE(QmxSetJobLongScanner)>("QmxSetJobLongScanner", handle, key, value);
+}
+DWORD QmxClient::setJobStringScanner(DWORD handle, const char* key, const char* value) {
+  return handleCall<PNQT_TYPE(QmxSetJobStringScanner)>("QmxSetJobStringScanner", handle, key, value);
+}
 DWORD QmxClient::registerForAsyncDataScanner(DWORD handle, DWORD mask, AsyncCallback callback) {
   return handleCall<PNQT_TYPE(QmxRegisterForAsyncDataScanner)>("QmxRegisterForAsyncDataScanner", handle, mask,
                                                                 callback);

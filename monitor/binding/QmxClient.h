@@ -109,6 +109,9 @@ class QmxClient {
   virtual DWORD getStringScanner(DWORD handle, const char* key, char* buffer, DWORD size, DWORD* needed);
   virtual DWORD openScanner(DWORD handle);
   virtual DWORD startJobScanner(DWORD handle, const char* value);
+  // A Bpd scan job's parameters, set between the open and the job's start.
+  virtual DWORD setJobLongScanner(DWORD handle, const char* key, LONG value);
+  virtual DWORD setJobStringScanner(DWORD handle, const char* key, const char* value);
   virtual DWORD registerForAsyncDataScanner(DWORD handle, DWORD mask, AsyncCallback callback);
   virtual DWORD unregisterForAsyncDataScanner(DWORD handle);
   virtual DWORD getCurrentStateScanner(DWORD handle, LONG* state);

@@ -563,9 +563,11 @@ struct MEMORYSTATUS {
   SIZE_T dwAvailVirtual;
 };
 using LPMEMORYSTATUS = MEMORYSTATUS*;
-// The machine's memory. The root's setting "availablememory" (bytes), when
-// set, stands for the free physical memory, so that tests can make memory
-// scarce; otherwise the host's figures.
+// The machine's memory. The root's settings "availablememory",
+// "availablepagefile" and "availablevirtual" (bytes), when set, stand for
+// the free physical memory, page file and address space, so that tests can
+// make each scarce; otherwise the host's figures (the page file's free
+// bytes those of the physical memory, the address space 2^47 bytes).
 void GlobalMemoryStatus(LPMEMORYSTATUS buffer);
 
 // Global memory blocks (what the spooler's and printing calls hand over).

@@ -15,17 +15,20 @@ void GlobalMemoryStatus(LPMEMORYSTATUS buffer) {
   const SIZE_T page = static_cast<SIZE_T>(sysconf(_SC_PAGESIZE));
   const SIZE_T total = static_cast<SIZE_T>(sysconf(_SC_PHYS_PAGES)) * page;
   SIZE_T available = static_cast<SIZE_T>(sysconf(_SC_AVPHYS_PAGES)) * page;
-  const std::string setting = platform::rootSetting("availablememory");
-  if (!setting.empty()) available = static_cast<SIZE_T>(std::strtoull(setting.c_str(), nullptr, 10));
+  const auto setting = [](const char* name, SIZE_T fallback) {
+    const std::string value = platform::rootSetting(name);
+    return value.empty() ? fallback : static_cast<SIZE_T>(std::strtoull(value.c_str(), nullptr, 10));
+  };
+  available = setting("availablememory", available);
   *buffer = MEMORYSTATUS{};
   buffer->dwLength = sizeof(MEMORYSTATUS);
   buffer->dwTotalPhys = total;
   buffer->dwAvailPhys = available;
   buffer->dwMemoryLoad = total ? static_cast<DWORD>(100 - (available > total ? total : available) * 100 / total) : 0;
   buffer->dwTotalPageFile = total;
-  buffer->dwAvailPageFile = available;
+  buffer->dwAvailPageFile = setting("availablepagefile", available);
   buffer->dwTotalVirtual = static_cast<SIZE_T>(1) << 47;
-  buffer->dwAvailVirtual = buffer->dwTotalVirtual;
+  buffer->dwAvailVirtual = setting("availablevirtual", buffer->dwTotalVirtual);
 }
 
 namespace {

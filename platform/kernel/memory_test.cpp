@@ -88,3 +88,24 @@ TEST(ProcessHeap, WhatIsNoBlockOfTheHeapIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each of the three free figures follows its own setting of the root; the
+// page file follows the physical memory when it has none.
+TEST(MemoryStatus, TheRootsSettingsStandForTheFreeMemoryPageFileAndAddressSpace) {
+  platform::setRootSetting("availablememory", "5000000");
+  MEMORYSTATUS status{};
+  GlobalMemoryStatus(&status);
+  EXPECT_EQ(status.dwAvailPhys, 5000000u);
+  EXPECT_EQ(status.dwAvailPageFile, 5000000u);
+  EXPECT_EQ(status.dwAvailVirtual, static_cast<SIZE_T>(1) << 47);
+  platform::setRootSetting("availablepagefile", "7000000");
+  platform::setRootSetting("availablevirtual", "9000000");
+  GlobalMemoryStatus(&status);
+  EXPECT_EQ(status.dwAvailPhys, 5000000u);
+  EXPECT_EQ(status.dwAvailPageFile, 7000000u);
+  EXPECT_EQ(status.dwAvailVirtual, 9000000u);
+}
+
+}  // namespace

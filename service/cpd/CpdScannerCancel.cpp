@@ -53,6 +53,9 @@ DWORD CpdScannerCancel::doUnregisterForAsyncData(CpdScanner& scanner, LONG clien
 
 void CpdScannerCancel::doAccept(CpdScanner& scanner, Data& data) {
   if (!CpdScannerScanning::isStatusReply(data)) return;
-  CpdScannerAsyncDataManager::getInstance()->accept(scanner.getHandle(), data);
+  // The state first, as when a scan ends by itself: a client that ends the
+  // job as soon as it hears the status must find the scanner past its
+  // cancel, or the job it ended would be pending again after it.
   scanner.setState(CpdScannerEndJobPending::instance());
+  CpdScannerAsyncDataManager::getInstance()->accept(scanner.getHandle(), data);
 }

@@ -128,9 +128,32 @@ TEST_F(CpdScannerTest, CancelledScanDropsLateDataAndEndsWithTheStatus) {
   EXPECT_EQ(writes(), (std::vector<std::string>{hex(kScanAbort), hex(kScanGo), hex(kScanAbort)}));
   EXPECT_EQ(scanner->cancelJob(1), 0);
   EXPECT_TRUE(deliver(kScanData).empty());
-  EXPECT_EQ(deliver(kStatus), (std::vector<std::string>{line(kStatus, "CpdScannerCancel")}));
+  // The clients hear of the status once the cancel has ended.
+  EXPECT_EQ(deliver(kStatus), (std::vector<std::string>{line(kStatus, "CpdScannerEndJobPending")}));
   EXPECT_EQ(state(), "CpdScannerEndJobPending");
   EXPECT_EQ(scanner->endJob(1), 0);
+  EXPECT_EQ(scanner->close(1), 0);
+}
+
+// A client that ends the job from its callback, as soon as it hears the
+// status that closes a cancelled scan, leaves the scanner open for its next
+// request (it was left pending again, its exchanges refused).
+CpdScannerInterface* endingScanner = nullptr;
+LONG endJobOnStatus(DWORD clientId, DWORD, DWORD, DWORD, const unsigned char* bytes, DWORD length) {
+  if (endingScanner && length >= 3 && bytes[1] == 0x53 && bytes[2] == 0x53)
+    Recorder::instance().add("endJob " + std::to_string(endingScanner->endJob(clientId)));
+  return 0;
+}
+
+TEST_F(CpdScannerTest, AJobEndedAsSoonAsTheCancelsStatusIsHeardLeavesTheScannerOpen) {
+  ASSERT_EQ(scanner->open(1), 0);
+  ASSERT_EQ(scanner->registerForAsyncData(AlertClient(0x1, 1, endJobOnStatus)), 0);
+  endingScanner = scanner.get();
+  ASSERT_EQ(scanner->startJob(1, ""), 0);
+  ASSERT_EQ(scanner->cancelJob(1), 0);
+  EXPECT_EQ(deliver(kStatus), (std::vector<std::string>{"endJob 0"}));
+  endingScanner = nullptr;
+  EXPECT_EQ(state(), "CpdScannerOpen");
   EXPECT_EQ(scanner->close(1), 0);
 }
 
