@@ -3,9 +3,9 @@
 // process's code searches for resources by id.
 #include "center/util/OwnModule.h"
 
+#include "platform/classlib/ExtensionLink.h"
 #include "platform/modules/modules.h"
 
-#include <memory>
 
 namespace center::util {
 
@@ -32,23 +32,6 @@ CString ownFolder() {
 
 namespace {
 
-class ResourceChainLink {
- public:
-  ResourceChainLink() {
-    if (AfxInitExtensionModule(state_, center::util::ownModule())) link_ = std::make_unique<CDynLinkLibrary>(state_);
-  }
-  ~ResourceChainLink() {
-    link_.reset();
-    AfxTermExtensionModule(state_);
-  }
-  ResourceChainLink(const ResourceChainLink&) = delete;
-  ResourceChainLink& operator=(const ResourceChainLink&) = delete;
-
- private:
-  AFX_EXTENSION_MODULE state_;
-  std::unique_ptr<CDynLinkLibrary> link_;
-};
-
-const ResourceChainLink joined;
+const classlib::ExtensionLink joined(center::util::ownModule());
 
 }  // namespace
