@@ -525,17 +525,19 @@ int ScanCore::SendAppList(CScanInfo* scan, unsigned codePage, unsigned char* lis
     ++length;
   }
   const std::size_t payload = 2 + length;
-  Bytes request = {0x1B,
-                   0x44,
-                   0x50,
-                   0x53,
-                   static_cast<std::uint8_t>(kParameterAppList),
-                   0,
-                   static_cast<std::uint8_t>(payload),
-                   static_cast<std::uint8_t>(payload >> 8),
-                   static_cast<std::uint8_t>(codePage),
-                   static_cast<std::uint8_t>(codePage >> 8)};
-  if (list) request.insert(request.end(), list, list + length);
+  const std::uint8_t header[] = {0x1B,
+                                 0x44,
+                                 0x50,
+                                 0x53,
+                                 static_cast<std::uint8_t>(kParameterAppList),
+                                 0,
+                                 static_cast<std::uint8_t>(payload),
+                                 static_cast<std::uint8_t>(payload >> 8),
+                                 static_cast<std::uint8_t>(codePage),
+                                 static_cast<std::uint8_t>(codePage >> 8)};
+  Bytes request(sizeof header + length);
+  std::memcpy(request.data(), header, sizeof header);
+  if (list) std::memcpy(request.data() + sizeof header, list, length);
   Bytes reply;
   int code = access_.request(device, request, reply);
   if (code == SC_OK)
