@@ -22,7 +22,7 @@ using Painter = std::function<COLORREF(int x, int y)>;
 // how many when `clrUsed`), the masks for BI_BITFIELDS, then the rows.
 // Pixels come from `paint` (x, y from the top) through `encode`, which
 // writes one pixel of the depth into its row.
-struct DibSpec {
+struct DibShape {
   int width;
   int height;  // negative: top-down
   WORD bits;
@@ -57,35 +57,35 @@ void encodePixel(BYTE* row, int x, WORD bits, const std::vector<RGBQUAD>& table,
   }
 }
 
-DibSpec rgb(int width, int height) { return {width, height, 24, BI_RGB, {}, false, 3780}; }
+DibShape rgb(int width, int height) { return {width, height, 24, BI_RGB, {}, false, 3780}; }
 
-HGLOBAL makeDib(const DibSpec& spec, const Painter& paint) {
-  const int rows = std::abs(spec.height);
-  const DWORD rowBytes = dibRowBytes(spec.width, spec.bits);
-  const std::size_t masks = spec.compression == BI_BITFIELDS ? 12 : 0;
-  const std::size_t offset = 40 + spec.table.size() * 4 + masks;
+HGLOBAL makeDib(const DibShape& shape, const Painter& paint) {
+  const int rows = std::abs(shape.height);
+  const DWORD rowBytes = dibRowBytes(shape.width, shape.bits);
+  const std::size_t masks = shape.compression == BI_BITFIELDS ? 12 : 0;
+  const std::size_t offset = 40 + shape.table.size() * 4 + masks;
   HGLOBAL block = GlobalAlloc(GHND, offset + rowBytes * rows);
   auto* bytes = static_cast<BYTE*>(GlobalLock(block));
   BITMAPINFOHEADER header{};
   header.biSize = 40;
-  header.biWidth = spec.width;
-  header.biHeight = spec.height;
+  header.biWidth = shape.width;
+  header.biHeight = shape.height;
   header.biPlanes = 1;
-  header.biBitCount = spec.bits;
-  header.biCompression = spec.compression;
+  header.biBitCount = shape.bits;
+  header.biCompression = shape.compression;
   header.biSizeImage = rowBytes * rows;
-  header.biXPelsPerMeter = header.biYPelsPerMeter = spec.pelsPerMeter;
-  header.biClrUsed = spec.clrUsed ? static_cast<DWORD>(spec.table.size()) : 0;
+  header.biXPelsPerMeter = header.biYPelsPerMeter = shape.pelsPerMeter;
+  header.biClrUsed = shape.clrUsed ? static_cast<DWORD>(shape.table.size()) : 0;
   std::memcpy(bytes, &header, 40);
-  if (!spec.table.empty()) std::memcpy(bytes + 40, spec.table.data(), spec.table.size() * 4);
+  if (!shape.table.empty()) std::memcpy(bytes + 40, shape.table.data(), shape.table.size() * 4);
   if (masks != 0) {
     const DWORD values32[3] = {0x00FF0000, 0x0000FF00, 0x000000FF};
     const DWORD values16[3] = {0xF800, 0x07E0, 0x001F};
-    std::memcpy(bytes + 40 + spec.table.size() * 4, spec.bits == 16 ? values16 : values32, 12);
+    std::memcpy(bytes + 40 + shape.table.size() * 4, shape.bits == 16 ? values16 : values32, 12);
   }
   for (int y = 0; y < rows; ++y) {
-    BYTE* row = bytes + offset + rowBytes * (spec.height > 0 ? rows - 1 - y : y);
-    for (int x = 0; x < spec.width; ++x) encodePixel(row, x, spec.bits, spec.table, paint(x, y));
+    BYTE* row = bytes + offset + rowBytes * (shape.height > 0 ? rows - 1 - y : y);
+    for (int x = 0; x < shape.width; ++x) encodePixel(row, x, shape.bits, shape.table, paint(x, y));
   }
   GlobalUnlock(block);
   return block;
@@ -200,7 +200,7 @@ TEST_F(GUIDIBTest, RowsFollowTheHeaderTheColourTableAndTheMasks) {
   const std::vector<RGBQUAD> two = {{0, 0, 255, 0}, {255, 255, 255, 0}};
   const struct {
     const char* what;
-    DibSpec spec;
+    DibShape shape;
     bool twoColours;
   } cases[] = {
       {"8 bits, 4 colours used", {64, 48, 8, BI_RGB, four, true, 3780}, false},
@@ -214,7 +214,7 @@ TEST_F(GUIDIBTest, RowsFollowTheHeaderTheColourTableAndTheMasks) {
   for (const auto& c : cases) {
     const Painter paint = c.twoColours ? Painter([](int x, int y) { return (x < 32) == (y < 24) ? kRed : kWhite; })
                                        : quadrants(64, 48);
-    HGLOBAL dib = makeDib(c.spec, paint);
+    HGLOBAL dib = makeDib(c.shape, paint);
     CGUIDIB image;
     HBITMAP bitmap = image.CreateHBMPFromDIB(dib, &m_dc);
     ASSERT_NE(bitmap, nullptr) << c.what;
@@ -483,9 +483,9 @@ TEST_F(GUIDIBTest, PhysicalSizeUsesTheDibsResolutionAndNinetySixWithoutOne) {
     float inchesW;
   } cases[] = {{3780, 200 / 3780.0f * 39.37f}, {0, 200 / (96 / 0.0254f) * 39.37f}};
   for (const auto& c : cases) {
-    DibSpec spec = rgb(200, 100);
-    spec.pelsPerMeter = c.pelsPerMeter;
-    HGLOBAL dib = makeDib(spec, quadrants(200, 100));
+    DibShape shape = rgb(200, 100);
+    shape.pelsPerMeter = c.pelsPerMeter;
+    HGLOBAL dib = makeDib(shape, quadrants(200, 100));
     CGUIDIB image;
     float w = 0, h = 0;
     image.GetDimensionsFromHGlobal(dib, w, h);
