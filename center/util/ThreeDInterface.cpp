@@ -94,7 +94,8 @@ int CThreeDInterface::CalculateBounds(char* second, RECT& bounds, RECT& area) {
   return result;
 }
 
-AIO_TASK_RESULT CThreeDInterface::DoMotionPreview(CStringList& files, CString& out, int* count, int a, int b, int c) {
+template <typename Call>
+AIO_TASK_RESULT CThreeDInterface::WithFileTexts(CStringList& files, CString& out, Call call) {
   if (m_dwLastError) return AIO_TASK_FAILURE;
   CStringUtil outText;
   char* outBuffer = outText.GetBuffer(out);
@@ -102,66 +103,60 @@ AIO_TASK_RESULT CThreeDInterface::DoMotionPreview(CStringList& files, CString& o
   char** texts = nullptr;
   const int made = CStringListToTCharPP(files, texts);
   if (made == 0) return AIO_TASK_FAILURE;
-  const int result = m_pfnMotionPreview(texts, made, outBuffer, count, a, b, c);
+  const int result = call(texts, made, outBuffer);
   FreeCStringListToTCharPPMemory(texts, made);
   return InterpretThreeDReturnVal(result);
 }
 
-AIO_TASK_RESULT CThreeDInterface::DoMotionPrint(CStringList& files, CString& out, int a, int b, int c) {
+template <typename Call>
+AIO_TASK_RESULT CThreeDInterface::WithPairTexts(CString& first, CString& second, CString& out, Call call) {
   if (m_dwLastError) return AIO_TASK_FAILURE;
-  CStringUtil outText;
+  CStringUtil firstText, secondText, outText;
+  char* firstBuffer = firstText.GetBuffer(first);
+  char* secondBuffer = secondText.GetBuffer(second);
   char* outBuffer = outText.GetBuffer(out);
-  if (!outBuffer) return AIO_TASK_FAILURE;
-  char** texts = nullptr;
-  const int made = CStringListToTCharPP(files, texts);
-  if (made == 0) return AIO_TASK_FAILURE;
-  const int result = m_pfnMotionPrint(texts, made, outBuffer, a, b, c, 0, 0);
-  FreeCStringListToTCharPPMemory(texts, made);
-  return InterpretThreeDReturnVal(result);
+  if (!firstBuffer || !secondBuffer || !outBuffer) return AIO_TASK_FAILURE;
+  return InterpretThreeDReturnVal(call(firstBuffer, secondBuffer, outBuffer));
+}
+
+AIO_TASK_RESULT CThreeDInterface::DoMotionPreview(CStringList& files, CString& out, int* count, int a, int b, int c) {
+  return WithFileTexts(files, out, [&](char** texts, int made, char* outBuffer) {
+    return m_pfnMotionPreview(texts, made, outBuffer, count, a, b, c);
+  });
+}
+
+AIO_TASK_RESULT CThreeDInterface::DoMotionPrint(CStringList& files, CString& out, int a, int b, int c) {
+  return WithFileTexts(files, out, [&](char** texts, int made, char* outBuffer) {
+    return m_pfnMotionPrint(texts, made, outBuffer, a, b, c, 0, 0);
+  });
 }
 
 AIO_TASK_RESULT CThreeDInterface::DoMorphPreview(CString& first, CString& second, CString& out, int* count, int a,
                                                  int b, int c) {
-  if (m_dwLastError) return AIO_TASK_FAILURE;
-  CStringUtil firstText, secondText, outText;
-  char* firstBuffer = firstText.GetBuffer(first);
-  char* secondBuffer = secondText.GetBuffer(second);
-  char* outBuffer = outText.GetBuffer(out);
-  if (!firstBuffer || !secondBuffer || !outBuffer) return AIO_TASK_FAILURE;
-  return InterpretThreeDReturnVal(m_pfnMorphPreview(firstBuffer, secondBuffer, outBuffer, count, a, b, c));
+  return WithPairTexts(first, second, out, [&](char* firstBuffer, char* secondBuffer, char* outBuffer) {
+    return m_pfnMorphPreview(firstBuffer, secondBuffer, outBuffer, count, a, b, c);
+  });
 }
 
 AIO_TASK_RESULT CThreeDInterface::DoMorphPrint(CString& first, CString& second, CString& out, int a, int b, int c) {
-  if (m_dwLastError) return AIO_TASK_FAILURE;
-  CStringUtil firstText, secondText, outText;
-  char* firstBuffer = firstText.GetBuffer(first);
-  char* secondBuffer = secondText.GetBuffer(second);
-  char* outBuffer = outText.GetBuffer(out);
-  if (!firstBuffer || !secondBuffer || !outBuffer) return AIO_TASK_FAILURE;
-  return InterpretThreeDReturnVal(m_pfnMorphPrint(firstBuffer, secondBuffer, outBuffer, a, b, c, 0, 0));
+  return WithPairTexts(first, second, out, [&](char* firstBuffer, char* secondBuffer, char* outBuffer) {
+    return m_pfnMorphPrint(firstBuffer, secondBuffer, outBuffer, a, b, c, 0, 0);
+  });
 }
 
 AIO_TASK_RESULT CThreeDInterface::Do3DPreview(CString& first, CString& second, CString& out, int* count, int a, int b,
                                               int c, RECT& bounds, RECT area) {
-  if (m_dwLastError) return AIO_TASK_FAILURE;
-  CStringUtil firstText, secondText, outText;
-  char* firstBuffer = firstText.GetBuffer(first);
-  char* secondBuffer = secondText.GetBuffer(second);
-  char* outBuffer = outText.GetBuffer(out);
-  if (!firstBuffer || !secondBuffer || !outBuffer) return AIO_TASK_FAILURE;
-  if (const int computed = CalculateBounds(secondBuffer, bounds, area)) return InterpretThreeDReturnVal(computed);
-  return InterpretThreeDReturnVal(m_pfn3DPreview(firstBuffer, secondBuffer, outBuffer, count, a, b, c, bounds, area));
+  return WithPairTexts(first, second, out, [&](char* firstBuffer, char* secondBuffer, char* outBuffer) {
+    if (const int computed = CalculateBounds(secondBuffer, bounds, area)) return computed;
+    return m_pfn3DPreview(firstBuffer, secondBuffer, outBuffer, count, a, b, c, bounds, area);
+  });
 }
 
 AIO_TASK_RESULT CThreeDInterface::DO3DPrint(CString& first, CString& second, CString& out, int a, int b, int c,
                                             RECT& bounds, RECT area) {
-  if (m_dwLastError) return AIO_TASK_FAILURE;
-  CStringUtil firstText, secondText, outText;
-  char* firstBuffer = firstText.GetBuffer(first);
-  char* secondBuffer = secondText.GetBuffer(second);
-  char* outBuffer = outText.GetBuffer(out);
-  if (!firstBuffer || !secondBuffer || !outBuffer) return AIO_TASK_FAILURE;
-  // Bounds the library could not compute are not printed with.
-  if (const int computed = CalculateBounds(secondBuffer, bounds, area)) return InterpretThreeDReturnVal(computed);
-  return InterpretThreeDReturnVal(m_pfn3DPrint(firstBuffer, secondBuffer, outBuffer, a, b, c, 0, 0, bounds, area));
+  return WithPairTexts(first, second, out, [&](char* firstBuffer, char* secondBuffer, char* outBuffer) {
+    // Bounds the library could not compute are not printed with.
+    if (const int computed = CalculateBounds(secondBuffer, bounds, area)) return computed;
+    return m_pfn3DPrint(firstBuffer, secondBuffer, outBuffer, a, b, c, 0, 0, bounds, area);
+  });
 }

@@ -35,6 +35,14 @@ class CThreeDInterface : public CLibInterface {
   static char* CStringToTChar(const CString& text);
   static int CStringListToTCharPP(CStringList& list, char**& texts);
   static void FreeCStringListToTCharPPMemory(char** texts, int count);
+  // Calls `call` with the files as the library's text array, their count
+  // and the output text's buffer; the library's answer as a task result.
+  template <typename Call>
+  AIO_TASK_RESULT WithFileTexts(CStringList& files, CString& out, Call call);
+  // Calls `call` with the buffers of the two input texts and the output
+  // text; the library's answer as a task result.
+  template <typename Call>
+  AIO_TASK_RESULT WithPairTexts(CString& first, CString& second, CString& out, Call call);
   // Fills all-zero bounds from the library and makes the area equal to
   // them; the library's answer, 0 when nothing was to compute.
   int CalculateBounds(char* second, RECT& bounds, RECT& area);
