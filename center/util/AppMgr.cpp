@@ -25,7 +25,6 @@ using center::util::readRegistryText;
 
 namespace {
 
-constexpr const char* kAppListKey = "AIO";
 constexpr const char* kAppListSize = "AppListSize";
 constexpr const char* kAppInfo = "AppInfo";
 constexpr const char* kDefaultApp = "DefaultApp";
@@ -146,7 +145,7 @@ CAppMgr::CAppMgr() {
   m_Registry.InitMode(CRegistry::MODE_PRODUCT);
   try {
     DWORD disposition = 0;
-    m_Registry.Create(disposition, nullptr, kAppListKey, 0, KEY_ALL_ACCESS);
+    m_Registry.Create(disposition, nullptr, center::util::kCenterKeyName, 0, KEY_ALL_ACCESS);
   } catch (CRegistryException* error) {
     error->Delete();
     m_Registry.Close();
@@ -189,7 +188,7 @@ int CAppMgr::CreateAppList(int clearShortNames) {
   if (found > 0) SetDefaultAppInfo(&records[0]);
   try {
     DWORD disposition = 0;
-    m_Registry.Create(disposition, nullptr, kAppListKey, 0, KEY_ALL_ACCESS);
+    m_Registry.Create(disposition, nullptr, center::util::kCenterKeyName, 0, KEY_ALL_ACCESS);
     const DWORD show = 1;
     m_Registry.Write(kShowGUIOnButtonPress, reinterpret_cast<const BYTE*>(&show), sizeof show, REG_DWORD);
   } catch (CRegistryException* error) {

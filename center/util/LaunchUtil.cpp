@@ -3,6 +3,7 @@
 #include "center/util/AIOFileList.h"
 #include "center/util/FileUtilFunc.h"
 #include "center/util/OwnModule.h"
+#include "center/util/PathRules.h"
 #include "center/util/UtilFunc.h"
 #include "platform/files/files.h"
 #include "platform/kernel/kernel.h"
@@ -244,7 +245,7 @@ void CLaunchUtil::UpdateRegForFax(unsigned long value) {
     CRegistry registry;
     registry.InitMode(CRegistry::MODE_PRODUCT);
     DWORD disposition = 0;
-    registry.Create(disposition, nullptr, "AIO", 0, KEY_ALL_ACCESS);
+    registry.Create(disposition, nullptr, center::util::kCenterKeyName, 0, KEY_ALL_ACCESS);
     const DWORD number = static_cast<DWORD>(value);
     registry.Write(kFaxSetting, reinterpret_cast<const BYTE*>(&number), sizeof number, REG_DWORD);
   } catch (CRegistryException* error) {

@@ -1,5 +1,6 @@
-// Small rules the utility functions share: bounded copies into callers'
-// buffers, bounded registry texts and the system folder's 32-bit name.
+// Small rules the utility functions share: the center key's name, bounded
+// copies into callers' buffers, bounded registry texts and the system
+// folder's 32-bit name.
 #pragma once
 
 #include "platform/registry/registry.h"
@@ -7,6 +8,10 @@
 #include <string>
 
 namespace center::util {
+
+// The center's settings key, below the product's key (CRegistry's product
+// mode).
+inline constexpr const char* kCenterKeyName = "AIO";
 
 // Copies `text` with its NUL into `buffer` of `size` bytes; false (buffer
 // untouched) when it does not fit.

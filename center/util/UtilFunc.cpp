@@ -29,7 +29,6 @@ namespace {
 constexpr const char* kCurrentVersionKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
 constexpr const char* kShellFoldersKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 constexpr const char* kMailClientsKey = "SOFTWARE\\Clients\\Mail";
-constexpr const char* kCenterKey = "AIO";
 constexpr const char* kLastSaveToDir = "LastSaveToDir";
 constexpr const char* kDefaultDir = "DefaultDir";
 constexpr const char* kTestPrinterToUse = "TestPrinterToUse";
@@ -168,7 +167,7 @@ std::string accessoriesPath(const std::string& tail) {
 // The center's settings key, opened for reading.
 BOOL openCenterKey(CRegistry& registry) {
   registry.InitMode(CRegistry::MODE_PRODUCT);
-  return registry.Open(nullptr, kCenterKey, 0, KEY_READ);
+  return registry.Open(nullptr, center::util::kCenterKeyName, 0, KEY_READ);
 }
 
 // A text value of the center's key; throws the registry's exception.
@@ -440,7 +439,7 @@ int CUtilFunc::UpdateSaveToDir(CString& dir) {
     CRegistry registry;
     registry.InitMode(CRegistry::MODE_PRODUCT);
     DWORD disposition = 0;
-    registry.Create(disposition, nullptr, kCenterKey, 0, KEY_ALL_ACCESS);
+    registry.Create(disposition, nullptr, center::util::kCenterKeyName, 0, KEY_ALL_ACCESS);
     registry.Write(kLastSaveToDir, reinterpret_cast<const BYTE*>(static_cast<LPCSTR>(dir)),
                    static_cast<DWORD>(dir.GetLength()) + 1, REG_SZ);
   } catch (CRegistryException* error) {
