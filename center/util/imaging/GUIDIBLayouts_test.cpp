@@ -1,4 +1,5 @@
 #include "center/util/imaging/GUIDIB.h"
+#include "center/util/imaging/testing/ImagingTesting.h"
 
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
@@ -10,6 +11,8 @@
 #include <vector>
 
 namespace guidib_layouts {
+
+using center::util::testing::pixelOf;
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
@@ -38,28 +41,7 @@ HGLOBAL solidDib(int w, int h, COLORREF colour, WORD bits = 24) {
   return block;
 }
 
-COLORREF pixelOf(HBITMAP bitmap, int x, int y) {
-  HDC dc = CreateCompatibleDC(nullptr);
-  const HGDIOBJ old = SelectObject(dc, bitmap);
-  const COLORREF colour = GetPixel(dc, x, y);
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  return colour;
-}
-
-class GUIDIBLayoutTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    m_screen = GetDC(nullptr);
-    m_dc.Attach(m_screen);
-  }
-  void TearDown() override {
-    m_dc.Detach();
-    ReleaseDC(nullptr, m_screen);
-  }
-  HDC m_screen = nullptr;
-  CDC m_dc;
-};
+using GUIDIBLayoutTest = center::util::testing::ScreenDcTest;
 
 TEST_F(GUIDIBLayoutTest, PostersShowWholeWhiteCutsBetweenBrokenBlackOnes) {
   const struct {

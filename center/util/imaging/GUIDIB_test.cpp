@@ -1,4 +1,5 @@
 #include "center/util/imaging/GUIDIB.h"
+#include "center/util/imaging/testing/ImagingTesting.h"
 
 #include "platform/base/base.h"
 #include "platform/gdi/gdi.h"
@@ -15,6 +16,8 @@
 #include <vector>
 
 namespace {
+
+using center::util::testing::pixelOf;
 
 using Painter = std::function<COLORREF(int x, int y)>;
 
@@ -115,15 +118,6 @@ Size bitmapSize(HBITMAP bitmap) {
   return {info.bmWidth, info.bmHeight};
 }
 
-COLORREF pixelOf(HBITMAP bitmap, int x, int y) {
-  HDC dc = CreateCompatibleDC(nullptr);
-  const HGDIOBJ old = SelectObject(dc, bitmap);
-  const COLORREF colour = GetPixel(dc, x, y);
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  return colour;
-}
-
 bool near(COLORREF a, COLORREF b, int tolerance) {
   return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
          std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
@@ -153,19 +147,12 @@ void expectQuadrants(HBITMAP bitmap, Size size, const std::string& what) {
   }
 }
 
-class GUIDIBTest : public ::testing::Test {
+class GUIDIBTest : public center::util::testing::ScreenDcTest {
  protected:
-  void SetUp() override {
-    m_screen = GetDC(nullptr);
-    m_dc.Attach(m_screen);
-  }
   void TearDown() override {
-    m_dc.Detach();
-    ReleaseDC(nullptr, m_screen);
+    ScreenDcTest::TearDown();
     platform::setImageByteLimit(std::size_t{1} << 30);
   }
-  HDC m_screen = nullptr;
-  CDC m_dc;
 };
 
 TEST_F(GUIDIBTest, AMillionPixelsLoadAtATenthAndFewerWhole) {
