@@ -316,7 +316,7 @@ namespace center::util {
 CString pathInTemplateFolder(const CString& templatePath, const char* path) {
   if (path == nullptr || *path == '\0') return CString();
   std::string full;
-  if (fullWindowsPath(templatePath.str(), full) != 0) return CString();
+  if (platform::fullWindowsPath(templatePath.str(), full) != 0) return CString();
   const std::size_t slash = full.find_last_of('\\');
   if (slash == std::string::npos) return CString();
   const std::string folder = full.substr(0, slash);

@@ -40,7 +40,7 @@ int CQZVTemplateList::LoadTemplatesFromFile(CString path, unsigned long reserved
   // path so that no other folder is searched.
   std::string full;
   CString library;
-  if (lower.Right(3) == "gdf" && fullWindowsPath(path.str(), full) == 0 && full.size() > 4) {
+  if (lower.Right(3) == "gdf" && platform::fullWindowsPath(path.str(), full) == 0 && full.size() > 4) {
     library = CString(full.substr(0, full.size() - 4).c_str()) + ".dll";
     library.MakeLower();
   }

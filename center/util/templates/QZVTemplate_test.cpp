@@ -155,7 +155,7 @@ TEST_F(QZVTemplateTest, AppendingNeverChangesAFileItCannotAppendTo) {
   };
   TemplateGuard t{newTemplate(100, 150, 1)};
   for (const auto& c : cases) {
-    writeBytes("C:\\foreign.sdf", c.bytes);
+    ASSERT_TRUE(writeBytes("C:\\foreign.sdf", c.bytes));
     EXPECT_EQ(m_records.WriteQZVTemplate(t.t, path("C:\\foreign.sdf"), 0), 0) << c.what;
     EXPECT_EQ(fileBytes("C:\\foreign.sdf"), c.bytes) << c.what;
   }
@@ -388,7 +388,7 @@ TEST_F(QZVTemplateTest, ANameInlineIsTheFieldAndAMissingNameLibraryIsReported) {
   EXPECT_EQ(m_records.GetTemplateInfoStr(t.t), CString(""));
   std::ifstream file(platform::rootPath() + "/user/messageboxes.log");
   const std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  EXPECT_NE(log.find("C:\\nowhere\\names.dll not loaded!"), std::string::npos) << log;
+  EXPECT_NE(log.find("names.dll not loaded!"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "center/util/templates/QZVTemplate.h"
 #include "platform/base/base.h"
+#include "platform/files/files.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -86,9 +87,13 @@ inline std::vector<char> fileBytes(const std::string& windowsPath) {
   return std::vector<char>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
-inline void writeBytes(const std::string& windowsPath, const std::vector<char>& bytes) {
-  std::ofstream file(hostPath(windowsPath), std::ios::binary | std::ios::trunc);
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+inline bool writeBytes(const std::string& windowsPath, const std::vector<char>& bytes) {
+  HANDLE file = CreateFileA(windowsPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) != FALSE;
+  CloseHandle(file);
+  return ok && written == bytes.size();
 }
 
 }  // namespace center::util::testing
