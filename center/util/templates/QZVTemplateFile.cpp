@@ -85,6 +85,9 @@ class FieldWriter {
     value(from.right);
     value(from.bottom);
   }
+  void bytes(const void* from, int count) {
+    if (count > 0) m_archive.Write(from, static_cast<UINT>(count));
+  }
   void text(const char* from, int length) {
     if (from == nullptr || length < 0) length = 0;
     value(length);
@@ -202,7 +205,7 @@ void writeItem(FieldWriter& out, const TemplateItem& item) {
   out.value(item.iZorder);
   const int clipSize = item.iclipSize < 0 ? 0 : (item.iclipSize > kClipSlot ? kClipSlot : item.iclipSize);
   out.value(clipSize);
-  if (clipSize > 0) out.value(item.clipHrgn);
+  out.bytes(item.clipHrgn, clipSize);
   out.value(item.dwRgnType);
   out.rect(item.rgnFRect);
   out.text(nullptr, 0);

@@ -257,6 +257,26 @@ TEST_F(QZVTemplateTest, TheNameFieldIsTerminatedAndLongClipDataIsPassedOver) {
   EXPECT_EQ(read.block[0].lpTemplateItemArray[0].dwRgnType, 77u) << "the fields after the clip data are in place";
 }
 
+TEST_F(QZVTemplateTest, ClipDataOfEverySizeTheSlotHoldsReadsBack) {
+  for (int size = 0; size <= 4; ++size) {
+    TemplateGuard t{newTemplate(100, 150, 2)};
+    TemplateItem& item = t.t->lpTemplateItemArray[0];
+    item.iclipSize = size;
+    std::memcpy(item.clipHrgn, "\x0A\x0B\x0C\x0D", 4);
+    item.dwRgnType = 3;
+    t.t->lpTemplateItemArray[1].iZorder = 42;
+    ASSERT_EQ(m_records.WriteQZVTemplate(t.t, path("C:\\clips.sdf"), 1), 1);
+    ReadGuard read;
+    read.count = m_records.ReadQZVTemplate(&read.block, path("C:\\clips.sdf"));
+    ASSERT_EQ(read.count, 1) << size;
+    const TemplateItem& back = read.block[0].lpTemplateItemArray[0];
+    EXPECT_EQ(back.iclipSize, size);
+    EXPECT_EQ(std::memcmp(back.clipHrgn, "\x0A\x0B\x0C\x0D", static_cast<std::size_t>(size)), 0) << size;
+    EXPECT_EQ(back.dwRgnType, 3u) << size;
+    EXPECT_EQ(read.block[0].lpTemplateItemArray[1].iZorder, 42) << size << ": the next frame is in place";
+  }
+}
+
 TEST(TemplatePathsTest, PathsFromAFileStayInsideTheTemplatesFolder) {
   const struct {
     const char* path;
