@@ -4,10 +4,12 @@
 #include "center/util/templates/FilledTemplateList.h"
 #include "center/util/templates/testing/TemplateTesting.h"
 #include "platform/files/files.h"
+#include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -181,6 +183,53 @@ TEST(DemoTemplatesTest, TheCenterListsTheDemoLayoutsByName) {
                                                    "Photo with a caption", "Four photos"}));
   EXPECT_EQ(list.GenerateCurrentTemplateList(kPhoto4x6, 1, 0, folder), 2);
   EXPECT_EQ(names(list), (std::vector<std::string>{"Postcard with a greeting", "Borderless 4 x 6 photo"}));
+}
+
+// The demo templates with a photo in every picture frame: each frame shows
+// its photo. With PNQT_GALLERY set, each page and its icon are kept there
+// as pictures for a person to look at.
+TEST(DemoTemplatesTest, EveryPictureFrameOfTheDemoTemplatesShowsItsPhoto) {
+  HGLOBAL photo = center::testing::makeDib(160, 120, 96);
+  ASSERT_TRUE(center::testing::writeBmp("C:\\photo.bmp", photo));
+  GlobalFree(photo);
+  const char* gallery = std::getenv("PNQT_GALLERY");
+  CQZVTemplateDIB renderer;
+  for (const char* file : {"Photos.sdf", "Layouts.gdf"}) {
+    CQZVTemplate records;
+    ReadGuard read;
+    read.count = records.ReadQZVTemplate(&read.block, path(std::string(kDemoFolder) + "\\" + file));
+    ASSERT_GT(read.count, 0) << file;
+    for (int i = 0; i < read.count; ++i) {
+      QZVTemplate& t = read.block[i];
+      for (int f = 0; f < t.iNumTemplateItems; ++f) {
+        TemplateItem& item = t.lpTemplateItemArray[f];
+        if (item.dwType != kTemplateItemPicture) continue;
+        center::util::testing::setPath(item, "C:\\photo.bmp");
+        item.cropFRect = FRECT{0, 0, 160, 120};
+      }
+      HGLOBAL page = renderer.CreateTemplateDIB(&t);
+      ASSERT_NE(page, nullptr) << file << " " << i;
+      const double scale = t.iResolution * 0.0394;
+      for (int f = 0; f < t.iNumTemplateItems; ++f) {
+        const TemplateItem& item = t.lpTemplateItemArray[f];
+        if (item.dwType != kTemplateItemPicture) continue;
+        const int x = static_cast<int>((item.outFRect.left + item.outFRect.right) / 2 * scale);
+        const int y = static_cast<int>((item.outFRect.top + item.outFRect.bottom) / 2 * scale);
+        EXPECT_NE(center::testing::dibPixel(page, x, y), 0xFFFFFFu) << file << " template " << i << " frame " << f;
+      }
+      if (gallery != nullptr) {
+        const std::string name = std::string(gallery) + "/center-template-" + std::to_string(t.dwTemplateID);
+        HBITMAP bitmap = renderer.DIB2DDB(page);
+        EXPECT_EQ(platform::saveBitmapAsPng(bitmap, name + ".png"), 0u);
+        DeleteObject(bitmap);
+        HBITMAP icon = nullptr;
+        ASSERT_EQ(records.CreateIconFromTemplate(&icon, &t, 64), 1);
+        EXPECT_EQ(platform::saveBitmapAsPng(icon, name + "-icon.png"), 0u);
+        DeleteObject(icon);
+      }
+      GlobalFree(page);
+    }
+  }
 }
 
 TEST(FilledTemplateListTest, PagesAreHeldInOrderAndOnlyValidIndicesChange) {
