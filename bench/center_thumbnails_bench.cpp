@@ -4,6 +4,8 @@
 // GDI+'s reduced decoding, its thumbnail and the screen bitmap), beside the
 // raw baseline of the same run, the layer's codecs alone: each file read,
 // decoded at an eighth by the JPEG decoder and box-averaged to 100 x 75.
+// The toolkit's check of each file alone is timed too: it is where the
+// thumbnails' time beyond the baseline goes.
 #include "center/util/imaging/ThumbNail.h"
 #include "platform/files/files.h"
 #include "platform/gdi/gdi.h"
@@ -97,6 +99,22 @@ void DecodeAndScaleWithTheLayersCodecs(benchmark::State& state) {
   state.counters["photos"] = static_cast<double>(made);
 }
 BENCHMARK(DecodeAndScaleWithTheLayersCodecs)->Unit(benchmark::kMillisecond);
+
+void ToolkitsCheckOfEachFile(benchmark::State& state) {
+  if (!photosMade()) return state.SkipWithError("the photos could not be made");
+  CIPTKInterface toolkit;
+  long valid = 0;
+  for (auto _ : state) {
+    valid = 0;
+    for (int i = 0; i < kPhotos; ++i) {
+      CString path(windowsName(i).c_str());
+      valid += toolkit.IsValidImageFile(path) ? 1 : 0;
+    }
+  }
+  if (valid != kPhotos) state.SkipWithError("a photo was refused");
+  state.counters["photos"] = static_cast<double>(valid);
+}
+BENCHMARK(ToolkitsCheckOfEachFile)->Unit(benchmark::kMillisecond);
 
 void ThumbNailsOfTheFolder(benchmark::State& state) {
   if (!photosMade()) return state.SkipWithError("the photos could not be made");

@@ -1,9 +1,13 @@
 // libFuzzer target of the template file reader: any bytes as a template
 // file in a folder of the root. What it reads stays within the records'
 // rules (texts terminated at their lengths, clip data in its slot, paths
-// inside the folder), and writes back into a file that reads again alike.
+// inside the folder), writes back into a file that reads again alike, and
+// renders (a page too large for the lowered image limit is refused) and
+// draws as an icon without harm.
 #include "center/util/templates/QZVTemplate.h"
+#include "center/util/templates/QZVTemplateDIB.h"
 #include "platform/files/files.h"
+#include "platform/gdi/gdi.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -39,6 +43,8 @@ void check(const QZVTemplate& t) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // Pages of a few megapixels at most, so that each input renders quickly.
+  platform::setImageByteLimit(8u << 20);
   CreateDirectoryA("C:\\T", nullptr);
   return 0;
 }
@@ -61,6 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::free(icon.lpPictureRects);
       std::free(icon.lpTextRects);
     }
+    HBITMAP bitmap = nullptr;
+    if (records.CreateIconFromTemplate(&bitmap, &templates[i], 64)) DeleteObject(bitmap);
+    CQZVTemplateDIB renderer;
+    if (HGLOBAL page = renderer.CreateTemplateDIB(&templates[i])) GlobalFree(page);
     if (records.WriteQZVTemplate(&templates[i], path("C:\\T\\back.sdf"), i == 0 ? 1 : 0) != 1) std::abort();
   }
   if (count > 0) {

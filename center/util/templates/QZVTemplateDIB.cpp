@@ -342,7 +342,7 @@ int CQZVTemplateDIB::GetText(HDC dc, QZVTemplate* t, int index, RectF& out, Rect
   HBITMAP bitmap = compatibleBitmap(dc, boxW, boxH);
   if (bitmap == nullptr) return 0;
   // The font's own slant turns the frame instead (the copy's, not the caller's).
-  item.iRotation += item.LogFont.lfOrientation / 10;
+  item.iRotation = static_cast<int>((static_cast<long long>(item.iRotation) + item.LogFont.lfOrientation / 10) % 360);
   item.LogFont.lfEscapement = 0;
   item.LogFont.lfOrientation = 0;
   {
@@ -417,9 +417,12 @@ void CQZVTemplateDIB::drawFrame(HDC dc, QZVTemplate& t, int index) {
     Gdiplus::GdipFillRectangle(graphics.get(), brush, frame.X, frame.Y, frame.Width, frame.Height);
     Gdiplus::GdipDeleteBrush(brush);
   }
-  if (content && m_pCurrent != nullptr && src.Width >= 1 && src.Height >= 1) {
+  const bool drawable = withinPixels(src.X) && withinPixels(src.Y) && withinPixels(src.Width) &&
+                        withinPixels(src.Height) && src.Width >= 1 && src.Height >= 1 && frame.Width >= 1 &&
+                        frame.Height >= 1;
+  if (content && m_pCurrent != nullptr && drawable) {
     Gdiplus::GdipTranslateWorldTransform(graphics.get(), frame.X, frame.Y, Gdiplus::MatrixOrderPrepend);
-    Gdiplus::GdipRotateWorldTransform(graphics.get(), static_cast<float>(-item.iRotation), Gdiplus::MatrixOrderPrepend);
+    Gdiplus::GdipRotateWorldTransform(graphics.get(), -static_cast<float>(item.iRotation), Gdiplus::MatrixOrderPrepend);
     const ColourKey key;
     const Gdiplus::GpImageAttributes* attributes = item.bkMode == 1 ? key.get() : nullptr;
     const float ow = frame.Width, oh = frame.Height;
@@ -453,9 +456,10 @@ void CQZVTemplateDIB::drawFrame(HDC dc, QZVTemplate& t, int index) {
                                    from.Width, from.Height, Gdiplus::UnitPixel, attributes, nullptr, nullptr);
     Gdiplus::GdipResetWorldTransform(graphics.get());
   }
-  if (item.bBorder == 1) {
-    const float half = static_cast<float>(item.iBorderWidth) / 2;
-    const RectF border{frame.X - half, frame.Y - half, frame.Width + 2 * half, frame.Height + 2 * half};
+  const float half = static_cast<float>(item.iBorderWidth) / 2;
+  const RectF border{frame.X - half, frame.Y - half, frame.Width + 2 * half, frame.Height + 2 * half};
+  if (item.bBorder == 1 && withinPixels(border.X) && withinPixels(border.Y) && withinPixels(border.Width) &&
+      withinPixels(border.Height)) {
     Gdiplus::GpPen* pen = nullptr;
     if (Gdiplus::GdipCreatePen1(opaque(item.rgbBorder), static_cast<float>(std::max(item.iBorderWidth, 0)),
                                 Gdiplus::UnitPixel, &pen) == Gdiplus::Ok) {

@@ -268,6 +268,28 @@ TEST_F(QZVTemplateDIBTest, APageNoBitmapCanHoldIsRefused) {
   EXPECT_EQ(at(dib, 50, 25), kPageColour);
 }
 
+// Numbers a damaged file may hold: the page renders, the frames draw what
+// they can, and nothing overflows.
+TEST_F(QZVTemplateDIBTest, FramesWithExtremeNumbersRenderWithoutHarm) {
+  const struct {
+    const char* what;
+    void (*set)(TemplateItem&);
+  } cases[] = {
+      {"the largest turn and the font's own", [](TemplateItem& i) { i.iRotation = 2147483647; i.LogFont.lfOrientation = 2147483647; }},
+      {"the smallest turn", [](TemplateItem& i) { i.iRotation = -2147483647 - 1; }},
+      {"a border wider than the page", [](TemplateItem& i) { i.bBorder = 1; i.iBorderWidth = 2147483647; }},
+      {"a negative border", [](TemplateItem& i) { i.bBorder = 1; i.iBorderWidth = -2147483647 - 1; }},
+      {"a turn of the text by the largest angle", [](TemplateItem& i) { i.iRotationImageText = 2147483647; }},
+      {"a frame turned inside out", [](TemplateItem& i) { i.outFRect = FRECT{90, 90, 10, 10}; }},
+  };
+  for (const auto& c : cases) {
+    TemplateGuard t{page(1)};
+    colourFrame(t.t->lpTemplateItemArray[0], FRECT{10, 10, 90, 90}, RGB(255, 0, 0), 0);
+    c.set(t.t->lpTemplateItemArray[0]);
+    EXPECT_NE(render(t.t), nullptr) << c.what;
+  }
+}
+
 TEST(QZVTemplateDIBStepsTest, AnglesBecomeQuarterTurns) {
   const struct {
     int angle, expected;
