@@ -5,6 +5,7 @@
 #include "center/util/templates/testing/TemplateTesting.h"
 #include "platform/files/files.h"
 #include "platform/gdi/gdi.h"
+#include "platform/modules/modules.h"
 #include "platform/user/user.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,8 @@ TEST_F(QZVTemplateListTest, TheCurrentListTakesTheTemplatesOfAPaperAndKind) {
     EXPECT_EQ(list.GenerateCurrentTemplateList(c.paper, c.kind, 0, m_folder), static_cast<int>(c.expected.size()));
     EXPECT_EQ(names(list), c.expected) << c.paper << " " << c.kind;
     EXPECT_EQ(list.GetTemplateIconImageList()->GetImageCount(), static_cast<int>(c.expected.size()));
+    // The name library was read as a data file: none of its code was loaded.
+    EXPECT_EQ(GetModuleHandleA("C:\\T\\b.dll"), nullptr);
   }
 }
 

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -391,6 +393,28 @@ TEST_F(QZVTemplateTest, TheIconDrawsThePageFramedWithGreyPicturesAndBlackTexts) 
   EXPECT_EQ(pixelOf(icon, 48, 48), RGB(0, 0, 0)) << "a text frame";
   EXPECT_EQ(pixelOf(icon, 32, 32), RGB(255, 255, 255)) << "the page between them";
   DeleteObject(icon);
+}
+
+TEST_F(QZVTemplateTest, TheDumpListsTheTemplateThenEachFrameWhileTheAnswerIsYes) {
+  TemplateGuard t{fullTemplate(5)};
+  for (const char* answer : {"no", "yes"}) {
+    platform::setRootSetting("messagebox", answer);
+    m_records.DumpQZVTemplate(t.t);
+  }
+  std::ifstream file(platform::rootPath() + "/user/messageboxes.log");
+  const std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  // "no": the template only; "yes": the template and both frames.
+  std::size_t templates = 0, frames = 0;
+  for (std::size_t at = log.find("DumpQZVTemplate"); at != std::string::npos; at = log.find("DumpQZVTemplate", at + 1))
+    ++templates;
+  for (std::size_t at = log.find("DumpTemplateItem"); at != std::string::npos; at = log.find("DumpTemplateItem", at + 1))
+    ++frames;
+  EXPECT_EQ(templates, 2u) << log;
+  EXPECT_EQ(frames, 2u) << log;
+  EXPECT_NE(log.find("Yes to see TemplateItems of this QZVTemplate"), std::string::npos);
+  EXPECT_NE(log.find("RGB( 9, 8, 7 )"), std::string::npos) << "the border colour";
+  EXPECT_NE(log.find("Summer 2026"), std::string::npos) << "the text frame";
+  EXPECT_NE(log.find("0.00, 0.00, 640.00, 480.00"), std::string::npos) << "the picture's cut-out";
 }
 
 TEST_F(QZVTemplateTest, TheLastUsedTemplateIsRemembered) {
