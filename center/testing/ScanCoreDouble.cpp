@@ -3,29 +3,6 @@
 
 #include "scan/core/ScanRecords.h"
 
-namespace center::testing {
-
-void ScanCoreScript::reset() {
-  std::lock_guard<std::mutex> hold(lock);
-  capabilityCode = 0;
-  capability = AIO_CAPABILITIES{};
-  capability.lNumSources = 1;
-  capability.lFeederIndex = 1;
-  capability.sources[0].lPreviewResolution = 75;
-  capability.sources[0].lBWThreshold = 120;
-  capability.sources[0].lUsableWidth = 8500;
-  capability.sources[0].lUsableLength = 11700;
-  statuses.clear();
-  memoryCode = 0;
-  sendCodes.clear();
-  sendProgress.clear();
-  calls.clear();
-  sends.clear();
-  callbackAnswers.clear();
-}
-
-}  // namespace center::testing
-
 namespace {
 
 using center::testing::ScanCoreScript;

@@ -48,7 +48,24 @@ struct ScanCoreScript {
 
   ScanCoreScript() { reset(); }
   // A glass of 8.5 x 11.7 inches, preview 75, threshold 120, no feeder.
-  void reset();
+  void reset() {
+    std::lock_guard<std::mutex> hold(lock);
+    capabilityCode = 0;
+    capability = AIO_CAPABILITIES{};
+    capability.lNumSources = 1;
+    capability.lFeederIndex = 1;
+    capability.sources[0].lPreviewResolution = 75;
+    capability.sources[0].lBWThreshold = 120;
+    capability.sources[0].lUsableWidth = 8500;
+    capability.sources[0].lUsableLength = 11700;
+    statuses.clear();
+    memoryCode = 0;
+    sendCodes.clear();
+    sendProgress.clear();
+    calls.clear();
+    sends.clear();
+    callbackAnswers.clear();
+  }
   std::vector<std::string> recorded() {
     std::lock_guard<std::mutex> hold(lock);
     return calls;
