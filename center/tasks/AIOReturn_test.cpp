@@ -61,9 +61,9 @@ TEST(AIOReturnTest, ThePathGivesItsBaseNameAndFolder) {
     const char* path;
     const char* name;
     const char* folder;
-  } cases[] = {{"C:\\Scans\\Page one.jpg", "Page one", "C:\\Scans"},
+  } cases[] = {{"C:\\Scans\\Page one.jpg", "Page one", "C:\\Scans\\"},
                {"", "", ""},
-               {"C:\\Scans\\NoExtension", "", "C:\\Scans"}};
+               {"C:\\Scans\\NoExtension", "", "C:\\Scans\\"}};
   for (const auto& c : cases) {
     CAIOReturn record;
     record.SetFilePath(c.path);

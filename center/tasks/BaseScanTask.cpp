@@ -178,11 +178,14 @@ int CBaseScanTask::ShowMemoryError(int result) {
 }
 
 int CBaseScanTask::ShowFileSizeWarning() {
+  double size = -1;
+  FILE_SIZE_UNIT unit = FILE_SIZE_KILOBYTES;
+  if (!EstimateFileSize(size, unit)) return TranslateWarningResult(AIO_DLG_YES);
+  // The record's layout packs the size at byte 4: filled by value.
   AIO_SIZE_WARNING warning{};
-  warning.dSize = -1;
-  warning.unit = FILE_SIZE_KILOBYTES;
-  if (!EstimateFileSize(warning.dSize, warning.unit)) return TranslateWarningResult(AIO_DLG_YES);
   warning.bFileDestination = IsFileDestination();
+  warning.dSize = size;
+  warning.unit = unit;
   return TranslateWarningResult(m_dlgHandler.DisplayTaskDlg(AIO_DLG_FILE_SIZE_WARNING, 1, nullptr, &warning));
 }
 
