@@ -8,6 +8,7 @@
 
 #include "center/tasks/AIOTaskTypes.h"
 #include "platform/classlib/classlib.h"
+#include "scan/core/ScanCore.h"
 
 // The job-status window's messages.
 inline constexpr DWORD JSW_DATA_INIT = 1424;
@@ -15,7 +16,7 @@ inline constexpr DWORD JSW_DATA_UPDATE = 1425;
 inline constexpr DWORD JSW_DATA_FINISHED = 1426;
 inline constexpr UINT JSW_MSG_CANCEL_REQUEST = 1427;  // from the status window
 inline constexpr UINT JSW_MSG_CANCELLED = 1428;       // to the status window
-inline constexpr int AIO_PROGRESS_CANCELLED = -25;
+inline constexpr int AIO_PROGRESS_CANCELLED = SC_JOB_STATUS_CANCEL;
 
 // What each status message carries (20 bytes).
 struct JSW_MESSAGE_BLOCK {

@@ -6,7 +6,8 @@
 // messages) once an update reaches the percent of the root's setting
 // "jobstatus.cancelat". With "jobstatus.window" = "none" it starts and ends
 // without a window. It ends after the finished (1426) or cancelled (1428)
-// message, or when nothing came for a minute.
+// message, when nothing came for a minute, or three seconds after it asked
+// to cancel.
 #include "platform/base/base.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/user.h"
@@ -22,6 +23,7 @@ constexpr UINT kCancelled = 1428;
 constexpr DWORD kFinished = 1426;
 constexpr UINT_PTR kIdleTimer = 1;
 constexpr UINT kIdleMilliseconds = 60000;
+constexpr UINT kAfterCancelMilliseconds = 3000;
 
 int cancelAt = 0;
 bool cancelAsked = false;
@@ -44,11 +46,13 @@ LRESULT CALLBACK hostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       for (int i = 0; i < 4; ++i) line += "\t" + std::to_string(block[i]);
       line += "\t" + std::string(block[4] ? "window" : "none");
       record(line);
-      SetTimer(window, kIdleTimer, kIdleMilliseconds, nullptr);
+      if (!cancelAsked) SetTimer(window, kIdleTimer, kIdleMilliseconds, nullptr);
       if (data->dwData == 1425 && cancelAt > 0 && !cancelAsked && static_cast<int>(block[0]) >= cancelAt) {
         cancelAsked = true;
         PostMessageA(reinterpret_cast<HWND>(static_cast<UINT_PTR>(block[4])), kCancelRequest, 0, 0);
         record("asked to cancel");
+        // The task stops; it may not say so: the host ends soon all the same.
+        SetTimer(window, kIdleTimer, kAfterCancelMilliseconds, nullptr);
       }
       if (data->dwData == kFinished) PostMessageA(window, WM_CLOSE, 0, 0);
       return TRUE;
