@@ -32,9 +32,8 @@ void TaskDoTask(benchmark::State& state) {
     CAIOReturn result;
     const int answer = task.DoTask(&result);
     if (answer != AIO_TASK_SUCCESS) {
-      state.SkipWithError(("DoTask answered " + std::to_string(answer) + ", SendImage " +
-                           std::to_string(result.GetHResult()))
-                              .c_str());
+      state.SkipWithError(
+          ("DoTask answered " + std::to_string(answer) + ", SendImage " + std::to_string(result.GetHResult())).c_str());
       break;
     }
   }

@@ -49,8 +49,7 @@ void writeDword(CRegistry& registry, const char* name, DWORD value) {
 }
 
 bool isArea(const AIO_SCAN_AREA& area, float value) {
-  return area.left == value && area.top == value && area.width == value && area.height == value &&
-         area.memoryHint == 0;
+  return area.left == value && area.top == value && area.width == value && area.height == value && area.memoryHint == 0;
 }
 
 }  // namespace
@@ -128,15 +127,14 @@ BOOL CAIOBaseTask::LoadScanCore() {
   if (m_hScanCore) return TRUE;
   m_hScanCore = LoadLibraryA(path);
   if (!m_hScanCore) return FALSE;
-  m_pfnCreateSCObject = reinterpret_cast<CreateSCObjectFunction>(GetProcAddress(m_hScanCore, "CreateSCObject"));
-  m_pfnDestroySCObject = reinterpret_cast<DestroySCObjectFunction>(GetProcAddress(m_hScanCore, "DestroySCObject"));
+  m_pfnCreateSCObject = center::tasks::entryOf<CreateSCObjectFunction>(m_hScanCore, "CreateSCObject");
+  m_pfnDestroySCObject = center::tasks::entryOf<DestroySCObjectFunction>(m_hScanCore, "DestroySCObject");
   return m_pfnCreateSCObject && m_pfnDestroySCObject;
 }
 
 BOOL CAIOBaseTask::CreateScanObjects(DWORD flags) {
   if (!LoadScanCore() || !m_pfnCreateSCObject) return FALSE;
-  if (!m_pScanCore && !(m_pScanCore = static_cast<CScanCore*>(m_pfnCreateSCObject(SC_OBJECT_SCAN_CORE))))
-    return FALSE;
+  if (!m_pScanCore && !(m_pScanCore = static_cast<CScanCore*>(m_pfnCreateSCObject(SC_OBJECT_SCAN_CORE)))) return FALSE;
   if ((flags & AIO_CREATE_IMAGE_INFO) && !m_pImageInfo &&
       !(m_pImageInfo = static_cast<CImageInfo*>(m_pfnCreateSCObject(SC_OBJECT_IMAGE_INFO))))
     return FALSE;

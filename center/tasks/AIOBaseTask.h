@@ -45,8 +45,8 @@ class CAIOBaseTask {
   virtual int SetTaskParams(int colorKind, AIO_SCAN_AREA area, int resolution, int queryKind);
   virtual int SetTaskParams(CFilledTemplateList* pages, DEVMODEA* devmode, AIO_SCAN_AREA area, int resolution,
                             int brightness, AIO_SCAN_INTENT intent, int colorClass, const char* printer);
-  virtual int SetTaskParams(int intent, int use, AIO_SCAN_AREA area, int photoCount, HGLOBAL rectangles,
-                            CString folder, int dialogFlag, const char* printer);
+  virtual int SetTaskParams(int intent, int use, AIO_SCAN_AREA area, int photoCount, HGLOBAL rectangles, CString folder,
+                            int dialogFlag, const char* printer);
   virtual int SetTaskParams(int queryKind, const char* deviceName);
   virtual int SetTaskParams(int queryKind);
   virtual int SetTaskParams(HGLOBAL image, int queryKind);
@@ -61,10 +61,9 @@ class CAIOBaseTask {
   virtual int SetTaskParams(DEVMON_REQUEST_DATA* request);
   virtual int SetTaskParams(tagVIEWAPPINFO* application, CString& imagePath, int ocr);
   virtual int SetTaskParams(HGLOBAL image, CWnd* window, int colorMode, int brightness, int cropTolerance);
-  virtual int SetTaskParams(CWnd* previewWindow, int colorMode, int brightness, int cropTolerance,
-                            const char* printer);
-  virtual int SetTaskParams(int intent, int use, tagVIEWAPPINFO* application, AIO_SCAN_AREA area,
-                            const char* printer, int promptMode);
+  virtual int SetTaskParams(CWnd* previewWindow, int colorMode, int brightness, int cropTolerance, const char* printer);
+  virtual int SetTaskParams(int intent, int use, tagVIEWAPPINFO* application, AIO_SCAN_AREA area, const char* printer,
+                            int promptMode);
 
   // Kept, not owned: the caller keeps the record until the run ends.
   virtual void SetAdvancedSettingsRecord(AdvancedScanSettings* settings);

@@ -229,8 +229,8 @@ TEST_F(TaskBaseTest, TheExtensionChoosesTheOutputFileType) {
   const struct {
     const char* extension;
     int type;
-  } cases[] = {{"jpg", 2},  {"JPEG", 0}, {"bmp", 1}, {"Tif", 4}, {"png", 5},
-               {"pdf", 11}, {"TXT", 12}, {"ppt", 15}, {"", 0},   {"jpg ", 0}};
+  } cases[] = {{"jpg", 2},  {"JPEG", 0}, {"bmp", 1},  {"Tif", 4}, {"png", 5},
+               {"pdf", 11}, {"TXT", 12}, {"ppt", 15}, {"", 0},    {"jpg ", 0}};
   for (const auto& c : cases) {
     task.SetOutFileTypeFromExt(c.extension);
     EXPECT_EQ(task.SendInfo()->GetOutFileType(), c.type) << c.extension;

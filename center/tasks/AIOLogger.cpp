@@ -48,8 +48,12 @@ BOOL CAIOLogger::Record(const CString& unit, int line, Add add) {
   return Output();
 }
 
-BOOL CAIOLogger::OutputData(CImageInfo& record, const CString& unit, int line) { return OutputData(&record, unit, line); }
-BOOL CAIOLogger::OutputData(CScanInfo& record, const CString& unit, int line) { return OutputData(&record, unit, line); }
+BOOL CAIOLogger::OutputData(CImageInfo& record, const CString& unit, int line) {
+  return OutputData(&record, unit, line);
+}
+BOOL CAIOLogger::OutputData(CScanInfo& record, const CString& unit, int line) {
+  return OutputData(&record, unit, line);
+}
 BOOL CAIOLogger::OutputData(CSCSendInfo& record, const CString& unit, int line) {
   return OutputData(&record, unit, line);
 }

@@ -61,7 +61,7 @@ struct AIO_ADV_SCAN_SETTINGS {
   int bAutoCrop;
   int nAutoCropTolerance;
   AIO_SCAN_AREA area;
-  int bOcr;  // its low byte is the text-recognition flag
+  int bOcr;          // its low byte is the text-recognition flag
   int bExtraOption;  // the multi-page (feeder) flag
   int bDeskew;
   int bSharpness;

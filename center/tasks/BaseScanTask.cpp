@@ -22,9 +22,9 @@ struct TypeOfIntent {
 
 // Scan type by scan intent; other intents scan as a colour photo.
 constexpr TypeOfIntent kTypes[] = {
-    {0, SC_COLOR_RGB, 0, "COLOR_PHOTO"},       {1, SC_COLOR_GRAYSCALE, 1, "BW_PHOTO"},
+    {0, SC_COLOR_RGB, 0, "COLOR_PHOTO"},          {1, SC_COLOR_GRAYSCALE, 1, "BW_PHOTO"},
     {2, SC_COLOR_GRAYSCALE, 3, "COLOR_DOCUMENT"}, {3, SC_COLOR_RGB, 0, "COLOR_PHOTO"},
-    {4, SC_COLOR_RGB, 2, "COLOR_DOCUMENT"},    {5, SC_COLOR_RGB, 4, "ADVANCED"},
+    {4, SC_COLOR_RGB, 2, "COLOR_DOCUMENT"},       {5, SC_COLOR_RGB, 4, "ADVANCED"},
 };
 
 bool isMemoryError(int code) { return code <= SC_ERROR_IMAGE_BOUND && code >= SC_ERROR_VIRTUAL_MEMORY; }
@@ -104,8 +104,8 @@ void CBaseScanTask::SetSendInfo() {
 }
 
 BOOL CBaseScanTask::TranslateSettings() {
-  const BOOL made = CreateScanObjects(AIO_CREATE_IMAGE_INFO | AIO_CREATE_SCAN_INFO | AIO_CREATE_SEND_INFO |
-                                      AIO_CREATE_PROGRESS);
+  const BOOL made =
+      CreateScanObjects(AIO_CREATE_IMAGE_INFO | AIO_CREATE_SCAN_INFO | AIO_CREATE_SEND_INFO | AIO_CREATE_PROGRESS);
   if (made) {
     SetScanInfo();
     SetImageInfo();
@@ -192,9 +192,10 @@ int CBaseScanTask::ShowFileSizeWarning() {
 int CBaseScanTask::TranslateWarningResult(int answer) {
   if (answer == AIO_DLG_NOTHING_SHOWN) return AIO_TASK_FAILURE;
   if (answer == AIO_DLG_FAILED) {
-    m_logger.OutputData("Scan warning dialog failed to display. Possible reasons of                          the failure "
-                        "are lack of memory or NULL pointer passed into                          the constructor\n",
-                        kScanTaskUnit, 1092);
+    m_logger.OutputData(
+        "Scan warning dialog failed to display. Possible reasons of                          the failure "
+        "are lack of memory or NULL pointer passed into                          the constructor\n",
+        kScanTaskUnit, 1092);
     return AIO_TASK_FAILURE;
   }
   if (answer == AIO_DLG_ALTERNATIVE) return AIO_TASK_SIZE_WARNING_ALTERNATIVE;
@@ -231,7 +232,7 @@ int CBaseScanTask::HandleScanResult(int code, int fallback, int argument) {
   }
   if (code == SC_ERROR_ATTENTION)
     return m_dlgHandler.DisplayTaskDlg(AIO_DLG_DEVICE_ATTENTION, argument) == AIO_DLG_GO_ON ? AIO_TASK_SCAN_AGAIN
-                                                                                          : AIO_TASK_FAILURE;
+                                                                                            : AIO_TASK_FAILURE;
   const int handled = HandleMemoryStatus(code);
   return handled == AIO_TASK_SUCCESS ? fallback : handled;
 }

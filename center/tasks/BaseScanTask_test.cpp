@@ -39,7 +39,7 @@ class ScanTaskTest : public ::testing::Test {
 TEST_F(ScanTaskTest, TheScanUseChoosesTheResolution) {
   const struct {
     int use, dpi;
-  } cases[] = {{-1, 150}, {0, 150}, {1, 150}, {2, 200}, {3, 100}, {4, 200}, {5, 72},
+  } cases[] = {{-1, 150}, {0, 150}, {1, 150}, {2, 200}, {3, 100},  {4, 200},  {5, 72},
                {6, 300},  {7, 100}, {8, 200}, {9, 300}, {12, 150}, {600, 150}};
   for (const auto& c : cases) {
     TestScanTask task;
@@ -56,9 +56,8 @@ TEST_F(ScanTaskTest, TheScanUseChoosesTheResolution) {
 TEST_F(ScanTaskTest, TheScanIntentChoosesColourFormatAndScanType) {
   const struct {
     int intent, format, type;
-  } cases[] = {{-1, SC_COLOR_RGB, 0}, {0, SC_COLOR_RGB, 0},       {1, SC_COLOR_GRAYSCALE, 1},
-               {2, SC_COLOR_GRAYSCALE, 3}, {3, SC_COLOR_RGB, 0}, {4, SC_COLOR_RGB, 2},
-               {5, SC_COLOR_RGB, 4},  {17, SC_COLOR_RGB, 0}};
+  } cases[] = {{-1, SC_COLOR_RGB, 0}, {0, SC_COLOR_RGB, 0}, {1, SC_COLOR_GRAYSCALE, 1}, {2, SC_COLOR_GRAYSCALE, 3},
+               {3, SC_COLOR_RGB, 0},  {4, SC_COLOR_RGB, 2}, {5, SC_COLOR_RGB, 4},       {17, SC_COLOR_RGB, 0}};
   for (const auto& c : cases) {
     TestScanTask task;
     task.SetTaskParams(c.intent, 1, kWholeBed, "USB001", 1);
@@ -202,8 +201,7 @@ void setAlwaysAsk(const DWORD* value) {
   registry.InitMode(CRegistry::MODE_PRODUCT);
   DWORD disposition = 0;
   registry.Create(disposition, nullptr, "AIO", 0, KEY_ALL_ACCESS);
-  if (value)
-    registry.Write("AlwaysAskEmailFax", reinterpret_cast<const BYTE*>(value), sizeof *value, REG_DWORD);
+  if (value) registry.Write("AlwaysAskEmailFax", reinterpret_cast<const BYTE*>(value), sizeof *value, REG_DWORD);
   registry.Close();
 }
 
@@ -232,13 +230,10 @@ TEST_F(ScanTaskTest, ThePagePromptModeChoosesTheQuestion) {
     std::vector<unsigned> kinds;
     DWORD storedAfter;
   } cases[] = {
-      {AIO_PROMPT_YES_NO, nullptr, 5, 5, {5}, 0xFFFFFFFF},
-      {AIO_PROMPT_YES_NO, nullptr, 6, 6, {5}, 0xFFFFFFFF},
-      {AIO_PROMPT_EMAIL_FAX, &zero, 5, 6, {}, 0},
-      {AIO_PROMPT_EMAIL_FAX, &one, 5, 5, {4}, 1},
+      {AIO_PROMPT_YES_NO, nullptr, 5, 5, {5}, 0xFFFFFFFF}, {AIO_PROMPT_YES_NO, nullptr, 6, 6, {5}, 0xFFFFFFFF},
+      {AIO_PROMPT_EMAIL_FAX, &zero, 5, 6, {}, 0},          {AIO_PROMPT_EMAIL_FAX, &one, 5, 5, {4}, 1},
       {AIO_PROMPT_EMAIL_FAX, nullptr, 5, 5, {4}, 1},  // absent: 1, written back
-      {AIO_PROMPT_SINGLE_PAGE, &one, 5, 6, {}, 1},
-      {AIO_PROMPT_NONE, &one, 5, 6, {}, 1},
+      {AIO_PROMPT_SINGLE_PAGE, &one, 5, 6, {}, 1},         {AIO_PROMPT_NONE, &one, 5, 6, {}, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("mode " + std::to_string(c.mode));

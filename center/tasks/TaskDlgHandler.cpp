@@ -38,8 +38,7 @@ int CTaskDlgHandler::DisplayTaskDlg(int kind, int argument, LampCallback callbac
   HMODULE library = LoadDialogs();
   if (!library) return AIO_DLG_NOTHING_SHOWN;
   int answer = AIO_DLG_NOTHING_SHOWN;
-  if (auto display =
-          reinterpret_cast<DisplayTaskDlgFunction>(GetProcAddress(library, center::tasks::kDisplayTaskDlg)))
+  if (auto display = center::tasks::entryOf<DisplayTaskDlgFunction>(library, center::tasks::kDisplayTaskDlg))
     answer = display(static_cast<unsigned>(kind), argument, callback, record);
   FreeLibrary(library);
   return answer;
@@ -71,8 +70,7 @@ void CTaskDlgHandler::LampWarmingCallback(int& secondsLeft) {
 int CTaskDlgHandler::UpdateProgress(int percent) {
   HMODULE library = KeptLibrary();
   if (library && !m_pfnDisplayProgress)
-    m_pfnDisplayProgress =
-        reinterpret_cast<DisplayProgressFunction>(GetProcAddress(library, center::tasks::kDisplayProgress));
+    m_pfnDisplayProgress = center::tasks::entryOf<DisplayProgressFunction>(library, center::tasks::kDisplayProgress);
   if (!library || !m_pfnDisplayProgress) {
     m_nClosed = 1;
     return AIO_DLG_NOTHING_SHOWN;
@@ -86,8 +84,8 @@ int CTaskDlgHandler::UpdateProgress(int percent) {
 void CTaskDlgHandler::ShowThreeDProgress(int show) {
   HMODULE library = KeptLibrary();
   if (library && !m_pfnDisplayThreeDProgress)
-    m_pfnDisplayThreeDProgress = reinterpret_cast<DisplayThreeDProgressFunction>(
-        GetProcAddress(library, center::tasks::kDisplayThreeDProgress));
+    m_pfnDisplayThreeDProgress =
+        center::tasks::entryOf<DisplayThreeDProgressFunction>(library, center::tasks::kDisplayThreeDProgress);
   if (!library || !m_pfnDisplayThreeDProgress) {
     m_nClosed = 1;
     return;

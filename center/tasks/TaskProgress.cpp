@@ -79,8 +79,7 @@ void CTaskProgress::ProcessMainWndMsg() {
     if (PeekMessageA(&message, main, 0, 0, PM_REMOVE)) {
       if (message.message == JSW_MSG_CANCEL_REQUEST) m_nCancelResult = AIO_PROGRESS_CANCELLED;
       // Clicks and copied data meant for the main window wait until the scan ends.
-      if (message.message != WM_COPYDATA && message.message != WM_LBUTTONDOWN &&
-          message.message != WM_LBUTTONDBLCLK) {
+      if (message.message != WM_COPYDATA && message.message != WM_LBUTTONDOWN && message.message != WM_LBUTTONDBLCLK) {
         TranslateMessage(&message);
         DispatchMessageA(&message);
       }
@@ -123,8 +122,7 @@ int CTaskProgress::LaunchDORA() {
   startup.wShowWindow = SW_SHOW;
   PROCESS_INFORMATION process{};
   std::string line(static_cast<LPCSTR>(commandLine));
-  if (!CreateProcessA(program, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-    return 0;
+  if (!CreateProcessA(program, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) return 0;
   WaitForInputIdle(process.hProcess, kIdleWait);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);

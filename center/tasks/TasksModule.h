@@ -6,6 +6,7 @@
 
 #include "center/util/HiddenWnd.h"
 #include "platform/classlib/classlib.h"
+#include "platform/modules/modules.h"
 
 namespace center::tasks {
 
@@ -17,5 +18,12 @@ CString ownFolder();
 CString companionPath(const char* suffix);
 // The framework-wide hidden window's object, living as long as the library.
 CHiddenWnd& hiddenWindow();
+
+// A library's entry as the function type it is called through; null when
+// the library has none of that name.
+template <class Function>
+Function entryOf(HMODULE library, const char* name) {
+  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
+}
 
 }  // namespace center::tasks

@@ -121,22 +121,36 @@ ScanCoreScript* ScanCoreDoubleScript() { return &script(); }
 
 void* CreateSCObject(int kind) {
   switch (kind) {
-    case SC_OBJECT_SCAN_CORE: return new ScriptedCore;
-    case SC_OBJECT_IMAGE_INFO: return static_cast<CImageInfo*>(new scan::ImageInfo);
-    case SC_OBJECT_SCAN_INFO: return static_cast<CScanInfo*>(new scan::ScanInfo);
-    case SC_OBJECT_SEND_INFO: return static_cast<CSCSendInfo*>(new scan::SendInfo);
-    default: return nullptr;
+    case SC_OBJECT_SCAN_CORE:
+      return new ScriptedCore;
+    case SC_OBJECT_IMAGE_INFO:
+      return static_cast<CImageInfo*>(new scan::ImageInfo);
+    case SC_OBJECT_SCAN_INFO:
+      return static_cast<CScanInfo*>(new scan::ScanInfo);
+    case SC_OBJECT_SEND_INFO:
+      return static_cast<CSCSendInfo*>(new scan::SendInfo);
+    default:
+      return nullptr;
   }
 }
 
 void DestroySCObject(int kind, void* object) {
   if (!object) return;
   switch (kind) {
-    case SC_OBJECT_SCAN_CORE: delete static_cast<ScriptedCore*>(static_cast<CScanCore*>(object)); break;
-    case SC_OBJECT_IMAGE_INFO: delete static_cast<scan::ImageInfo*>(static_cast<CImageInfo*>(object)); break;
-    case SC_OBJECT_SCAN_INFO: delete static_cast<scan::ScanInfo*>(static_cast<CScanInfo*>(object)); break;
-    case SC_OBJECT_SEND_INFO: delete static_cast<scan::SendInfo*>(static_cast<CSCSendInfo*>(object)); break;
-    default: break;
+    case SC_OBJECT_SCAN_CORE:
+      delete static_cast<ScriptedCore*>(static_cast<CScanCore*>(object));
+      break;
+    case SC_OBJECT_IMAGE_INFO:
+      delete static_cast<scan::ImageInfo*>(static_cast<CImageInfo*>(object));
+      break;
+    case SC_OBJECT_SCAN_INFO:
+      delete static_cast<scan::ScanInfo*>(static_cast<CScanInfo*>(object));
+      break;
+    case SC_OBJECT_SEND_INFO:
+      delete static_cast<scan::SendInfo*>(static_cast<CSCSendInfo*>(object));
+      break;
+    default:
+      break;
   }
 }
 

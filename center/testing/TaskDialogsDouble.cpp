@@ -43,8 +43,7 @@ extern "C" {
 
 TaskDialogsScript* TaskDialogsDoubleScript() { return &script(); }
 
-int DisplayTaskDlg(unsigned kind, int argument, void (*callback)(int&),
-                                                          void* record) {
+int DisplayTaskDlg(unsigned kind, int argument, void (*callback)(int&), void* record) {
   TaskDialogsScript& state = script();
   TaskDialogCall call;
   call.kind = kind;

@@ -18,7 +18,7 @@ Function heldEntry(const char* suffix, const char* entry) {
   const CString path = center::tasks::companionPath(suffix);
   if (path.IsEmpty()) return nullptr;
   HMODULE module = LoadLibraryA(path);
-  return module ? reinterpret_cast<Function>(GetProcAddress(module, entry)) : nullptr;
+  return module ? center::tasks::entryOf<Function>(module, entry) : nullptr;
 }
 
 std::vector<std::string> lines(const std::string& file) {

@@ -23,7 +23,7 @@ int TestScanTask::DoTask(CAIOReturn* result) {
   m_pSendInfo->SetImageOutFile(m_strOutputFile);
   SetOutFileTypeFromExt(extension);
   const int scanned = GetPagePromptMode() == AIO_PROMPT_SINGLE_PAGE ? SinglePageScan(result, "TestScanTask", 37, 1)
-                                                                      : MultiPageScan(result, "TestScanTask", 38);
+                                                                    : MultiPageScan(result, "TestScanTask", 38);
   if (scanned == AIO_TASK_SUCCESS) result->SetFilePath(m_strOutputFile);
   result->SetTaskType(AIO_TASK_SCAN_TO_FILE);
   return scanned;

@@ -85,13 +85,13 @@ TEST_F(PrintDialogTest, TheShownDialogOffersThePrintersAndGivesThePersonsChoiceO
 }
 
 TEST_F(PrintDialogTest, CancelGivesNothingAndNoError) {
-  const BOOL chosen = platform::user::testing::shownWhileDriven<BOOL>(
-      [&] { return PrintDlgA(&record); },
-      [](UiDriver& ui) {
-        HWND dialog = ui.waitFor(Query::ofText("Print"));
-        ASSERT_NE(dialog, nullptr);
-        ui.click(ui.child(dialog, IDCANCEL));
-      });
+  const BOOL chosen = platform::user::testing::shownWhileDriven<BOOL>([&] { return PrintDlgA(&record); },
+                                                                      [](UiDriver& ui) {
+                                                                        HWND dialog =
+                                                                            ui.waitFor(Query::ofText("Print"));
+                                                                        ASSERT_NE(dialog, nullptr);
+                                                                        ui.click(ui.child(dialog, IDCANCEL));
+                                                                      });
   EXPECT_FALSE(chosen);
   EXPECT_EQ(CommDlgExtendedError(), 0u);
   EXPECT_EQ(record.hDevNames, nullptr);
