@@ -3,6 +3,7 @@
 #include "center/tasks/AIOLogger.h"
 
 #include "center/testing/TaskDoubles.h"
+#include "center/testing/TestScanTask.h"
 #include "platform/registry/registry.h"
 #include "platform/user/user.h"
 
@@ -105,6 +106,57 @@ TEST_F(AIOLoggerTest, APanelRequestIsDumpedFieldByFieldWithoutItsTransport) {
     EXPECT_NE(box.find(field), std::string::npos) << field << " in " << box;
   EXPECT_NE(box.find("(char)" + std::string(260, 'N') + "\\n"), std::string::npos);
   EXPECT_EQ(box.find("Transport"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The scan core's records (the double's, which are the scan core's own).
+TEST_F(AIOLoggerTest, TheScanCoresRecordsAreDumpedWithTheirLabelsInOrder) {
+  setDebugMsg(1);
+  center::testing::TestScanTask task;
+  ASSERT_TRUE(task.CreateScanObjects(AIO_CREATE_IMAGE_INFO | AIO_CREATE_SCAN_INFO | AIO_CREATE_SEND_INFO));
+  int threshold = 77;
+  task.ImageInfo()->SetThreshold(&threshold);
+  float gamma = 2.7f;
+  task.ImageInfo()->SetGamma(&gamma);
+  task.ScanInfo()->SetScanWindow(1, 2, 3.5f, 4);
+  task.SendInfo()->SetImageOutFile("C:\\Scans\\page.jpg");
+  CAIOLogger logger;
+  EXPECT_TRUE(logger.OutputData(*task.ImageInfo(), CString("Unit"), 1));
+  EXPECT_TRUE(logger.OutputData(task.ScanInfo(), CString("Unit"), 2));
+  EXPECT_TRUE(logger.OutputData(*task.SendInfo(), CString("Unit"), 3));
+  const std::vector<std::string> boxes = center::testing::messageBoxes();
+  ASSERT_EQ(boxes.size(), 3u);
+  const struct {
+    std::size_t box;
+    std::vector<std::string> fields;  // in this order
+  } cases[] = {
+      {0,
+       {"CImageInfo: \\n\\tColor Mode: (int)2", "\\tDither Index: ", "\\tThreshold: (int)77", "\\tGamma: (int)2",
+        "\\tBrightness: ", "\\tContrast: ", "\\tInvert: ", "\\tRotate Angle: ", "\\tAuto Crop Tolerance: (int)-1000",
+        "\\tHueAngle: ", "\\tSaturation: ", "\\tSharpness: ", "\\tWhite Point: "}},
+      {1,
+       {"CScanInfo: \\n\\tStatus Callback: (int)0", "\\tRow Length InInches: (int)3",
+        "\\tWindow Height InInches: (int)4",
+        "\\tRow Length In Pixels: ", "\\tWindow Height InPixels: ", "\\tX Pos In Pixels: ", "\\tY Pos In Pixels: ",
+        "\\tX Extent In Pixels: ", "\\tY Extent In Pixels: ", "\\tBytes Per Row: "}},
+      {2,
+       {"CSCSendInfo: \\n\\tSend Destination: (int)1", "\\tInFile Name: (char)", "\\tNumber O fImages: ",
+        "\\tImage Out File: (char)C:\\\\Scans\\\\page.jpg", "\\tDo OCR: (int)0", "\\tDo Fast Path Copy: ",
+        "\\tApp Name: ", "\\tPrinter Driver Name: ", "\\tPrinter Name: ", "\\tPrint Job Name: "}},
+  };
+  for (const auto& c : cases) {
+    const std::string& box = boxes[c.box];
+    std::size_t at = box.find("Line Number");
+    ASSERT_NE(at, std::string::npos) << box;
+    for (const std::string& field : c.fields) {
+      const std::size_t found = box.find(field, at);
+      EXPECT_NE(found, std::string::npos) << field << " after " << at << " in " << box;
+      if (found != std::string::npos) at = found;
+    }
+  }
 }
 
 }  // namespace

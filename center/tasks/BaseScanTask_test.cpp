@@ -8,6 +8,7 @@
 #include "center/testing/TaskDoubles.h"
 #include "center/testing/TestScanTask.h"
 #include "platform/files/files.h"
+#include "ui/testing/OptionLibrary.h"
 #include "ui/util/CRegistry.h"
 #include "ui/util/CRegistryException.h"
 
@@ -278,6 +279,68 @@ TEST_F(ScanTaskTest, PagesAreScannedUntilThePersonSaysNo) {
   failing.SetOutputFile("C:\\Scans\\pages.pdf");
   EXPECT_EQ(failing.DoTask(&result), AIO_TASK_FAILURE);
   EXPECT_EQ(dialogs->kinds(), std::vector<unsigned>{});
+}
+
+TEST_F(ScanTaskTest, AdvancedSettingsChooseResolutionColourCropAreaAndTextRecognition) {
+  const struct {
+    int intent, autoCrop;
+    AIO_SCAN_AREA area;
+    int ocr;
+    int format, tolerance;
+    float x, y, width, height;
+    BOOL doOcr;
+  } cases[] = {
+      // Automatic crop without an area: the record's tolerance, the whole bed.
+      {0, 1, kWholeBed, 1, SC_COLOR_GRAYSCALE, 140, 0, 0, 8.5f, 11.7f, TRUE},
+      {1, 1, AIO_SCAN_AREA{0, 0, 0, 0, 0}, 0, SC_COLOR_GRAYSCALE, 140, 0, 0, 8.5f, 11.7f, FALSE},
+      // An area, or no automatic crop: cropping off, the record's area.
+      {2, 1, AIO_SCAN_AREA{1, 2, 3, 4, 0}, 0x101, SC_COLOR_RGB, SC_AUTOCROP_OFF, 1, 2, 3, 4, TRUE},
+      {2, 0, AIO_SCAN_AREA{0.5f, 0.5f, 2, 2, 0}, 0x100, SC_COLOR_RGB, SC_AUTOCROP_OFF, 0.5f, 0.5f, 2, 2, FALSE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("intent " + std::to_string(c.intent) + " crop " + std::to_string(c.autoCrop));
+    AdvancedScanSettings settings{};
+    settings.nSize = sizeof settings;
+    settings.nColorIntent = c.intent;
+    settings.nResolution = 400;
+    settings.nResolution2 = 300;
+    settings.bAutoCrop = c.autoCrop;
+    settings.nAutoCropTolerance = 140;
+    settings.area = c.area;
+    settings.bOcr = c.ocr;  // its low byte counts
+    TestScanTask task;
+    task.SetTaskParams(3, 1, kWholeBed, "USB001", 1);
+    task.SetAdvancedSettingsRecord(&settings);
+    ASSERT_TRUE(task.TranslateSettings());
+    int x = 0, y = 0;
+    task.ScanInfo()->GetResolution(&x, &y);
+    EXPECT_EQ(x, 400);
+    EXPECT_EQ(y, 300);
+    EXPECT_EQ(task.ScanInfo()->GetColorFormat(), c.format);
+    EXPECT_EQ(task.ImageInfo()->GetAutoCrop(), c.tolerance);
+    float left, top, width, height;
+    task.ScanInfo()->GetScanWindow(&left, &top, &width, &height);
+    EXPECT_FLOAT_EQ(left, c.x);
+    EXPECT_FLOAT_EQ(top, c.y);
+    EXPECT_FLOAT_EQ(width, c.width);
+    EXPECT_FLOAT_EQ(height, c.height);
+    EXPECT_EQ(task.SendInfo()->GetDoOCR() != FALSE, c.doOcr != FALSE);
+    EXPECT_EQ(task.ColorClass(), c.intent);
+  }
+}
+
+TEST_F(ScanTaskTest, PagesFromTheFeederAreScannedInOnePassWithoutAQuestion) {
+  ASSERT_TRUE(center::testing::installConfigLibrary());
+  ui::testing::OptionLibrary options("pnqtjswr.dll", {ui::testing::number("IDO_SMBTARGET", 1)});
+  scan->statuses = {{SC_STATUS_FEEDER_LOADED, 0}};
+  TestScanTask task;
+  task.SetTaskParams(3, 1, kWholeBed, "USB001", AIO_PROMPT_YES_NO);
+  task.SetOutputFile("C:\\Scans\\pages.pdf");
+  CAIOReturn result;
+  EXPECT_EQ(task.DoTask(&result), AIO_TASK_SUCCESS);
+  EXPECT_EQ(scan->sends.size(), 1u);
+  EXPECT_TRUE(dialogs->kinds().empty());
+  EXPECT_EQ(result.IsScanSourceADF(), SC_STATUS_FEEDER_LOADED);
 }
 
 class PageFilesTest : public ScanTaskTest {

@@ -6,12 +6,15 @@
 
 #include "center/tasks/TaskTexts.h"
 #include "center/tasks/TasksModule.h"
+#include "center/testing/CenterTesting.h"
 #include "center/testing/TaskDoubles.h"
 #include "center/testing/TestScanTask.h"
 #include "platform/modules/modules.h"
+#include "ui/util/CRegistry.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -128,6 +131,42 @@ TEST(TaskDlgHandlerTest, EveryLoadOfTheDialogsLibraryIsReleasedOnce) {
     EXPECT_NE(GetModuleHandleA(path), nullptr);
   }
   EXPECT_EQ(GetModuleHandleA(path), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// What the tasks read back from the dialogs that the double stands in for.
+TEST(TaskDialogsDoubleTest, TheAttachmentFaxDriverAndDeviceDialogsLeaveWhatTheTasksRead) {
+  center::testing::TaskDialogsScript* dialogs = center::testing::taskDialogsScript();
+  ASSERT_NE(dialogs, nullptr);
+  CTaskDlgHandler handler;
+  center::testing::AttachmentRecord attachment{};
+  std::strcpy(attachment.attachmentName, "C:\\Scans\\Photo 1.jpg");
+  attachment.pageNumber = 1;
+  EXPECT_EQ(handler.DisplayTaskDlg(AIO_DLG_ATTACHMENT, 1, nullptr, &attachment), 2);
+  EXPECT_STREQ(attachment.attachmentName, "Chosen.jpg");
+  EXPECT_EQ(attachment.rotation, 90);
+  EXPECT_EQ(handler.DisplayTaskDlg(AIO_DLG_ATTACHMENT, 1), 1);  // no record
+
+  ASSERT_TRUE(center::testing::installConfigLibrary());
+  EXPECT_EQ(handler.DisplayTaskDlg(AIO_DLG_FAX_DRIVER, 0), 1);
+  CRegistry registry;
+  registry.InitMode(CRegistry::MODE_PRODUCT);
+  ASSERT_TRUE(registry.Open(nullptr, "AIO", 0, KEY_READ));
+  char driver[MAX_PATH] = {};
+  DWORD size = sizeof driver - 1;
+  registry.Read(reinterpret_cast<BYTE*>(driver), &size, nullptr, "FaxDriver");
+  EXPECT_STREQ(driver, "Office Fax");
+
+  CStringList names;
+  names.AddTail("Office Scanner");
+  names.AddTail("Hall Scanner");
+  dialogs->answer(17, {5});
+  EXPECT_EQ(handler.DisplayTaskDlg(17, 1, nullptr, &names), 5);
+  EXPECT_EQ(std::string(names.GetHead()), "Hall Scanner");
+  EXPECT_EQ(dialogs->kinds(), (std::vector<unsigned>{3, 3, 7, 17}));
 }
 
 }  // namespace
