@@ -320,7 +320,7 @@ void CAIOBaseTask::SetOutFileTypeFromExt(CString extension) {
 
 int CAIOBaseTask::CheckAndTranslate(CAIOReturn* result) {
   if (!result) return AIO_TASK_NO_RESULT_RECORD;
-  return TranslateSettings() ? AIO_TASK_SUCCESS : AIO_TASK_MEMORY_ERROR_30;
+  return TranslateSettings() ? AIO_TASK_SUCCESS : AIO_TASK_SETTINGS_FAILED;
 }
 
 void CAIOBaseTask::SetupProgressCallbacks(int style, int totalPages) {

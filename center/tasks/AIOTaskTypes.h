@@ -43,6 +43,8 @@ enum AIO_TASK_TYPE : int {
 };
 
 // Results of single tasks, beside the common ones of AIO_TASK_RESULT.
+// The task's settings could not be turned into the scan core's records.
+inline constexpr int AIO_TASK_SETTINGS_FAILED = 8;
 inline constexpr int AIO_TASK_EMAIL_NOT_POSSIBLE = 13;
 inline constexpr int AIO_TASK_SIZE_WARNING_ALTERNATIVE = 14;  // the size warning's other button
 inline constexpr int AIO_TASK_DOC_MGR_CHOSEN = 15;
