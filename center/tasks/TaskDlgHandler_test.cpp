@@ -118,6 +118,8 @@ TEST(TaskDlgHandlerTest, EveryLoadOfTheDialogsLibraryIsReleasedOnce) {
   const CString path = center::tasks::companionPath(center::tasks::kDialogsSuffix);
   ASSERT_FALSE(path.IsEmpty());
   ASSERT_EQ(GetModuleHandleA(path), nullptr);
+  char before[MAX_PATH] = {};
+  GetCurrentDirectoryA(sizeof before, before);
   {
     CTaskDlgHandler handler;
     for (int i = 0; i < 3; ++i) EXPECT_EQ(handler.DisplayTaskDlg(AIO_DLG_NEXT_PAGE, 0), 2);
@@ -131,6 +133,10 @@ TEST(TaskDlgHandlerTest, EveryLoadOfTheDialogsLibraryIsReleasedOnce) {
     EXPECT_NE(GetModuleHandleA(path), nullptr);
   }
   EXPECT_EQ(GetModuleHandleA(path), nullptr);
+  // Loaded by full path: the process's current folder stays where it was.
+  char after[MAX_PATH] = {};
+  GetCurrentDirectoryA(sizeof after, after);
+  EXPECT_STREQ(after, before);
 }
 
 }  // namespace
