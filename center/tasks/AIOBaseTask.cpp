@@ -79,6 +79,26 @@ constexpr const char* kNeverHere = "You Should never get to this function!";
 
 int CAIOBaseTask::SetTaskParams(AIO_SCAN_AREA, int, const char*) { return WrongEntry(kNeverHere); }
 int CAIOBaseTask::SetTaskParams(int, AIO_SCAN_AREA, int, int) { return WrongEntry(kNeverHere); }
+int CAIOBaseTask::SetTaskParams(int, CFilledTemplateList*, CString, DEVMODEA*, float, float, RECT, RECT, const char*) {
+  return WrongEntry(kNeverHere);
+}
+int CAIOBaseTask::SetTaskParams(HGLOBAL, CWnd*, int, int, AIO_SCAN_AREA, AIO_SCAN_AREA, int, int, int, float, float,
+                                float, float, int, int, int, int, int, int, int, DEVMODEA*, int, int, POINT*, RECT*,
+                                int, const char*, float, float, int) {
+  return WrongEntry("Print Preview Task!");
+}
+int CAIOBaseTask::SetTaskParams(int, int, int, int, float, float, float, float, int, int, int, int, int, int, int,
+                                CString, int, DEVMODEA*, const char*) {
+  return WrongEntry("Print file!");
+}
+int CAIOBaseTask::SetTaskParams(int, int, int, int, float, float, float, float, int, int, int, int, int, int, int, int,
+                                DEVMODEA*, HGLOBAL, const char*) {
+  return WrongEntry("Print DIB!");
+}
+int CAIOBaseTask::SetTaskParams(int, int, int, int, float, float, float, float, int, int, int, int, int, int, int,
+                                AIO_SCAN_AREA, int, DEVMODEA*, const char*) {
+  return WrongEntry("Copy job!");
+}
 int CAIOBaseTask::SetTaskParams(CFilledTemplateList*, DEVMODEA*, AIO_SCAN_AREA, int, int, AIO_SCAN_INTENT, int,
                                 const char*) {
   return WrongEntry("Template Copy Task!");

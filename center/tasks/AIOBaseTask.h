@@ -38,9 +38,17 @@ class CAIOBaseTask {
 
   virtual int DoTask(CAIOReturn* result) = 0;
 
-  // ---- set-up entries; each base version shows its text captioned "ERROR"
+  // ---- set-up entries, one per kind of set-up, in the order of the
+  // interface's table; each base version shows its text captioned "ERROR".
+  // The fourteen layout words of the print family: layout kind, position,
+  // percentage, output width and height, paper width and height, rotation,
+  // an unread word, poster size, poster crop marks, pages per sheet, page
+  // order flag, keep-paper-size flag.
   // Scan to PDF: area, multi-page flag, printer.
   virtual int SetTaskParams(AIO_SCAN_AREA area, int multiPage, const char* printer);
+  // 3D print: effect kind, pages, base path, devmode, print size, bounds and area.
+  virtual int SetTaskParams(int effectKind, CFilledTemplateList* pages, CString basePath, DEVMODEA* devmode,
+                            float printWidth, float printHeight, RECT bounds, RECT area, const char* printer);
   // Query by colour kind, area and resolution.
   virtual int SetTaskParams(int colorKind, AIO_SCAN_AREA area, int resolution, int queryKind);
   virtual int SetTaskParams(CFilledTemplateList* pages, DEVMODEA* devmode, AIO_SCAN_AREA area, int resolution,
@@ -56,11 +64,37 @@ class CAIOBaseTask {
   virtual int SetTaskParams(CString& documentPath);
   virtual int SetTaskParams(CString& files, const char* printer);
   virtual int SetTaskParams(int intent, int use, AIO_SCAN_AREA area, int promptMode, const char* printer);
+  // Print preview: image, window, colour mode, brightness, selection and
+  // second area, the layout words, devmode, process-image and scan-size
+  // flags, borderless point and rectangle (copied), no-selection flag,
+  // printer, bed size and preview resolution.
+  virtual int SetTaskParams(HGLOBAL image, CWnd* previewWindow, int colorMode, int brightness, AIO_SCAN_AREA selection,
+                            AIO_SCAN_AREA second, int layoutKind, int position, int percentage, float outputWidth,
+                            float outputHeight, float paperWidth, float paperHeight, int rotation, int unread,
+                            int posterSize, int posterCropMarks, int pagesPerSheet, int pageOrder, int keepPaperSize,
+                            DEVMODEA* devmode, int processImage, int scanSize, POINT* borderlessPoint,
+                            RECT* borderlessRect, int noSelection, const char* printer, float bedWidth, float bedLength,
+                            int previewResolution);
   virtual int SetTaskParams(int intent, int use, AIO_SCAN_AREA area, const char* printer, int promptMode);
   virtual int SetTaskParams(int action, DEVMON_REQUEST_DATA* request);
   virtual int SetTaskParams(DEVMON_REQUEST_DATA* request);
   virtual int SetTaskParams(tagVIEWAPPINFO* application, CString& imagePath, int ocr);
   virtual int SetTaskParams(HGLOBAL image, CWnd* window, int colorMode, int brightness, int cropTolerance);
+  // Print file: colour class, the layout words, file, brightness, devmode, printer.
+  virtual int SetTaskParams(int colorClass, int layoutKind, int position, int percentage, float outputWidth,
+                            float outputHeight, float paperWidth, float paperHeight, int rotation, int unread,
+                            int posterSize, int posterCropMarks, int pagesPerSheet, int pageOrder, int keepPaperSize,
+                            CString imagePath, int brightness, DEVMODEA* devmode, const char* printer);
+  // Print DIB: colour class, the layout words, brightness, devmode, image, printer.
+  virtual int SetTaskParams(int colorClass, int layoutKind, int position, int percentage, float outputWidth,
+                            float outputHeight, float paperWidth, float paperHeight, int rotation, int unread,
+                            int posterSize, int posterCropMarks, int pagesPerSheet, int pageOrder, int keepPaperSize,
+                            int brightness, DEVMODEA* devmode, HGLOBAL image, const char* printer);
+  // Copy: scan intent, the layout words, scan area, brightness, devmode, printer.
+  virtual int SetTaskParams(int intent, int layoutKind, int position, int percentage, float outputWidth,
+                            float outputHeight, float paperWidth, float paperHeight, int rotation, int unread,
+                            int posterSize, int posterCropMarks, int pagesPerSheet, int pageOrder, int keepPaperSize,
+                            AIO_SCAN_AREA area, int brightness, DEVMODEA* devmode, const char* printer);
   virtual int SetTaskParams(CWnd* previewWindow, int colorMode, int brightness, int cropTolerance, const char* printer);
   virtual int SetTaskParams(int intent, int use, tagVIEWAPPINFO* application, AIO_SCAN_AREA area, const char* printer,
                             int promptMode);

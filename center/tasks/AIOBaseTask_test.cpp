@@ -323,6 +323,21 @@ TEST_F(TaskBaseTest, TheBaseSetUpEntriesSayWhichEntryAWrongTaskReached) {
       {[&] { return task.SetTaskParams(area, 1, "Scanner"); }, "You Should never get to this function!"},
       {[&] { return task.SetTaskParams(6); }, "Query Scanner Status!"},
       {[&] { return task.SetTaskParams(text); }, "Op panel scan to file or Network scan to file!"},
+      {[&] { return task.SetTaskParams(3, 2, 0, 100, 8.5f, 11, 8.5f, 11, 0, 0, 0, 0, 1, 0, 0, area, 0, nullptr, "P"); },
+       "Copy job!"},
+      {[&] { return task.SetTaskParams(2, 2, 0, 100, 8.5f, 11, 8.5f, 11, 0, 0, 0, 0, 1, 0, 0, text, 0, nullptr, "P"); },
+       "Print file!"},
+      {[&] {
+         return task.SetTaskParams(2, 2, 0, 100, 8.5f, 11, 8.5f, 11, 0, 0, 0, 0, 1, 0, 0, 0, nullptr, nullptr, "P");
+       },
+       "Print DIB!"},
+      {[&] {
+         return task.SetTaskParams(nullptr, nullptr, 2, 0, area, area, 2, 0, 100, 8.5f, 11, 8.5f, 11, 0, 0, 0, 0, 1, 0,
+                                   0, nullptr, 0, 0, nullptr, nullptr, 1, "P", 8.5f, 11.7f, 75);
+       },
+       "Print Preview Task!"},
+      {[&] { return task.SetTaskParams(1, nullptr, text, nullptr, 4, 6, RECT{}, RECT{}, "P"); },
+       "You Should never get to this function!"},
       {[&] { return task.CAIOBaseTask::TranslateSettings() == TRUE ? IDOK : 0; }, "TranslateSettings!"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.call(), IDOK) << c.message;
