@@ -86,10 +86,18 @@ class TaskRoadTest : public ::testing::Test {
   center::testing::TaskDialogsScript* dialogs = nullptr;
 };
 
-TEST_F(TaskRoadTest, APageOfTheGlassBecomesAFileThatMatchesIt) {
+// The page through a task on the rig's road: the file holds the glass,
+// the device scanned the window asked for, the job-status window saw the
+// job through.
+void pageBecomesAFile(ScanRig& rig, center::testing::TaskDialogsScript& dialogs) {
   ASSERT_TRUE(center::testing::registerJobStatusHost());
   CAIOReturn result;
-  ASSERT_EQ(run(kWindow, 1, result), AIO_TASK_SUCCESS);
+  {
+    TestScanTask task;
+    task.SetTaskParams(AIO_SCAN_COLOR_DOCUMENT, 1, kWindow, rig.deviceName().c_str(), AIO_PROMPT_SINGLE_PAGE);
+    task.SetOutputFile(kPage);
+    ASSERT_EQ(task.DoTask(&result), AIO_TASK_SUCCESS);
+  }
   EXPECT_EQ(std::string(result.GetFilePath()), kPage);
   EXPECT_EQ(result.GetHResult(), 0);
   Picture written;
@@ -101,15 +109,13 @@ TEST_F(TaskRoadTest, APageOfTheGlassBecomesAFileThatMatchesIt) {
                                                                kWindow.width, kWindow.height, 150, 150, SC_COLOR_RGB));
   EXPECT_LT(difference.mean, 4.0);
   EXPECT_LT(difference.farShare, 0.03);
-  // The device scanned the window the task asked for.
   const auto scans = rig.device().flatbedScans();
   ASSERT_EQ(scans.size(), 1u);
   EXPECT_EQ(scans[0].xMils, 1000);
   EXPECT_EQ(scans[0].yMils, 2500);
   EXPECT_EQ(scans[0].widthMils, 4000);
   EXPECT_EQ(scans[0].lengthMils, 3000);
-  EXPECT_TRUE(dialogs->kinds().empty());
-  // The job-status window was started for the device and saw the job through.
+  EXPECT_TRUE(dialogs.kinds().empty());
   const auto log = center::testing::jobStatusHostLog();
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log[0], "start\t/F=" + rig.deviceName() + "\t/C=0");
@@ -117,6 +123,20 @@ TEST_F(TaskRoadTest, APageOfTheGlassBecomesAFileThatMatchesIt) {
   ASSERT_NE(first, log.end());
   EXPECT_EQ(first->rfind("data\t1424\t", 0), 0u) << *first;
   EXPECT_EQ(log.back().rfind("data\t1426\t100\t", 0), 0u) << log.back();
+}
+
+TEST_F(TaskRoadTest, APageOfTheGlassBecomesAFileThatMatchesIt) { pageBecomesAFile(rig, *dialogs); }
+
+TEST(TaskRoadNetworkTest, APageOfTheGlassOfANetworkDeviceBecomesAFileThatMatchesIt) {
+  platform::setRootSetting("messagebox", "ok");
+  ScanRig rig(Road::Dov3);
+  const std::string started = rig.start();
+  if (rig.skipped()) GTEST_SKIP() << started;
+  ASSERT_EQ(started, "");
+  ASSERT_TRUE(CreateDirectoryA(kFolder, nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+  center::testing::TaskDialogsScript* dialogs = center::testing::taskDialogsScript();
+  ASSERT_NE(dialogs, nullptr);
+  pageBecomesAFile(rig, *dialogs);
 }
 
 TEST_F(TaskRoadTest, ABusyDeviceIsToldAndTheRunFailsWithoutAFile) {
