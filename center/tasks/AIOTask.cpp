@@ -1,10 +1,17 @@
 #include "center/tasks/AIOTask.h"
 
+#include "center/tasks/CopyTask.h"
+
 #include <new>
 
 namespace {
 
 using MakeTask = CAIOBaseTask* (*)();
+
+template <class Task>
+CAIOBaseTask* make() {
+  return new Task;
+}
 
 // The types of the factory and how each task is made: as the most-derived
 // object, handed back as its CAIOBaseTask part (a virtual base in the scan
@@ -18,7 +25,7 @@ struct TaskEntry {
 constexpr TaskEntry kTasks[] = {
     {AIO_TASK_SCAN_TO_APP, nullptr},
     {AIO_TASK_SCAN_TO_FILE, nullptr},
-    {AIO_TASK_COPY, nullptr},
+    {AIO_TASK_COPY, make<CopyTask>},
     {AIO_TASK_PRINT, nullptr},
     {AIO_TASK_PROCESS_IMAGE, nullptr},
     {AIO_TASK_FAX, nullptr},

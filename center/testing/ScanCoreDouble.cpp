@@ -3,6 +3,9 @@
 
 #include "scan/core/ScanRecords.h"
 
+#include <cstring>
+#include <string>
+
 namespace {
 
 using center::testing::ScanCoreScript;
@@ -10,6 +13,23 @@ using center::testing::ScanCoreScript;
 ScanCoreScript& script() {
   static ScanCoreScript state;
   return state;
+}
+
+// A 24-bit packed DIB of white pixels.
+HGLOBAL whitePage(int width, int height) {
+  const DWORD stride = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(BITMAPINFOHEADER) + stride * height);
+  if (!block) return nullptr;
+  auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(block));
+  header->biSize = sizeof(BITMAPINFOHEADER);
+  header->biWidth = width;
+  header->biHeight = height;
+  header->biPlanes = 1;
+  header->biBitCount = 24;
+  header->biSizeImage = stride * height;
+  std::memset(header + 1, 0xFF, stride * height);
+  GlobalUnlock(block);
+  return block;
 }
 
 template <class T>
@@ -22,7 +42,14 @@ T next(std::deque<T>& queue, T fallback) {
 
 class ScriptedCore final : public CScanCore {
  public:
-  int AcquireImage(HGLOBAL*, CScanInfo*, CImageInfo*, int) override { return call("AcquireImage", SC_ERROR_DEVICE); }
+  int AcquireImage(HGLOBAL* dib, CScanInfo*, CImageInfo*, int) override {
+    ScanCoreScript& state = script();
+    std::lock_guard<std::mutex> hold(state.lock);
+    state.calls.push_back("AcquireImage");
+    const int code = next(state.acquireCodes, static_cast<int>(SC_ERROR_DEVICE));
+    if (code == 0 && dib) *dib = whitePage(state.pageWidth, state.pageHeight);
+    return code;
+  }
   int AcquireImageByBand(HGLOBAL*, unsigned*, int, CScanInfo*) override {
     return call("AcquireImageByBand", SC_ERROR_DEVICE);
   }
@@ -41,7 +68,14 @@ class ScriptedCore final : public CScanCore {
     if (state.capabilityCode == 0 && capabilities) *capabilities = state.capability;
     return state.capabilityCode;
   }
-  int GetCropRect(HGLOBAL, int, RECT*) override { return call("GetCropRect", -1); }
+  int GetCropRect(HGLOBAL, int tolerance, RECT* rectangle) override {
+    ScanCoreScript& state = script();
+    std::lock_guard<std::mutex> hold(state.lock);
+    state.calls.push_back("GetCropRect " + std::to_string(tolerance));
+    if (!state.cropFound || !rectangle) return -1;
+    *rectangle = state.crop;
+    return 0;
+  }
   _WSCAN_DEVICE_STATUS* GetDeviceStatus(_WSCAN_DEVICE_STATUS* status, CScanInfo* scan) override {
     ScanCoreScript& state = script();
     std::lock_guard<std::mutex> hold(state.lock);
@@ -108,6 +142,16 @@ class ScriptedCore final : public CScanCore {
       taken.destination = send->GetSendDestination();
       taken.printer = send->GetPrinterName();
       taken.doOcr = send->GetDoOCR();
+      taken.printSizeMode = send->GetPrintSizeMode();
+      taken.percentage = send->GetPrintSizePercentage();
+      taken.position = send->GetPrintPosition();
+      taken.customWidth = send->GetCustomWidth();
+      taken.customHeight = send->GetCustomHeight();
+      taken.fastPath = send->GetDoFastPathCopy();
+      taken.devmode = send->GetDevMode() != nullptr;
+      taken.image = send->GetImage() != nullptr;
+      for (int i = 0; i < send->GetInFileCount(); ++i) taken.inFiles.push_back(send->GetInFileAt(i));
+      taken.jobName = send->GetPrintJobName();
     }
     return taken;
   }

@@ -28,6 +28,17 @@ struct ScanSnapshot {
   int destination = -1;
   std::string printer;
   BOOL doOcr = FALSE;
+  // The print side of the send record.
+  int printSizeMode = 0;
+  int percentage = 0;
+  int position = 0;
+  float customWidth = 0;
+  float customHeight = 0;
+  BOOL fastPath = FALSE;
+  bool devmode = false;
+  bool image = false;  // a page was handed over
+  std::vector<std::string> inFiles;
+  std::string jobName;
 };
 
 struct ScanCoreScript {
@@ -45,6 +56,14 @@ struct ScanCoreScript {
   std::vector<std::string> calls;
   std::vector<ScanSnapshot> sends;
   std::vector<int> callbackAnswers;
+  // AcquireImage's answers in turn (the last one stays; without any: an
+  // error); a page of pageWidth x pageHeight white pixels for each 0.
+  std::deque<int> acquireCodes;
+  int pageWidth = 100;
+  int pageHeight = 100;
+  // GetCropRect's answer: the rectangle when cropFound, else an error.
+  bool cropFound = false;
+  RECT crop{};
 
   ScanCoreScript() { reset(); }
   // A glass of 8.5 x 11.7 inches, preview 75, threshold 120, no feeder.
@@ -65,6 +84,11 @@ struct ScanCoreScript {
     calls.clear();
     sends.clear();
     callbackAnswers.clear();
+    acquireCodes.clear();
+    pageWidth = 100;
+    pageHeight = 100;
+    cropFound = false;
+    crop = RECT{};
   }
   std::vector<std::string> recorded() {
     std::lock_guard<std::mutex> hold(lock);
