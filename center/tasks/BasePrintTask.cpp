@@ -8,9 +8,8 @@
 
 namespace {
 
-const CString kPrintUnit("BasePrintTask");
-const CString kTemplateUnit("BaseTemplatePrintTask");
-constexpr UINT kPrintJobNameId = 4041;
+const CString kBasePrintUnit("BasePrintTask");
+const CString kBaseTemplateUnit("BaseTemplatePrintTask");
 // The poster tile tables hold sixteen entries: four rows of four.
 constexpr int kLargestPoster = 4;
 constexpr int kSmallestPoster = 2;
@@ -51,7 +50,7 @@ void BasePrintTask::ApplyPrintSettings() {
     // another devmode.
     m_pPrivate = PrivateSettingsOf(m_pDevMode);
   } else {
-    m_logger.OutputData("Devmode pointer is NULL.", kPrintUnit, 91);
+    m_logger.OutputData("Devmode pointer is NULL.", kBasePrintUnit, 91);
   }
   if (m_pPrivate && shown) {
     TZDEVMODE& tz = *m_pPrivate;
@@ -82,7 +81,7 @@ void BasePrintTask::ApplyPrintSettings() {
     }
   } else {
     m_pPrivate = nullptr;
-    m_logger.OutputData("Generic Devmode pointer is NULL.", kPrintUnit, 144);
+    m_logger.OutputData("Generic Devmode pointer is NULL.", kBasePrintUnit, 144);
   }
   if (!m_pSendInfo) return;
   switch (m_layout.layoutKind) {
@@ -110,7 +109,7 @@ void BasePrintTask::ApplyPrintSettings() {
         // Larger posters do not fit the tile tables.
         CString text;
         text.Format("Poster size %d not supported, printing at 100 percent", m_layout.posterSize);
-        m_logger.OutputData(text, kPrintUnit, 180);
+        m_logger.OutputData(text, kBasePrintUnit, 180);
         m_pSendInfo->SetPrintSizeMode(SC_PRINT_PERCENTAGE);
         m_pSendInfo->SetPrintSizePercentage(100);
         break;
@@ -173,7 +172,7 @@ BOOL BaseTemplatePrintTask::SetTemplateSendInfo() {
   m_pSendInfo->SetPrintSizeMode(SC_PRINT_PERCENTAGE);
   m_pSendInfo->SetPrintSizePercentage(100);
   m_pSendInfo->SetSendDestination(DDS_PRINTER);
-  m_pSendInfo->SetPrintJobName(center::tasks::ResourceText(kPrintJobNameId));
+  m_pSendInfo->SetPrintJobName(center::tasks::ResourceText(center::tasks::kPrintJobNameId));
   m_pSendInfo->SetPrinterName(m_szPrinterName);
   return TRUE;
 }
@@ -185,7 +184,7 @@ int BaseTemplatePrintTask::PrintTemplateImage(CAIOReturn* result, HGLOBAL image)
     return AIO_TASK_FAILURE;
   }
   m_pSendInfo->SetDevMode(m_pDevMode);
-  m_logger.OutputData(m_pSendInfo, kTemplateUnit, 104);
+  m_logger.OutputData(m_pSendInfo, kBaseTemplateUnit, 104);
   LogPrintQuality();
   m_pSendInfo->SetImage(image);
   HGLOBAL page = image;

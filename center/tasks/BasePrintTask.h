@@ -84,6 +84,8 @@ class BaseTemplatePrintTask : public virtual BasePrintTask {
 };
 
 namespace center::tasks {
+// The print job's name, a string resource of the center's resource library.
+inline constexpr UINT kPrintJobNameId = 4041;
 // The text of a string resource of the current resource module.
 CString ResourceText(UINT id);
 }  // namespace center::tasks

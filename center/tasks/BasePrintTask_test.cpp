@@ -48,6 +48,7 @@ class PrintSettingsTest : public ::testing::Test {
     ASSERT_NE(center::testing::scanCoreScript(), nullptr);
     center::testing::scanCoreScript()->reset();
   }
+  void TearDown() override { center::testing::scanCoreScript()->reset(); }
 };
 
 TEST_F(PrintSettingsTest, TheLayoutKindChoosesTheSizeModeAndThePrivateJobOption) {

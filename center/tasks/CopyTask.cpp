@@ -9,7 +9,6 @@ namespace {
 
 const CString kCopyUnit("CopyTask");
 constexpr UINT kCopyJobNameId = 111;
-constexpr UINT kPrintJobNameId = 4041;
 constexpr int kCropTolerance = 128;
 // The task crops the page itself: the scan core's own crop is off.
 constexpr int kNoAutoCrop = -1000;
@@ -18,7 +17,7 @@ constexpr short kA4Borderless = 297;
 constexpr short kLetter = 1;
 constexpr short kA4 = 9;
 
-bool allMinusOne(const AIO_SCAN_AREA& area) {
+bool isWholeBedArea(const AIO_SCAN_AREA& area) {
   return area.left == -1 && area.top == -1 && area.width == -1 && area.height == -1;
 }
 
@@ -67,12 +66,12 @@ int CopyTask::IsFastCopy() {
   const DEVMODEW* shown = PublicDevmode(m_pDevMode);
   if (!shown || shown->dmCopies != 1 || m_layout.layoutKind != AIO_LAYOUT_PERCENTAGE || m_layout.percentage != 100)
     return 0;
-  if (allMinusOne(m_scanArea)) return 0;
+  if (isWholeBedArea(m_scanArea)) return 0;
   return m_pCapability->lFastCopy;
 }
 
 int CopyTask::CheckFitToSizeDimensionsSwap() {
-  const bool wholeBed = allMinusOne(m_scanArea) && m_scanArea.memoryHint == 0;
+  const bool wholeBed = isWholeBedArea(m_scanArea) && m_scanArea.memoryHint == 0;
   if (wholeBed || m_scanArea.width <= m_scanArea.height || m_layout.paperWidth == m_layout.outputWidth ||
       m_scanArea.height < m_layout.paperWidth || m_scanArea.width < m_layout.paperHeight)
     return 0;
@@ -137,7 +136,7 @@ BOOL CopyTask::TranslateSettings() {
 int CopyTask::DoTask(CAIOReturn* result) {
   const int prepared = PrepareScan(result);
   if (prepared != AIO_TASK_SUCCESS) return prepared;
-  if (!allMinusOne(m_scanArea)) {
+  if (!isWholeBedArea(m_scanArea)) {
     m_borderless.SetScanAreaRect(FRECT{m_scanArea.left, m_scanArea.top, m_scanArea.left + m_scanArea.width,
                                        m_scanArea.top + m_scanArea.height});
     AdjustBorderlessPaper();
@@ -269,7 +268,7 @@ int CopyTask::SavePageToTempFile(HGLOBAL image) {
 
 int CopyTask::PrintSavedPages(CAIOReturn* result) {
   if (!CreateDestinationFileList() || !m_pSendInfo) return AIO_TASK_FAILURE;
-  m_pSendInfo->SetPrintJobName(center::tasks::ResourceText(kPrintJobNameId));
+  m_pSendInfo->SetPrintJobName(center::tasks::ResourceText(center::tasks::kPrintJobNameId));
   m_pSendInfo->SetSendDestination(DDS_PRINTER);
   m_pSendInfo->SetInFileList(m_ppPageFiles, m_nPageFiles);
   m_pSendInfo->SetDevMode(m_pDevMode);

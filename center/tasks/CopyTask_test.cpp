@@ -55,10 +55,9 @@ class CopyTaskTest : public ::testing::Test {
     scan = center::testing::scanCoreScript();
     ASSERT_NE(scan, nullptr);
     scan->reset();
-    auto* dialogs = center::testing::taskDialogsScript();
-    ASSERT_NE(dialogs, nullptr);
-    dialogs->clear();
   }
+  // The script outlives the test in its process.
+  void TearDown() override { scan->reset(); }
   ScanCoreScript* scan = nullptr;
 };
 
@@ -216,7 +215,7 @@ TEST_F(CopyTaskTest, WithoutAnAreaTheSheetOnTheGlassIsFoundAndCopied) {
     ASSERT_EQ(scan->sends.size(), 1u);
     EXPECT_EQ(scan->sends[0].destination, DDS_COPY);
     EXPECT_TRUE(scan->sends[0].devmode);
-    EXPECT_EQ(scan->sends[0].autoCrop, -1000);  // the task crops, not the scan core
+    EXPECT_EQ(task.ImageInfo()->GetAutoCrop(), -1000);  // the task crops, not the scan core
     EXPECT_EQ(result.GetHResult(), 0);
   }
 }
