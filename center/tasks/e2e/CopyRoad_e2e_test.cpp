@@ -25,7 +25,6 @@ using namespace driver::testing;
 using scan::testing::Road;
 using scan::testing::ScanRig;
 
-constexpr const char* kPrinter = "Copy Printer";
 constexpr const char* kPortName = "USB003";  // the rig's device
 constexpr DWORD kBound = 60000;
 
@@ -33,12 +32,12 @@ constexpr DWORD kBound = 60000;
 constexpr int kGlassDpi = 100;
 constexpr float kBarLeft = 2, kBarTop = 2, kBarWidth = 1, kBarHeight = 0.5f;
 
-std::shared_ptr<const sim::Glass> barGlass() {
+// A white glass with a black bar (inches).
+std::shared_ptr<const sim::Glass> barGlass(float left, float top, float barWidth, float barHeight) {
   const int width = 850, height = 1170;
   std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3, 0xFF);
-  for (int y = static_cast<int>(kBarTop * kGlassDpi); y < static_cast<int>((kBarTop + kBarHeight) * kGlassDpi); ++y)
-    for (int x = static_cast<int>(kBarLeft * kGlassDpi); x < static_cast<int>((kBarLeft + kBarWidth) * kGlassDpi);
-         ++x)
+  for (int y = static_cast<int>(top * kGlassDpi); y < static_cast<int>((top + barHeight) * kGlassDpi); ++y)
+    for (int x = static_cast<int>(left * kGlassDpi); x < static_cast<int>((left + barWidth) * kGlassDpi); ++x)
       std::fill_n(rgb.begin() + (static_cast<std::ptrdiff_t>(y) * width + x) * 3, 3, 0);
   return sim::Glass::withPicture(rgb, width, height, kGlassDpi);
 }
@@ -67,12 +66,15 @@ class CopyRoadTest : public ::testing::Test {
     platform::setRootSetting("messagebox", "ok");
     ASSERT_TRUE(monitor_testing::prepareUsbRoad());
     ASSERT_EQ(rig.start(), "");
-    rig.device().setGlass(barGlass());
+    rig.device().setGlass(barGlass(kBarLeft, kBarTop, kBarWidth, kBarHeight));
     ASSERT_TRUE(monitor_testing::addPortMonitor("Copy Model Port"));
-    ASSERT_TRUE(InstallDriverPrinter(kPrinter, kPortName));
+    // The center names one device for the scan and the print: the printer
+    // bears the scanner's name.
+    printer = rig.deviceName();
+    ASSERT_TRUE(InstallDriverPrinter(printer, kPortName));
     ASSERT_NE(center::testing::taskDialogsScript(), nullptr);
     devmode = SmallPageDevmode(kDriverName);
-    HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(&devmode));
+    HDC dc = CreateDCA("WINSPOOL", printer.c_str(), nullptr, reinterpret_cast<const DEVMODEA*>(&devmode));
     ASSERT_NE(dc, nullptr);
     width = GetDeviceCaps(dc, HORZRES);
     height = GetDeviceCaps(dc, VERTRES);
@@ -84,7 +86,7 @@ class CopyRoadTest : public ::testing::Test {
   // Runs the copy; answers the pages the device received (none when the
   // task failed).
   std::vector<PageImage> copy(int layoutKind, int percentage, AIO_SCAN_AREA area, int& answer) {
-    const DWORD before = NewestJob(kPrinter);
+    const DWORD before = NewestJob(printer.c_str());
     CAIOReturn result;
     {
       CopyTask task;
@@ -92,10 +94,11 @@ class CopyRoadTest : public ::testing::Test {
                          reinterpret_cast<DEVMODEA*>(&devmode), rig.deviceName().c_str());
       answer = task.DoTask(&result);
     }
+    code = result.GetHResult();
     std::vector<PageImage> pages;
     if (answer != AIO_TASK_SUCCESS) return pages;
     DWORD waited = before;
-    for (DWORD newest = NewestJob(kPrinter); waited < newest; newest = NewestJob(kPrinter)) {
+    for (DWORD newest = NewestJob(printer.c_str()); waited < newest; newest = NewestJob(printer.c_str())) {
       for (DWORD job = waited + 1; job <= newest; ++job) {
         DWORD status = 0;
         EXPECT_TRUE(platform::spooler::waitForJobEnd(job, kBound, status));
@@ -107,6 +110,7 @@ class CopyRoadTest : public ::testing::Test {
     const Stream stream = ParseStream(rig.usbDevice()->printData());
     EXPECT_TRUE(stream.complete);
     for (const StreamPage& page : stream.pages) pages.push_back(StreamPageImage(page, width, height, false));
+    scans = rig.device().flatbedScans();
     rig.usbDevice()->clearRecords();
     return pages;
   }
@@ -116,6 +120,9 @@ class CopyRoadTest : public ::testing::Test {
   int width = 0;
   int height = 0;
   int dpi = 0;
+  std::string printer;
+  long code = 0;
+  std::vector<sim::ScanSettings> scans;  // of the last copy  // the scan core's last answer
 };
 
 // An area of the glass at 100 percent, top left: the bar lies on the page
@@ -123,7 +130,7 @@ class CopyRoadTest : public ::testing::Test {
 TEST_F(CopyRoadTest, AChosenAreaAtFullSizeComesOutWhereItLayOnTheGlass) {
   int answer = 0;
   const std::vector<PageImage> pages = copy(AIO_LAYOUT_PERCENTAGE, 100, AIO_SCAN_AREA{1, 1, 3, 3, 0}, answer);
-  ASSERT_EQ(answer, AIO_TASK_SUCCESS);
+  ASSERT_EQ(answer, AIO_TASK_SUCCESS) << code << " dialogs " << center::testing::taskDialogsScript()->kinds().size();
   ASSERT_EQ(pages.size(), 1u);
   const Box box = darkBox(pages[0]);
   const int tolerance = dpi / 50;
@@ -132,7 +139,6 @@ TEST_F(CopyRoadTest, AChosenAreaAtFullSizeComesOutWhereItLayOnTheGlass) {
   EXPECT_NEAR(box.right, (kBarLeft + kBarWidth - 1) * dpi, tolerance);
   EXPECT_NEAR(box.bottom, (kBarTop + kBarHeight - 1) * dpi, tolerance);
   // The device scanned the area asked for.
-  const auto scans = rig.device().flatbedScans();
   ASSERT_EQ(scans.size(), 1u);
   EXPECT_EQ(scans[0].xMils, 1000);
   EXPECT_EQ(scans[0].widthMils, 3000);
@@ -142,7 +148,7 @@ TEST_F(CopyRoadTest, AChosenAreaAtFullSizeComesOutWhereItLayOnTheGlass) {
 TEST_F(CopyRoadTest, AChosenAreaAtHalfSizeComesOutHalfAsLarge) {
   int answer = 0;
   const std::vector<PageImage> pages = copy(AIO_LAYOUT_PERCENTAGE, 50, AIO_SCAN_AREA{1, 1, 3, 3, 0}, answer);
-  ASSERT_EQ(answer, AIO_TASK_SUCCESS);
+  ASSERT_EQ(answer, AIO_TASK_SUCCESS) << code << " dialogs " << center::testing::taskDialogsScript()->kinds().size();
   ASSERT_EQ(pages.size(), 1u);
   const Box box = darkBox(pages[0]);
   const int tolerance = dpi / 50;
@@ -152,15 +158,29 @@ TEST_F(CopyRoadTest, AChosenAreaAtHalfSizeComesOutHalfAsLarge) {
   EXPECT_NEAR(box.bottom - box.top, kBarHeight * dpi / 2, tolerance);
 }
 
-// No area: the whole bed is scanned, the sheet found on it (here the bar)
-// trimmed and fitted to the page.
-TEST_F(CopyRoadTest, WithoutAnAreaTheSheetFoundOnTheGlassFillsThePage) {
+// No area: the whole bed is scanned, the sheet found on it trimmed and
+// printed from the page's corner: at its own size when it fits the page,
+// made smaller to fit it when not.
+TEST_F(CopyRoadTest, WithoutAnAreaTheSheetFoundOnTheGlassIsTrimmedAndFittedToThePage) {
   int answer = 0;
-  const std::vector<PageImage> pages = copy(AIO_LAYOUT_FIT_TO_PAGE, 100, AIO_SCAN_AREA{-1, -1, -1, -1, 0}, answer);
-  ASSERT_EQ(answer, AIO_TASK_SUCCESS);
+  std::vector<PageImage> pages = copy(AIO_LAYOUT_FIT_TO_PAGE, 100, AIO_SCAN_AREA{-1, -1, -1, -1, 0}, answer);
+  ASSERT_EQ(answer, AIO_TASK_SUCCESS) << code;
   ASSERT_EQ(pages.size(), 1u);
-  const Box box = darkBox(pages[0]);
+  ASSERT_EQ(scans.size(), 1u);
+  EXPECT_EQ(scans[0].widthMils, 8500);
   const int tolerance = dpi / 20;
+  Box box = darkBox(pages[0]);
+  EXPECT_NEAR(box.left, 0, tolerance);
+  EXPECT_NEAR(box.top, 0, tolerance);
+  EXPECT_NEAR(box.right, kBarWidth * dpi, tolerance);
+  EXPECT_NEAR(box.bottom, kBarHeight * dpi, tolerance);
+
+  // A sheet wider than the page.
+  rig.device().setGlass(barGlass(1, 3, 6, 3));
+  pages = copy(AIO_LAYOUT_FIT_TO_PAGE, 100, AIO_SCAN_AREA{-1, -1, -1, -1, 0}, answer);
+  ASSERT_EQ(answer, AIO_TASK_SUCCESS) << code;
+  ASSERT_EQ(pages.size(), 1u);
+  box = darkBox(pages[0]);
   EXPECT_NEAR(box.left, 0, tolerance);
   EXPECT_NEAR(box.top, 0, tolerance);
   EXPECT_NEAR(box.right, width, tolerance);
@@ -171,11 +191,11 @@ TEST_F(CopyRoadTest, WithoutAnAreaTheSheetFoundOnTheGlassFillsThePage) {
 // nothing is printed.
 TEST_F(CopyRoadTest, ADeviceLostDuringTheCopyGivesFailureNeverSuccess) {
   rig.usbDevice()->disconnectAfterScanBytes(60000);
-  const DWORD before = NewestJob(kPrinter);
+  const DWORD before = NewestJob(printer.c_str());
   int answer = 0;
   copy(AIO_LAYOUT_PERCENTAGE, 100, AIO_SCAN_AREA{0, 0, 8.5f, 11.7f, 0}, answer);
   EXPECT_EQ(answer, AIO_TASK_FAILURE);
-  EXPECT_EQ(NewestJob(kPrinter), before);
+  EXPECT_EQ(NewestJob(printer.c_str()), before);
 }
 
 }  // namespace
