@@ -1,6 +1,7 @@
 #include "center/tasks/AIOTask.h"
 
 #include "center/tasks/CopyTask.h"
+#include "center/tasks/PrintTask.h"
 
 #include <new>
 
@@ -26,7 +27,7 @@ constexpr TaskEntry kTasks[] = {
     {AIO_TASK_SCAN_TO_APP, nullptr},
     {AIO_TASK_SCAN_TO_FILE, nullptr},
     {AIO_TASK_COPY, make<CopyTask>},
-    {AIO_TASK_PRINT, nullptr},
+    {AIO_TASK_PRINT, make<PrintTask>},
     {AIO_TASK_PROCESS_IMAGE, nullptr},
     {AIO_TASK_FAX, nullptr},
     {AIO_TASK_EMAIL, nullptr},
