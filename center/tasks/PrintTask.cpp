@@ -11,7 +11,7 @@ const CString kPrintTaskUnit("PrintTask");
 // Inches of an image file; 0 when its size cannot be read.
 int imageFileSize(const CString& file, float& width, float& height) {
   width = height = 0;
-  if (file.IsEmpty() || file.GetLength() >= MAX_PATH) return 0;
+  if (file.IsEmpty() || file.GetLength() >= static_cast<int>(MAX_PATH)) return 0;
   char path[MAX_PATH] = {};
   std::strncpy(path, file, MAX_PATH - 1);
   int xdpi = 0;

@@ -17,7 +17,7 @@ namespace {
 
 using center::testing::ScanCoreScript;
 
-driver::DriverDevmode ourDevmode() {
+driver::DriverDevmode printDevmode() {
   driver::DriverDevmode devmode{};
   devmode.pub.dmSize = sizeof(DEVMODEW);
   devmode.pub.dmDriverExtra = driver::kPrivateSize;
@@ -27,12 +27,12 @@ driver::DriverDevmode ourDevmode() {
   return devmode;
 }
 
-DEVMODEA* asGiven(driver::DriverDevmode& devmode) { return reinterpret_cast<DEVMODEA*>(&devmode); }
+DEVMODEA* givenDevmode(driver::DriverDevmode& devmode) { return reinterpret_cast<DEVMODEA*>(&devmode); }
 
 void printFile(PrintTask& task, int colorClass, int layoutKind, float outputWidth, const char* path,
                driver::DriverDevmode& devmode, const char* printer = "Office Printer") {
   task.SetTaskParams(colorClass, layoutKind, 2, 50, outputWidth, 6, 8.5f, 11, 0, 0, 0, 0, 0, 0, 1, CString(path), 10,
-                     asGiven(devmode), printer);
+                     givenDevmode(devmode), printer);
 }
 
 class PrintTaskTest : public ::testing::Test {
@@ -61,7 +61,7 @@ TEST_F(PrintTaskTest, AFileIsPrintedWithTheLayoutAndTheColourClass) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.colorClass);
     scan->reset();
-    driver::DriverDevmode devmode = ourDevmode();
+    driver::DriverDevmode devmode = printDevmode();
     PrintTask task;
     printFile(task, c.colorClass, AIO_LAYOUT_PERCENTAGE, 4, "C:\\photo.bmp", devmode);
     CAIOReturn result;
@@ -82,11 +82,11 @@ TEST_F(PrintTaskTest, AFileIsPrintedWithTheLayoutAndTheColourClass) {
 }
 
 TEST_F(PrintTaskTest, ADibIsPrintedAndFreedWithTheTask) {
-  driver::DriverDevmode devmode = ourDevmode();
+  driver::DriverDevmode devmode = printDevmode();
   CAIOReturn result;
   {
     PrintTask task;
-    task.SetTaskParams(2, AIO_LAYOUT_FIT_TO_PAGE, 1, 100, 0, 0, 8.5f, 11, 0, 0, 0, 0, 0, 0, 1, 0, asGiven(devmode),
+    task.SetTaskParams(2, AIO_LAYOUT_FIT_TO_PAGE, 1, 100, 0, 0, 8.5f, 11, 0, 0, 0, 0, 0, 0, 1, 0, givenDevmode(devmode),
                        center::testing::makeDib(20, 10, 100), "Office Printer");
     EXPECT_EQ(task.DoTask(&result), AIO_TASK_SUCCESS);
   }
@@ -107,7 +107,7 @@ TEST_F(PrintTaskTest, ALandscapePictureLargerThanThePaperTurnsTheOutputSize) {
   } cases[] = {{"C:\\wide.bmp", 8, 1}, {"C:\\narrow.bmp", 8, 0}, {"C:\\wide.bmp", 8.5f, 0}, {"C:\\none.bmp", 8, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.outputWidth));
-    driver::DriverDevmode devmode = ourDevmode();
+    driver::DriverDevmode devmode = printDevmode();
     PrintTask task;
     printFile(task, 2, AIO_LAYOUT_FIT_TO_SIZE_CLIP, c.outputWidth, c.path, devmode);
     EXPECT_EQ(task.CheckFitToSizeDimensionsSwap(), c.swapped);
@@ -120,14 +120,14 @@ TEST_F(PrintTaskTest, ALandscapePictureLargerThanThePaperTurnsTheOutputSize) {
 
 TEST_F(PrintTaskTest, NothingToPrintOrNoPrinterFailsTheSettingsAndAPrintErrorFailsTheRun) {
   {
-    driver::DriverDevmode devmode = ourDevmode();
+    driver::DriverDevmode devmode = printDevmode();
     PrintTask task;
     printFile(task, 2, 1, 4, "", devmode);
     CAIOReturn result;
     EXPECT_EQ(task.DoTask(&result), AIO_TASK_SETTINGS_FAILED);
   }
   {
-    driver::DriverDevmode devmode = ourDevmode();
+    driver::DriverDevmode devmode = printDevmode();
     PrintTask task;
     printFile(task, 2, 1, 4, "C:\\photo.bmp", devmode, "");
     CAIOReturn result;
@@ -135,7 +135,7 @@ TEST_F(PrintTaskTest, NothingToPrintOrNoPrinterFailsTheSettingsAndAPrintErrorFai
   }
   EXPECT_TRUE(scan->sends.empty());
   scan->sendCodes = {SC_ERROR_SEND};
-  driver::DriverDevmode devmode = ourDevmode();
+  driver::DriverDevmode devmode = printDevmode();
   PrintTask task;
   printFile(task, 2, 1, 4, "C:\\photo.bmp", devmode);
   CAIOReturn result;
