@@ -3,6 +3,7 @@
 #include "center/tasks/CopyTask.h"
 #include "center/tasks/MultiPageCopyTask.h"
 #include "center/tasks/PrintTask.h"
+#include "center/tasks/TemplatePrintTask.h"
 
 #include <new>
 
@@ -41,7 +42,7 @@ constexpr TaskEntry kTasks[] = {
     {AIO_TASK_OPPANEL_SCAN_TO_EMAIL, nullptr},
     {AIO_TASK_OPPANEL_SCAN_TO_FAX, nullptr},
     {AIO_TASK_PRINT_PREVIEW, nullptr},
-    {AIO_TASK_TEMPLATE_PRINT, nullptr},
+    {AIO_TASK_TEMPLATE_PRINT, make<TemplatePrintTask>},
     {AIO_TASK_MULTIPAGE_COPY, make<MultiPageCopyTask>},
     {AIO_TASK_TEMPLATE_COPY, nullptr},
     {AIO_TASK_MULTIPHOTO_SCAN_TO_FILE, nullptr},

@@ -1,6 +1,7 @@
 // The scan core's scripted double: real records, a scripted core.
 #include "center/testing/ScanCoreDouble.h"
 
+#include "platform/gdi/engine/ddi.h"
 #include "scan/core/ScanRecords.h"
 
 #include <cstring>
@@ -149,6 +150,10 @@ class ScriptedCore final : public CScanCore {
       taken.customHeight = send->GetCustomHeight();
       taken.fastPath = send->GetDoFastPathCopy();
       taken.devmode = send->GetDevMode() != nullptr;
+      if (const auto* devmode = reinterpret_cast<const DEVMODEW*>(send->GetDevMode())) {
+        taken.paper = devmode->dmPaperSize;
+        taken.orientation = devmode->dmOrientation;
+      }
       taken.image = send->GetImage() != nullptr;
       for (int i = 0; i < send->GetInFileCount(); ++i) taken.inFiles.push_back(send->GetInFileAt(i));
       taken.jobName = send->GetPrintJobName();

@@ -36,6 +36,8 @@ struct ScanSnapshot {
   float customHeight = 0;
   BOOL fastPath = FALSE;
   bool devmode = false;
+  int paper = 0;  // the devmode's paper and orientation
+  int orientation = 0;
   bool image = false;  // a page was handed over
   std::vector<std::string> inFiles;
   std::string jobName;
