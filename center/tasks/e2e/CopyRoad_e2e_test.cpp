@@ -1,10 +1,13 @@
-// The copy task end to end: PNQTafcn loads the real scan core, which scans
+// The copy and print tasks end to end: PNQTafcn loads the real scan core,
+// which scans
 // the simulator's glass on USB; the page goes to the data director, which
 // prints it on a printer of the system's driver, through the spooler, the
 // print monitor, the client library and the server back into the same
 // simulated device, whose received page must hold the glass's content at
 // the place and size the copy asked for.
 #include "center/tasks/CopyTask.h"
+#include "center/tasks/PrintTask.h"
+#include "center/testing/Pictures.h"
 #include "center/testing/TaskDoubles.h"
 #include "driver/testing/DevmodeFixture.h"
 #include "driver/testing/DriverPrinter.h"
@@ -16,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -40,6 +44,16 @@ std::shared_ptr<const sim::Glass> barGlass(float left, float top, float barWidth
     for (int x = static_cast<int>(left * kGlassDpi); x < static_cast<int>((left + barWidth) * kGlassDpi); ++x)
       std::fill_n(rgb.begin() + (static_cast<std::ptrdiff_t>(y) * width + x) * 3, 3, 0);
   return sim::Glass::withPicture(rgb, width, height, kGlassDpi);
+}
+
+// A black picture of width x height pixels at `dpi`.
+HGLOBAL blackDib(int width, int height, int dpi) {
+  HGLOBAL dib = center::testing::makeDib(width, height, dpi);
+  auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(dib));
+  const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
+  std::memset(header + 1, 0, stride * static_cast<std::size_t>(height));
+  GlobalUnlock(dib);
+  return dib;
 }
 
 struct Box {
@@ -185,6 +199,37 @@ TEST_F(CopyRoadTest, WithoutAnAreaTheSheetFoundOnTheGlassIsTrimmedAndFittedToThe
   EXPECT_NEAR(box.top, 0, tolerance);
   EXPECT_NEAR(box.right, width, tolerance);
   EXPECT_NEAR(box.bottom, width / 2, tolerance);
+}
+
+// A file printed at 50 percent, centred: half its size in the middle of
+// the printable area.
+TEST_F(CopyRoadTest, AFilePrintedAtHalfSizeCentredLandsInTheMiddleOfThePage) {
+  HGLOBAL picture = blackDib(200, 100, 100);  // 2 x 1 inches
+  ASSERT_TRUE(center::testing::writeBmp("C:\\bar.bmp", picture));
+  GlobalFree(picture);
+  const DWORD before = NewestJob(printer.c_str());
+  CAIOReturn result;
+  {
+    PrintTask task;
+    task.SetTaskParams(2, AIO_LAYOUT_PERCENTAGE, AIO_POSITION_CENTER, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1,
+                       CString("C:\\bar.bmp"), 0, reinterpret_cast<DEVMODEA*>(&devmode), printer.c_str());
+    ASSERT_EQ(task.DoTask(&result), AIO_TASK_SUCCESS) << result.GetHResult();
+  }
+  const DWORD job = NewestJob(printer.c_str());
+  ASSERT_GT(job, before);
+  for (DWORD each = before + 1; each <= job; ++each) {
+    DWORD status = 0;
+    EXPECT_TRUE(platform::spooler::waitForJobEnd(each, kBound, status));
+  }
+  const Stream stream = ParseStream(rig.usbDevice()->printData());
+  EXPECT_TRUE(stream.complete);
+  ASSERT_EQ(stream.pages.size(), 1u);
+  const Box box = darkBox(StreamPageImage(stream.pages[0], width, height, false));
+  const int tolerance = dpi / 50;
+  EXPECT_NEAR(box.left, (width - dpi) / 2, tolerance);
+  EXPECT_NEAR(box.top, (height - dpi / 2) / 2, tolerance);
+  EXPECT_NEAR(box.right, (width + dpi) / 2, tolerance);
+  EXPECT_NEAR(box.bottom, (height + dpi / 2) / 2, tolerance);
 }
 
 // The device goes away while the page is scanned: the copy fails and
