@@ -1,6 +1,7 @@
 #include "center/tasks/AIOTask.h"
 
 #include "center/tasks/CopyTask.h"
+#include "center/tasks/FilePreviewTask.h"
 #include "center/tasks/MultiPageCopyTask.h"
 #include "center/tasks/PrintTask.h"
 #include "center/tasks/TemplatePrintTask.h"
@@ -46,7 +47,7 @@ constexpr TaskEntry kTasks[] = {
     {AIO_TASK_MULTIPAGE_COPY, make<MultiPageCopyTask>},
     {AIO_TASK_TEMPLATE_COPY, nullptr},
     {AIO_TASK_MULTIPHOTO_SCAN_TO_FILE, nullptr},
-    {AIO_TASK_FILE_PREVIEW, nullptr},
+    {AIO_TASK_FILE_PREVIEW, make<CFilePreviewTask>},
     {AIO_TASK_NETWORK_APPLIST_DOWNLOAD, nullptr},
     {AIO_TASK_NETWORK_SCAN_TO_FILE, nullptr},
     {AIO_TASK_SCAN_SESSION_MGR, nullptr},

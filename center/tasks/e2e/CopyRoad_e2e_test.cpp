@@ -1,10 +1,9 @@
 // The copy and print tasks end to end: PNQTafcn loads the real scan core,
-// which scans
-// the simulator's glass on USB; the page goes to the data director, which
-// prints it on a printer of the system's driver, through the spooler, the
-// print monitor, the client library and the server back into the same
-// simulated device, whose received page must hold the glass's content at
-// the place and size the copy asked for.
+// which scans the simulator's glass on USB; the page goes to the data
+// director, which prints it on a printer of the system's driver, through
+// the spooler, the print monitor, the client library and the server back
+// into the same simulated device, whose received page must hold the
+// glass's content (or the printed file's) at the place and size asked for.
 #include "center/tasks/CopyTask.h"
 #include "center/tasks/PrintTask.h"
 #include "center/testing/Pictures.h"
