@@ -48,7 +48,7 @@ constexpr DWORD kPersonMs = 24u * 60u * 60u * 1000u;
 constexpr DWORD kShowsWithinMs = 30000;
 constexpr INT kUtilityHome = 100;
 constexpr INT kPostInstall = 416;
-constexpr INT kCartridgeChange = 0;
+constexpr INT kAlignment = 304;
 constexpr INT kPrintJob = 1;
 
 using XkuCallback = std::int32_t (*)(std::int32_t, void*, std::int32_t, std::int32_t);
@@ -145,7 +145,7 @@ bool shownAndClosed(DWORD thread, DWORD showsWithin = kShowsWithinMs) {
   return true;
 }
 
-int utilityWindow(Device& device, const char* printer, const char* entry, INT topic) {
+int utilityWindow(Device& device, const char* printer, INT topic) {
   HostDouble host("pnqtxku.dll", "XKUFilterDllMsg", kPersonMs);
   if (!host.loaded()) {
     std::printf("FAILED     the utility library pnqtxku did not load\n");
@@ -167,9 +167,9 @@ int utilityWindow(Device& device, const char* printer, const char* entry, INT to
   status.lpStatusError = &error;
   host.pushStatus({1, 0, 0, device.ink, {}});
   const int opened =
-      host.onHostThread([&] { return host.entry<XkuOpen>(entry)(printer, topic, &status, &device.port, &HostDouble::callback); });
+      host.onHostThread([&] { return host.entry<XkuOpen>("XKUInit")(printer, topic, &status, &device.port, &HostDouble::callback); });
   const bool ok = opened == 1 && shownAndClosed(host.threadId());
-  if (opened != 1) std::printf("FAILED     %s answered %d\n", entry, opened);
+  if (opened != 1) std::printf("FAILED     XKUInit answered %d\n", opened);
   host.onHostThread([&] { return host.entry<NoArguments>("XKUTerminateNow")(); });
   device.host.closeSession();
   return ok ? 0 : 1;
@@ -406,9 +406,9 @@ int showWindow(const std::string& mode, const char* printer) {
   if (mode == "alerts") return alertWindows(device, printer);
   if (mode == "jobstatus") return jobStatusWindow(device, printer);
   if (mode == "prefs") return preferencesWindow(device, printer);
-  if (mode == "utility") return utilityWindow(device, printer, "XKUInit", kUtilityHome);
-  if (mode == "postinstall") return utilityWindow(device, printer, "XKUInit", kPostInstall);
-  return utilityWindow(device, printer, "XKUChangeCart", kCartridgeChange);
+  if (mode == "utility") return utilityWindow(device, printer, kUtilityHome);
+  if (mode == "postinstall") return utilityWindow(device, printer, kPostInstall);
+  return utilityWindow(device, printer, kAlignment);
 }
 
 }  // namespace demo

@@ -61,6 +61,11 @@
 #include <utility>
 #include <vector>
 
+// Font lookup (the windows of --show draw text) keeps caches for the life
+// of the process and never frees them: not our leaks, and they must not
+// change the exit code.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 using Bytes = std::vector<unsigned char>;
@@ -739,7 +744,7 @@ class Demo {
 
 constexpr const char* kUsage =
     "usage: pnqtdemo [--control NAME] [--ready EVENT] [--pictures FOLDER] [--install | --scan | --uninstall |\n"
-    "                --show prefs|alerts|jobstatus|utility|wizard|postinstall|uninstall]\n"
+    "                --show prefs|alerts|jobstatus|utility|wizard|postinstall|uninstall | --device COMMAND]\n"
     "runs the system's road in the root ($PNQT_ROOT) against a simulator started with\n"
     "\"pnqtsim --control NAME --ready EVENT\" (defaults \"pnqtdemo\", \"pnqtdemo-ready\"); scripts/demo does both.\n"
     "FOLDER receives the page the device printed and the scanned image as PNG files.\n"
@@ -751,11 +756,18 @@ constexpr const char* kUsage =
     "               device's ink levels and error status read through the client library, until it is closed:\n"
     "               prefs (printing preferences), alerts (the device's alerts and errors as they come),\n"
     "               jobstatus (the newest job's progress), utility (the printer utility), wizard (the\n"
-    "               cartridge change), postinstall (the setup wizard), uninstall (the uninstaller's dialogs)\n"
+    "               alignment wizard), postinstall (the setup wizard), uninstall (the uninstaller's dialogs)\n"
+    "  --device COMMAND  a command of the simulator's language (sim/README.md) to the device, which changes\n"
+    "               its state (given again, the commands go in order): \"alert status 03 8001\" reports paper out;\n"
+    "               the host's requests of the ink levels (A5000310E7) and the error status (A5000310E8) are\n"
+    "               answered by the device's rules: after \"npa clear\", \"npa rule A5000310E7 reply\n"
+    "               A5000750E70050371E0A\" (black 80, cyan 55, magenta 30, yellow 10 per cent) and \"npa rule\n"
+    "               A5000310E8 reply A5000950E800000010000000\" (error bytes 0 to 5: paper out is byte 2 bit 10,\n"
+    "               cover open byte 3 bit 20)\n"
     "exit codes: 0 every check held, 1 one failed, 2 usage, 6 (--scan, --uninstall, --show) no system is installed\n"
     "in the root\n";
 
-enum class Step { All, Install, Scan, Uninstall, Show };
+enum class Step { All, Install, Scan, Uninstall, Show, Device };
 
 // What a person types next, after "--install" left the system installed.
 void printNextSteps(const std::string& control, const std::string& pictures, const std::string& log) {
@@ -782,10 +794,11 @@ void printNextSteps(const std::string& control, const std::string& pictures, con
 
 int main(int argc, char** argv) {
   std::string control = "pnqtdemo", ready = "pnqtdemo-ready", pictures, window;
+  std::vector<std::string> devices;
   Step step = Step::All;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    const bool valued = arg == "--control" || arg == "--ready" || arg == "--pictures";
+    const bool valued = arg == "--control" || arg == "--ready" || arg == "--pictures" || arg == "--device";
     if (arg == "--help") {
       std::fputs(kUsage, stdout);
       return 0;
@@ -802,6 +815,15 @@ int main(int argc, char** argv) {
       }
       step = named;
       window = argv[++i];
+      continue;
+    }
+    if (arg == "--device" && i + 1 < argc) {
+      if (step != Step::All && step != Step::Device) {
+        std::fprintf(stderr, "pnqtdemo: one step only, not \"%s\"\n%s", arg.c_str(), kUsage);
+        return 2;
+      }
+      step = Step::Device;
+      devices.emplace_back(argv[++i]);
       continue;
     }
     if (named != Step::All && step == Step::All) {
@@ -836,6 +858,14 @@ int main(int argc, char** argv) {
     std::printf("FAILED     the simulator did not come up (control socket \"%s\")\n", control.c_str());
     return 1;
   }
+  if (step == Step::Device) {
+    for (const std::string& command : devices) {
+      const std::string reply = simulator.command(command, kSimulatorMs);
+      std::printf("simulator  %s: %s\n", command.c_str(), reply.c_str());
+      if (reply.rfind("ok", 0) != 0) return 1;
+    }
+    return 0;
+  }
   std::printf("simulator  pnqtsim ready: a Cpd all-in-one (printer, scanner, panel) on USB\n");
 
   bool ok = false;
@@ -860,6 +890,7 @@ int main(int argc, char** argv) {
         ok = demo.load() && demo.finish();
         break;
       case Step::Show:
+      case Step::Device:
         break;
     }
   }
