@@ -5,7 +5,9 @@
 // spooler counts the job's pages printed (each once the port took all of
 // its data), it reads the job's record and hands the window the page and
 // the job's percentage, which a person sees in the minimised window's
-// caption. A device lost mid-job fails the job, and the window never shows
+// caption. A device that reads slowly prints the pages one after the other
+// while the window is open, which then shows the percentage rising page by
+// page. A device lost mid-job fails the job, and the window never shows
 // what was not printed.
 #include "driver/testing/DevmodeFixture.h"
 #include "driver/testing/DriverPrinter.h"
@@ -20,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -167,6 +171,29 @@ TEST_F(JobProgressOnDeviceTest, TheWindowsPercentageFollowsThePagesPrintedTo100)
   ASSERT_TRUE(platform::spooler::waitForJobEnd(job, kBound, status));
   EXPECT_NE(status & JOB_STATUS_PRINTED, 0u) << std::hex << status << " " << platform::spooler::jobError(job);
   EXPECT_EQ(pagesOf(job), std::make_pair(3u, 3u));
+}
+
+// A device that reads slowly: each write of the port is taken only after a
+// while, so that the pages of a longer job print one after the other while
+// the window is open. The person sees the percentage rise page by page,
+// not jump to its end.
+TEST_F(JobProgressOnDeviceTest, TheWindowShowsThePercentageRisingWhileASlowDeviceReadsTheJob) {
+  constexpr int kPages = 5;
+  sim::Fault slow;
+  slow.writeDelay = std::chrono::milliseconds(2);
+  device->setFault(sim::InterfaceKind::Printer, "\\PIPE00", slow);
+  const DWORD job = print(kPages);
+  ASSERT_NE(job, 0u);
+  showJob(kPages);
+  const std::vector<int> shown = follow(job);
+  ASSERT_FALSE(shown.empty());
+  for (std::size_t i = 1; i < shown.size(); ++i) EXPECT_GT(shown[i], shown[i - 1]);
+  EXPECT_EQ(shown.back(), 100);
+  const std::set<int> before100(shown.begin(), shown.end() - 1);
+  EXPECT_GE(before100.size(), 3u) << ::testing::PrintToString(shown) << " " << device->printData().size() << " bytes";
+  DWORD status = 0;
+  ASSERT_TRUE(platform::spooler::waitForJobEnd(job, kBound, status));
+  EXPECT_NE(status & JOB_STATUS_PRINTED, 0u) << std::hex << status << " " << platform::spooler::jobError(job);
 }
 
 // The device goes away once a page and a half of the three reached it:
