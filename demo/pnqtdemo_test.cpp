@@ -49,6 +49,12 @@ TEST(DemoProgram, AnswersHelpAndRefusesWhatItDoesNotKnowWithItsUsage) {
        "unknown option \"--no-such-option\"\nusage: pnqtdemo"},
       {"pnqtdemo", {"--control"}, 2, CommandCase::kErr, "no value for \"--control\""},
       {"pnqtdemo", {"--install", "--scan"}, 2, CommandCase::kErr, "one step only, not \"--scan\""},
+      {"pnqtdemo",
+       {"--show", "everything"},
+       2,
+       CommandCase::kErr,
+       "\"--show\" takes one of prefs|alerts|jobstatus|utility|wizard|postinstall|uninstall"},
+      {"pnqtdemo", {"--show", "prefs", "--device", "quit"}, 2, CommandCase::kErr, "one step only, not \"--device\""},
   };
   for (const CommandCase& item : cases) platform::testing::expectCommand(item);
 }

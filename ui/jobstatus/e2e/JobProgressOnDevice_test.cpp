@@ -70,8 +70,8 @@ class JobProgressOnDeviceTest : public ::testing::Test {
   }
 
   // Spools a document of that many pages (A6 in draft, to keep the data
-  // small); its job.
-  DWORD print(int pages) {
+  // small); its job. A held job waits in the queue until it is let go.
+  DWORD print(int pages, bool held = false) {
     const driver::DriverDevmode record = driver::testing::SmallPageDevmode(driver::testing::kDriverName);
     HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(&record));
     EXPECT_NE(dc, nullptr) << GetLastError();
@@ -79,7 +79,9 @@ class JobProgressOnDeviceTest : public ::testing::Test {
     const int width = GetDeviceCaps(dc, HORZRES);
     const int height = GetDeviceCaps(dc, VERTRES);
     DOCINFOA doc{sizeof(DOCINFOA), "Three pages", nullptr, nullptr, 0};
-    EXPECT_GT(StartDocA(dc, &doc), 0) << GetLastError();
+    const int started = StartDocA(dc, &doc);
+    EXPECT_GT(started, 0) << GetLastError();
+    if (held && started > 0) EXPECT_TRUE(control(static_cast<DWORD>(started), JOB_CONTROL_PAUSE));
     for (int page = 0; page < pages; ++page) {
       EXPECT_GT(StartPage(dc), 0);
       driver::testing::DrawTestPage(dc, width, height);
@@ -88,6 +90,14 @@ class JobProgressOnDeviceTest : public ::testing::Test {
     EXPECT_GT(EndDoc(dc), 0) << GetLastError();
     DeleteDC(dc);
     return driver::testing::NewestJob(kPrinter);
+  }
+
+  static bool control(DWORD job, DWORD command) {
+    HANDLE printer = nullptr;
+    if (!OpenPrinterA(const_cast<LPSTR>(kPrinter), &printer, nullptr)) return false;
+    const bool done = SetJobA(printer, job, 0, nullptr, command) != FALSE;
+    ClosePrinter(printer);
+    return done;
   }
 
   // The job's pages as the host reads them: total and printed.
@@ -182,9 +192,12 @@ TEST_F(JobProgressOnDeviceTest, TheWindowShowsThePercentageRisingWhileASlowDevic
   sim::Fault slow;
   slow.writeDelay = std::chrono::milliseconds(2);
   device->setFault(sim::InterfaceKind::Printer, "\\PIPE00", slow);
-  const DWORD job = print(kPages);
+  // The window comes up before the first page goes out: the job waits for
+  // it in the queue.
+  const DWORD job = print(kPages, true);
   ASSERT_NE(job, 0u);
   showJob(kPages);
+  ASSERT_TRUE(control(job, JOB_CONTROL_RESUME));
   const std::vector<int> shown = follow(job);
   ASSERT_FALSE(shown.empty());
   for (std::size_t i = 1; i < shown.size(); ++i) EXPECT_GT(shown[i], shown[i - 1]);
