@@ -203,6 +203,14 @@ CARTRIDGES = {
 }
 
 
+def ink_prompt():
+    """The job status window's ink prompt: a cartridge running low."""
+    c = cartridge([INK_CYAN, INK_MAGENTA, INK_YELLOW], 2)
+    c.rect(15, 26, 45, 38, WHITE)
+    mark(c, 50, 10, (240, 150, 0))
+    return c
+
+
 def cartridges():
     for number, (inks, drops, generic, across) in CARTRIDGES.items():
         cartridge(inks, drops, generic, across).save(out("cartridges", "cartridge-%d.bmp" % number))
@@ -211,6 +219,7 @@ def cartridges():
     empty_place("2").save(out("cartridges", "cartridge-6378.bmp"))
     holder("1").save(out("cartridges", "holder-6376.bmp"))
     holder("2").save(out("cartridges", "holder-6372.bmp"))
+    ink_prompt().save(out("cartridges", "prompt-2105.bmp"))
 
 
 # ---------------------------------------------------------------------------

@@ -96,7 +96,6 @@ def library():
     write(path("sheet_side.bmp"), 60, 80, lambda x, y: (230, 230, 230) if (x // 6 + y // 6) % 5 else (90, 90, 90))
     write(path("sheet_top.bmp"), 80, 60, lambda x, y: (230, 230, 230) if (x // 6 + y // 6) % 5 else (90, 90, 90))
     write(path("printer.bmp"), 80, 60, rounded(80, 60, 8, (120, 120, 130), (60, 60, 70)))
-    write(path("cartridge.bmp"), 48, 48, rounded(48, 48, 8, (200, 170, 40), (60, 60, 70)))
     for index, char in enumerate("%123456789"):
         w, h, pixel = figure(char, (20, 60, 140))
         write(path("percent%d.bmp" % (300 + index)), w, h, pixel)
