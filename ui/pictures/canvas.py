@@ -111,6 +111,25 @@ class Canvas:
                 if (x + y) % spacing == 0:
                     self.put(x, y, colour)
 
+    def resized(self, width, height):
+        """The picture at another size: each pixel the mean of the pixels it
+        covers; a pixel mostly see-through stays see-through."""
+        result = Canvas(width, height)
+        sx, sy = self.width / width, self.height / height
+        for y in range(height):
+            for x in range(width):
+                total, seen, count = [0, 0, 0], 0, 0
+                for v in range(int(y * sy), max(int(y * sy) + 1, int((y + 1) * sy))):
+                    for u in range(int(x * sx), max(int(x * sx) + 1, int((x + 1) * sx))):
+                        count += 1
+                        p = self.pixels[v][u]
+                        if p != GREEN:
+                            seen += 1
+                            total = [t + c for t, c in zip(total, p)]
+                if seen * 2 > count:
+                    result.pixels[y][x] = tuple(t // seen for t in total)
+        return result
+
     def save(self, path):
         colours = sorted({p for row in self.pixels for p in row})
         if len(colours) <= 256:

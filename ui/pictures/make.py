@@ -203,6 +203,25 @@ CARTRIDGES = {
 }
 
 
+def device_picture():
+    """The home page's picture of the device."""
+    c = Canvas(ALERT_W, ALERT_H)
+    device(c, panel_light=(60, 190, 60))
+    return c
+
+
+def cartridge_pair():
+    """The home page's cartridges picture: the two cartridges side by side."""
+    c = Canvas(120, 64)
+    black = cartridge([INK_BLACK], 2)
+    colour = cartridge([INK_CYAN, INK_MAGENTA, INK_YELLOW], 2)
+    for picture, left in ((black, 0), (colour, 60)):
+        for y in range(CART_H):
+            for x in range(CART_W):
+                c.put(left + x, y, picture.get(x, y))
+    return c
+
+
 def ink_prompt():
     """The job status window's ink prompt: a cartridge running low."""
     c = cartridge([INK_CYAN, INK_MAGENTA, INK_YELLOW], 2)
@@ -220,6 +239,8 @@ def cartridges():
     holder("1").save(out("cartridges", "holder-6376.bmp"))
     holder("2").save(out("cartridges", "holder-6372.bmp"))
     ink_prompt().save(out("cartridges", "prompt-2105.bmp"))
+    device_picture().save(out("cartridges", "device-6338.bmp"))
+    cartridge_pair().save(out("cartridges", "pair-6031.bmp"))
 
 
 # ---------------------------------------------------------------------------
@@ -464,9 +485,11 @@ def alerts():
 
 # ---------------------------------------------------------------------------
 # The utility window's task icons: each task's picture, normal and lit
-# (hover and pressed), and greyed where a task can be unavailable.
+# (hover and pressed), and greyed where a task can be unavailable. Drawn
+# large, then made the size of the links' row.
 
 ICON = 40
+ICON_SIZE = (24, 22)
 
 
 def icon_base(lit):
@@ -554,11 +577,11 @@ def tasks():
         for number, on in ((normal, False), (lit, True)):
             c = icon_base(on)
             draw(c)
-            c.save(out("tasks", "task-%d.bmp" % number))
+            c.resized(*ICON_SIZE).save(out("tasks", "task-%d.bmp" % number))
         if grey:
             c = icon_base(False)
             draw(c)
-            greyed(c).save(out("tasks", "task-%d.bmp" % grey))
+            greyed(c).resized(*ICON_SIZE).save(out("tasks", "task-%d.bmp" % grey))
 
 
 def installing():
