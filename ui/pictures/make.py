@@ -155,20 +155,23 @@ def cartridge(inks, drops=None, generic=False, across=False, unusable=False):
 
 
 def empty_place(number):
-    """The holder without its cartridge: a dashed outline, the holder's
-    number and an arrow down into it."""
+    """The holder without its cartridge: the empty well with the holder's
+    number, a dashed outline where the cartridge goes and an arrow down
+    into it."""
     c = Canvas(CART_W, CART_H)
-    for x in range(8, 52):
+    c.rounded(4, 14, 56, 62, 4, BODY, BODY_DARK)
+    c.rect(10, 20, 50, 56, (90, 95, 100))
+    for x in range(12, 48):
         if (x // 3) % 2 == 0:
-            c.put(x, 8, BODY_DARK)
-            c.put(x, 56, BODY_DARK)
-    for y in range(8, 57):
+            c.put(x, 22, WHITE)
+            c.put(x, 53, WHITE)
+    for y in range(22, 54):
         if (y // 3) % 2 == 0:
-            c.put(8, y, BODY_DARK)
-            c.put(51, y, BODY_DARK)
-    c.text(24, 36, number, BODY_DARK, scale=3)
-    c.rect(28, 12, 32, 24, BLUE)
-    c.polygon([(23, 24), (37, 24), (30, 32)], BLUE)
+            c.put(12, y, WHITE)
+            c.put(47, y, WHITE)
+    c.text(24, 32, number, WHITE, scale=3)
+    c.rect(28, 0, 32, 10, BLUE)
+    c.polygon([(22, 9), (38, 9), (30, 18)], BLUE)
     return c
 
 
@@ -323,10 +326,15 @@ def alert_paper_out(tray3=False):
     # The empty tray, and a sheet going into it.
     ty = 54 if tray3 else 44
     if tray3:
-        sheet(c, 20, 56, 24, 6)
-        arrow_down(c, 32, 40, 58)
-        mark(c, 9, 8, (240, 150, 0))
+        # The lowest tray, and the select button lit to press once it is
+        # filled (the same picture tells to press it to clear a jam).
         c.rect(12, ty, 50, ty + 4, (235, 200, 120))
+        c.ellipse(60.5, 44.5, 5, 5, (60, 130, 230), (20, 50, 120))
+        c.line(58, 44.5, 60, 47, WHITE)
+        c.line(60, 47, 63.5, 41.5, WHITE)
+        c.line(44, 62, 54, 52, BLUE, thickness=2)
+        c.polygon([(52, 48), (58, 49), (54, 55)], BLUE)
+        mark(c, 9, 8, (240, 150, 0))
         return c
     c.rect(12, ty, 50, ty + 4, (235, 200, 120))
     sheet(c, 20, 52, 24, 8)
@@ -877,16 +885,24 @@ def layout_picture(kind, width=64, height=48, landscape=False):
                 c.frame(width // 2 - 12, y, width // 2 + 12, y + sheet_h + 1, SHADOW)
             c.rect(width // 2 - 7, 5, width // 2 + 7, height - 5, (230, 110, 40))
     elif kind == "mirror":
-        page(c, 4, 4, width // 2 - 3, height - 4, fold=False)
-        page(c, width // 2 + 3, 4, width - 4, height - 4, fold=False)
-        c.text(width // 4 - 4, height // 2 - 5, "2", (40, 60, 140), scale=2)
-        # The same figure reversed on the right.
-        for row, bits in enumerate(["###", "..#", "###", "#..", "###"]):
-            for col, bit in enumerate(reversed(bits)):
-                if bit == "#":
-                    x = 3 * width // 4 - 2 + col * 2
-                    c.rect(x, height // 2 - 5 + row * 2, x + 2, height // 2 - 3 + row * 2, (40, 60, 140))
-        c.rect(width // 2, 6, width // 2 + 1, height - 6, (230, 110, 40))
+        # One sheet: the page as written at the left, mirrored at the right
+        # of the dashed mirror line.
+        page(c, 4, 4, width - 4, height - 4, fold=False)
+        scale = max(1, (height - 8) // 12)
+        mid = width // 2
+        figure = ["###", "..#", "###", "#..", "###"]
+        for row, bits in enumerate(figure):
+            for col in range(3):
+                y = height // 2 - 5 * scale // 2 + row * scale
+                if bits[col] == "#":
+                    x = mid - 6 * scale + col * scale
+                    c.rect(x, y, x + scale, y + scale, (40, 60, 140))
+                if bits[2 - col] == "#":
+                    x = mid + 3 * scale + col * scale
+                    c.rect(x, y, x + scale, y + scale, (40, 60, 140))
+        for y in range(6, height - 6):
+            if (y // 3) % 2 == 0:
+                c.rect(mid, y, mid + 1, y + 1, (230, 110, 40))
     elif kind == "nup":
         return nup(4, False, True, width, height)
     elif kind == "poster":
@@ -919,17 +935,23 @@ def layout_picture(kind, width=64, height=48, landscape=False):
         for x in (left, left + sw - 1):
             c.rect(x, top, x + 1, top + sh, darker(PHOTO_SKY, 0.2))
     elif kind in ("long-edge", "short-edge"):
-        # Two sheets of a two-sided job, turned over along the binding.
-        page(c, 6, 6, width // 2 - 2, height - 6, fold=False)
-        page(c, width // 2 + 4, 6, width - 6, height - 6, fold=False)
-        c.text(12, height // 2 - 4, "1", (40, 60, 140), scale=2)
-        c.text(width // 2 + 10, height // 2 - 4, "2", (40, 60, 140), scale=2)
+        # Two sheets of a two-sided job, the second behind the first, bound
+        # along the edge the pages turn over (orange); the middle is solid,
+        # so a click anywhere on the picture lands on it.
+        dx, dy = width // 6, height // 6
+        page(c, 4 + dx, 4, width - 4, height - 4 - dy, fold=False, fill=(235, 235, 235))
+        page(c, 4, 4 + dy, width - 4 - dx, height - 4, fold=False)
+        left, top, right, bottom = 4, 4 + dy, width - 4 - dx, height - 4
+        scale = max(1, min(width, height) // 24)
+        c.text((left + right) // 2 - 2 * scale, (top + bottom) // 2 - 3 * scale, "1", (40, 60, 140), scale=scale)
+        edge = (230, 110, 40)
+        t = max(2, scale + 1)
         if kind == "long-edge":
-            c.rect(width // 2 - 4, 6, width // 2 - 2, height - 6, (230, 110, 40))
-            c.rect(width // 2 + 4, 6, width // 2 + 6, height - 6, (230, 110, 40))
+            c.rect(left, top, left + t, bottom, edge)
+            c.rect(4 + dx, 4, 4 + dx + t, top, edge)
         else:
-            c.rect(6, 6, width // 2 - 2, 8, (230, 110, 40))
-            c.rect(width // 2 + 4, 6, width - 6, 8, (230, 110, 40))
+            c.rect(left, top, right, top + t, edge)
+            c.rect(right, 4, width - 4, 4 + t, edge)
     return c
 
 
@@ -1044,18 +1066,22 @@ def prefs():
     save(layout_picture("short-edge", **small), 5072)
     save(layout_picture("long-edge", **small), 5071)
     # The layout overview's six pictures and the layout sub-pages' own.
-    for number, kind in ((5119, "banner"), (5118, "mirror"), (5116, "nup"), (5120, "poster"),
-                         (5117, "booklet"), (5381, "borderless")):
-        save(layout_picture(kind), number)
-    save(layout_picture("long-edge"), 5167)
-    save(layout_picture("short-edge"), 5166)
+    # The overview's buttons are wide and low: drawn large, made their size.
+    overview = {5119: layout_picture("banner", 100, 40, landscape=True), 5118: layout_picture("mirror", 100, 40),
+                5116: nup(4, True, True, 100, 40), 5120: poster(3, False, 100, 40),
+                5117: layout_picture("booklet", 100, 40), 5381: layout_picture("borderless", 100, 40, landscape=True)}
+    for number, picture in overview.items():
+        save(picture.resized(50, 20), number)
+
+    save(layout_picture("long-edge", 48, 48).resized(24, 24), 5167)
+    save(layout_picture("short-edge", 48, 48).resized(24, 24), 5166)
     save(layout_picture("booklet"), 5067)
     save(layout_picture("mirror"), 5144)
     save(layout_picture("banner"), 5145)
     save(layout_picture("banner", landscape=True), 5068)
     save(layout_picture("borderless", landscape=True), 5389)
-    save(layout_picture("long-edge", 48, 40), 5294)
-    save(layout_picture("short-edge", 48, 40), 5295)
+    save(layout_picture("long-edge", 48, 48), 5294)
+    save(layout_picture("short-edge", 48, 48), 5295)
     # Pages per sheet: the previews by count, orientation and borders, and
     # the overall pictures.
     previews = {
