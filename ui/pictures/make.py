@@ -888,7 +888,7 @@ def layout_picture(kind, width=64, height=48, landscape=False):
         # One sheet: the page as written at the left, mirrored at the right
         # of the dashed mirror line.
         page(c, 4, 4, width - 4, height - 4, fold=False)
-        scale = max(1, (height - 8) // 12)
+        scale = max(1, (height - 10) // 7)
         mid = width // 2
         figure = ["###", "..#", "###", "#..", "###"]
         for row, bits in enumerate(figure):
