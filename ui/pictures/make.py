@@ -888,17 +888,17 @@ def layout_picture(kind, width=64, height=48, landscape=False):
         # One sheet: the page as written at the left, mirrored at the right
         # of the dashed mirror line.
         page(c, 4, 4, width - 4, height - 4, fold=False)
-        scale = max(1, (height - 10) // 7)
+        scale = max(1, min((height - 10) // 7, (width - 12) // 10))
         mid = width // 2
         figure = ["###", "..#", "###", "#..", "###"]
         for row, bits in enumerate(figure):
             for col in range(3):
                 y = height // 2 - 5 * scale // 2 + row * scale
                 if bits[col] == "#":
-                    x = mid - 6 * scale + col * scale
+                    x = mid - 4 * scale + col * scale
                     c.rect(x, y, x + scale, y + scale, (40, 60, 140))
                 if bits[2 - col] == "#":
-                    x = mid + 3 * scale + col * scale
+                    x = mid + 2 * scale + col * scale
                     c.rect(x, y, x + scale, y + scale, (40, 60, 140))
         for y in range(6, height - 6):
             if (y // 3) % 2 == 0:
