@@ -819,6 +819,33 @@ def nup(count, landscape, borders, width, height):
     return c
 
 
+def nup_small(count, landscape, borders, width=16, height=20):
+    """The small previews beside the pages-per-sheet choices: the sheet
+    with its pages as blocks, framed when the pages get borders."""
+    c = Canvas(width, height)
+    if landscape:
+        left, top, right, bottom = 0, 3, width - 1, height - 4
+    else:
+        left, top, right, bottom = 1, 0, width - 2, height - 1
+    c.rect(left + 1, top + 1, right + 1, bottom + 1, (170, 170, 170))
+    c.rect(left, top, right, bottom, PAPER)
+    c.frame(left, top, right, bottom, SHADOW)
+    cols, rows = {2: (1, 2), 3: (1, 3), 4: (2, 2), 8: (2, 4)}[count]
+    if landscape:
+        cols, rows = rows, cols
+    cw, ch = (right - left - 2) / cols, (bottom - top - 2) / rows
+    for r in range(rows):
+        for k in range(cols):
+            x0, y0 = round(left + 1 + k * cw), round(top + 1 + r * ch)
+            x1, y1 = round(left + 1 + (k + 1) * cw), round(top + 1 + (r + 1) * ch)
+            if borders:
+                c.frame(x0, y0, x1, y1, (40, 60, 140))
+                c.rect(x0 + 1, y0 + 1, x1 - 1, y1 - 1, (200, 215, 240))
+            else:
+                c.rect(x0 + 1, y0 + 1, x1 - 1, y1 - 1, (120, 150, 210))
+    return c
+
+
 def nup_overall(landscape):
     """The pages-per-sheet picture: two document pages going onto one sheet."""
     c = Canvas(64, 64)
@@ -1090,7 +1117,7 @@ def prefs():
     }
     for (landscape, borders), ids in previews.items():
         for count, number in zip((2, 3, 4, 8), ids):
-            save(nup(count, landscape, borders, 40, 40), number)
+            save(nup_small(count, landscape, borders), number)
     save(nup_overall(False), 5126)
     save(nup_overall(True), 5134)
     save(nup_overall(False), 5293)
