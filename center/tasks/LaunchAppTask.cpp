@@ -4,7 +4,7 @@
 
 namespace {
 
-const CString kUnit("LaunchAppTask");
+const CString kLaunchUnit("LaunchAppTask");
 
 }  // namespace
 
@@ -48,8 +48,8 @@ int LaunchAppTask::DoTask(CAIOReturn* result) {
   int done = CheckAndTranslate(result);
   if (done == AIO_TASK_SUCCESS) {
     done = AIO_TASK_NOT_IMAGE_OR_PROGRAM;
-    if (IsImageFileSupported() && (!m_pAppInfo || CheckProgramPath())) done = SendScannedImage(result, kUnit, 82);
+    if (IsImageFileSupported() && (!m_pAppInfo || CheckProgramPath())) done = SendScannedImage(result, kLaunchUnit, 82);
   }
-  m_logger.OutputData(m_pSendInfo, kUnit, 90);
+  m_logger.OutputData(m_pSendInfo, kLaunchUnit, 90);
   return done;
 }

@@ -5,7 +5,7 @@
 
 namespace {
 
-const CString kUnit("NetworkScanToFileTask");
+const CString kNetworkUnit("NetworkScanToFileTask");
 
 }  // namespace
 
@@ -53,7 +53,7 @@ int CNetworkScanToFileTask::DoTask(CAIOReturn* result) {
     // Also the empty file of a scan that failed before filling it; a scan
     // whose move failed stays where it is rather than being lost.
     if (!processed && !m_strTempFile.IsEmpty()) DeleteFileA(m_strTempFile);
-    m_logger.OutputData("CNetworkScanToFileTask::DoTask failed\n", kUnit, 96);
+    m_logger.OutputData("CNetworkScanToFileTask::DoTask failed\n", kNetworkUnit, 96);
     return AIO_TASK_FAILURE;
   }
   result->SetFilePath(destination);
@@ -66,20 +66,20 @@ int CNetworkScanToFileTask::ProcessTempFile(CString temporary, CString destinati
     // The user has agreed to replace an existing destination: the move
     // replaces it rather than failing and stranding the scan.
     if (MoveFileExA(temporary, destination, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) return AIO_TASK_SUCCESS;
-    m_logger.OutputData("CNetworkScanToFileTask::ProcessTempFile: move file failed", kUnit, 133);
+    m_logger.OutputData("CNetworkScanToFileTask::ProcessTempFile: move file failed", kNetworkUnit, 133);
   } else {
     done = ConvertTempFile(temporary, destination, result);
     if (!DeleteFileA(temporary)) {
       CString text;
       text.Format("%s %s %s", "Delete temporary scan result file from", static_cast<LPCSTR>(temporary), "failed.\n");
-      m_logger.OutputData(text, kUnit, 142);
+      m_logger.OutputData(text, kNetworkUnit, 142);
     }
     if (done == AIO_TASK_SUCCESS) return done;
   }
   CString text;
   text.Format("%s %s %s %s %s", "Copy/Convert scan result file from", static_cast<LPCSTR>(temporary), "to",
               static_cast<LPCSTR>(destination), "failed.\n");
-  m_logger.OutputData(text, kUnit, 151);
+  m_logger.OutputData(text, kNetworkUnit, 151);
   return done;
 }
 
@@ -90,6 +90,6 @@ int CNetworkScanToFileTask::ConvertTempFile(CString temporary, CString destinati
   SetOutFileTypeFromExt(extension);
   m_pSendInfo->SetInFile(temporary);
   m_pSendInfo->SetImageOutFile(destination);
-  m_logger.OutputData(m_pSendInfo, kUnit, 168);
-  return SendScannedImage(result, kUnit, 169);
+  m_logger.OutputData(m_pSendInfo, kNetworkUnit, 168);
+  return SendScannedImage(result, kNetworkUnit, 169);
 }

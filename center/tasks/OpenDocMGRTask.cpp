@@ -4,7 +4,7 @@
 
 namespace {
 
-const CString kUnit("OpenDocMGRTask");
+const CString kDocMgrUnit("OpenDocMGRTask");
 
 }  // namespace
 
@@ -13,7 +13,7 @@ OpenDocMGRTask::OpenDocMGRTask() = default;
 OpenDocMGRTask::~OpenDocMGRTask() = default;
 
 int OpenDocMGRTask::SetTaskParams(CString& documentPath) {
-  m_logger.OutputData(m_strDocumentPath, kUnit, 49);
+  m_logger.OutputData(m_strDocumentPath, kDocMgrUnit, 49);
   m_strDocumentPath = documentPath;
   return 1;
 }
@@ -37,7 +37,7 @@ int OpenDocMGRTask::DoTask(CAIOReturn* result) {
     return AIO_TASK_FAILURE;
   const int translated = CheckAndTranslate(result);
   if (translated != AIO_TASK_SUCCESS) return translated;
-  m_logger.OutputData(m_pSendInfo, kUnit, 78);
+  m_logger.OutputData(m_pSendInfo, kDocMgrUnit, 78);
   const int code = m_pScanCore->SendImage(nullptr, nullptr, nullptr, m_pSendInfo);
   result->SetHResult(code);
   return code == SC_OK ? AIO_TASK_SUCCESS : AIO_TASK_FAILURE;

@@ -2,7 +2,7 @@
 
 namespace {
 
-const CString kUnit("ScanSessionMgrTask");
+const CString kSessionUnit("ScanSessionMgrTask");
 
 }  // namespace
 
@@ -21,15 +21,15 @@ int CScanSessionMgrTask::DoTask(CAIOReturn* result) {
   if (!CreateScanObjects(0)) return AIO_TASK_SETTINGS_FAILED;
   int status = -1;
   if (m_nAction == AIO_SESSION_END) {
-    m_logger.OutputData("CScanSessionMgrTask::DoTask calling EndScanSession\n", kUnit, 57);
+    m_logger.OutputData("CScanSessionMgrTask::DoTask calling EndScanSession\n", kSessionUnit, 57);
     // The name is the device's word: bounded before use.
     char name[sizeof m_pRequest->FriendlyName + 1] = {};
     memcpy(name, m_pRequest->FriendlyName, sizeof m_pRequest->FriendlyName);
     status = m_pScanCore->EndScanSession(name);
-    m_logger.OutputData("CScanSessionMgrTask::DoTask finished EndScanSession\n", kUnit, 60);
+    m_logger.OutputData("CScanSessionMgrTask::DoTask finished EndScanSession\n", kSessionUnit, 60);
   }
   result->SetHResult(status);
   if (status == 0) return AIO_TASK_SUCCESS;
-  m_logger.OutputData("CScanSessionMgrTask::DoTask EndSession failed.\n", kUnit, 66);
+  m_logger.OutputData("CScanSessionMgrTask::DoTask EndSession failed.\n", kSessionUnit, 66);
   return AIO_TASK_FAILURE;
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-const CString kUnit("ScanToAppTask");
+const CString kAppUnit("ScanToAppTask");
 constexpr const char* kPhotoEditor = "nuvelpe.exe";
 
 }  // namespace
@@ -56,7 +56,7 @@ void ScanToAppTask::SetSendInfo() {
     m_pSendInfo->SetDoOCR(FALSE);
     if (m_pSendInfo->GetOutFileType() == 13) {
       m_pSendInfo->SetOutFileType(0);
-      m_logger.OutputData("ScanToAppTask::SetSendInfo special case of send image to word", kUnit, 163);
+      m_logger.OutputData("ScanToAppTask::SetSendInfo special case of send image to word", kAppUnit, 163);
     }
   }
   const CString program(m_pSendInfo->GetAppName() ? m_pSendInfo->GetAppName() : "");
@@ -90,7 +90,7 @@ int ScanToAppTask::DoTask(CAIOReturn* result) {
     if (m_dlgHandler.DisplayTaskDlg(AIO_DLG_SINGLE_PAGE_APP, 0) != AIO_DLG_GO_ON) return AIO_TASK_FAILURE;
   }
   m_pSendInfo->SetNumOfADFPages(1);
-  return SinglePageScan(result, kUnit, 262, 1);
+  return SinglePageScan(result, kAppUnit, 262, 1);
 }
 
 int ScanToAppTask::ScanMultiPageToApp(CAIOReturn* result) {
@@ -98,12 +98,12 @@ int ScanToAppTask::ScanMultiPageToApp(CAIOReturn* result) {
   if (!CFileUtilFunc::GetTempFilePath(temporary, CString("tif"))) return AIO_TASK_FAILURE;
   m_pSendInfo->SetSendDestination(DDS_FILE);
   m_pSendInfo->SetImageOutFile(temporary);
-  int scanned = MultiPageScan(result, kUnit, 290);
+  int scanned = MultiPageScan(result, kAppUnit, 290);
   if (scanned == AIO_TASK_SUCCESS) {
     m_pSendInfo->SetSendDestination(DDS_APPLICATION);
     m_pSendInfo->SetInFile(temporary);
     m_pSendInfo->SetImageOutFile("");
-    scanned = SendScannedImage(result, kUnit, 297);
+    scanned = SendScannedImage(result, kAppUnit, 297);
   }
   // The application gets a file the sender makes of the pages: the
   // collecting TIFF is not its, whether the send went through or not.

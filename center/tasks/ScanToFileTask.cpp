@@ -6,7 +6,7 @@
 
 namespace {
 
-const CString kUnit("ScanToFileTask");
+const CString kFileUnit("ScanToFileTask");
 
 bool isTextType(const CString& extension) {
   return extension.CompareNoCase("RTF") == 0 || extension.CompareNoCase("TXT") == 0 ||
@@ -102,7 +102,7 @@ int ScanToFileTask::DoTask(CAIOReturn* result) {
   const bool multiPage = m_bPdfOnly ? m_bMultiPage != 0
                                     : (m_pAdvSettings && m_pAdvSettings->bExtraOption) ||
                                           m_nPagePromptMode == AIO_PROMPT_YES_NO;
-  const int scanned = multiPage ? ScanMultiPageToFile(result) : SinglePageScan(result, kUnit, 126, 1);
+  const int scanned = multiPage ? ScanMultiPageToFile(result) : SinglePageScan(result, kFileUnit, 126, 1);
   if (scanned == AIO_TASK_SUCCESS) result->SetFilePath(path);
   return scanned;
 }
@@ -111,7 +111,7 @@ int ScanToFileTask::ScanMultiPageToFile(CAIOReturn* result) {
   CString extension;
   if (result && CFileUtilFunc::GetFileExtension(result->GetFilePath(), extension) &&
       extension.CompareNoCase("TIF") == 0)
-    return MultiPageScan(result, kUnit, 201);
+    return MultiPageScan(result, kFileUnit, 201);
   if (!m_pSendInfo) return AIO_TASK_FAILURE;
   // Pages collect in a TIFF of their own, converted into the destination's
   // type once the last one is in.
@@ -119,11 +119,11 @@ int ScanToFileTask::ScanMultiPageToFile(CAIOReturn* result) {
   CString temporary;
   if (!CFileUtilFunc::GetTempFilePath(temporary, CString("tif"))) return AIO_TASK_FAILURE;
   m_pSendInfo->SetImageOutFile(temporary);
-  int scanned = MultiPageScan(result, kUnit, 214);
+  int scanned = MultiPageScan(result, kFileUnit, 214);
   if (scanned == AIO_TASK_SUCCESS) {
     m_pSendInfo->SetInFile(temporary);
     m_pSendInfo->SetImageOutFile(destination);
-    scanned = SendScannedImage(result, kUnit, 220);
+    scanned = SendScannedImage(result, kFileUnit, 220);
   }
   DeleteFileA(temporary);
   return scanned;

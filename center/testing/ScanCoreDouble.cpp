@@ -30,9 +30,20 @@ class ScriptedCore final : public CScanCore {
     return call("AcquireSegmentedImage", SC_ERROR_DEVICE);
   }
   int MaxRectangleCount() override { return SC_MAX_SEGMENTS; }
-  BOOL CanEmail() override { return call("CanEmail", TRUE); }
+  BOOL CanEmail() override {
+    ScanCoreScript& state = script();
+    std::lock_guard<std::mutex> hold(state.lock);
+    state.calls.push_back("CanEmail");
+    return state.canEmail;
+  }
   int ComputeSegmentation(HGLOBAL, int*, RECT*, int, int) override { return call("ComputeSegmentation", -1); }
-  int EndScanSession(const char*) override { return call("EndScanSession", 0); }
+  int EndScanSession(const char* device) override {
+    ScanCoreScript& state = script();
+    std::lock_guard<std::mutex> hold(state.lock);
+    state.calls.push_back("EndScanSession");
+    state.endedSessions.push_back(device ? device : "");
+    return state.endSessionCode;
+  }
   int EnumScannerDevices(CScanInfo*, void*, int*) override { return call("EnumScannerDevices", -1); }
   int GetAIOCapabilities(CScanInfo*, AIO_CAPABILITIES* capabilities) override {
     ScanCoreScript& state = script();
@@ -108,6 +119,12 @@ class ScriptedCore final : public CScanCore {
       taken.destination = send->GetSendDestination();
       taken.printer = send->GetPrinterName();
       taken.doOcr = send->GetDoOCR();
+      taken.outFile = send->GetImageOutFile() ? send->GetImageOutFile() : "";
+      taken.inFile = send->GetInFile() ? send->GetInFile() : "";
+      taken.appName = send->GetAppName() ? send->GetAppName() : "";
+      taken.outFileType = send->GetOutFileType();
+      taken.adfPages = send->GetNumOfADFPages();
+      taken.images = send->GetNumOfImages();
     }
     return taken;
   }
