@@ -1,6 +1,7 @@
 #include "center/tasks/AIOTask.h"
 
 #include "center/tasks/EmailTask.h"
+#include "center/tasks/FaxTask.h"
 #include "center/tasks/LaunchAppTask.h"
 #include "center/tasks/OpenDocMGRTask.h"
 #include "center/tasks/ScanSessionMgrTask.h"
@@ -33,7 +34,7 @@ constexpr TaskEntry kTasks[] = {
     {AIO_TASK_COPY, nullptr},
     {AIO_TASK_PRINT, nullptr},
     {AIO_TASK_PROCESS_IMAGE, nullptr},
-    {AIO_TASK_FAX, nullptr},
+    {AIO_TASK_FAX, make<FaxTask>},
     {AIO_TASK_EMAIL, make<CEmailTask>},
     {AIO_TASK_PREVIEW, nullptr},
     {AIO_TASK_QUERY, nullptr},

@@ -2,6 +2,8 @@
 // other constructors.
 #include "center/tasks/AIOTask.h"
 
+#include "center/tasks/EmailTask.h"
+#include "center/tasks/FaxTask.h"
 #include "center/tasks/LaunchAppTask.h"
 #include "center/tasks/OpenDocMGRTask.h"
 #include "center/tasks/ScanSessionMgrTask.h"
@@ -28,6 +30,8 @@ TEST(AIOTaskTest, TheDestinationTypesMakeTheirTasks) {
   } cases[] = {
       {AIO_TASK_SCAN_TO_APP, [](CAIOBaseTask* t) { return dynamic_cast<ScanToAppTask*>(t) != nullptr; }},
       {AIO_TASK_SCAN_TO_FILE, [](CAIOBaseTask* t) { return dynamic_cast<ScanToFileTask*>(t) != nullptr; }},
+      {AIO_TASK_FAX, [](CAIOBaseTask* t) { return dynamic_cast<FaxTask*>(t) != nullptr; }},
+      {AIO_TASK_EMAIL, [](CAIOBaseTask* t) { return dynamic_cast<CEmailTask*>(t) != nullptr; }},
       {AIO_TASK_LAUNCH_APP, [](CAIOBaseTask* t) { return dynamic_cast<LaunchAppTask*>(t) != nullptr; }},
       {AIO_TASK_SCAN_SESSION_MGR, [](CAIOBaseTask* t) { return dynamic_cast<CScanSessionMgrTask*>(t) != nullptr; }},
       {AIO_TASK_OPEN_DOC_MGR, [](CAIOBaseTask* t) { return dynamic_cast<OpenDocMGRTask*>(t) != nullptr; }},

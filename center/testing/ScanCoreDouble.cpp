@@ -1,6 +1,7 @@
 // The scan core's scripted double: real records, a scripted core.
 #include "center/testing/ScanCoreDouble.h"
 
+#include "platform/gdi/engine/ddi.h"
 #include "scan/core/ScanRecords.h"
 
 namespace {
@@ -52,7 +53,13 @@ class ScriptedCore final : public CScanCore {
     if (state.capabilityCode == 0 && capabilities) *capabilities = state.capability;
     return state.capabilityCode;
   }
-  int GetCropRect(HGLOBAL, int, RECT*) override { return call("GetCropRect", -1); }
+  int GetCropRect(HGLOBAL, int, RECT* rectangle) override {
+    ScanCoreScript& state = script();
+    std::lock_guard<std::mutex> hold(state.lock);
+    state.calls.push_back("GetCropRect");
+    if (rectangle) *rectangle = state.cropRect;
+    return state.cropCode;
+  }
   _WSCAN_DEVICE_STATUS* GetDeviceStatus(_WSCAN_DEVICE_STATUS* status, CScanInfo* scan) override {
     ScanCoreScript& state = script();
     std::lock_guard<std::mutex> hold(state.lock);
@@ -125,6 +132,16 @@ class ScriptedCore final : public CScanCore {
       taken.outFileType = send->GetOutFileType();
       taken.adfPages = send->GetNumOfADFPages();
       taken.images = send->GetNumOfImages();
+      for (int i = 0; i < send->GetInFileCount(); ++i)
+        taken.inFiles.push_back(send->GetInFileAt(i) ? send->GetInFileAt(i) : "");
+      taken.jobName = send->GetPrintJobName() ? send->GetPrintJobName() : "";
+      taken.printSizeMode = send->GetPrintSizeMode();
+      taken.printPercent = send->GetPrintSizePercentage();
+      if (const auto* devmode = reinterpret_cast<const DEVMODEW*>(send->GetDevMode())) {
+        taken.devmode = true;
+        taken.devColor = devmode->dmColor;
+        taken.devPaper = devmode->dmPaperSize;
+      }
     }
     return taken;
   }

@@ -34,6 +34,13 @@ struct ScanSnapshot {
   int outFileType = 0;
   long adfPages = 0;
   int images = 0;
+  std::vector<std::string> inFiles;
+  std::string jobName;
+  int printSizeMode = -1;
+  int printPercent = 0;
+  bool devmode = false;
+  short devColor = 0;
+  short devPaper = 0;
 };
 
 struct ScanCoreScript {
@@ -56,6 +63,9 @@ struct ScanCoreScript {
   std::vector<std::string> endedSessions;
   // CanEmail's answer.
   BOOL canEmail = TRUE;
+  // GetCropRect's answer and rectangle.
+  int cropCode = -1;
+  RECT cropRect{};
 
   ScanCoreScript() { reset(); }
   // A glass of 8.5 x 11.7 inches, preview 75, threshold 120, no feeder.
@@ -79,6 +89,8 @@ struct ScanCoreScript {
     endSessionCode = 0;
     endedSessions.clear();
     canEmail = TRUE;
+    cropCode = -1;
+    cropRect = RECT{};
   }
   std::vector<std::string> recorded() {
     std::lock_guard<std::mutex> hold(lock);
