@@ -14,7 +14,7 @@ constexpr int kOwnFolders = 1000;
 
 void copyText(char (&to)[MAX_PATH], const char* from) {
   std::memset(to, 0, sizeof to);
-  if (from) strncpy(to, from, sizeof to - 1);
+  if (from) std::memcpy(to, from, strnlen(from, sizeof to - 1));
 }
 
 // A name from the dialog names a file in the task's folder and nothing else.

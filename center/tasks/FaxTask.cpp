@@ -148,7 +148,8 @@ BOOL FaxTask::FindPrinterForDriver(const char* driver) {
       if (!printers[i].pDriverName || !printers[i].pPrinterName) continue;
       if (CString(printers[i].pDriverName).CompareNoCase(driver) != 0) continue;
       std::memset(m_szFaxPrinter, 0, sizeof m_szFaxPrinter);
-      strncpy(m_szFaxPrinter, printers[i].pPrinterName, sizeof m_szFaxPrinter - 1);
+      std::memcpy(m_szFaxPrinter, printers[i].pPrinterName,
+                  strnlen(printers[i].pPrinterName, sizeof m_szFaxPrinter - 1));
       found = TRUE;
     }
   }
