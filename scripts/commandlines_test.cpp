@@ -132,6 +132,7 @@ TEST(CommandLines, ReadOnlyCommandsInARootWithoutASystemSayWhereTheyLookedAndMak
       {"pnqtprint", {"-L"}},
       {"pnqtdemo", {"--control", "pnqtdemo", "--scan"}},
       {"pnqtdemo", {"--uninstall"}},
+      {"pnqtdemo", {"--show", "utility"}},
       {"bce_client", {"PNQT Model 1 Port", document}},
   };
   const ScopedVariable homeVariable("HOME", home);
