@@ -1,5 +1,7 @@
 #include "center/tasks/ScanSessionMgrTask.h"
 
+#include <cstring>
+
 namespace {
 
 const CString kSessionUnit("ScanSessionMgrTask");
