@@ -1,9 +1,16 @@
 #include "center/tasks/AIOTask.h"
 
 #include "center/tasks/CopyTask.h"
+#include "center/tasks/EmailTask.h"
+#include "center/tasks/FaxTask.h"
 #include "center/tasks/FilePreviewTask.h"
+#include "center/tasks/LaunchAppTask.h"
 #include "center/tasks/MultiPageCopyTask.h"
+#include "center/tasks/OpenDocMGRTask.h"
 #include "center/tasks/PrintTask.h"
+#include "center/tasks/ScanSessionMgrTask.h"
+#include "center/tasks/ScanToAppTask.h"
+#include "center/tasks/ScanToFileTask.h"
 #include "center/tasks/TemplatePrintTask.h"
 
 #include <new>
@@ -27,16 +34,16 @@ struct TaskEntry {
 };
 
 constexpr TaskEntry kTasks[] = {
-    {AIO_TASK_SCAN_TO_APP, nullptr},
-    {AIO_TASK_SCAN_TO_FILE, nullptr},
+    {AIO_TASK_SCAN_TO_APP, make<ScanToAppTask>},
+    {AIO_TASK_SCAN_TO_FILE, make<ScanToFileTask>},
     {AIO_TASK_COPY, make<CopyTask>},
     {AIO_TASK_PRINT, make<PrintTask>},
     {AIO_TASK_PROCESS_IMAGE, nullptr},
-    {AIO_TASK_FAX, nullptr},
-    {AIO_TASK_EMAIL, nullptr},
+    {AIO_TASK_FAX, make<FaxTask>},
+    {AIO_TASK_EMAIL, make<CEmailTask>},
     {AIO_TASK_PREVIEW, nullptr},
     {AIO_TASK_QUERY, nullptr},
-    {AIO_TASK_LAUNCH_APP, nullptr},
+    {AIO_TASK_LAUNCH_APP, make<LaunchAppTask>},
     {AIO_TASK_OPPANEL_DOWNLOAD, nullptr},
     {AIO_TASK_OPPANEL_SCAN_TO_APP, nullptr},
     {AIO_TASK_OPPANEL_SCAN_TO_FILE, nullptr},
@@ -50,10 +57,10 @@ constexpr TaskEntry kTasks[] = {
     {AIO_TASK_FILE_PREVIEW, make<CFilePreviewTask>},
     {AIO_TASK_NETWORK_APPLIST_DOWNLOAD, nullptr},
     {AIO_TASK_NETWORK_SCAN_TO_FILE, nullptr},
-    {AIO_TASK_SCAN_SESSION_MGR, nullptr},
+    {AIO_TASK_SCAN_SESSION_MGR, make<CScanSessionMgrTask>},
     {AIO_TASK_THREE_D_PRINT, nullptr},
     {AIO_TASK_THREE_D, nullptr},
-    {AIO_TASK_OPEN_DOC_MGR, nullptr},
+    {AIO_TASK_OPEN_DOC_MGR, make<OpenDocMGRTask>},
 };
 
 }  // namespace

@@ -178,16 +178,16 @@ TEST_F(CopyTaskTest, WithoutAnAreaTheSheetOnTheGlassIsFoundAndCopied) {
     const char* what;
     bool advanced;
     bool found;
-    const char* cropCall;
-  } cases[] = {{"default tolerance", false, true, "GetCropRect 128"},
-               {"advanced tolerance", true, true, "GetCropRect 60"},
-               {"no sheet found: the whole page", false, false, "GetCropRect 128"}};
+    int tolerance;
+  } cases[] = {{"default tolerance", false, true, 128},
+               {"advanced tolerance", true, true, 60},
+               {"no sheet found: the whole page", false, false, 128}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     scan->reset();
     scan->acquireCodes = {0};
-    scan->cropFound = c.found;
-    scan->crop = RECT{10, 20, 60, 90};
+    scan->cropCode = c.found ? 0 : -1;
+    scan->cropRect = RECT{10, 20, 60, 90};
     AIO_ADV_SCAN_SETTINGS advanced{};
     advanced.nSize = sizeof advanced;
     advanced.nColorIntent = 2;
@@ -205,7 +205,8 @@ TEST_F(CopyTaskTest, WithoutAnAreaTheSheetOnTheGlassIsFoundAndCopied) {
     EXPECT_EQ(task.DoTask(&result), AIO_TASK_SUCCESS);
     const std::vector<std::string> calls = scan->recorded();
     const auto acquired = std::find(calls.begin(), calls.end(), "AcquireImage");
-    const auto cropped = std::find(calls.begin(), calls.end(), c.cropCall);
+    const auto cropped = std::find(calls.begin(), calls.end(), "GetCropRect");
+    EXPECT_EQ(scan->cropTolerances, std::vector<int>{c.tolerance});
     const auto sent = std::find(calls.begin(), calls.end(), "SendImage");
     ASSERT_NE(acquired, calls.end());
     ASSERT_NE(cropped, calls.end());
@@ -238,7 +239,7 @@ TEST_F(CopyTaskTest, AChosenAreaIsScannedAndPrintedInOneCall) {
   const auto& sent = scan->sends[0];
   EXPECT_EQ(sent.destination, DDS_COPY);
   EXPECT_EQ(sent.printSizeMode, SC_PRINT_PERCENTAGE);
-  EXPECT_EQ(sent.percentage, 50);
+  EXPECT_EQ(sent.printPercent, 50);
   EXPECT_EQ(sent.position, SC_PRINT_CENTER_CENTER);
   EXPECT_EQ(sent.xDpi, 75);  // draft's 150 at half size
   EXPECT_FLOAT_EQ(sent.x, 1);

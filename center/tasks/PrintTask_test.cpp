@@ -71,7 +71,7 @@ TEST_F(PrintTaskTest, AFileIsPrintedWithTheLayoutAndTheColourClass) {
     EXPECT_EQ(sent.destination, DDS_PRINTER);
     EXPECT_EQ(sent.printer, "Office Printer");
     EXPECT_EQ(sent.printSizeMode, SC_PRINT_PERCENTAGE);
-    EXPECT_EQ(sent.percentage, 50);
+    EXPECT_EQ(sent.printPercent, 50);
     EXPECT_EQ(sent.position, SC_PRINT_CENTER_CENTER);
     EXPECT_EQ(sent.colorMode, c.mode);
     EXPECT_TRUE(sent.devmode);

@@ -66,12 +66,12 @@ TEST_F(TemplatePrintTest, EachPageIsPrintedWithItsOrientationAndPaper) {
   const Page printed[] = {{2, 9}, {1, 1}, {2, 11}};
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(scan->sends[i].orientation, printed[i].orientation);
-    EXPECT_EQ(scan->sends[i].paper, printed[i].paper);
+    EXPECT_EQ(scan->sends[i].devOrientation, printed[i].orientation);
+    EXPECT_EQ(scan->sends[i].devPaper, printed[i].paper);
     EXPECT_EQ(scan->sends[i].destination, DDS_PRINTER);
     EXPECT_EQ(scan->sends[i].printer, "Album Printer");
     EXPECT_EQ(scan->sends[i].printSizeMode, SC_PRINT_PERCENTAGE);
-    EXPECT_EQ(scan->sends[i].percentage, 100);
+    EXPECT_EQ(scan->sends[i].printPercent, 100);
     EXPECT_TRUE(scan->sends[i].image);
   }
   // The list holds no page that was printed (and freed) already.

@@ -58,9 +58,20 @@ class ScriptedCore final : public CScanCore {
     return call("AcquireSegmentedImage", SC_ERROR_DEVICE);
   }
   int MaxRectangleCount() override { return SC_MAX_SEGMENTS; }
-  BOOL CanEmail() override { return call("CanEmail", TRUE); }
+  BOOL CanEmail() override {
+    ScanCoreScript& state = script();
+    std::lock_guard<std::mutex> hold(state.lock);
+    state.calls.push_back("CanEmail");
+    return state.canEmail;
+  }
   int ComputeSegmentation(HGLOBAL, int*, RECT*, int, int) override { return call("ComputeSegmentation", -1); }
-  int EndScanSession(const char*) override { return call("EndScanSession", 0); }
+  int EndScanSession(const char* device) override {
+    ScanCoreScript& state = script();
+    std::lock_guard<std::mutex> hold(state.lock);
+    state.calls.push_back("EndScanSession");
+    state.endedSessions.push_back(device ? device : "");
+    return state.endSessionCode;
+  }
   int EnumScannerDevices(CScanInfo*, void*, int*) override { return call("EnumScannerDevices", -1); }
   int GetAIOCapabilities(CScanInfo*, AIO_CAPABILITIES* capabilities) override {
     ScanCoreScript& state = script();
@@ -72,10 +83,10 @@ class ScriptedCore final : public CScanCore {
   int GetCropRect(HGLOBAL, int tolerance, RECT* rectangle) override {
     ScanCoreScript& state = script();
     std::lock_guard<std::mutex> hold(state.lock);
-    state.calls.push_back("GetCropRect " + std::to_string(tolerance));
-    if (!state.cropFound || !rectangle) return -1;
-    *rectangle = state.crop;
-    return 0;
+    state.calls.push_back("GetCropRect");
+    state.cropTolerances.push_back(tolerance);
+    if (rectangle) *rectangle = state.cropRect;
+    return state.cropCode;
   }
   _WSCAN_DEVICE_STATUS* GetDeviceStatus(_WSCAN_DEVICE_STATUS* status, CScanInfo* scan) override {
     ScanCoreScript& state = script();
@@ -143,20 +154,28 @@ class ScriptedCore final : public CScanCore {
       taken.destination = send->GetSendDestination();
       taken.printer = send->GetPrinterName();
       taken.doOcr = send->GetDoOCR();
+      taken.outFile = send->GetImageOutFile() ? send->GetImageOutFile() : "";
+      taken.inFile = send->GetInFile() ? send->GetInFile() : "";
+      taken.appName = send->GetAppName() ? send->GetAppName() : "";
+      taken.outFileType = send->GetOutFileType();
+      taken.adfPages = send->GetNumOfADFPages();
+      taken.images = send->GetNumOfImages();
+      for (int i = 0; i < send->GetInFileCount(); ++i)
+        taken.inFiles.push_back(send->GetInFileAt(i) ? send->GetInFileAt(i) : "");
+      taken.jobName = send->GetPrintJobName() ? send->GetPrintJobName() : "";
       taken.printSizeMode = send->GetPrintSizeMode();
-      taken.percentage = send->GetPrintSizePercentage();
+      taken.printPercent = send->GetPrintSizePercentage();
+      if (const auto* devmode = reinterpret_cast<const DEVMODEW*>(send->GetDevMode())) {
+        taken.devmode = true;
+        taken.devColor = devmode->dmColor;
+        taken.devPaper = devmode->dmPaperSize;
+        taken.devOrientation = devmode->dmOrientation;
+      }
       taken.position = send->GetPrintPosition();
       taken.customWidth = send->GetCustomWidth();
       taken.customHeight = send->GetCustomHeight();
       taken.fastPath = send->GetDoFastPathCopy();
-      taken.devmode = send->GetDevMode() != nullptr;
-      if (const auto* devmode = reinterpret_cast<const DEVMODEW*>(send->GetDevMode())) {
-        taken.paper = devmode->dmPaperSize;
-        taken.orientation = devmode->dmOrientation;
-      }
       taken.image = send->GetImage() != nullptr;
-      for (int i = 0; i < send->GetInFileCount(); ++i) taken.inFiles.push_back(send->GetInFileAt(i));
-      taken.jobName = send->GetPrintJobName();
     }
     return taken;
   }

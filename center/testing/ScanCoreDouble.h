@@ -28,19 +28,26 @@ struct ScanSnapshot {
   int destination = -1;
   std::string printer;
   BOOL doOcr = FALSE;
-  // The print side of the send record.
-  int printSizeMode = 0;
-  int percentage = 0;
+  std::string outFile;
+  std::string inFile;
+  std::string appName;
+  int outFileType = 0;
+  long adfPages = 0;
+  int images = 0;
+  std::vector<std::string> inFiles;
+  std::string jobName;
+  int printSizeMode = -1;
+  int printPercent = 0;
+  bool devmode = false;
+  short devColor = 0;
+  short devPaper = 0;
+  // More of the print side.
   int position = 0;
   float customWidth = 0;
   float customHeight = 0;
   BOOL fastPath = FALSE;
-  bool devmode = false;
-  int paper = 0;  // the devmode's paper and orientation
-  int orientation = 0;
+  short devOrientation = 0;
   bool image = false;  // a page was handed over
-  std::vector<std::string> inFiles;
-  std::string jobName;
 };
 
 struct ScanCoreScript {
@@ -63,9 +70,16 @@ struct ScanCoreScript {
   std::deque<int> acquireCodes;
   int pageWidth = 100;
   int pageHeight = 100;
-  // GetCropRect's answer: the rectangle when cropFound, else an error.
-  bool cropFound = false;
-  RECT crop{};
+  // The tolerances GetCropRect was given.
+  std::vector<int> cropTolerances;
+  // EndScanSession's answer and the names it was given.
+  int endSessionCode = 0;
+  std::vector<std::string> endedSessions;
+  // CanEmail's answer.
+  BOOL canEmail = TRUE;
+  // GetCropRect's answer and rectangle.
+  int cropCode = -1;
+  RECT cropRect{};
 
   ScanCoreScript() { reset(); }
   // A glass of 8.5 x 11.7 inches, preview 75, threshold 120, no feeder.
@@ -89,8 +103,12 @@ struct ScanCoreScript {
     acquireCodes.clear();
     pageWidth = 100;
     pageHeight = 100;
-    cropFound = false;
-    crop = RECT{};
+    cropTolerances.clear();
+    endSessionCode = 0;
+    endedSessions.clear();
+    canEmail = TRUE;
+    cropCode = -1;
+    cropRect = RECT{};
   }
   std::vector<std::string> recorded() {
     std::lock_guard<std::mutex> hold(lock);
