@@ -9,15 +9,15 @@ namespace {
 
 const CString kCopyUnit("CopyTask");
 constexpr UINT kCopyJobNameId = 111;
-constexpr int kCropTolerance = 128;
+constexpr int kCopyCropTolerance = 128;
 // The task crops the page itself: the scan core's own crop is off.
-constexpr int kNoAutoCrop = -1000;
-constexpr short kLetterBorderless = 296;
-constexpr short kA4Borderless = 297;
-constexpr short kLetter = 1;
-constexpr short kA4 = 9;
+constexpr int kCopyNoAutoCrop = -1000;
+constexpr short kCopyLetterBorderless = 296;
+constexpr short kCopyA4Borderless = 297;
+constexpr short kCopyLetter = 1;
+constexpr short kCopyA4 = 9;
 
-bool isWholeBedArea(const AIO_SCAN_AREA& area) {
+bool isCopyWholeBed(const AIO_SCAN_AREA& area) {
   return area.left == -1 && area.top == -1 && area.width == -1 && area.height == -1;
 }
 
@@ -66,12 +66,12 @@ int CopyTask::IsFastCopy() {
   const DEVMODEW* shown = PublicDevmode(m_pDevMode);
   if (!shown || shown->dmCopies != 1 || m_layout.layoutKind != AIO_LAYOUT_PERCENTAGE || m_layout.percentage != 100)
     return 0;
-  if (isWholeBedArea(m_scanArea)) return 0;
+  if (isCopyWholeBed(m_scanArea)) return 0;
   return m_pCapability->lFastCopy;
 }
 
 int CopyTask::CheckFitToSizeDimensionsSwap() {
-  const bool wholeBed = isWholeBedArea(m_scanArea) && m_scanArea.memoryHint == 0;
+  const bool wholeBed = isCopyWholeBed(m_scanArea) && m_scanArea.memoryHint == 0;
   if (wholeBed || m_scanArea.width <= m_scanArea.height || m_layout.paperWidth == m_layout.outputWidth ||
       m_scanArea.height < m_layout.paperWidth || m_scanArea.width < m_layout.paperHeight)
     return 0;
@@ -136,7 +136,7 @@ BOOL CopyTask::TranslateSettings() {
 int CopyTask::DoTask(CAIOReturn* result) {
   const int prepared = PrepareScan(result);
   if (prepared != AIO_TASK_SUCCESS) return prepared;
-  if (!isWholeBedArea(m_scanArea)) {
+  if (!isCopyWholeBed(m_scanArea)) {
     m_borderless.SetScanAreaRect(FRECT{m_scanArea.left, m_scanArea.top, m_scanArea.left + m_scanArea.width,
                                        m_scanArea.top + m_scanArea.height});
     AdjustBorderlessPaper();
@@ -165,7 +165,7 @@ int CopyTask::AcquireCroppedPage(HGLOBAL& image, CAIOReturn* result) {
     if (handled == AIO_TASK_SUCCESS) handled = AIO_TASK_FAILURE;
     if (handled != AIO_TASK_SCAN_AGAIN) return handled;
   }
-  int tolerance = kCropTolerance;
+  int tolerance = kCopyCropTolerance;
   if (m_pAdvSettings && m_pAdvSettings->bAutoCrop) tolerance = m_pAdvSettings->nAutoCropTolerance;
   RECT sheet{};
   if (m_pScanCore->GetCropRect(image, tolerance, &sheet) != SC_OK) {
@@ -188,8 +188,8 @@ void CopyTask::AdjustBorderlessPaper() {
   if (!shown) return;
   if (m_pPrivate && m_pPrivate->dmJFOption == 4) {
     // A poster's tiles print on the ordinary paper.
-    if (shown->dmPaperSize == kLetterBorderless) shown->dmPaperSize = kLetter;
-    if (shown->dmPaperSize == kA4Borderless) shown->dmPaperSize = kA4;
+    if (shown->dmPaperSize == kCopyLetterBorderless) shown->dmPaperSize = kCopyLetter;
+    if (shown->dmPaperSize == kCopyA4Borderless) shown->dmPaperSize = kCopyA4;
     return;
   }
   if (m_layout.keepPaperSize) return;
@@ -211,7 +211,7 @@ void CopyTask::AdjustBorderlessPaper() {
 
 int CopyTask::CopyFromGlass(CAIOReturn* result) {
   if (m_pImageInfo) {
-    int off = kNoAutoCrop;
+    int off = kCopyNoAutoCrop;
     m_pImageInfo->SetAutoCrop(&off);
   }
   HGLOBAL image = nullptr;
@@ -233,7 +233,7 @@ int CopyTask::CopyFromGlass(CAIOReturn* result) {
 
 int CopyTask::CopyFromFeeder(CAIOReturn* result) {
   if (m_pImageInfo) {
-    int off = kNoAutoCrop;
+    int off = kCopyNoAutoCrop;
     m_pImageInfo->SetAutoCrop(&off);
   }
   int acquired = AIO_TASK_FAILURE;

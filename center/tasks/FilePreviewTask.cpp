@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr int kMostDpi = 300;
+constexpr int kPreviewMostDpi = 300;
 
-int dotsPerInch(LONG pixelsPerMeter) { return static_cast<int>(pixelsPerMeter / 39.37 + 0.5); }
+int previewDotsPerInch(LONG pixelsPerMeter) { return static_cast<int>(pixelsPerMeter / 39.37 + 0.5); }
 
 }  // namespace
 
@@ -35,26 +35,26 @@ int CFilePreviewTask::ChangeRes(void*& image) {
   {
     const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(static_cast<HGLOBAL>(image)));
     if (!header) return 0;
-    x = dotsPerInch(header->biXPelsPerMeter);
-    y = dotsPerInch(header->biYPelsPerMeter);
+    x = previewDotsPerInch(header->biXPelsPerMeter);
+    y = previewDotsPerInch(header->biYPelsPerMeter);
     GlobalUnlock(static_cast<HGLOBAL>(image));
   }
   spy.OutputData(CString("CFilePreviewTask::ChangeRes <orig resolution X =>"));
   spy.OutputData(x);
   spy.OutputData(CString("CFilePreviewTask::ChangeRes <orig resolution Y =>"));
   spy.OutputData(y);
-  if (x <= kMostDpi && y <= kMostDpi) {
+  if (x <= kPreviewMostDpi && y <= kPreviewMostDpi) {
     spy.OutputData(CString("CFilePreviewTask::ChangeRes <DIB resolution change not needed>"));
     return 1;
   }
   if (x == y) {
-    x = y = kMostDpi;
+    x = y = kPreviewMostDpi;
   } else if (y < x) {
-    y = static_cast<int>(static_cast<long long>(y) * kMostDpi / x);
-    x = kMostDpi;
+    y = static_cast<int>(static_cast<long long>(y) * kPreviewMostDpi / x);
+    x = kPreviewMostDpi;
   } else {
-    x = static_cast<int>(static_cast<long long>(x) * kMostDpi / y);
-    y = kMostDpi;
+    x = static_cast<int>(static_cast<long long>(x) * kPreviewMostDpi / y);
+    y = kPreviewMostDpi;
   }
   spy.OutputData(CString("CFilePreviewTask::ChangeRes <final resolution X =>"));
   spy.OutputData(x);

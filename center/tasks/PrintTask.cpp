@@ -9,7 +9,7 @@ namespace {
 const CString kPrintTaskUnit("PrintTask");
 
 // Inches of an image file; 0 when its size cannot be read.
-int imageFileSize(const CString& file, float& width, float& height) {
+int printImageFileSize(const CString& file, float& width, float& height) {
   width = height = 0;
   if (file.IsEmpty() || file.GetLength() >= static_cast<int>(MAX_PATH)) return 0;
   char path[MAX_PATH] = {};
@@ -97,7 +97,7 @@ BOOL PrintTask::TranslateSettings() {
 int PrintTask::CheckFitToSizeDimensionsSwap() {
   float width = 0;
   float height = 0;
-  imageFileSize(m_strImagePath, width, height);
+  printImageFileSize(m_strImagePath, width, height);
   if (width <= height || m_layout.paperWidth == m_layout.outputWidth || height < m_layout.paperWidth ||
       width < m_layout.paperHeight)
     return 0;
@@ -115,7 +115,7 @@ void PrintTask::AdjustBorderlessPaper() {
   } else if (m_layout.layoutKind == AIO_LAYOUT_PERCENTAGE) {
     float width = 0;
     float height = 0;
-    if (imageFileSize(m_strImagePath, width, height))
+    if (printImageFileSize(m_strImagePath, width, height))
       changed = m_borderless.CheckForBorderlessPrint(m_szPrinterName, paper, width, height, m_layout.percentage, 0, 0);
   } else {
     changed = m_borderless.CheckForBorderlessPrint(m_szPrinterName, paper, 0, 0, 100, m_layout.outputWidth,
