@@ -7,6 +7,7 @@
 #include "center/tasks/LaunchAppTask.h"
 #include "center/tasks/MultiPageCopyTask.h"
 #include "center/tasks/OpenDocMGRTask.h"
+#include "center/tasks/PrintPreviewTask.h"
 #include "center/tasks/PrintTask.h"
 #include "center/tasks/ScanSessionMgrTask.h"
 #include "center/tasks/ScanToAppTask.h"
@@ -49,7 +50,7 @@ constexpr TaskEntry kTasks[] = {
     {AIO_TASK_OPPANEL_SCAN_TO_FILE, nullptr},
     {AIO_TASK_OPPANEL_SCAN_TO_EMAIL, nullptr},
     {AIO_TASK_OPPANEL_SCAN_TO_FAX, nullptr},
-    {AIO_TASK_PRINT_PREVIEW, nullptr},
+    {AIO_TASK_PRINT_PREVIEW, make<PrintPreviewTask>},
     {AIO_TASK_TEMPLATE_PRINT, make<TemplatePrintTask>},
     {AIO_TASK_MULTIPAGE_COPY, make<MultiPageCopyTask>},
     {AIO_TASK_TEMPLATE_COPY, nullptr},
