@@ -8,6 +8,7 @@
 #include "center/tasks/MultiPageCopyTask.h"
 #include "center/tasks/OpenDocMGRTask.h"
 #include "center/tasks/PrintPreviewTask.h"
+#include "center/tasks/PreviewTask.h"
 #include "center/tasks/PrintTask.h"
 #include "center/tasks/ScanSessionMgrTask.h"
 #include "center/tasks/ScanToAppTask.h"
@@ -42,7 +43,7 @@ constexpr TaskEntry kTasks[] = {
     {AIO_TASK_PROCESS_IMAGE, nullptr},
     {AIO_TASK_FAX, make<FaxTask>},
     {AIO_TASK_EMAIL, make<CEmailTask>},
-    {AIO_TASK_PREVIEW, nullptr},
+    {AIO_TASK_PREVIEW, make<PreviewTask>},
     {AIO_TASK_QUERY, nullptr},
     {AIO_TASK_LAUNCH_APP, make<LaunchAppTask>},
     {AIO_TASK_OPPANEL_DOWNLOAD, nullptr},

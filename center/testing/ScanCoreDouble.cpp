@@ -51,8 +51,19 @@ class ScriptedCore final : public CScanCore {
     if (code == 0 && dib) *dib = whitePage(state.pageWidth, state.pageHeight);
     return code;
   }
-  int AcquireImageByBand(HGLOBAL*, unsigned*, int, CScanInfo*) override {
-    return call("AcquireImageByBand", SC_ERROR_DEVICE);
+  int AcquireImageByBand(HGLOBAL* band, unsigned* more, int height, CScanInfo*) override {
+    ScanCoreScript& state = script();
+    std::lock_guard<std::mutex> hold(state.lock);
+    state.calls.push_back("AcquireImageByBand");
+    state.bandHeights.push_back(height);
+    if (state.bandsServed < state.bands) {
+      ++state.bandsServed;
+      if (band) *band = whitePage(state.bandWidth, state.bandRows);
+      if (more) *more = 1;
+      return 0;
+    }
+    if (more) *more = state.moreAtEnd ? 1 : 0;
+    return state.bands > 0 ? SC_ERROR_END_OF_DATA : SC_ERROR_DEVICE;
   }
   int AcquireSegmentedImage(CScanInfo*, int, const SC_FRECT*, char (*)[MAX_PATH], SC_STATUS_CALLBACK) override {
     return call("AcquireSegmentedImage", SC_ERROR_DEVICE);
@@ -104,7 +115,19 @@ class ScriptedCore final : public CScanCore {
     return state.memoryCode;
   }
   int IsDBCS(CScanInfo*) override { return call("IsDBCS", 0); }
-  int ProcessImage(HGLOBAL, HGLOBAL*, CImageInfo*) override { return call("ProcessImage", -1); }
+  int ProcessImage(HGLOBAL dib, HGLOBAL* processed, CImageInfo*) override {
+    ScanCoreScript& state = script();
+    std::lock_guard<std::mutex> hold(state.lock);
+    state.calls.push_back("ProcessImage");
+    if (!state.processCopies || !dib || !processed) return -1;
+    const SIZE_T size = GlobalSize(dib);
+    *processed = GlobalAlloc(GMEM_MOVEABLE, size);
+    if (!*processed) return -1;
+    std::memcpy(GlobalLock(*processed), GlobalLock(dib), size);
+    GlobalUnlock(*processed);
+    GlobalUnlock(dib);
+    return 0;
+  }
   int SendAppList(CScanInfo*, unsigned, unsigned char*) override { return call("SendAppList", -1); }
   int SendImage(HGLOBAL*, CScanInfo* scan, CImageInfo* image, CSCSendInfo* send) override {
     ScanCoreScript& state = script();

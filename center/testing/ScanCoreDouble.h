@@ -72,6 +72,17 @@ struct ScanCoreScript {
   int pageHeight = 100;
   // The tolerances GetCropRect was given.
   std::vector<int> cropTolerances;
+  // AcquireImageByBand: `bands` white bands of bandWidth x bandRows, then
+  // the end of data (with the continuation flag `moreAtEnd`); the band
+  // heights asked for.
+  int bands = 0;
+  int bandsServed = 0;
+  int bandWidth = 40;
+  int bandRows = 20;
+  bool moreAtEnd = false;
+  std::vector<int> bandHeights;
+  // ProcessImage hands back a copy when set, else fails.
+  bool processCopies = false;
   // EndScanSession's answer and the names it was given.
   int endSessionCode = 0;
   std::vector<std::string> endedSessions;
@@ -104,6 +115,13 @@ struct ScanCoreScript {
     pageWidth = 100;
     pageHeight = 100;
     cropTolerances.clear();
+    bands = 0;
+    bandsServed = 0;
+    bandWidth = 40;
+    bandRows = 20;
+    moreAtEnd = false;
+    bandHeights.clear();
+    processCopies = false;
     endSessionCode = 0;
     endedSessions.clear();
     canEmail = TRUE;
