@@ -32,8 +32,7 @@ LONG least(std::initializer_list<LONG> levels) {
 
 CString option(const char* name) {
   CString value;
-  AlertLibrary::Instance().Product().GetSetting(name, value);
-  return value;
+  return AlertLibrary::Instance().Product().GetSetting(value, name, "");
 }
 
 // Writes DWORDs under the printer's sub key; a failure is logged and the

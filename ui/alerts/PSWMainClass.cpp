@@ -744,8 +744,7 @@ namespace {
 
 CString optionText(const char* name) {
   CString value;
-  AlertLibrary::Instance().Product().GetSetting(name, value);
-  return value;
+  return AlertLibrary::Instance().Product().GetSetting(value, name, "");
 }
 
 }  // namespace

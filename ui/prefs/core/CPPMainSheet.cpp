@@ -347,6 +347,8 @@ void CPPMainSheet::RepaintAll() {
   if (m_hWnd) InvalidateRect(nullptr, TRUE);
 }
 
+INT_PTR CPPMainSheet::RunCustomSizeDialog() { return m_pages ? m_pages->RunCustomSizeDialog(m_pManager) : IDCANCEL; }
+
 void CPPMainSheet::RunPrintQualityDialog() {
   if (m_pages) m_pages->RunPrintQualityDialog(this);
 }

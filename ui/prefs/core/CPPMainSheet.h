@@ -37,6 +37,7 @@ class CPPMainSheet : public CDialog, public PPMainSheetView {
 
   void RepaintAll() override;
   void UpdateMediaButton() override;
+  INT_PTR RunCustomSizeDialog() override;
 
   LONG AutoMediaDefault() const { return m_lAutoMediaDefault; }
   // The task menu's dialog that lives with the pages; nothing without them.

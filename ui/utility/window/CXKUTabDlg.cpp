@@ -82,11 +82,7 @@ UINT AlertTextId(const BYTE* bytes, int count, bool dualPaperTray) {
   return 6370;
 }
 
-CString PrinterKeyName(const CString& printerName) {
-  CString name = printerName;
-  name.Replace('\\', ',');
-  return name;
-}
+CString PrinterKeyName(const CString& printerName) { return CRegistry::PrinterKeyName(printerName); }
 
 BEGIN_MESSAGE_MAP(CXKUTabDlg, CDialog)
 ON_WM_ERASEBKGND()
