@@ -243,6 +243,11 @@ void AlertDialog::OnPaletteChanged(CWnd* changing) {
   RealizePalette(&dc, true);
 }
 
+LRESULT AlertDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  return CDialog::WindowProc(message, wParam, lParam);
+}
+
 BOOL AlertDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
   const AlertLibrary::BusyScope busy;
   const int id = LOWORD(wParam);
@@ -349,7 +354,8 @@ void AlertDialog::Finish(INT result) {
 
 void AlertDialog::Dismiss(bool tellWhenLast) {
   const PSWCALLBACK callback = m_callback;
-  const bool instructions = m_layout.cancelShowsInstructions && m_nOrigin == 1;
+  const bool instructions =
+      m_layout.cancelShowsInstructions && (m_nOrigin == 1 || m_layout.instructionsForErrorsToo);
   const CString caption = m_caption;
   const DWORD sound = m_dwSound;
   char serial[sizeof m_serialNumber];

@@ -71,6 +71,7 @@ AlertLayout manualFeed(QzvProduct&) {
   layout.palette = 5013;
   layout.sound = kManualFeedSound;
   layout.cancelShowsInstructions = true;
+  layout.instructionsForErrorsToo = true;
   layout.texts = {{1008, {181}, true}, {1009, {193}}, {1049, {94}}, {5014, {104}, false, true}};
   layout.buttons = {kCancelButton, kContinueButton, kHelpButton};
   layout.pictures = {kBanner, {5000, 5103, 2}, {5061, 5009, 2}};

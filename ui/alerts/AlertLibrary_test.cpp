@@ -1030,6 +1030,44 @@ TEST_F(AlertLibraryTest, TheManualFeedWindowComesBackForAnAlertAndEndsForAnError
   EXPECT_EQ(host.calls().size(), before);
 }
 
+// Cancelling a paper-out alert, or a manual-feed window from an alert or an
+// error report, shows how to cancel the job at the printer: the windows
+// are modeless, so their cancel runs from the host's loop.
+TEST_F(AlertLibraryTest, CancellingAPaperAlertShowsHowToCancelTheJobAtThePrinter) {
+  struct {
+    const char* name;
+    std::vector<BYTE> bytes;
+    bool isError;
+  } const cases[] = {
+      {"paper out alert", {0x80, 0x01}, false},
+      {"manual feed alert", {0x80, 0x04}, false},
+      {"manual feed from a cache error", {0, 0, 0x20, 0, 0}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.isError) {
+      EXPECT_EQ(error(c.bytes), 0);
+    } else {
+      alert(c.bytes);
+    }
+    HWND window = alertWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(ui.click(ui.child(window, 2)));
+    ASSERT_TRUE(ui.waitUntilGone(window));
+    HWND help = nullptr;
+    ui.waitUntil([&] {
+      for (HWND top : ui.topLevelWindows())
+        if (ui.text(top) == kCaption && ui.isVisible(top) && ui.child(top, 1039)) help = top;
+      return help != nullptr;
+    });
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(textOf(help, 1039), "How to cancel the print job");
+    ASSERT_TRUE(ui.click(ui.child(help, 1)));
+    EXPECT_TRUE(ui.waitUntilGone(help));
+    EXPECT_EQ(query(), 0);
+  }
+}
+
 TEST_F(AlertLibraryTest, AFullSerialNumberIsCutToFitAndTheHostsRecordsAreNotKept) {
   std::memset(port.SerialNumber, 'S', sizeof port.SerialNumber);
   EXPECT_EQ(alert({0x80, 0x02}), 0);
