@@ -568,6 +568,29 @@ TEST_F(UtilityWindowTest, ClosingTheLastWindowTellsTheHostOnceAndNotBefore) {
   EXPECT_EQ(displayTopic(100), 0);
 }
 
+// A window closed and opened again while a wizard keeps the session gets
+// its pages anew (the earlier sheet goes with its window, not leaked).
+TEST_F(UtilityWindowTest, AWindowOpenedAgainWhileAWizardStaysOpenHasItsPages) {
+  host.pushStatus({1, 0, 0, ink, {}});
+  ASSERT_EQ(init(304), 1);
+  HWND sheet = windowOf("Align the cartridges");
+  ASSERT_NE(sheet, nullptr);
+  for (int opening = 0; opening < 2; ++opening) {
+    EXPECT_EQ(displayTopic(100), 1);
+    HWND window = utilityWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(shownPage(window), "Home");
+    ASSERT_TRUE(ui.click(ui.find(Query::ofText("Close").in(window))));
+    EXPECT_TRUE(ui.waitUntilGone(window));
+  }
+  EXPECT_EQ(displayTopic(101), 1);
+  HWND window = utilityWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(shownPage(window), "Printer features");
+  ASSERT_TRUE(ui.click(ui.find(Query::ofText("Close").in(sheet))));
+  EXPECT_TRUE(ui.waitUntilGone(sheet));
+}
+
 // The footer by the edition's order-buttons option: with it, Close, Help
 // and Order ink; without it, Close and Help. Its Close ends the session.
 // The skinned buttons of the home page and of the not-ready dialog are
