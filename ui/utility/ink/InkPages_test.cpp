@@ -484,19 +484,27 @@ TEST_F(InkPagesTest, TheOverrideHidesTheSuppliesAndSoftwareLinks) {
   }
 }
 
-// A person clicks the tanks page's tasks of a ready printer: each asks the
-// host's status first; alignment opens its sheet, closed by its own
-// button; cleaning (ink tanks have no cartridges to clean) and the two
-// utility sheets, to which the page adds no page, show nothing and leave
-// the page as it was.
+// A person clicks the tanks page's tasks of a ready printer: alignment asks
+// the host's status first and opens its sheet, closed by its own button.
+// Cleaning (ink tanks have no cartridges to clean), installation and the
+// ink-system sheet have nothing to run for tanks: their links show as
+// unavailable and a click on them asks nothing and opens nothing.
 TEST_F(InkPagesTest, TheTanksPagesTasksOfAReadyPrinterAskTheStatusAndOpenTheirSheets) {
   OptionLibrary options("pnqtjswr.dll", {number("IDO_SUPPORT_AUTOALIGNMENT", 0)});
   HWND page = openInkPage(1);
   ASSERT_NE(page, nullptr);
+  for (int link : {6073, 6070, 6074}) {
+    SCOPED_TRACE(link);
+    EXPECT_FALSE(ui.isEnabled(control(page, link)));
+    const std::size_t before = host.calls().size();
+    clickLinkPicture(control(page, link));
+    EXPECT_EQ(host.calls().size(), before);
+    for (const char* title : {"Ink tank check", "Ink tanks", "Clean and test"}) EXPECT_EQ(windowsNamed(title), 0);
+  }
   const struct {
     int link;
-    const char* opens;  // nullptr: nothing opens
-  } cases[] = {{6072, "Align the print head"}, {6073, nullptr}, {6070, nullptr}, {6074, nullptr}};
+    const char* opens;
+  } cases[] = {{6072, "Align the print head"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.link);
     EXPECT_TRUE(ui.isEnabled(control(page, c.link)));
