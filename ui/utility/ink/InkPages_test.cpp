@@ -15,6 +15,7 @@
 #include "ui/util/HostRecords.h"
 #include "ui/utility/ink/CPaperFeedHelpDlg.h"
 #include "ui/utility/ink/testing/PageDriving.h"
+#include "ui/utility/postinstall/testing/ProgramRuns.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,8 @@ using platform::user::testing::UiDriver;
 using ui::testing::HostDouble;
 using ui::testing::number;
 using ui::testing::OptionLibrary;
+using postinstall::testing::InstallProgram;
+using postinstall::testing::ProgramRuns;
 using ui::testing::text;
 
 using Callback = std::int32_t (*)(std::int32_t, void*, std::int32_t, std::int32_t);
@@ -69,13 +72,6 @@ void StoreBidi(DWORD value) {
   ::RegCloseKey(handle);
 }
 
-// A program of the root's C drive that the program double stands in for.
-void InstallProgram(const std::string& windowsPath, const std::string& name) {
-  for (std::size_t at = windowsPath.find('\\', 3); at != std::string::npos; at = windowsPath.find('\\', at + 1))
-    ::CreateDirectoryA(windowsPath.substr(0, at).c_str(), nullptr);
-  ASSERT_TRUE(platform::testing::writeText(windowsPath, "x"));
-  ASSERT_TRUE(platform::registerProgram(name, platform::testing::programFolder() + "/postinstall_program_double"));
-}
 
 // The ordering program, in the product's folder "Tools" below the system
 // directory.
@@ -85,16 +81,6 @@ std::string OrderProgram() {
   return std::string(system) + "\\Tools\\order.exe";
 }
 
-// The runs of the program double, "program|argument|...", oldest first.
-std::vector<std::string> ProgramRuns() {
-  std::vector<std::string> runs;
-  std::ifstream log(platform::rootPath() + "/program-runs.log");
-  for (std::string line; std::getline(log, line);) {
-    std::replace(line.begin(), line.end(), '\t', '|');
-    runs.push_back(line);
-  }
-  return runs;
-}
 
 class InkPagesTest : public ::testing::Test {
  protected:
@@ -323,7 +309,7 @@ TEST_F(InkPagesTest, TheTanksPagesTestPageTasksAndOrderLink) {
 // buttons shown and their texts, and what each one does (help, the
 // ordering program, or the window closes).
 TEST_F(InkPagesTest, TheCartridgesFooterRowFollowsTheOrderButtonsOption) {
-  InstallProgram(OrderProgram(), "order.exe");
+  ASSERT_TRUE(InstallProgram(OrderProgram(), "order.exe"));
   const struct {
     DWORD orderButtons;
     std::vector<int> shown;
@@ -426,7 +412,7 @@ TEST_F(InkPagesTest, AChangedTwoWaySettingMakesTheFootersOfferApplyAndDiscard) {
 // The order link of the cartridges page: with the order buttons the
 // ordering program starts, else the supplies dialog opens.
 TEST_F(InkPagesTest, TheCartridgesOrderLinkStartsTheOrderingProgramOnlyWithTheOrderButtons) {
-  InstallProgram(OrderProgram(), "order.exe");
+  ASSERT_TRUE(InstallProgram(OrderProgram(), "order.exe"));
   OptionLibrary options(
       "pnqtjswr.dll",
       {number("IDO_ORDER_INKCART_BUTTONS_OPTION", 1), text("IDO_XKU_EXECUTABLENAME_WIN2000_PATH", "Tools\\"),
@@ -443,7 +429,7 @@ TEST_F(InkPagesTest, TheCartridgesOrderLinkStartsTheOrderingProgramOnlyWithTheOr
 // tanks page start the registered browser itself with the page's address;
 // the shell's opener gets nothing.
 TEST_F(InkPagesTest, TheSuppliesAndSoftwareLinksStartTheBrowserWithTheirAddresses) {
-  InstallProgram("C:\\Browser\\browser.exe", "browser.exe");
+  ASSERT_TRUE(InstallProgram("C:\\Browser\\browser.exe", "browser.exe"));
   SetValue(HKEY_CLASSES_ROOT, ".htm", nullptr, "htmlfile");
   SetValue(HKEY_CLASSES_ROOT, "htmlfile\\shell\\open\\command", nullptr, "\"C:\\Browser\\browser.exe\" -nohome \"%1\"");
   OptionLibrary options("pnqtjswr.dll", {text("IDO_SUPPLIES_SUBURL", "supplies.html"),

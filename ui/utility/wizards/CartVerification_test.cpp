@@ -11,6 +11,7 @@
 #include "ui/testing/HostDouble.h"
 #include "ui/testing/OptionLibrary.h"
 #include "ui/util/HostRecords.h"
+#include "ui/utility/postinstall/testing/ProgramRuns.h"
 #include "ui/utility/window/CXKUTabDlg.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,8 @@ using ui::testing::HostDouble;
 using ui::testing::number;
 using ui::testing::Option;
 using ui::testing::OptionLibrary;
+using postinstall::testing::InstallProgram;
+using postinstall::testing::ProgramRuns;
 using ui::testing::text;
 
 using Callback = std::int32_t (*)(std::int32_t, void*, std::int32_t, std::int32_t);
@@ -538,6 +541,78 @@ TEST_F(CartVerificationTest, TheReorderDialogShowsTheNumberTagAndMessageAndFollo
   ASSERT_TRUE(ui.click(control(dialog, 6044)));
   EXPECT_TRUE(ui.waitUntilGone(dialog));
   EXPECT_TRUE(ui.waitUntil([&] { return codesSince(before) == std::vector<std::int32_t>{CBNotifyXKUClosed}; }));
+}
+
+// The supplies and reseller links open the edition's addresses in the
+// browser: the address an override gives, or the maker's address with the
+// page.
+TEST_F(CartVerificationTest, TheSuppliesAndResellerLinksOpenTheEditionsAddresses) {
+  ASSERT_TRUE(InstallProgram("C:\\Browser\\browser.exe", "browser.exe"));
+  ASSERT_EQ(platform::setClassesText(".htm", nullptr, "htmlfile"), ERROR_SUCCESS);
+  ASSERT_EQ(platform::setClassesText("htmlfile\\shell\\open\\command", nullptr,
+                                     "\"C:\\Browser\\browser.exe\" -nohome \"%1\""),
+            ERROR_SUCCESS);
+  const struct {
+    std::vector<Option> options;
+    const char* supplies;
+    const char* reseller;
+  } cases[] = {
+      {{}, "https://www.example.com/k470/supplies/", "https://www.example.com/k470/reseller/"},
+      {{text("IDO_SUPPLIES_URL_OVERRIDE", "0"), text("IDO_RESELLER_URL_OVERRIDE", "0"),
+        text("IDO_OEM_URL_OVERRIDE", "0"), text("IDO_CORVEXAURL", "https://shop.example.com/")},
+       "https://shop.example.com/supplies.html",
+       "https://shop.example.com/reseller.html"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.supplies);
+    OptionLibrary options("pnqtjswr.dll", Edition(c.options));
+    scriptStatus();
+    ASSERT_EQ(init(203), 1);
+    HWND dialog = ui.waitFor(Query::ofText("Order supplies"));
+    ASSERT_NE(dialog, nullptr);
+    for (const auto& [link, address] : {std::pair{6002, c.supplies}, std::pair{6004, c.reseller}}) {
+      std::remove((platform::rootPath() + "/program-runs.log").c_str());
+      // On its text, which starts 40 pixels in.
+      ASSERT_TRUE(ui.clickAt(control(dialog, link), POINT{50, 8}));
+      EXPECT_TRUE(ui.waitUntil([] { return !ProgramRuns().empty(); })) << link;
+      EXPECT_EQ(ProgramRuns(), std::vector<std::string>{std::string("C:\\Browser\\browser.exe|-nohome|") + address})
+          << link;
+    }
+    const std::size_t before = sentCount();
+    ASSERT_TRUE(ui.click(control(dialog, 6000)));
+    EXPECT_TRUE(ui.waitUntilGone(dialog));
+    EXPECT_TRUE(ui.waitUntil([&] { return codesSince(before).size() == 2; }));
+  }
+}
+
+// The supplies link followed without the dialog (topic 701) carries the
+// service tag stored for the printer, as the accessories store's address
+// takes it.
+TEST_F(CartVerificationTest, TheSuppliesLinkOfTheOrderTopicCarriesTheStoredServiceTag) {
+  OptionLibrary options("pnqtjswr.dll",
+                        Edition({text("IDO_SUPPLIES_URL_OVERRIDE", "0"), text("IDO_OEM_URL_OVERRIDE", "1"),
+                                 text("IDO_CORVEXAURL", "https://accessories.example.com/"),
+                                 text("IDO_CTRY_URLPARAM", "?ctry="), text("IDO_PRTR_URLPARAM", "&prtr="),
+                                 text("IDO_URL_PRINTER_CODE", "K470")}));
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ORNA\\SUPPLIES\\Nuvela K470", 0, nullptr, 0, KEY_ALL_ACCESS,
+                            nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(key, "ServiceTag", 0, REG_SZ, reinterpret_cast<const BYTE*>("TAG 9"), 6);
+  RegCloseKey(key);
+  platform::shell::clearRequests();
+  scriptStatus();
+  const std::size_t before = sentCount();
+  EXPECT_EQ(init(701), 1);
+  ASSERT_TRUE(ui.waitUntil([] { return !platform::shell::requests().empty(); }));
+  const std::string opened = platform::shell::requests().front().file;
+  EXPECT_EQ(opened.rfind("https://accessories.example.com/?ctry=", 0), 0u) << opened;
+  EXPECT_NE(opened.find("&ST=TAG%209&prtr=K470&C1="), std::string::npos) << opened;
+  // The session ends with the link.
+  EXPECT_TRUE(ui.waitUntil([&] {
+    const auto codes = codesSince(before);
+    return !codes.empty() && codes.back() == CBNotifyXKUClosed;
+  }));
 }
 
 // The supplies dialog shows the ways the edition offers; Escape leaves it
