@@ -60,6 +60,16 @@ inline void writePrinterNumber(const char* key, const char* name, LONG value) {
   registry.Close();
 }
 
+// Makes the next `count` registry calls on the printer's key `key` fail
+// with `error` (the layer's fault switch).
+inline void failPrinterKey(const char* key, DWORD count, LONG error) {
+  CRegistry registry;
+  registry.SetFriendlyName(kPrinter);
+  // Open selects the key's place whether or not it exists.
+  registry.Open(nullptr, key, 0, KEY_READ);
+  platform::failRegistryCalls(registry.GetRootKey(), static_cast<LPCSTR>(registry.GetSubkeyPath()), count, error);
+}
+
 // The library as the driver has it, with PPStart run on a window thread of
 // its own while the test drives.
 class PreferencesWindowTest : public ::testing::Test {
@@ -77,6 +87,7 @@ class PreferencesWindowTest : public ::testing::Test {
     std::strcpy(record.dmPrinterFriendlyName, kPrinter);
   }
   void TearDown() override {
+    platform::clearRegistryFaults();
     // A failed test leaves the window open: it is cancelled so the run ends.
     if (worker.joinable()) {
       for (HWND dialog :
