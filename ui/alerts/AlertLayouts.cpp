@@ -525,14 +525,16 @@ AlertLayout InkOutLayout(bool colour, const INKINFO& ink) {
   return layout;
 }
 
-AlertLayout InkLowLayout(int group, LONG level) {
+AlertLayout InkLowLayout(int group, LONG level, const INKINFO& ink) {
   struct Texts {
     UINT heading, nearlyEmpty, low, lower;
     const char* sound;
   };
-  const Texts texts = group == kBlackGroup    ? Texts{81, 174, 85, 171, "qzv_bllo.wav"}
-                      : group == kColourGroup ? Texts{154, 175, 155, 172, "qzv_cllo.wav"}
-                                              : Texts{153, 176, 152, 173, "qzv_phlo.wav"};
+  CGUIInkDisplay cartridges;
+  const bool alternative = cartridges.IsItALTCMY(static_cast<int>(ink.iLogCartID1)) != 0;
+  const Texts texts = group == kBlackGroup                     ? Texts{81, 174, 85, 171, "qzv_bllo.wav"}
+                      : group == kColourGroup && !alternative ? Texts{154, 175, 155, 172, "qzv_cllo.wav"}
+                                                               : Texts{153, 176, 152, 173, "qzv_phlo.wav"};
   AlertLayout layout;
   layout.name = "CInkLowDlg";
   layout.templateId = 1006;

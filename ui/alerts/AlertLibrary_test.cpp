@@ -1169,6 +1169,41 @@ TEST_F(AlertLibraryTest, InkLowIsShownOncePerStepAndAnEmptyCartridgeAsInkOutWher
   EXPECT_EQ(headings, (std::vector<std::string>{"Black ink is low", "Colour ink is low", "Photo ink is low"}));
 }
 
+// A colour cartridge of the alternative three-colour kind: its ink-low
+// window has the photo group's wording and sound.
+TEST_F(AlertLibraryTest, TheAlternativeColourCartridgesInkLowHasThePhotoWordingAndSound) {
+  ui::testing::OptionLibrary options("pnqtjswr.dll", {ui::testing::number("IDO_ORNA_INKLOW_WARNING_OPTION", 0)});
+  struct {
+    DWORD colourId;
+    const char* heading;
+    const char* sound;
+  } const cases[] = {{80, "Colour ink is low", "qzv_cllo.wav"}, {128, "Photo ink is low", "qzv_phlo.wav"}};
+  CRegistry registry;
+  registry.SetFriendlyName(kPrinter);
+  DWORD disposition = 0;
+  registry.Create(disposition, nullptr, "XKU", 0, KEY_READ | KEY_WRITE, nullptr);
+  const DWORD soundOn = 1;
+  registry.Write("Sound", reinterpret_cast<const BYTE*>(&soundOn), sizeof soundOn, REG_DWORD);
+  registry.Close();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.colourId);
+    ink = INKINFO{};
+    ink.InkPercent1 = ink.InkPercent2 = ink.InkPercent3 = ink.InkPercent4 = 100;
+    error({0, 0, 0, 0, 0});
+    ink.iLogCartID1 = c.colourId;
+    ink.InkPercent2 = ink.InkPercent3 = ink.InkPercent4 = 20;
+    const std::size_t before = soundFilesPlayed().size();
+    EXPECT_EQ(error({0x04, 0, 0, 0, 0}), 1);
+    HWND window = alertWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(textOf(window, 1014), c.heading);
+    const auto played = soundFilesPlayed();
+    EXPECT_EQ(std::vector<std::string>(played.begin() + static_cast<long>(before), played.end()),
+              std::vector<std::string>{c.sound});
+    EXPECT_EQ(terminate(), 1);
+  }
+}
+
 // The colour a control shows at (x, y) of its client area, as it paints
 // itself with its parent's colours.
 COLORREF colourInControl(HWND control, int x, int y) {

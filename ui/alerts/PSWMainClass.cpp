@@ -682,7 +682,7 @@ void PSWMainClass::ShowInkLow(Slot slot, int group, LONG level, const char* name
   Log(name);
   Drop(slot);
   auto& held = m_slots[static_cast<int>(slot)];
-  held = std::make_unique<AlertDialog>(InkLowLayout(group, level));
+  held = std::make_unique<AlertDialog>(InkLowLayout(group, level, m_ink));
   held->SetInk(m_ink);
   held->DisplayAlert(m_caption, m_callback, &m_port, m_dwSound);
   if (!held->IsDisplayed()) return;
