@@ -16,8 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -56,6 +59,7 @@ struct Sent {
 };
 
 std::mutex g_sentLock;
+std::condition_variable g_sentMore;
 std::vector<Sent> g_sent;
 
 std::int32_t utilityHost(std::int32_t code, void* data, std::int32_t b, std::int32_t c) {
@@ -66,7 +70,23 @@ std::int32_t utilityHost(std::int32_t code, void* data, std::int32_t b, std::int
     std::lock_guard lock(g_sentLock);
     g_sent.push_back(sent);
   }
+  g_sentMore.notify_all();
   return HostDouble::callback(code, data, b, c);
+}
+
+// Waits (at most 10 s) until the codes of the host's calls from `from` on
+// satisfy `done`, woken by each call.
+bool waitForHost(std::size_t from, const std::function<bool(const std::vector<std::int32_t>&)>& done) {
+  std::unique_lock lock(g_sentLock);
+  return g_sentMore.wait_for(lock, std::chrono::seconds(10), [&] {
+    std::vector<std::int32_t> codes;
+    for (std::size_t i = from; i < g_sent.size(); ++i) codes.push_back(g_sent[i].code);
+    return done(codes);
+  });
+}
+
+bool waitForCodes(std::size_t from, const std::vector<std::int32_t>& wanted) {
+  return waitForHost(from, [&](const std::vector<std::int32_t>& codes) { return codes == wanted; });
 }
 
 std::vector<std::int32_t> codesSince(std::size_t from) {
@@ -540,7 +560,7 @@ TEST_F(CartVerificationTest, TheReorderDialogShowsTheNumberTagAndMessageAndFollo
   const std::size_t before = sentCount();
   ASSERT_TRUE(ui.click(control(dialog, 6044)));
   EXPECT_TRUE(ui.waitUntilGone(dialog));
-  EXPECT_TRUE(ui.waitUntil([&] { return codesSince(before) == std::vector<std::int32_t>{CBNotifyXKUClosed}; }));
+  EXPECT_TRUE(waitForCodes(before, {CBNotifyXKUClosed}));
 }
 
 // The supplies and reseller links open the edition's addresses in the
@@ -581,7 +601,7 @@ TEST_F(CartVerificationTest, TheSuppliesAndResellerLinksOpenTheEditionsAddresses
     const std::size_t before = sentCount();
     ASSERT_TRUE(ui.click(control(dialog, 6000)));
     EXPECT_TRUE(ui.waitUntilGone(dialog));
-    EXPECT_TRUE(ui.waitUntil([&] { return codesSince(before).size() == 2; }));
+    EXPECT_TRUE(waitForCodes(before, {CBCloseSession, CBNotifyXKUClosed}));
   }
 }
 
@@ -609,10 +629,8 @@ TEST_F(CartVerificationTest, TheSuppliesLinkOfTheOrderTopicCarriesTheStoredServi
   EXPECT_EQ(opened.rfind("https://accessories.example.com/?ctry=", 0), 0u) << opened;
   EXPECT_NE(opened.find("&ST=TAG%209&prtr=K470&C1="), std::string::npos) << opened;
   // The session ends with the link.
-  EXPECT_TRUE(ui.waitUntil([&] {
-    const auto codes = codesSince(before);
-    return !codes.empty() && codes.back() == CBNotifyXKUClosed;
-  }));
+  EXPECT_TRUE(waitForHost(
+      before, [](const std::vector<std::int32_t>& codes) { return !codes.empty() && codes.back() == CBNotifyXKUClosed; }));
 }
 
 // The supplies dialog shows the ways the edition offers; Escape leaves it
@@ -661,9 +679,7 @@ TEST_F(CartVerificationTest, TheSuppliesDialogShowsTheEditionsWaysAndIgnoresEsca
     const std::size_t before = sentCount();
     ::PostMessageA(dialog, WM_CLOSE, 0, 0);
     EXPECT_TRUE(ui.waitUntilGone(dialog));
-    EXPECT_TRUE(ui.waitUntil([&] {
-      return codesSince(before) == std::vector<std::int32_t>{CBCloseSession, CBNotifyXKUClosed};
-    }));
+    EXPECT_TRUE(waitForCodes(before, {CBCloseSession, CBNotifyXKUClosed}));
   }
 }
 
@@ -765,17 +781,13 @@ TEST_F(CartVerificationTest, AModelessSheetEndsTheSessionWhenItsPageEndsIt) {
   ASSERT_NE(sheet, nullptr);
   ASSERT_NE(ui.waitFor(Query::ofText("Cartridges missing").in(sheet)), nullptr);
   // The sheet's own test (its window's first message) has asked too.
-  ASSERT_TRUE(ui.waitUntil([&] {
-    return codesSince(start) == std::vector<std::int32_t>{CBOpenSession, CBGetStatus, CBGetStatus, CBGetStatus};
-  }));
+  ASSERT_TRUE(waitForCodes(start, {CBOpenSession, CBGetStatus, CBGetStatus, CBGetStatus}));
   setCartridges(kColour, kBlack);
   scriptStatus();
   const std::size_t before = sentCount();
   ASSERT_TRUE(ui.click(visibleText(sheet, "Check again")));
   EXPECT_TRUE(ui.waitUntilGone(sheet));
-  EXPECT_TRUE(ui.waitUntil([&] {
-    return codesSince(before) == std::vector<std::int32_t>{CBGetStatus, CBNotifyXKUClosed};
-  }));
+  EXPECT_TRUE(waitForCodes(before, {CBGetStatus, CBNotifyXKUClosed}));
 }
 
 }  // namespace
