@@ -37,6 +37,7 @@ using ui::testing::number;
 using ui::testing::OptionLibrary;
 using postinstall::testing::InstallProgram;
 using postinstall::testing::ProgramRuns;
+using postinstall::testing::ProgramRunSignal;
 using ui::testing::text;
 
 using Callback = std::int32_t (*)(std::int32_t, void*, std::int32_t, std::int32_t);
@@ -340,11 +341,12 @@ TEST_F(InkPagesTest, TheCartridgesFooterRowFollowsTheOrderButtonsOption) {
       EXPECT_EQ(ui.text(control(page, 6039)), "Order ink");
     }
     std::remove((platform::rootPath() + "/program-runs.log").c_str());
+    const ProgramRunSignal runs;
     ASSERT_TRUE(ui.click(control(page, c.button)));
     if (c.help) {
       EXPECT_TRUE(ui.waitUntil([&] { return ui::testing::lastHelpShown() == c.help; })) << ui::testing::lastHelpShown();
     } else if (c.button == 6039) {
-      EXPECT_TRUE(ui.waitUntil([&] { return !ProgramRuns().empty(); }));
+      EXPECT_TRUE(runs.WaitForRun());
       EXPECT_EQ(ProgramRuns(), std::vector<std::string>{OrderProgram() + "|/order"});
       EXPECT_TRUE(ui.isVisible(window));
     } else {
@@ -419,8 +421,9 @@ TEST_F(InkPagesTest, TheCartridgesOrderLinkStartsTheOrderingProgramOnlyWithTheOr
        text("IDO_DIRO_NT", "order.exe"), text("IDO_DESKTOPICON_EXECUTABLENAME_ARGUMENTS", "/order")});
   HWND page = openInkPage(2);
   ASSERT_NE(page, nullptr);
+  const ProgramRunSignal runs;
   ASSERT_TRUE(clickLinkPicture(control(page, 6030)));
-  EXPECT_TRUE(ui.waitUntil([&] { return !ProgramRuns().empty(); }));
+  EXPECT_TRUE(runs.WaitForRun());
   EXPECT_EQ(ProgramRuns(), std::vector<std::string>{OrderProgram() + "|/order"});
   EXPECT_EQ(ui.find(Query::ofText("Order supplies")), nullptr);
 }
@@ -448,8 +451,9 @@ TEST_F(InkPagesTest, TheSuppliesAndSoftwareLinksStartTheBrowserWithTheirAddresse
     HWND page = openInkPage(c.style);
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(ui.isVisible(control(page, c.link)));
+    const ProgramRunSignal runs;
     ASSERT_TRUE(ui.click(control(page, c.link)));
-    EXPECT_TRUE(ui.waitUntil([&] { return !ProgramRuns().empty(); }));
+    EXPECT_TRUE(runs.WaitForRun());
     EXPECT_EQ(ProgramRuns(), std::vector<std::string>{std::string("C:\\Browser\\browser.exe|-nohome|") + c.address});
     EXPECT_TRUE(platform::shell::requests().empty());
     terminate();

@@ -590,11 +590,12 @@ TEST_F(CartVerificationTest, TheSuppliesAndResellerLinksOpenTheEditionsAddresses
     ASSERT_EQ(init(203), 1);
     HWND dialog = ui.waitFor(Query::ofText("Order supplies"));
     ASSERT_NE(dialog, nullptr);
+    const postinstall::testing::ProgramRunSignal runs;
     for (const auto& [link, address] : {std::pair{6002, c.supplies}, std::pair{6004, c.reseller}}) {
       std::remove((platform::rootPath() + "/program-runs.log").c_str());
       // On its text, which starts 40 pixels in.
       ASSERT_TRUE(ui.clickAt(control(dialog, link), POINT{50, 8}));
-      EXPECT_TRUE(ui.waitUntil([] { return !ProgramRuns().empty(); })) << link;
+      EXPECT_TRUE(runs.WaitForRun()) << link;
       EXPECT_EQ(ProgramRuns(), std::vector<std::string>{std::string("C:\\Browser\\browser.exe|-nohome|") + address})
           << link;
     }
@@ -624,13 +625,13 @@ TEST_F(CartVerificationTest, TheSuppliesLinkOfTheOrderTopicCarriesTheStoredServi
   scriptStatus();
   const std::size_t before = sentCount();
   EXPECT_EQ(init(701), 1);
-  ASSERT_TRUE(ui.waitUntil([] { return !platform::shell::requests().empty(); }));
+  // The session ends with the link, which is opened before.
+  EXPECT_TRUE(waitForHost(
+      before, [](const std::vector<std::int32_t>& codes) { return !codes.empty() && codes.back() == CBNotifyXKUClosed; }));
+  ASSERT_FALSE(platform::shell::requests().empty());
   const std::string opened = platform::shell::requests().front().file;
   EXPECT_EQ(opened.rfind("https://accessories.example.com/?ctry=", 0), 0u) << opened;
   EXPECT_NE(opened.find("&ST=TAG%209&prtr=K470&C1="), std::string::npos) << opened;
-  // The session ends with the link.
-  EXPECT_TRUE(waitForHost(
-      before, [](const std::vector<std::int32_t>& codes) { return !codes.empty() && codes.back() == CBNotifyXKUClosed; }));
 }
 
 // The supplies dialog shows the ways the edition offers; Escape leaves it

@@ -34,4 +34,21 @@ inline std::vector<std::string> ProgramRuns() {
   return runs;
 }
 
+// The runs of the program double as they happen: made before the program
+// starts, it is told of each run once its line is recorded.
+class ProgramRunSignal {
+ public:
+  ProgramRunSignal() : handle_(CreateSemaphoreA(nullptr, 0, 100, "PostInstallProgramRuns")) {}
+  ~ProgramRunSignal() {
+    if (handle_) CloseHandle(handle_);
+  }
+  ProgramRunSignal(const ProgramRunSignal&) = delete;
+  ProgramRunSignal& operator=(const ProgramRunSignal&) = delete;
+  // Waits (at most 10 s) for the next run.
+  bool WaitForRun() const { return handle_ && WaitForSingleObject(handle_, 10000) == WAIT_OBJECT_0; }
+
+ private:
+  HANDLE handle_;
+};
+
 }  // namespace postinstall::testing
