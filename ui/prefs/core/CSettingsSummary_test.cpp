@@ -13,7 +13,6 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -231,33 +230,6 @@ TEST_F(SummaryWindowTest, TheWindowSaysWhatTheRecordHolds) {
   }
 }
 
-// The areas of the main dialog that are painted again, as its paint
-// messages find them to be painted: the test's window procedure ahead of
-// the dialog's own.
-struct RepaintedAreas {
-  static inline std::mutex lock;
-  static inline std::vector<RECT> areas;
-  static inline WNDPROC dialogProc = nullptr;
-  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_PAINT) {
-      RECT area{};
-      if (GetUpdateRect(window, &area, FALSE)) {
-        std::lock_guard<std::mutex> hold(lock);
-        areas.push_back(area);
-      }
-    }
-    return CallWindowProcA(dialogProc, window, message, wParam, lParam);
-  }
-  static bool AnyCovers(const RECT& wanted) {
-    std::lock_guard<std::mutex> hold(lock);
-    for (const RECT& area : areas)
-      if (area.left <= wanted.left && area.top <= wanted.top && area.right >= wanted.right &&
-          area.bottom >= wanted.bottom)
-        return true;
-    return false;
-  }
-};
-
 // A change on a page repaints the summary's icon of that setting, not only
 // its text: grayscale ticked on the quality page paints the quality icon
 // again.
@@ -273,12 +245,10 @@ TEST_F(SummaryWindowTest, AChangeOnAPageRepaintsTheSummarysIcon) {
   ASSERT_NE(iconControl, nullptr);
   GetWindowRect(iconControl, &icon);
   MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&icon), 2);
-  RepaintedAreas::dialogProc = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RepaintedAreas::Procedure)));
-  ASSERT_NE(RepaintedAreas::dialogProc, nullptr);
+  ASSERT_TRUE(prefs::testing::RepaintedAreas::Watch(window));
   ASSERT_TRUE(ui.click(grayscale));
-  EXPECT_TRUE(ui.waitUntil([&] { return RepaintedAreas::AnyCovers(icon); }));
-  SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RepaintedAreas::dialogProc));
+  EXPECT_TRUE(prefs::testing::RepaintedAreas::WaitForCover(icon));
+  prefs::testing::RepaintedAreas::Stop(window);
   finish(window, IDOK);
   EXPECT_EQ(record.dmColor, 1);
 }
