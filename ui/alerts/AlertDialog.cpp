@@ -3,6 +3,7 @@
 #include "ui/alerts/AlertLibrary.h"
 #include "ui/alerts/CBidiDlg.h"
 #include "ui/alerts/PSWMainClass.h"
+#include "ui/util/CGUIInkDisplay.h"
 #include "ui/util/CMemDC.h"
 #include "ui/util/UtilityExports.h"
 
@@ -340,6 +341,10 @@ void AlertDialog::Run(AlertAction action, const AlertCommand& command) {
     }
     case AlertAction::HostTopic:
       if (m_callback) m_callback(kCallbackHelpTopic, static_cast<INT>(command.helpContext), 0);
+      if (CWnd* control = GetDlgItem(command.control)) control->Invalidate(TRUE);
+      break;
+    case AlertAction::ReorderInk:
+      CGUIInkDisplay().LaunchReorderInkApp();
       if (CWnd* control = GetDlgItem(command.control)) control->Invalidate(TRUE);
       break;
   }

@@ -51,6 +51,8 @@ enum class AlertAction {
   // The help file of the library (or the one the options name) at the
   // command's context; the window stays.
   Help,
+  // Starts the ink reorder program; the window stays.
+  ReorderInk,
 };
 
 struct AlertText {

@@ -772,10 +772,21 @@ TEST_F(AlertLibraryTest, TheCornerNoticeSitsInTheLowerRightCornerOfTheWorkArea) 
 // (the help link only where the PC maker's warning is off), and close or
 // Escape end it without a callback of its own.
 TEST_F(AlertLibraryTest, ThePrintheadThermalWindowAsksTheHostForItsTopicsAndClosesQuietly) {
+  // The PC makers' editions start the reorder program from the order link.
+  char buffer[MAX_PATH] = {};
+  ASSERT_NE(GetSystemDirectoryA(buffer, sizeof buffer), 0u);
+  const std::string reorder = std::string(buffer) + "\\Status\\pnqtdiro.exe";
+  CreateDirectoryA((std::string(buffer) + "\\Status").c_str(), nullptr);
+  ASSERT_TRUE(platform::testing::writeText(reorder, "x"));
+  ASSERT_TRUE(platform::registerProgram("pnqtdiro.exe",
+                                        platform::testing::programFolder() + "/postinstall_program_double"));
   for (const DWORD pcMaker : {0u, 1u}) {
     for (const bool escape : {false, true}) {
-      ui::testing::OptionLibrary options("pnqtjswr.dll",
-                                         {ui::testing::number("IDO_ORNA_INKLOW_WARNING_OPTION", pcMaker)});
+      ui::testing::OptionLibrary options(
+          "pnqtjswr.dll",
+          {ui::testing::number("IDO_ORNA_INKLOW_WARNING_OPTION", pcMaker),
+           ui::testing::text("IDO_XKU_EXECUTABLENAME_WIN2000_PATH", "Status\\"),
+           ui::testing::text("IDO_DIRO_NT", "pnqtdiro.exe"), ui::testing::text("IDO_PRINTER_MODEL", "Nuvela K470")});
       const std::string name = std::to_string(pcMaker) + (escape ? " escape" : " close");
       error({0, 0, 0x08, 0, 0});
       HWND window = alertWindow();
@@ -783,16 +794,29 @@ TEST_F(AlertLibraryTest, ThePrintheadThermalWindowAsksTheHostForItsTopicsAndClos
       EXPECT_EQ(textOf(window, 1018), "The printhead is too hot") << name;
       EXPECT_EQ(textOf(window, 1), "Close") << name;
       EXPECT_EQ(ui.isVisible(ui.child(window, 1051)), pcMaker == 0) << name;
+      // No blank square where the printhead topic's button would be.
+      EXPECT_EQ(ui.isVisible(ui.child(window, 1007)), pcMaker == 0) << name;
       std::size_t before = host.calls().size();
-      ASSERT_TRUE(ui.click(ui.child(window, 1008))) << name;
-      ASSERT_TRUE(host.waitForCalls(before + 1)) << name;
-      EXPECT_EQ(host.calls()[before].code, 1) << name;
-      EXPECT_EQ(host.calls()[before].value1, 213) << name;
       if (pcMaker == 0) {
+        ASSERT_TRUE(ui.click(ui.child(window, 1008))) << name;
+        ASSERT_TRUE(host.waitForCalls(before + 1)) << name;
+        EXPECT_EQ(host.calls()[before].code, 1) << name;
+        EXPECT_EQ(host.calls()[before].value1, 213) << name;
         before = host.calls().size();
         ASSERT_TRUE(ui.click(ui.child(window, 1007))) << name;
         ASSERT_TRUE(host.waitForCalls(before + 1)) << name;
         EXPECT_EQ(host.calls()[before].value1, 214) << name;
+      } else {
+        std::remove((platform::rootPath() + "/program-runs.log").c_str());
+        HANDLE runs = CreateSemaphoreA(nullptr, 0, 100, "PostInstallProgramRuns");
+        ASSERT_TRUE(ui.click(ui.child(window, 1008))) << name;
+        EXPECT_EQ(WaitForSingleObject(runs, 10000), WAIT_OBJECT_0) << name;
+        CloseHandle(runs);
+        std::ifstream log(platform::rootPath() + "/program-runs.log");
+        std::string line;
+        std::getline(log, line);
+        EXPECT_EQ(line.rfind(reorder + "\t", 0), 0u) << line;
+        EXPECT_EQ(host.calls().size(), before) << name;
       }
       before = host.calls().size();
       if (escape) ASSERT_TRUE(ui.pressKey(window, VK_ESCAPE)) << name;
