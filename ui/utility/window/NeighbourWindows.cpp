@@ -102,4 +102,4 @@ void CXKUChildSheet::PostNcDestroy() {
 }
 
 
-CCleanRollerDlg::CCleanRollerDlg() : CXKUChildDlg(6422, kNoReport) {}
+

@@ -396,6 +396,20 @@ TEST_F(UtilityWindowTest, AChangedCartridgeIsShownByItsNewIdAfterAnUpdate) {
   }
 }
 
+// Topic 411 asks for the disc of the additional application once: its
+// Continue ends it (whatever the drive holds) and the session with it.
+TEST_F(UtilityWindowTest, TheApplicationDiscPromptOfTopic411EndsByItsContinue) {
+  const std::size_t before = host.calls().size();
+  initInBackground(411);
+  HWND prompt = windowOf("Printer software setup");
+  ASSERT_NE(prompt, nullptr);
+  EXPECT_EQ(ui.text(ui.child(prompt, 6036)), "Continue");
+  ASSERT_TRUE(ui.click(ui.child(prompt, 6036)));
+  EXPECT_TRUE(ui.waitUntilGone(prompt));
+  EXPECT_EQ(finish(), 1);
+  EXPECT_EQ(codes(host.calls(), before), std::vector<std::int32_t>{6});
+}
+
 // An update that changes the cartridges redraws the gauges of the page on
 // show, not only the home page's: the ink page then looks as it does when
 // opened on the new cartridges.

@@ -119,32 +119,6 @@ struct RepaintedAreas {
     });
   }
 };
-      if (GetUpdateRect(window, &area, FALSE)) {
-        std::lock_guard<std::mutex> hold(lock);
-        areas.push_back(area);
-      }
-    }
-    return CallWindowProcA(dialogProc, window, message, wParam, lParam);
-  }
-  static bool Watch(HWND window) {
-    {
-      std::lock_guard<std::mutex> hold(lock);
-      areas.clear();
-    }
-    dialogProc =
-        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure)));
-    return dialogProc != nullptr;
-  }
-  static void Stop(HWND window) { SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(dialogProc)); }
-  static bool AnyCovers(const RECT& wanted) {
-    std::lock_guard<std::mutex> hold(lock);
-    for (const RECT& area : areas)
-      if (area.left <= wanted.left && area.top <= wanted.top && area.right >= wanted.right &&
-          area.bottom >= wanted.bottom)
-        return true;
-    return false;
-  }
-};
 
 // The library as the driver has it, with PPStart run on a window thread of
 // its own while the test drives.
