@@ -66,7 +66,7 @@ TEST_F(PreferencesWindowTest, TheFirstOpeningMakesThePrinterValuesAndOkKeepsTheS
 // and works with its defaults, and OK still accepts the run's settings.
 TEST_F(PreferencesWindowTest, RegistryFailuresOnTheFirstPaintAndOkLeaveTheRunAccepted) {
   for (const char* key : {"JSW", "WANTTOMENU", "AUTOMEDIA", "SLOT1", "PRP"})
-    failPrinterKey(key, 1000, ERROR_WRITE_FAULT);
+    prefs::testing::failPrinterKey(key, 1000, ERROR_WRITE_FAULT);
   record.dmCopies = 4;
   HWND window = open();
   ASSERT_NE(window, nullptr);
@@ -92,7 +92,7 @@ TEST_F(PreferencesWindowTest, ASetTheRegistryRefusesToStoreKeepsTheSaveDialogOpe
   HWND edit = ui.child(save, IDC_SAVE_EDIT2);
   ASSERT_TRUE(ui.focusOn(edit));
   ASSERT_TRUE(ui.type(edit, "Draft"));
-  failPrinterKey("SLOT2", 1, ERROR_WRITE_FAULT);
+  prefs::testing::failPrinterKey("SLOT2", 1, ERROR_WRITE_FAULT);
   ASSERT_TRUE(ui.click(ui.child(save, IDOK)));
   EXPECT_TRUE(ui.isVisible(save));
   EXPECT_EQ(ui.text(edit), "Draft");

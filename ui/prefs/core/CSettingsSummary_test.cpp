@@ -235,6 +235,7 @@ TEST_F(SummaryWindowTest, TheWindowSaysWhatTheRecordHolds) {
 // again.
 TEST_F(SummaryWindowTest, AChangeOnAPageRepaintsTheSummarysIcon) {
   record.dmColor = 2;
+  record.dmPrintQuality = -2;
   HWND window = open();
   ASSERT_NE(window, nullptr);
   HWND grayscale = ui.waitFor(Query().in(window).withId(IDC_GRAYSCALE));

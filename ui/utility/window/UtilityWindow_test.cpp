@@ -419,13 +419,16 @@ TEST_F(UtilityWindowTest, AnUpdateRedrawsTheGaugesOfThePageOnShow) {
   ink.InkPercent5 = ink.InkPercent6 = ink.InkPercent7 = 50;
   const auto gauges = [&](HWND window) {
     std::vector<COLORREF> seen;
-    const RECT frame = ui.screenRect(window);
     for (int id : {2025, 2026, 2027, 2028}) {
-      HWND gauge = ui.find(Query().in(window).withId(id));
+      HWND gauge = ui.find(Query().in(window).withId(id).includingHidden());
       if (!gauge) continue;
-      const RECT place = ui.screenRect(gauge);
+      // The page draws its gauges in their controls' places.
+      HWND page = ::GetParent(gauge);
+      RECT place{};
+      ::GetWindowRect(gauge, &place);
+      ::MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&place), 2);
       for (int y : {place.bottom - 4, (place.top + place.bottom) / 2})
-        seen.push_back(ui::util::testing::windowPixel(window, (place.left + place.right) / 2 - frame.left, y - frame.top));
+        seen.push_back(ui::util::testing::windowPixel(page, (place.left + place.right) / 2, y));
     }
     return seen;
   };
@@ -646,6 +649,8 @@ TEST_F(UtilityWindowTest, AWindowOpenedAgainWhileAWizardStaysOpenHasItsPages) {
   HWND window = utilityWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(shownPage(window), "Printer features");
+  ASSERT_TRUE(ui.click(ui.find(Query::ofText("Close").in(window))));
+  EXPECT_TRUE(ui.waitUntilGone(window));
   ASSERT_TRUE(ui.click(ui.find(Query::ofText("Close").in(sheet))));
   EXPECT_TRUE(ui.waitUntilGone(sheet));
 }
