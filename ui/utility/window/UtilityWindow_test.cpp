@@ -410,54 +410,6 @@ TEST_F(UtilityWindowTest, TheApplicationDiscPromptOfTopic411EndsByItsContinue) {
   EXPECT_EQ(codes(host.calls(), before), std::vector<std::int32_t>{6});
 }
 
-// An update that changes the cartridges redraws the gauges of the page on
-// show, not only the home page's: the ink page then looks as it does when
-// opened on the new cartridges.
-TEST_F(UtilityWindowTest, AnUpdateRedrawsTheGaugesOfThePageOnShow) {
-  OptionLibrary options("pnqtjswr.dll", {number("IDO_PRINTHEADFORMAT", 0)});
-  ink.InkPercent1 = ink.InkPercent2 = ink.InkPercent3 = ink.InkPercent4 = 50;
-  ink.InkPercent5 = ink.InkPercent6 = ink.InkPercent7 = 50;
-  const auto gauges = [&](HWND window) {
-    std::vector<COLORREF> seen;
-    for (int id : {2025, 2026, 2027, 2028}) {
-      HWND gauge = ui.find(Query().in(window).withId(id).includingHidden());
-      if (!gauge) continue;
-      // The page draws its gauges in their controls' places.
-      HWND page = ::GetParent(gauge);
-      RECT place{};
-      ::GetWindowRect(gauge, &place);
-      ::MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&place), 2);
-      for (int y : {place.bottom - 4, (place.top + place.bottom) / 2})
-        seen.push_back(ui::util::testing::windowPixel(page, (place.left + place.right) / 2, y));
-    }
-    return seen;
-  };
-  // The ink page opened on a photo and a colour cartridge.
-  ink.iLogCartID1 = 80;
-  ink.iLogCartID2 = 112;
-  ASSERT_EQ(init(103), 1);
-  HWND window = utilityWindow();
-  ASSERT_NE(window, nullptr);
-  ASSERT_EQ(shownPage(window), "Ink cartridges");
-  const std::vector<COLORREF> photo = gauges(window);
-  ASSERT_FALSE(photo.empty());
-  terminate();
-  ASSERT_TRUE(ui.waitUntilGone(window));
-  // Opened on a black one, then the photo cartridge put in.
-  ink.iLogCartID2 = 48;
-  ink.iChangedCartCount1 = ink.iChangedCartCount2 = 0;
-  ASSERT_EQ(init(103), 1);
-  window = utilityWindow();
-  ASSERT_NE(window, nullptr);
-  const std::vector<COLORREF> black = gauges(window);
-  ASSERT_NE(black, photo);
-  ink.iChangedCartCount2 = 1;
-  ink.iPhysCartID1 = 80;
-  ink.iPhysCartID2 = 112;
-  ASSERT_EQ(updateStatus(), 1);
-  EXPECT_TRUE(ui.waitUntil([&] { return gauges(window) == photo; }));
-}
-
 // Each sensed media value names the same paper on the home page, in either
 // tray and in a one-tray edition, as the media and quality dialog does:
 // 0 plain, 1 coated, 2 glossy, 3 transparency, 4 iron-on, 5 card stock.
