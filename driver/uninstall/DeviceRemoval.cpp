@@ -19,7 +19,8 @@ constexpr const char* kOemNameKey = "Software\\Microsoft\\Windows\\CurrentVersio
 constexpr int kMostInstances = 20;
 // The image class, whose device keys Windows 98 and Me keep for the
 // scanner interfaces.
-constexpr const char* kImageClassKey = "SYSTEM\\CurrentControlSet\\Control\\Class\\{6bdd1fc6-810f-11d0-bec7-08002be2092f}";
+constexpr const char* kImageClassKey =
+    "SYSTEM\\CurrentControlSet\\Control\\Class\\{6bdd1fc6-810f-11d0-bec7-08002be2092f}";
 
 std::string windowsFolder() {
   char folder[MAX_PATH] = {};
@@ -195,9 +196,9 @@ void DeleteRegistryKey(const char* key, const char* valueName, const std::vector
     char value[512] = {};
     DWORD size = sizeof value - 1;
     DWORD type = 0;
-    const bool read = RegQueryValueExA(child, valueName, nullptr, &type, reinterpret_cast<BYTE*>(value), &size) ==
-                          ERROR_SUCCESS &&
-                      type == REG_SZ;
+    const bool read =
+        RegQueryValueExA(child, valueName, nullptr, &type, reinterpret_cast<BYTE*>(value), &size) == ERROR_SUCCESS &&
+        type == REG_SZ;
     RegCloseKey(child);
     if (!read) continue;
     const std::string found = platform::toUpperAscii(std::string(value, strnlen(value, size)));

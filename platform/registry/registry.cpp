@@ -9,10 +9,10 @@
 #include <atomic>
 #include <cstring>
 #include <map>
-#include <mutex>
-#include <string>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -50,7 +50,7 @@ constexpr BYTE kOpenDescriptor[20] = {1, 0, 0x04, 0x80};
 
 struct KeyRef {
   std::int64_t id = 0;
-  std::string path;  // folded, from its root, for the fault switch
+  std::string path;       // folded, from its root, for the fault switch
   std::int64_t root = 0;  // the row of the predefined root it lies under
   REGSAM access = 0;
   std::size_t depth = 0;  // levels below its root

@@ -359,8 +359,7 @@ void AlertDialog::Finish(INT result) {
 
 void AlertDialog::Dismiss(bool tellWhenLast) {
   const PSWCALLBACK callback = m_callback;
-  const bool instructions =
-      m_layout.cancelShowsInstructions && (m_nOrigin == 1 || m_layout.instructionsForErrorsToo);
+  const bool instructions = m_layout.cancelShowsInstructions && (m_nOrigin == 1 || m_layout.instructionsForErrorsToo);
   const CString caption = m_caption;
   const DWORD sound = m_dwSound;
   char serial[sizeof m_serialNumber];

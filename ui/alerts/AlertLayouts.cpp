@@ -541,9 +541,9 @@ AlertLayout InkLowLayout(int group, LONG level, const INKINFO& ink) {
   };
   CGUIInkDisplay cartridges;
   const bool alternative = cartridges.IsItALTCMY(static_cast<int>(ink.iLogCartID1)) != 0;
-  const Texts texts = group == kBlackGroup                     ? Texts{81, 174, 85, 171, "qzv_bllo.wav"}
+  const Texts texts = group == kBlackGroup                    ? Texts{81, 174, 85, 171, "qzv_bllo.wav"}
                       : group == kColourGroup && !alternative ? Texts{154, 175, 155, 172, "qzv_cllo.wav"}
-                                                               : Texts{153, 176, 152, 173, "qzv_phlo.wav"};
+                                                              : Texts{153, 176, 152, 173, "qzv_phlo.wav"};
   AlertLayout layout;
   layout.name = "CInkLowDlg";
   layout.templateId = 1006;

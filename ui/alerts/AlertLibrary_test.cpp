@@ -778,8 +778,8 @@ TEST_F(AlertLibraryTest, ThePrintheadThermalWindowAsksTheHostForItsTopicsAndClos
   const std::string reorder = std::string(buffer) + "\\Status\\pnqtdiro.exe";
   CreateDirectoryA((std::string(buffer) + "\\Status").c_str(), nullptr);
   ASSERT_TRUE(platform::testing::writeText(reorder, "x"));
-  ASSERT_TRUE(platform::registerProgram("pnqtdiro.exe",
-                                        platform::testing::programFolder() + "/postinstall_program_double"));
+  ASSERT_TRUE(
+      platform::registerProgram("pnqtdiro.exe", platform::testing::programFolder() + "/postinstall_program_double"));
   for (const DWORD pcMaker : {0u, 1u}) {
     for (const bool escape : {false, true}) {
       ui::testing::OptionLibrary options(

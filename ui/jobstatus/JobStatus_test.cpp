@@ -931,9 +931,9 @@ TEST_F(JobStatusTest, BothFlipPromptsShowTheSheetInTheirRightColumn) {
     int drawn = 0;
     for (int i = 1; i < 8; ++i)
       for (int j = 1; j < 8; ++j) {
-        const COLORREF seen = ui::util::testing::windowPixel(prompt,
-                                                             place.left - frame.left + (place.right - place.left) * i / 8,
-                                                             place.top - frame.top + (place.bottom - place.top) * j / 8);
+        const COLORREF seen =
+            ui::util::testing::windowPixel(prompt, place.left - frame.left + (place.right - place.left) * i / 8,
+                                           place.top - frame.top + (place.bottom - place.top) * j / 8);
         if (seen != RGB(255, 255, 255)) ++drawn;
       }
     EXPECT_GT(drawn, 0);

@@ -22,8 +22,7 @@ TEST(CRegistryTest, KeysArePlacedByModePrinterAndSystem) {
   setText(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\New Name\\PrinterDriverData",
           "OriginalFriendlyName", "Old Name");
   // A printer connection, stored under the name the spooler gave it.
-  setText(HKEY_LOCAL_MACHINE,
-          "SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\,,host,Desk\\PrinterDriverData",
+  setText(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\,,host,Desk\\PrinterDriverData",
           "OriginalFriendlyName", "\\\\host\\Desk");
   struct {
     const char* os;

@@ -32,12 +32,12 @@ namespace {
 using platform::user::testing::galleryPicture;
 using platform::user::testing::Query;
 using platform::user::testing::UiDriver;
-using ui::testing::HostDouble;
-using ui::testing::number;
-using ui::testing::OptionLibrary;
 using postinstall::testing::InstallProgram;
 using postinstall::testing::ProgramRuns;
 using postinstall::testing::ProgramRunSignal;
+using ui::testing::HostDouble;
+using ui::testing::number;
+using ui::testing::OptionLibrary;
 using ui::testing::text;
 
 using Callback = std::int32_t (*)(std::int32_t, void*, std::int32_t, std::int32_t);
@@ -73,7 +73,6 @@ void StoreBidi(DWORD value) {
   ::RegCloseKey(handle);
 }
 
-
 // The ordering program, in the product's folder "Tools" below the system
 // directory.
 std::string OrderProgram() {
@@ -81,7 +80,6 @@ std::string OrderProgram() {
   ::GetSystemDirectoryA(system, sizeof system);
   return std::string(system) + "\\Tools\\order.exe";
 }
-
 
 class InkPagesTest : public ::testing::Test {
  protected:

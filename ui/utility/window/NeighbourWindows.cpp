@@ -100,6 +100,3 @@ void CXKUChildSheet::PostNcDestroy() {
   delete this;
   ReportEnd(closer);
 }
-
-
-

@@ -32,12 +32,12 @@ namespace {
 using platform::user::testing::galleryPicture;
 using platform::user::testing::Query;
 using platform::user::testing::UiDriver;
+using postinstall::testing::InstallProgram;
+using postinstall::testing::ProgramRuns;
 using ui::testing::HostDouble;
 using ui::testing::number;
 using ui::testing::Option;
 using ui::testing::OptionLibrary;
-using postinstall::testing::InstallProgram;
-using postinstall::testing::ProgramRuns;
 using ui::testing::text;
 
 using Callback = std::int32_t (*)(std::int32_t, void*, std::int32_t, std::int32_t);
@@ -610,11 +610,11 @@ TEST_F(CartVerificationTest, TheSuppliesAndResellerLinksOpenTheEditionsAddresses
 // service tag stored for the printer, as the accessories store's address
 // takes it.
 TEST_F(CartVerificationTest, TheSuppliesLinkOfTheOrderTopicCarriesTheStoredServiceTag) {
-  OptionLibrary options("pnqtjswr.dll",
-                        Edition({text("IDO_SUPPLIES_URL_OVERRIDE", "0"), text("IDO_OEM_URL_OVERRIDE", "1"),
-                                 text("IDO_CORVEXAURL", "https://accessories.example.com/"),
-                                 text("IDO_CTRY_URLPARAM", "?ctry="), text("IDO_PRTR_URLPARAM", "&prtr="),
-                                 text("IDO_URL_PRINTER_CODE", "K470")}));
+  OptionLibrary options(
+      "pnqtjswr.dll",
+      Edition({text("IDO_SUPPLIES_URL_OVERRIDE", "0"), text("IDO_OEM_URL_OVERRIDE", "1"),
+               text("IDO_CORVEXAURL", "https://accessories.example.com/"), text("IDO_CTRY_URLPARAM", "?ctry="),
+               text("IDO_PRTR_URLPARAM", "&prtr="), text("IDO_URL_PRINTER_CODE", "K470")}));
   HKEY key = nullptr;
   ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ORNA\\SUPPLIES\\Nuvela K470", 0, nullptr, 0, KEY_ALL_ACCESS,
                             nullptr, &key, nullptr),
@@ -626,8 +626,9 @@ TEST_F(CartVerificationTest, TheSuppliesLinkOfTheOrderTopicCarriesTheStoredServi
   const std::size_t before = sentCount();
   EXPECT_EQ(init(701), 1);
   // The session ends with the link, which is opened before.
-  EXPECT_TRUE(waitForHost(
-      before, [](const std::vector<std::int32_t>& codes) { return !codes.empty() && codes.back() == CBNotifyXKUClosed; }));
+  EXPECT_TRUE(waitForHost(before, [](const std::vector<std::int32_t>& codes) {
+    return !codes.empty() && codes.back() == CBNotifyXKUClosed;
+  }));
   ASSERT_FALSE(platform::shell::requests().empty());
   const std::string opened = platform::shell::requests().front().file;
   EXPECT_EQ(opened.rfind("https://accessories.example.com/?ctry=", 0), 0u) << opened;
