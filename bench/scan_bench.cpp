@@ -9,6 +9,7 @@
 // "ScanCoreSendJpeg" the page scanned and sent to a JPEG file through the
 // data director (SendImage, DDS_FILE). Read the ratio of the scan core to
 // the raw scan in one run.
+#include "bench/FlatbedDevice.h"
 #include "bench/ScanJobs.h"
 #include "platform/files/files.h"
 #include "platform/modules/modules.h"
@@ -27,7 +28,7 @@
 namespace {
 
 constexpr std::size_t kPageBytes = 2550u * 3300u * 3u;
-const char* const kDevice = "USB001";
+const char* const kDevice = bench::kFlatbedDevice;
 
 // The letter page's settings (sim/README.md, "Flatbed"): 300 x 300 dpi, the
 // window 0, 0, 8500 x 11000 thousandths, colour.
@@ -38,46 +39,10 @@ const std::vector<std::vector<unsigned char>> kSettings = {
     {0x1B, 0x53, 'C', 2, 0, 0, 0, 0},
 };
 
-struct Library {
-  explicit Library(const char* file) : module(LoadLibraryA(file)) {}
-  ~Library() {
-    if (module) FreeLibrary(module);
-  }
-  template <class Function>
-  Function get(const char* name) const {
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-  }
-  HMODULE module;
-};
+using bench::Library;
+using Run = bench::FlatbedDevice;
 
-// The device, the server registered, the client library started.
-struct Run {
-  Run() {
-    com_testing::registerServer();
-    com_testing::useUsbTransport();
-    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    sim::Config config;
-    config.recordTransfers = false;
-    config.recordPrintData = false;
-    device = std::make_unique<sim::SimDevice>(config);
-    device->plugIn();
-    device->setGlass(sim::Glass::defaultPage());
-    client = std::make_unique<Library>("PNQTcomc.dll");
-    started = client->module && client->get<decltype(&QmxInitialize)>("QmxInitialize")() == 0 &&
-              client->get<decltype(&QmxGetClientId)>("QmxGetClientId")(&clientId, nullptr) == 0 &&
-              client->get<decltype(&QmxDiscovery)>("QmxDiscovery")(clientId, "USB1", "") == 0;
-    CreateDirectoryA("C:\\Bench", nullptr);
-  }
-  std::unique_ptr<sim::SimDevice> device;
-  std::unique_ptr<Library> client;
-  bool started = false;
-  DWORD clientId = 0;
-};
-
-Run& run() {
-  static Run instance;
-  return instance;
-}
+Run& run() { return bench::flatbedDevice(); }
 
 void ClientRawScan(benchmark::State& state) {
   Run& r = run();

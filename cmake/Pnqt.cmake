@@ -301,19 +301,32 @@ function(pnqt_test_headers name)
     <set> <sstream> <string> <thread> <vector> ${ARGN})
 endfunction()
 
-# pnqt_test(name SOURCES ... [LIBS ...] [LABELS extra ...] [DEPENDS target ...] [FORBID regex] [SERIAL])
-# One GoogleTest program per folder; every test case becomes its own CTest
-# test (so its own process and its own temporary root), labelled with the
+# Starting and ending a test program under the sanitizers costs some 0.2
+# CPU-seconds, more than most tests take: a program whose tests share a
+# process well runs them in batches of PNQT_TESTS_PER_BATCH, a process a
+# batch (its CTest tests are "<program>.<n>of<batches>"; the program's
+# --gtest_filter runs one test). Every test still gets its own temporary
+# root (TestMain). PNQT_TEST_BATCHES=OFF gives every test its own process
+# and its own CTest test, as programs marked ALONE and end-to-end ones have.
+option(PNQT_TEST_BATCHES "Run the tests of a program in batches, a process a batch" ON)
+set(PNQT_TESTS_PER_BATCH 30 CACHE STRING "Tests a batch process runs")
+
+# pnqt_test(name SOURCES ... [LIBS ...] [LABELS extra ...] [DEPENDS target ...] [FORBID regex] [SERIAL] [ALONE])
+# One GoogleTest program per folder, its CTest tests labelled with the
 # folder's path and any extra labels (e2e ...). DEPENDS names what the tests
 # load or start by name (plug-ins, peer programs), built before they run;
 # FORBID as for pnqt_library. SERIAL: each test runs with no other beside
 # it (tests that move gigabytes and measure a process's memory, which
-# would not end within their time on a machine busy with others).
+# would not end within their time on a machine busy with others). ALONE:
+# each test in a process of its own (tests of what a process keeps once
+# for its life). End-to-end tests (label e2e) and SERIAL ones are run alone
+# too: they start their peers, and a batch would hold their failures
+# together.
 function(pnqt_test name)
   if(NOT PNQT_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "SERIAL" "FORBID" "SOURCES;LIBS;LABELS;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL;ALONE" "FORBID" "SOURCES;LIBS;LABELS;DEPENDS" ${ARGN})
   pnqt_folder_label(folder)
   add_executable(${name} ${ARG_SOURCES})
   pnqt_unity_build(${name})
@@ -340,6 +353,22 @@ function(pnqt_test name)
   if(ARG_FORBID)
     pnqt_include_rule(${name} FORBID "${ARG_FORBID}")
   endif()
+  set(labels ${folder} ${ARG_LABELS})
+  if(PNQT_TEST_BATCHES AND NOT ARG_ALONE AND NOT ARG_SERIAL AND NOT "e2e" IN_LIST ARG_LABELS)
+    set(batches ${CMAKE_CURRENT_BINARY_DIR}/${name}_batches.cmake)
+    string(REPLACE ";" "," label_text "${labels}")
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${name}> -DNAME=${name} -DDIR=${CMAKE_CURRENT_BINARY_DIR}
+              -DOUTPUT=${batches} -DPER_BATCH=${PNQT_TESTS_PER_BATCH} -DTIMEOUT=600 -DLABELS=${label_text}
+              -P ${PROJECT_SOURCE_DIR}/cmake/TestBatches.cmake
+      VERBATIM)
+    # Before the program is built, CTest runs a test that says so.
+    set(include ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+    file(WRITE ${include} "if(EXISTS [=[${batches}]=])\n  include([=[${batches}]=])\nelse()\n"
+      "  add_test([=[${name}_NOT_BUILT]=] [=[${name}_NOT_BUILT]=])\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
+    return()
+  endif()
   gtest_discover_tests(${name}
     TEST_PREFIX "${name}."
     TEST_LIST ${name}_TESTS
@@ -347,7 +376,6 @@ function(pnqt_test name)
     PROPERTIES TIMEOUT 120)
   # Labels are set once the test list is known: a list value would not
   # survive the discovery script's own argument handling.
-  set(labels ${folder} ${ARG_LABELS})
   set(serial "")
   if(ARG_SERIAL)
     set(serial " RUN_SERIAL TRUE")

@@ -1,6 +1,7 @@
 #include "center/testing/CenterTesting.h"
 
 #include "platform/files/files.h"
+#include "platform/kernel/kernel.h"
 #include "platform/modules/modules.h"
 #include "platform/spooler/spooler.h"
 
@@ -9,11 +10,12 @@
 namespace center::testing {
 namespace {
 
+// The folder of the program's modules: the layer's libraries' folder (a
+// test program in a folder of its own finds the modules there too).
 std::string programFolder() {
-  char path[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, path, sizeof path);
-  const std::string text = path;
-  return text.substr(0, text.find_last_of('\\') + 1);
+  std::string folder;
+  if (platform::toWindowsPath(platform::programFolder(), folder) != ERROR_SUCCESS) return std::string();
+  return folder.empty() || folder.back() == '\\' ? folder : folder + '\\';
 }
 
 LPSTR text(const std::string& value) { return const_cast<LPSTR>(value.c_str()); }

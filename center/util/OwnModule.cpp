@@ -19,9 +19,12 @@ HMODULE ownModule() {
   return module;
 }
 
-CString ownFolder() {
+CString ownFolder() { return folderOf(ownModule()); }
+
+CString folderOf(HMODULE module) {
+  if (!module) return CString();
   char path[MAX_PATH] = {};
-  const DWORD length = GetModuleFileNameA(ownModule(), path, sizeof path);
+  const DWORD length = GetModuleFileNameA(module, path, sizeof path);
   if (length == 0 || length >= sizeof path) return CString();
   const CString file(path, static_cast<int>(length));
   const int cut = file.ReverseFind('\\');

@@ -11,5 +11,7 @@ namespace center::util {
 HMODULE ownModule();
 // With its last backslash; empty when the module's file name cannot be read.
 CString ownFolder();
+// The same for another module (another library's own handle).
+CString folderOf(HMODULE module);
 
 }  // namespace center::util

@@ -340,6 +340,14 @@ class CCmdTarget : public CObject {
   virtual BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo);
   static const AFX_MSGMAP* GetThisMessageMap();
   virtual const AFX_MSGMAP* GetMessageMap() const { return GetThisMessageMap(); }
+
+  // The application's wait cursor, one for the process: Begin shows it
+  // (calls nest), End gives one back and, with the last, shows the cursor
+  // from before the first Begin; Restore shows it again while a Begin is
+  // open (after a dialog set another cursor).
+  void BeginWaitCursor();
+  void EndWaitCursor();
+  void RestoreWaitCursor();
 };
 
 // The target of ON_UPDATE_COMMAND_UI handlers: the state a command's

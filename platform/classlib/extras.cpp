@@ -1,7 +1,9 @@
 // Smaller members that user-interface code calls beside the core classes:
-// drag frames, point-size fonts from a LOGFONT, wrapped image lists and
-// the application's help.
+// drag frames, point-size fonts from a LOGFONT, wrapped image lists, the
+// application's help and its wait cursor.
 #include "platform/classlib/classlib.h"
+
+#include <mutex>
 
 namespace {
 
@@ -90,4 +92,41 @@ int CPalette::GetEntryCount() const {
   WORD count = 0;
   if (!m_hObject || ::GetObjectA(m_hObject, sizeof count, &count) != sizeof count) return 0;
   return count;
+}
+
+namespace {
+
+// The process's one wait cursor: how many Begins are open, and the cursor
+// that showed before the first.
+struct WaitCursorState {
+  std::mutex lock;
+  int count = 0;
+  HCURSOR before = nullptr;
+};
+
+WaitCursorState& waitCursorState() {
+  static WaitCursorState state;
+  return state;
+}
+
+}  // namespace
+
+void CCmdTarget::BeginWaitCursor() {
+  WaitCursorState& state = waitCursorState();
+  std::lock_guard<std::mutex> hold(state.lock);
+  HCURSOR previous = ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
+  if (state.count++ == 0) state.before = previous;
+}
+
+void CCmdTarget::EndWaitCursor() {
+  WaitCursorState& state = waitCursorState();
+  std::lock_guard<std::mutex> hold(state.lock);
+  if (state.count == 0) return;
+  if (--state.count == 0) ::SetCursor(state.before ? state.before : ::LoadCursorA(nullptr, IDC_ARROW));
+}
+
+void CCmdTarget::RestoreWaitCursor() {
+  WaitCursorState& state = waitCursorState();
+  std::lock_guard<std::mutex> hold(state.lock);
+  if (state.count > 0) ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
 }

@@ -217,3 +217,30 @@ TEST(CRectTest, IntersectUnionAndNormalizeWorkInPlace) {
   reversed.NormalizeRect();
   EXPECT_EQ(reversed, CRect(2, 1, 10, 8));
 }
+
+namespace {
+
+TEST(WaitCursorTest, NestedBeginsShowTheWaitCursorUntilTheLastEndGivesTheOldOneBack) {
+  const HCURSOR wait = LoadCursorA(nullptr, IDC_WAIT);
+  const HCURSOR cross = LoadCursorA(nullptr, IDC_CROSS);
+  SetCursor(cross);
+  CCmdTarget first;
+  CCmdTarget second;
+  first.BeginWaitCursor();
+  EXPECT_EQ(GetCursor(), wait);
+  second.BeginWaitCursor();
+  // A dialog set another cursor meanwhile: Restore shows the wait cursor again.
+  SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+  second.RestoreWaitCursor();
+  EXPECT_EQ(GetCursor(), wait);
+  second.EndWaitCursor();
+  EXPECT_EQ(GetCursor(), wait);
+  first.EndWaitCursor();
+  EXPECT_EQ(GetCursor(), cross);
+  // Unbalanced ends and restores change nothing.
+  first.EndWaitCursor();
+  first.RestoreWaitCursor();
+  EXPECT_EQ(GetCursor(), cross);
+}
+
+}  // namespace

@@ -63,6 +63,7 @@
 #pragma once
 
 #include "platform/base/base.h"
+#include "platform/kernel/kernel.h"
 #include "platform/user/user.h"
 
 #include <cstddef>
@@ -277,3 +278,61 @@ inline constexpr int COLOR_ADD = 712;
 inline constexpr int COLOR_MIX = 719;
 inline constexpr int COLOR_BOX1 = 720;
 inline constexpr int COLOR_CUSTOM1 = 721;
+
+// The print dialog: PrintDlgA hands back the printer a person chose, as a
+// DEVNAMES block (driver, device, port; the spooler's) in hDevNames and the
+// printer's settings in hDevMode (global memory the caller frees; blocks
+// the caller passed in are used no further and left to the caller). With
+// PD_RETURNDEFAULT nothing is shown and the default printer comes back
+// (PDERR_NODEFAULTPRN when there is none; hDevMode and hDevNames must be
+// null, else PDERR_RETDEFFAILURE). Otherwise a modal dialog "Print" shows
+// the printers (cmb4, the default one chosen), OK and Cancel: OK answers
+// TRUE with the chosen printer, Cancel FALSE (CommDlgExtendedError 0).
+// PD_RETURNDC and PD_RETURNIC add a device or information context of the
+// printer in hDC. Pages, copies, print to file and hooks are not offered;
+// their flags are kept as given.
+struct DEVMODEA;
+struct PRINTDLGA {
+  DWORD lStructSize;
+  HWND hwndOwner;
+  HGLOBAL hDevMode;
+  HGLOBAL hDevNames;
+  HDC hDC;
+  DWORD Flags;
+  WORD nFromPage;
+  WORD nToPage;
+  WORD nMinPage;
+  WORD nMaxPage;
+  WORD nCopies;
+  HINSTANCE hInstance;
+  LPARAM lCustData;
+  void* lpfnPrintHook;
+  void* lpfnSetupHook;
+  LPCSTR lpPrintTemplateName;
+  LPCSTR lpSetupTemplateName;
+  HGLOBAL hPrintTemplate;
+  HGLOBAL hSetupTemplate;
+};
+using LPPRINTDLGA = PRINTDLGA*;
+BOOL PrintDlgA(LPPRINTDLGA record);
+
+inline constexpr DWORD PD_ALLPAGES = 0x00000000;
+inline constexpr DWORD PD_SELECTION = 0x00000001;
+inline constexpr DWORD PD_PAGENUMS = 0x00000002;
+inline constexpr DWORD PD_NOSELECTION = 0x00000004;
+inline constexpr DWORD PD_NOPAGENUMS = 0x00000008;
+inline constexpr DWORD PD_COLLATE = 0x00000010;
+inline constexpr DWORD PD_PRINTTOFILE = 0x00000020;
+inline constexpr DWORD PD_PRINTSETUP = 0x00000040;
+inline constexpr DWORD PD_NOWARNING = 0x00000080;
+inline constexpr DWORD PD_RETURNDC = 0x00000100;
+inline constexpr DWORD PD_RETURNIC = 0x00000200;
+inline constexpr DWORD PD_RETURNDEFAULT = 0x00000400;
+inline constexpr DWORD PD_SHOWHELP = 0x00000800;
+inline constexpr DWORD PD_DISABLEPRINTTOFILE = 0x00080000;
+inline constexpr DWORD PD_HIDEPRINTTOFILE = 0x00100000;
+inline constexpr DWORD PDERR_SETUPFAILURE = 0x1001;
+inline constexpr DWORD PDERR_RETDEFFAILURE = 0x1003;
+inline constexpr DWORD PDERR_NODEFAULTPRN = 0x1008;
+inline constexpr DWORD PDERR_NODEVICES = 0x1007;
+inline constexpr int cmb4 = 0x0473;  // the print dialog's printers

@@ -57,9 +57,12 @@ enum SC_RESULT : int {
 
 // Progress: called with a percentage (0 to 100, rising) and the record's
 // callback data; the answer SC_CANCEL_ANSWER asks the scan or the send to
-// stop (SC_ERROR_CANCELLED).
+// stop (SC_ERROR_CANCELLED), and so does SC_JOB_STATUS_CANCEL from the scan
+// record's callback (the task progress's answer once the person cancelled
+// in the job-status window).
 using SC_STATUS_CALLBACK = int (*)(int percent, void* context);
 inline constexpr int SC_CANCEL_ANSWER = 16;
+inline constexpr int SC_JOB_STATUS_CANCEL = -25;
 
 // The objects CreateSCObject makes.
 enum SC_OBJECT_KIND : int {

@@ -39,10 +39,13 @@ class Trace {
 };
 
 // The record's progress callback as the scan's progress: false when it
-// answers SC_CANCEL_ANSWER.
+// answers SC_CANCEL_ANSWER or SC_JOB_STATUS_CANCEL.
 ScanProgress progressOf(SC_STATUS_CALLBACK callback, void* context) {
   if (!callback) return {};
-  return [callback, context](int percent) { return callback(percent, context) != SC_CANCEL_ANSWER; };
+  return [callback, context](int percent) {
+    const int answer = callback(percent, context);
+    return answer != SC_CANCEL_ANSWER && answer != SC_JOB_STATUS_CANCEL;
+  };
 }
 
 // The double-byte code pages of the operator panels.

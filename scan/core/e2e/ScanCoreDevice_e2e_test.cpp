@@ -191,11 +191,14 @@ TEST(ScanCoreCodes, ProgressRisesToAHundredAndAnAnswerOf16StopsTheScan) {
     EXPECT_EQ(progress.seen.back(), 100);
     EXPECT_EQ(std::count(progress.seen.begin(), progress.seen.end(), 100), 1);
   }
-  {
+  // The cancel answer, and the task progress's answer once the person
+  // cancelled in the job-status window.
+  for (int cancel : {SC_CANCEL_ANSWER, SC_JOB_STATUS_CANCEL}) {
+    SCOPED_TRACE(cancel);
     Scanner scanner(rig);
     Progress progress;
     progress.at = 20;
-    progress.answer = SC_CANCEL_ANSWER;
+    progress.answer = cancel;
     scanner.scan->SetStatusCallback(&Progress::call);
     scanner.scan->SetCallbackData(&progress);
     EXPECT_EQ(scanner.acquire(), SC_ERROR_CANCELLED);

@@ -1,0 +1,88 @@
+// A letter page (8.5 x 11 inches) at 300 dpi in colour from the
+// simulator's glass on USB into a JPEG file. "TaskDoTask" runs it as the
+// center does, through a task on the scan-task base (the test task of
+// center/testing): made, set up with the "Scan to file!" entry, DoTask to
+// the file closed, destroyed; neither the job-status program nor the task
+// dialogs are there, as in a process without them. "ScanCoreSendImage" is
+// the scan core's SendImage of the same page with the same three records.
+// Read the ratio of the task to the scan core in one run.
+#include "bench/FlatbedDevice.h"
+#include "center/testing/TestScanTask.h"
+#include "scan/core/ScanCore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+constexpr std::size_t kPageBytes = 2550u * 3300u * 3u;
+constexpr AIO_SCAN_AREA kLetter{0, 0, 8.5f, 11.0f, 0};
+
+void TaskDoTask(benchmark::State& state) {
+  if (!bench::flatbedDevice().started) {
+    state.SkipWithError("the client library did not start");
+    return;
+  }
+  for (auto _ : state) {
+    center::testing::TestScanTask task;
+    task.SetTaskParams(AIO_SCAN_COLOR_DOCUMENT, 6, kLetter, bench::kFlatbedDevice, AIO_PROMPT_SINGLE_PAGE);
+    task.SetOutputFile("C:\\Bench\\task.jpg");
+    CAIOReturn result;
+    const int answer = task.DoTask(&result);
+    if (answer != AIO_TASK_SUCCESS) {
+      state.SkipWithError(
+          ("DoTask answered " + std::to_string(answer) + ", SendImage " + std::to_string(result.GetHResult())).c_str());
+      break;
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kPageBytes));
+}
+
+void ScanCoreSendImage(benchmark::State& state) {
+  if (!bench::flatbedDevice().started) {
+    state.SkipWithError("the client library did not start");
+    return;
+  }
+  bench::Library library("pnqtSCW.dll");
+  const auto create = library.get<CreateSCObjectFunction>("CreateSCObject");
+  const auto destroy = library.get<DestroySCObjectFunction>("DestroySCObject");
+  if (!create || !destroy) {
+    state.SkipWithError("the scan core did not load");
+    return;
+  }
+  auto* core = static_cast<CScanCore*>(create(SC_OBJECT_SCAN_CORE));
+  auto* scan = static_cast<CScanInfo*>(create(SC_OBJECT_SCAN_INFO));
+  auto* image = static_cast<CImageInfo*>(create(SC_OBJECT_IMAGE_INFO));
+  auto* send = static_cast<CSCSendInfo*>(create(SC_OBJECT_SEND_INFO));
+  if (core && scan && image && send) {
+    scan->SetDeviceName(bench::kFlatbedDevice);
+    scan->SetScanWindow(kLetter.left, kLetter.top, kLetter.width, kLetter.height);
+    scan->SetResolution(300, 300);
+    int colour = SC_COLOR_RGB;
+    scan->SetColorFormat(&colour);
+    send->SetSendDestination(DDS_FILE);
+    send->SetOutFileType(SC_FILETYPE_JPG);
+    send->SetImageOutFile("C:\\Bench\\core.jpg");
+    for (auto _ : state) {
+      const int code = core->SendImage(nullptr, scan, image, send);
+      if (code != SC_OK) {
+        state.SkipWithError(("SendImage answered " + std::to_string(code)).c_str());
+        break;
+      }
+    }
+  } else {
+    state.SkipWithError("the scan core's objects were not made");
+  }
+  destroy(SC_OBJECT_SEND_INFO, send);
+  destroy(SC_OBJECT_IMAGE_INFO, image);
+  destroy(SC_OBJECT_SCAN_INFO, scan);
+  destroy(SC_OBJECT_SCAN_CORE, core);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kPageBytes));
+}
+
+BENCHMARK(ScanCoreSendImage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(TaskDoTask)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

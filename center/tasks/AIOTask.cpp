@@ -1,0 +1,71 @@
+#include "center/tasks/AIOTask.h"
+
+#include <new>
+
+namespace {
+
+using MakeTask = CAIOBaseTask* (*)();
+
+// The types of the factory and how each task is made: as the most-derived
+// object, handed back as its CAIOBaseTask part (a virtual base in the scan
+// and print families). A type whose task class has not landed yet makes
+// nothing.
+struct TaskEntry {
+  AIO_TASK_TYPE type;
+  MakeTask make;
+};
+
+constexpr TaskEntry kTasks[] = {
+    {AIO_TASK_SCAN_TO_APP, nullptr},
+    {AIO_TASK_SCAN_TO_FILE, nullptr},
+    {AIO_TASK_COPY, nullptr},
+    {AIO_TASK_PRINT, nullptr},
+    {AIO_TASK_PROCESS_IMAGE, nullptr},
+    {AIO_TASK_FAX, nullptr},
+    {AIO_TASK_EMAIL, nullptr},
+    {AIO_TASK_PREVIEW, nullptr},
+    {AIO_TASK_QUERY, nullptr},
+    {AIO_TASK_LAUNCH_APP, nullptr},
+    {AIO_TASK_OPPANEL_DOWNLOAD, nullptr},
+    {AIO_TASK_OPPANEL_SCAN_TO_APP, nullptr},
+    {AIO_TASK_OPPANEL_SCAN_TO_FILE, nullptr},
+    {AIO_TASK_OPPANEL_SCAN_TO_EMAIL, nullptr},
+    {AIO_TASK_OPPANEL_SCAN_TO_FAX, nullptr},
+    {AIO_TASK_PRINT_PREVIEW, nullptr},
+    {AIO_TASK_TEMPLATE_PRINT, nullptr},
+    {AIO_TASK_MULTIPAGE_COPY, nullptr},
+    {AIO_TASK_TEMPLATE_COPY, nullptr},
+    {AIO_TASK_MULTIPHOTO_SCAN_TO_FILE, nullptr},
+    {AIO_TASK_FILE_PREVIEW, nullptr},
+    {AIO_TASK_NETWORK_APPLIST_DOWNLOAD, nullptr},
+    {AIO_TASK_NETWORK_SCAN_TO_FILE, nullptr},
+    {AIO_TASK_SCAN_SESSION_MGR, nullptr},
+    {AIO_TASK_THREE_D_PRINT, nullptr},
+    {AIO_TASK_THREE_D, nullptr},
+    {AIO_TASK_OPEN_DOC_MGR, nullptr},
+};
+
+}  // namespace
+
+CAIOTask::CAIOTask() = default;
+
+CAIOTask::CAIOTask(AIO_TASK_TYPE type) { CreateStateTask(type); }
+
+CAIOTask::CAIOTask(const char*) {}
+
+CAIOTask::~CAIOTask() { delete m_pTask; }
+
+BOOL CAIOTask::CreateStateTask(AIO_TASK_TYPE type) {
+  for (const TaskEntry& entry : kTasks) {
+    if (entry.type != type) continue;
+    if (entry.make) {
+      try {
+        m_pTask = entry.make();
+      } catch (const std::bad_alloc&) {
+        m_pTask = nullptr;
+      }
+    }
+    return TRUE;
+  }
+  return FALSE;
+}

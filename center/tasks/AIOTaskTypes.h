@@ -1,0 +1,124 @@
+// The numbers and records the task framework shares with its callers: the
+// task types of the factory, the results beyond the center's common ones,
+// the advanced scan settings a caller attaches to a task, and the kinds of
+// the task dialogs the framework shows.
+#pragma once
+
+#include "center/util/AIOTypes.h"
+
+#include <cstddef>
+
+// The task a handle makes. Callers in other programs pass the numbers:
+// they are fixed.
+enum AIO_TASK_TYPE : int {
+  AIO_TASK_SCAN_TO_APP = 1,
+  AIO_TASK_SCAN_TO_FILE = 2,
+  AIO_TASK_COPY = 3,
+  AIO_TASK_PRINT = 4,
+  AIO_TASK_PROCESS_IMAGE = 5,
+  AIO_TASK_FAX = 6,
+  AIO_TASK_EMAIL = 7,
+  AIO_TASK_PREVIEW = 8,
+  AIO_TASK_QUERY = 9,
+  AIO_TASK_LAUNCH_APP = 10,
+  AIO_TASK_OPPANEL_DOWNLOAD = 11,
+  AIO_TASK_OPPANEL_SCAN_TO_APP = 12,
+  AIO_TASK_OPPANEL_SCAN_TO_FILE = 13,
+  AIO_TASK_OPPANEL_SCAN_TO_EMAIL = 14,
+  // 15 to 23 are reserved: no task.
+  AIO_TASK_OPPANEL_SCAN_TO_FAX = 24,
+  AIO_TASK_PRINT_PREVIEW = 25,
+  AIO_TASK_TEMPLATE_PRINT = 26,
+  AIO_TASK_NONE = 27,  // what a fresh result record reports
+  AIO_TASK_MULTIPAGE_COPY = 28,
+  AIO_TASK_TEMPLATE_COPY = 29,
+  AIO_TASK_MULTIPHOTO_SCAN_TO_FILE = 30,
+  AIO_TASK_FILE_PREVIEW = 31,
+  AIO_TASK_NETWORK_APPLIST_DOWNLOAD = 32,
+  AIO_TASK_NETWORK_SCAN_TO_FILE = 33,
+  AIO_TASK_SCAN_SESSION_MGR = 34,
+  AIO_TASK_THREE_D_PRINT = 35,
+  AIO_TASK_THREE_D = 36,
+  AIO_TASK_OPEN_DOC_MGR = 37,
+};
+
+// Results of single tasks, beside the common ones of AIO_TASK_RESULT.
+// The task's settings could not be turned into the scan core's records.
+inline constexpr int AIO_TASK_SETTINGS_FAILED = 8;
+inline constexpr int AIO_TASK_EMAIL_NOT_POSSIBLE = 13;
+inline constexpr int AIO_TASK_SIZE_WARNING_ALTERNATIVE = 14;  // the size warning's other button
+inline constexpr int AIO_TASK_DOC_MGR_CHOSEN = 15;
+inline constexpr int AIO_TASK_SCAN_AGAIN = 16;  // inside the scan loop only
+
+// The center's advanced scan settings, filled by its advanced settings
+// sheet and owned by the caller: flat 32-bit fields, 136 bytes.
+struct AIO_ADV_SCAN_SETTINGS {
+  int nSize;
+  int bAppListChanged;
+  int spare1;
+  int bNoScanPage;
+  int nColorIntent;  // AIO_COLOR_INTENT
+  int nResolution;
+  int nResolution2;
+  int bAutoCrop;
+  int nAutoCropTolerance;
+  AIO_SCAN_AREA area;
+  int bOcr;          // its low byte is the text-recognition flag
+  int bExtraOption;  // the multi-page (feeder) flag
+  int bDeskew;
+  int bSharpness;
+  int nSharpness;
+  int nBrightness;
+  int bGamma;
+  float fGamma;
+  int bDither;
+  int nDither;
+  int bDescreen;
+  int bDescreenHigh;
+  int nDescreenSource;
+  int bTextEdge;
+  int nTextEdge;
+  int bWhitePoint;
+  int nWhitePoint;
+  int spare2[3];
+};
+static_assert(sizeof(AIO_ADV_SCAN_SETTINGS) == 136);
+static_assert(offsetof(AIO_ADV_SCAN_SETTINGS, area) == 36);
+static_assert(offsetof(AIO_ADV_SCAN_SETTINGS, bOcr) == 56);
+using AdvancedScanSettings = AIO_ADV_SCAN_SETTINGS;
+
+// The task dialogs of the dialogs library by kind, as the framework shows
+// them.
+enum AIO_TASK_DIALOG : int {
+  AIO_DLG_DEVICE_BUSY = 1,
+  AIO_DLG_LAMP_WARMING = 2,
+  AIO_DLG_ATTACHMENT = 3,
+  AIO_DLG_NEXT_PAGE_EMAIL_FAX = 4,
+  AIO_DLG_NEXT_PAGE = 5,
+  AIO_DLG_FAX_DRIVER = 7,
+  AIO_DLG_DEVICE_CONDITION = 10,
+  AIO_DLG_DEVICE_ATTENTION = 12,
+  AIO_DLG_MEMORY_ERROR = 14,
+  AIO_DLG_FILE_SIZE_WARNING = 15,
+  AIO_DLG_AREA_BELOW_BED = 23,
+  AIO_DLG_SEND_FAILED = 24,
+};
+
+// The answers of the task dialogs that the framework reads.
+inline constexpr int AIO_DLG_NOTHING_SHOWN = 1;
+inline constexpr int AIO_DLG_GO_ON = 2;
+inline constexpr int AIO_DLG_CANCELLED = 3;
+inline constexpr int AIO_DLG_YES = 5;
+inline constexpr int AIO_DLG_NO = 6;
+inline constexpr int AIO_DLG_FAILED = 7;
+inline constexpr int AIO_DLG_ALTERNATIVE = 30;
+
+// The record of the file-size warning (dialog kind 15).
+#pragma pack(push, 4)
+struct AIO_SIZE_WARNING {
+  int bFileDestination;  // 1 for a file, an application, e-mail, the clipboard, fax, the wallpaper
+  double dSize;
+  FILE_SIZE_UNIT unit;
+};
+#pragma pack(pop)
+static_assert(sizeof(AIO_SIZE_WARNING) == 16);

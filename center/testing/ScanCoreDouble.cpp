@@ -1,0 +1,157 @@
+// The scan core's scripted double: real records, a scripted core.
+#include "center/testing/ScanCoreDouble.h"
+
+#include "scan/core/ScanRecords.h"
+
+namespace {
+
+using center::testing::ScanCoreScript;
+
+ScanCoreScript& script() {
+  static ScanCoreScript state;
+  return state;
+}
+
+template <class T>
+T next(std::deque<T>& queue, T fallback) {
+  if (queue.empty()) return fallback;
+  const T value = queue.front();
+  if (queue.size() > 1) queue.pop_front();
+  return value;
+}
+
+class ScriptedCore final : public CScanCore {
+ public:
+  int AcquireImage(HGLOBAL*, CScanInfo*, CImageInfo*, int) override { return call("AcquireImage", SC_ERROR_DEVICE); }
+  int AcquireImageByBand(HGLOBAL*, unsigned*, int, CScanInfo*) override {
+    return call("AcquireImageByBand", SC_ERROR_DEVICE);
+  }
+  int AcquireSegmentedImage(CScanInfo*, int, const SC_FRECT*, char (*)[MAX_PATH], SC_STATUS_CALLBACK) override {
+    return call("AcquireSegmentedImage", SC_ERROR_DEVICE);
+  }
+  int MaxRectangleCount() override { return SC_MAX_SEGMENTS; }
+  BOOL CanEmail() override { return call("CanEmail", TRUE); }
+  int ComputeSegmentation(HGLOBAL, int*, RECT*, int, int) override { return call("ComputeSegmentation", -1); }
+  int EndScanSession(const char*) override { return call("EndScanSession", 0); }
+  int EnumScannerDevices(CScanInfo*, void*, int*) override { return call("EnumScannerDevices", -1); }
+  int GetAIOCapabilities(CScanInfo*, AIO_CAPABILITIES* capabilities) override {
+    ScanCoreScript& state = script();
+    std::lock_guard<std::mutex> hold(state.lock);
+    state.calls.push_back("GetAIOCapabilities");
+    if (state.capabilityCode == 0 && capabilities) *capabilities = state.capability;
+    return state.capabilityCode;
+  }
+  int GetCropRect(HGLOBAL, int, RECT*) override { return call("GetCropRect", -1); }
+  _WSCAN_DEVICE_STATUS* GetDeviceStatus(_WSCAN_DEVICE_STATUS* status, CScanInfo* scan) override {
+    ScanCoreScript& state = script();
+    std::lock_guard<std::mutex> hold(state.lock);
+    state.calls.push_back(scan ? "GetDeviceStatus" : "GetDeviceStatus(no record)");
+    if (status) *status = next(state.statuses, _WSCAN_DEVICE_STATUS{0, 0});
+    return status;
+  }
+  int GetNetworkDeviceInfo(int*, char*, int*) override { return call("GetNetworkDeviceInfo", -1); }
+  int GetScanMemSize(unsigned long long* bytes, CScanInfo*) override {
+    ScanCoreScript& state = script();
+    std::lock_guard<std::mutex> hold(state.lock);
+    state.calls.push_back("GetScanMemSize");
+    if (bytes) *bytes = 1000;
+    return state.memoryCode;
+  }
+  int IsDBCS(CScanInfo*) override { return call("IsDBCS", 0); }
+  int ProcessImage(HGLOBAL, HGLOBAL*, CImageInfo*) override { return call("ProcessImage", -1); }
+  int SendAppList(CScanInfo*, unsigned, unsigned char*) override { return call("SendAppList", -1); }
+  int SendImage(HGLOBAL*, CScanInfo* scan, CImageInfo* image, CSCSendInfo* send) override {
+    ScanCoreScript& state = script();
+    std::vector<int> progress;
+    {
+      std::lock_guard<std::mutex> hold(state.lock);
+      state.calls.push_back("SendImage");
+      state.sends.push_back(snapshot(scan, image, send));
+      progress = state.sendProgress;
+    }
+    // The callback reaches the framework's progress: called outside the lock.
+    for (int percent : progress) {
+      if (!scan || !scan->GetStatusCallback()) break;
+      const int answer = scan->GetStatusCallback()(percent, scan->GetCallbackData());
+      std::lock_guard<std::mutex> hold(state.lock);
+      state.callbackAnswers.push_back(answer);
+      if (answer != 0) return SC_ERROR_CANCELLED;
+    }
+    std::lock_guard<std::mutex> hold(state.lock);
+    return next(state.sendCodes, 0);
+  }
+
+ private:
+  template <class T>
+  T call(const char* name, T answer) {
+    ScanCoreScript& state = script();
+    std::lock_guard<std::mutex> hold(state.lock);
+    state.calls.push_back(name);
+    return answer;
+  }
+
+  static center::testing::ScanSnapshot snapshot(CScanInfo* scan, CImageInfo* image, CSCSendInfo* send) {
+    center::testing::ScanSnapshot taken;
+    if (scan) {
+      taken.device = scan->GetDeviceName();
+      scan->GetScanWindow(&taken.x, &taken.y, &taken.width, &taken.height);
+      scan->GetResolution(&taken.xDpi, &taken.yDpi);
+      taken.colorFormat = scan->GetColorFormat();
+      taken.scanType = scan->GetScanType();
+    }
+    if (image) {
+      taken.autoCrop = image->GetAutoCrop();
+      taken.colorMode = image->GetColorMode();
+      taken.threshold = image->GetThreshold();
+    }
+    if (send) {
+      taken.destination = send->GetSendDestination();
+      taken.printer = send->GetPrinterName();
+      taken.doOcr = send->GetDoOCR();
+    }
+    return taken;
+  }
+};
+
+}  // namespace
+
+extern "C" {
+
+ScanCoreScript* ScanCoreDoubleScript() { return &script(); }
+
+void* CreateSCObject(int kind) {
+  switch (kind) {
+    case SC_OBJECT_SCAN_CORE:
+      return new ScriptedCore;
+    case SC_OBJECT_IMAGE_INFO:
+      return static_cast<CImageInfo*>(new scan::ImageInfo);
+    case SC_OBJECT_SCAN_INFO:
+      return static_cast<CScanInfo*>(new scan::ScanInfo);
+    case SC_OBJECT_SEND_INFO:
+      return static_cast<CSCSendInfo*>(new scan::SendInfo);
+    default:
+      return nullptr;
+  }
+}
+
+void DestroySCObject(int kind, void* object) {
+  if (!object) return;
+  switch (kind) {
+    case SC_OBJECT_SCAN_CORE:
+      delete static_cast<ScriptedCore*>(static_cast<CScanCore*>(object));
+      break;
+    case SC_OBJECT_IMAGE_INFO:
+      delete static_cast<scan::ImageInfo*>(static_cast<CImageInfo*>(object));
+      break;
+    case SC_OBJECT_SCAN_INFO:
+      delete static_cast<scan::ScanInfo*>(static_cast<CScanInfo*>(object));
+      break;
+    case SC_OBJECT_SEND_INFO:
+      delete static_cast<scan::SendInfo*>(static_cast<CSCSendInfo*>(object));
+      break;
+    default:
+      break;
+  }
+}
+
+}  // extern "C"

@@ -1,0 +1,78 @@
+// The scan core's scripted double ("pnqtSCW" in the task tests' folders):
+// the real records (scan/core's ScanRecords), and a scan core object that
+// answers the capability query, the device status, the memory check and
+// SendImage from the test's script and records what it was asked, with
+// the scan record's settings at each SendImage. The framework loads it by
+// full path from its folder; a test loads the same file for the script.
+#pragma once
+
+#include "scan/core/ScanCore.h"
+
+#include <deque>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace center::testing {
+
+// The records as SendImage found them.
+struct ScanSnapshot {
+  std::string device;
+  float x = 0, y = 0, width = 0, height = 0;
+  int xDpi = 0, yDpi = 0;
+  int colorFormat = 0;
+  int scanType = 0;
+  int autoCrop = 0;
+  int colorMode = 0;
+  int threshold = 0;
+  int destination = -1;
+  std::string printer;
+  BOOL doOcr = FALSE;
+};
+
+struct ScanCoreScript {
+  std::mutex lock;
+  int capabilityCode = 0;
+  AIO_CAPABILITIES capability{};
+  // In turn; the last one stays. Without any: no bits.
+  std::deque<_WSCAN_DEVICE_STATUS> statuses;
+  int memoryCode = 0;
+  // SendImage's answers in turn; the last one stays. Without any: 0.
+  std::deque<int> sendCodes;
+  // SendImage first reports these percents to the scan record's callback;
+  // a non-zero answer stops it with SC_ERROR_CANCELLED.
+  std::vector<int> sendProgress;
+  std::vector<std::string> calls;
+  std::vector<ScanSnapshot> sends;
+  std::vector<int> callbackAnswers;
+
+  ScanCoreScript() { reset(); }
+  // A glass of 8.5 x 11.7 inches, preview 75, threshold 120, no feeder.
+  void reset() {
+    std::lock_guard<std::mutex> hold(lock);
+    capabilityCode = 0;
+    capability = AIO_CAPABILITIES{};
+    capability.lNumSources = 1;
+    capability.lFeederIndex = 1;
+    capability.sources[0].lPreviewResolution = 75;
+    capability.sources[0].lBWThreshold = 120;
+    capability.sources[0].lUsableWidth = 8500;
+    capability.sources[0].lUsableLength = 11700;
+    statuses.clear();
+    memoryCode = 0;
+    sendCodes.clear();
+    sendProgress.clear();
+    calls.clear();
+    sends.clear();
+    callbackAnswers.clear();
+  }
+  std::vector<std::string> recorded() {
+    std::lock_guard<std::mutex> hold(lock);
+    return calls;
+  }
+};
+
+using ScanCoreScriptFunction = ScanCoreScript* (*)();
+inline constexpr const char* kScanCoreScriptEntry = "ScanCoreDoubleScript";
+
+}  // namespace center::testing

@@ -1,0 +1,53 @@
+#include "center/testing/TaskDoubles.h"
+
+#include "center/tasks/TaskTexts.h"
+#include "center/tasks/TasksModule.h"
+#include "platform/base/base.h"
+#include "platform/kernel/kernel.h"
+#include "platform/modules/modules.h"
+
+#include <fstream>
+
+namespace center::testing {
+
+namespace {
+
+// The double's file beside the framework, loaded once and kept.
+template <class Function>
+Function heldEntry(const char* suffix, const char* entry) {
+  const CString path = center::tasks::companionPath(suffix);
+  if (path.IsEmpty()) return nullptr;
+  HMODULE module = LoadLibraryA(path);
+  return module ? center::tasks::entryOf<Function>(module, entry) : nullptr;
+}
+
+std::vector<std::string> lines(const std::string& file) {
+  std::vector<std::string> all;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) all.push_back(line);
+  return all;
+}
+
+}  // namespace
+
+ScanCoreScript* scanCoreScript() {
+  static const auto entry = heldEntry<ScanCoreScriptFunction>(center::tasks::kScanCoreSuffix, kScanCoreScriptEntry);
+  return entry ? entry() : nullptr;
+}
+
+TaskDialogsScript* taskDialogsScript() {
+  static const auto entry =
+      heldEntry<TaskDialogsScriptFunction>(center::tasks::kDialogsSuffix, kTaskDialogsScriptEntry);
+  return entry ? entry() : nullptr;
+}
+
+std::vector<std::string> messageBoxes() { return lines(platform::rootPath() + "/user/messageboxes.log"); }
+
+std::vector<std::string> jobStatusHostLog() { return lines(platform::rootPath() + "/jobstatus-host.log"); }
+
+bool registerJobStatusHost() {
+  return platform::registerProgram(center::tasks::kJobStatusProgram,
+                                   platform::programFolder() + "/center_jobstatus_host_double");
+}
+
+}  // namespace center::testing
