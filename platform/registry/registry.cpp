@@ -110,6 +110,8 @@ struct Fault {
 std::mutex faultLock;
 std::map<std::pair<std::int64_t, std::string>, Fault> faults;
 std::atomic<bool> anyFault{false};
+// The root the switches were set in: they end with it.
+unsigned faultRoot = 0;
 
 std::string foldPath(std::string_view path) {
   while (!path.empty() && path.back() == '\\') path.remove_suffix(1);
@@ -129,6 +131,11 @@ std::string joinPath(const std::string& base, const std::vector<std::string_view
 LONG injectedFault(std::int64_t root, const std::string& path) {
   if (!anyFault.load(std::memory_order_acquire)) return ERROR_SUCCESS;
   const std::lock_guard<std::mutex> hold(faultLock);
+  if (faultRoot != platform::rootGeneration()) {
+    faults.clear();
+    anyFault.store(false, std::memory_order_release);
+    return ERROR_SUCCESS;
+  }
   const auto found = faults.find({root, path});
   if (found == faults.end()) return ERROR_SUCCESS;
   const LONG error = found->second.error;
@@ -754,6 +761,8 @@ void failRegistryCalls(HKEY root, std::string_view path, DWORD count, LONG error
   KeyRef key;
   if (resolve(root, &key) != ERROR_SUCCESS || !key.predefined) return;
   const std::lock_guard<std::mutex> hold(faultLock);
+  if (faultRoot != platform::rootGeneration()) faults.clear();
+  faultRoot = platform::rootGeneration();
   const std::pair<std::int64_t, std::string> where{key.root, foldPath(path)};
   if (count == 0) {
     faults.erase(where);

@@ -205,7 +205,8 @@ DWORD deleteClassesTree(const std::string& path);
 // value and enumeration calls on a handle of it (RegQueryValueExA,
 // RegSetValueExA, RegDeleteValueA, RegEnumValueA, RegEnumKeyExA). The path
 // compares without case, over one trailing backslash. A new switch for the
-// same key replaces the earlier one; count 0 removes it.
+// same key replaces the earlier one; count 0 removes it. The switches end
+// with the root they were set in.
 void failRegistryCalls(HKEY root, std::string_view path, DWORD count, LONG error);
 // Removes every switch.
 void clearRegistryFaults();

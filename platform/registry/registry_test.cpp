@@ -892,6 +892,15 @@ TEST(Registry, TheFaultSwitchFailsTheNextCallsOnItsKeyAndNoOthers) {
   platform::failRegistryCalls(HKEY_LOCAL_MACHINE, "SOFTWARE\\Faulty\\Inner", 5, ERROR_OUTOFMEMORY);
   platform::clearRegistryFaults();
   EXPECT_EQ(setDword(key, "Lost", 1), ERROR_SUCCESS);
+  // A switch ends with the root it was set in.
+  platform::failRegistryCalls(HKEY_CURRENT_USER, "Software\\Next", 1, ERROR_ACCESS_DENIED);
+  const std::string first = platform::rootPath();
+  {
+    platform::testing::TempRoot next;
+    ScopedKey other;
+    EXPECT_EQ(createKey(HKEY_CURRENT_USER, "Software\\Next", other), ERROR_SUCCESS);
+  }
+  platform::setRootPath(first);
 }
 
 }  // namespace

@@ -784,10 +784,13 @@ TEST_F(CartVerificationTest, AModelessSheetEndsTheSessionWhenItsPageEndsIt) {
   ASSERT_NE(ui.waitFor(Query::ofText("Cartridges missing").in(sheet)), nullptr);
   // The sheet's own test (its window's first message) has asked too.
   ASSERT_TRUE(waitForCodes(start, {CBOpenSession, CBGetStatus, CBGetStatus, CBGetStatus}));
+  // The page settled on the missing cartridges before the printer changes.
+  HWND again = nullptr;
+  ASSERT_TRUE(ui.waitUntil([&] { return (again = visibleText(sheet, "Check again")) != nullptr; }));
   setCartridges(kColour, kBlack);
   scriptStatus();
   const std::size_t before = sentCount();
-  ASSERT_TRUE(ui.click(visibleText(sheet, "Check again")));
+  ASSERT_TRUE(ui.click(again));
   EXPECT_TRUE(ui.waitUntilGone(sheet));
   EXPECT_TRUE(waitForCodes(before, {CBGetStatus, CBNotifyXKUClosed}));
 }
