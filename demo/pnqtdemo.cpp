@@ -20,6 +20,7 @@
 // pnqtsim is started beside it (scripts/demo) with the same control socket
 // and ready event names; pnqtdemo waits for the event, drives the simulator
 // through its control socket and ends it with "quit".
+#include "demo/ShowWindows.h"
 #include "driver/testing/DevmodeFixture.h"
 #include "driver/testing/DriverPrinter.h"
 #include "export/Common/BasicLogger.h"
@@ -59,6 +60,11 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+// Font lookup (the windows of --show draw text) keeps caches for the life
+// of the process and never frees them: not our leaks, and they must not
+// change the exit code.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace {
 
@@ -737,7 +743,8 @@ class Demo {
 };
 
 constexpr const char* kUsage =
-    "usage: pnqtdemo [--control NAME] [--ready EVENT] [--pictures FOLDER] [--install | --scan | --uninstall]\n"
+    "usage: pnqtdemo [--control NAME] [--ready EVENT] [--pictures FOLDER] [--install | --scan | --uninstall |\n"
+    "                --show prefs|alerts|jobstatus|utility|wizard|postinstall|uninstall | --device COMMAND]\n"
     "runs the system's road in the root ($PNQT_ROOT) against a simulator started with\n"
     "\"pnqtsim --control NAME --ready EVENT\" (defaults \"pnqtdemo\", \"pnqtdemo-ready\"); scripts/demo does both.\n"
     "FOLDER receives the page the device printed and the scanned image as PNG files.\n"
@@ -745,10 +752,22 @@ constexpr const char* kUsage =
     "  --install    installs the system and adds the printer \"PNQT Model 1\", then says what to type next\n"
     "  --scan       scans one image through the client library\n"
     "  --uninstall  removes the printer and the system, then ends the simulator\n"
-    "exit codes: 0 every check held, 1 one failed, 2 usage, 6 (--scan, --uninstall) no system is installed\n"
+    "  --show WINDOW  shows a window of the user interfaces on the display ($DISPLAY) for the printer, with the\n"
+    "               device's ink levels and error status read through the client library, until it is closed:\n"
+    "               prefs (printing preferences), alerts (the device's alerts and errors as they come),\n"
+    "               jobstatus (the newest job's progress), utility (the printer utility), wizard (the\n"
+    "               alignment wizard), postinstall (the setup wizard), uninstall (the uninstaller's dialogs)\n"
+    "  --device COMMAND  a command of the simulator's language (sim/README.md) to the device, which changes\n"
+    "               its state (given again, the commands go in order): \"alert status 03 8001\" reports paper out;\n"
+    "               the host's requests of the ink levels (A5000310E7) and the error status (A5000310E8) are\n"
+    "               answered by the device's rules: after \"npa clear\", \"npa rule A5000310E7 reply\n"
+    "               A5000750E70050371E0A\" (black 80, cyan 55, magenta 30, yellow 10 per cent) and \"npa rule\n"
+    "               A5000310E8 reply A5000950E800000010000000\" (error bytes 0 to 5: paper out is byte 2 bit 10,\n"
+    "               cover open byte 3 bit 20)\n"
+    "exit codes: 0 every check held, 1 one failed, 2 usage, 6 (--scan, --uninstall, --show) no system is installed\n"
     "in the root\n";
 
-enum class Step { All, Install, Scan, Uninstall };
+enum class Step { All, Install, Scan, Uninstall, Show, Device };
 
 // What a person types next, after "--install" left the system installed.
 void printNextSteps(const std::string& control, const std::string& pictures, const std::string& log) {
@@ -762,21 +781,24 @@ void printNextSteps(const std::string& control, const std::string& pictures, con
       "  %s/pnqtprint -P \"%s\" -l            lists the jobs not printed yet\n"
       "  %s/pnqtprint -P \"%s\" -c JOB        cancels a job\n"
       "  %s/pnqtdemo --control %s --scan%s     scans an image%s\n"
+      "  %s/pnqtdemo --show utility               shows the printer utility (also prefs, alerts, jobstatus,\n"
+      "                                             wizard, postinstall, uninstall) with the device's state\n"
       "  %s/pnqtdemo --control %s --uninstall  uninstalls and ends the simulator (so does Enter here)\n"
       "The system's log is %s.\n",
       root.c_str(), root.c_str(), bin.c_str(), kPrinterName, bin.c_str(), kPrinterName, bin.c_str(), kPrinterName,
       bin.c_str(), control.c_str(), steps.c_str(), pictures.empty() ? "" : " (the folder gets it as a PNG file)",
-      bin.c_str(), control.c_str(), log.c_str());
+      bin.c_str(), bin.c_str(), control.c_str(), log.c_str());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string control = "pnqtdemo", ready = "pnqtdemo-ready", pictures;
+  std::string control = "pnqtdemo", ready = "pnqtdemo-ready", pictures, window;
+  std::vector<std::string> devices;
   Step step = Step::All;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    const bool valued = arg == "--control" || arg == "--ready" || arg == "--pictures";
+    const bool valued = arg == "--control" || arg == "--ready" || arg == "--pictures" || arg == "--device";
     if (arg == "--help") {
       std::fputs(kUsage, stdout);
       return 0;
@@ -784,7 +806,26 @@ int main(int argc, char** argv) {
     const Step named = arg == "--install"     ? Step::Install
                        : arg == "--scan"      ? Step::Scan
                        : arg == "--uninstall" ? Step::Uninstall
+                       : arg == "--show"      ? Step::Show
                                               : Step::All;
+    if (named == Step::Show && step == Step::All) {
+      if (i + 1 >= argc || !demo::isShowMode(argv[i + 1])) {
+        std::fprintf(stderr, "pnqtdemo: \"--show\" takes one of %s\n%s", demo::kShowModes, kUsage);
+        return 2;
+      }
+      step = named;
+      window = argv[++i];
+      continue;
+    }
+    if (arg == "--device" && i + 1 < argc) {
+      if (step != Step::All && step != Step::Device) {
+        std::fprintf(stderr, "pnqtdemo: one step only, not \"%s\"\n%s", arg.c_str(), kUsage);
+        return 2;
+      }
+      step = Step::Device;
+      devices.emplace_back(argv[++i]);
+      continue;
+    }
     if (named != Step::All && step == Step::All) {
       step = named;
       continue;
@@ -805,7 +846,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pnqtdemo: the processes it starts may outlive it: %s\n", std::strerror(errno));
 
   // Only an install makes a root.
-  if (step == Step::Scan || step == Step::Uninstall) platform::requireInstalledSystem("pnqtdemo");
+  if (step == Step::Scan || step == Step::Uninstall || step == Step::Show) platform::requireInstalledSystem("pnqtdemo");
+  // A window needs the system and the device, not the simulator's control.
+  if (step == Step::Show) return demo::showWindow(window, kPrinterName);
   const auto begin = Clock::now();
   HANDLE readyEvent = CreateEventA(nullptr, TRUE, FALSE, ready.c_str());
   const bool simulatorReady = readyEvent && WaitForSingleObject(readyEvent, 20000) == WAIT_OBJECT_0;
@@ -814,6 +857,14 @@ int main(int argc, char** argv) {
   if (!simulatorReady || !simulator.connect(control)) {
     std::printf("FAILED     the simulator did not come up (control socket \"%s\")\n", control.c_str());
     return 1;
+  }
+  if (step == Step::Device) {
+    for (const std::string& command : devices) {
+      const std::string reply = simulator.command(command, kSimulatorMs);
+      std::printf("simulator  %s: %s\n", command.c_str(), reply.c_str());
+      if (reply.rfind("ok", 0) != 0) return 1;
+    }
+    return 0;
   }
   std::printf("simulator  pnqtsim ready: a Cpd all-in-one (printer, scanner, panel) on USB\n");
 
@@ -837,6 +888,9 @@ int main(int argc, char** argv) {
         break;
       case Step::Uninstall:
         ok = demo.load() && demo.finish();
+        break;
+      case Step::Show:
+      case Step::Device:
         break;
     }
   }

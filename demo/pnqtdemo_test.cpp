@@ -7,6 +7,7 @@
 #include "platform/spooler/spooler.h"
 #include "platform/testing/ProgramRun.h"
 #include "platform/testing/TempRoot.h"
+#include "platform/user/testing/VirtualScreen.h"
 #include "sim/Script.h"
 
 #include <dirent.h>
@@ -48,6 +49,12 @@ TEST(DemoProgram, AnswersHelpAndRefusesWhatItDoesNotKnowWithItsUsage) {
        "unknown option \"--no-such-option\"\nusage: pnqtdemo"},
       {"pnqtdemo", {"--control"}, 2, CommandCase::kErr, "no value for \"--control\""},
       {"pnqtdemo", {"--install", "--scan"}, 2, CommandCase::kErr, "one step only, not \"--scan\""},
+      {"pnqtdemo",
+       {"--show", "everything"},
+       2,
+       CommandCase::kErr,
+       "\"--show\" takes one of prefs|alerts|jobstatus|utility|wizard|postinstall|uninstall"},
+      {"pnqtdemo", {"--show", "prefs", "--device", "quit"}, 2, CommandCase::kErr, "one step only, not \"--device\""},
   };
   for (const CommandCase& item : cases) platform::testing::expectCommand(item);
 }
@@ -453,5 +460,196 @@ TEST(DemoScript, CtrlCMidRoadSaysInterruptedAndLeavesNothing) {
   EXPECT_EQ(terminal.output().find("FAILED"), std::string::npos) << terminal.output();
   expectEndedClean(terminal, root);
 }
+
+// ------------------------------------------------------ pnqtdemo --show
+
+// The windows of the user interfaces as a person opens them after
+// "scripts/demo --stay", on a display of their own (the tests' X server,
+// which the script's programs inherit): each opens for the demo's printer,
+// the test driver (pnqtdrive, in the demo's root) finds it, reads it and
+// closes it as a person does, and the program ends with it. The device's
+// ink levels are those scripts/demo gives the simulated device, read
+// through the client library.
+const char* const kDeviceInk = "ink black 80% cyan 55% magenta 30% yellow 10%";
+// The device's error status and ink levels as scripts/demo starts it, and
+// with paper out (error byte 2, bit 0x10).
+const std::vector<std::string> kDeviceReady = {"npa clear", "npa rule A5000310E7 reply A5000750E70050371E0A",
+                                               "npa rule A5000310E8 reply A5000950E800000000000000"};
+const std::vector<std::string> kDevicePaperOut = {"npa clear", "npa rule A5000310E7 reply A5000750E70050371E0A",
+                                                  "npa rule A5000310E8 reply A5000950E800000010000000"};
+
+// pnqtdemo --show in the demo's root, its output read as it comes.
+class ShowRun {
+ public:
+  ShowRun(const std::string& root, const std::string& mode) {
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return;
+    const std::string program = platform::testing::programFolder() + "/pnqtdemo";
+    std::vector<std::string> words = {program, "--show", mode};
+    std::vector<std::string> variables;
+    for (char** each = environ; *each; ++each)
+      if (std::strncmp(*each, "PNQT_ROOT=", 10) != 0) variables.emplace_back(*each);
+    variables.push_back("PNQT_ROOT=" + root);
+    std::vector<char*> argv, envp;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    for (std::string& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    output_ = out[0];
+  }
+  ~ShowRun() {
+    // It leads a group of its own (the uninstaller it starts among it).
+    if (pid_ > 0 && !reaped_) {
+      kill(-pid_, SIGKILL);
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (output_ >= 0) close(output_);
+  }
+
+  bool started() const { return pid_ > 0; }
+  // Its exit code once it ended within the bound, else -1; its output is
+  // read to its end.
+  int end(int milliseconds) {
+    if (!endsWithin(pid_, milliseconds)) return -1;
+    int status = 0;
+    if (waitpid(pid_, &status, 0) != pid_) return -1;
+    reaped_ = true;
+    char buffer[4096];
+    for (ssize_t got; (got = read(output_, buffer, sizeof buffer)) > 0;) said_.append(buffer, static_cast<std::size_t>(got));
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  void stop() { kill(-pid_, SIGTERM); }
+  const std::string& said() const { return said_; }
+
+ private:
+  pid_t pid_ = -1;
+  int output_ = -1;
+  bool reaped_ = false;
+  std::string said_;
+};
+
+// One window: what the device says first, the window's title, what the
+// driver reads in it, and how a person closes it (pnqtdrive commands on
+// the window, or the device's commands; an empty list of them ends the
+// program instead, for the uninstaller's run of dialogs).
+struct ShowCase {
+  const char* mode;
+  std::vector<std::string> deviceFirst;
+  const char* title;
+  int readId;  // 0: nothing read
+  const char* reads;
+  std::vector<std::vector<std::string>> closing;
+};
+
+void PrintTo(const ShowCase& item, std::ostream* out) { *out << item.mode; }
+
+const ShowCase kShowCases[] = {
+    {"prefs", {}, "PNQT Model 1", 1, "OK", {{"click", "--id", "2"}}},
+    // The device's paper out (its error status) is the window's; once the
+    // paper is in, Continue ends it.
+    {"alerts",
+     kDevicePaperOut,
+     "PNQT Model 1 (USB)",
+     1008,
+     "Out of paper",
+     {{"device"}, {"click", "--control-text", "Continue"}}},
+    {"jobstatus",
+     {},
+     "PNQT Model 1 - Printing",
+     2042,
+     "Page 1 of 1 (Copy 1 of 1 )",
+     {{"click", "--id", "2010"}, {"click", "--control-text", "&Yes"}}},
+    {"utility", {}, "Printer Utility - PNQT Model 1", 0, "", {{"click", "--control-text", "Close"}}},
+    {"wizard", {}, "Align the cartridges", 6000, "Close", {{"click", "--id", "6000"}}},
+    {"postinstall", {}, "Printer software setup", 6001, "Close", {{"click", "--id", "6001"}}},
+    {"uninstall", {}, "INFORMATION", 0, "", {}},
+};
+
+class DemoShow : public ::testing::TestWithParam<ShowCase> {
+ protected:
+  static void SetUpTestSuite() {
+    screen = new platform::user::testing::VirtualScreen();
+    terminal = new DemoTerminal({"--stay"});
+  }
+  static void TearDownTestSuite() {
+    if (terminal && terminal->started()) {
+      terminal->type("\r");
+      terminal->end(kEndMs);
+    }
+    delete terminal;
+    terminal = nullptr;
+    delete screen;
+    screen = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_EQ(screen->failure(), "");
+    ASSERT_TRUE(terminal->started());
+    ASSERT_TRUE(terminal->waitFor(kPrompt, kInstallMs)) << terminal->output();
+    root = terminal->root();
+  }
+
+  int drive(const std::vector<std::string>& command, std::string* said = nullptr) {
+    std::vector<std::string> line = {platform::testing::programFolder() + "/pnqtdrive"};
+    line.insert(line.end(), command.begin(), command.end());
+    return runInRoot(root, line, said);
+  }
+  int device(const std::vector<std::string>& commands) {
+    std::vector<std::string> line = {platform::testing::programFolder() + "/pnqtdemo"};
+    for (const std::string& command : commands) line.insert(line.end(), {"--device", command});
+    std::string said;
+    const int code = runInRoot(root, line, &said);
+    EXPECT_EQ(code, 0) << said;
+    return code;
+  }
+
+  static platform::user::testing::VirtualScreen* screen;
+  static DemoTerminal* terminal;
+  std::string root;
+};
+
+platform::user::testing::VirtualScreen* DemoShow::screen = nullptr;
+DemoTerminal* DemoShow::terminal = nullptr;
+
+TEST_P(DemoShow, TheWindowOpensForTheDemosPrinterWithTheDevicesStateAndClosesAsAPersonClosesIt) {
+  const ShowCase& item = GetParam();
+  if (!item.deviceFirst.empty()) ASSERT_EQ(device(item.deviceFirst), 0);
+  ShowRun show(root, item.mode);
+  ASSERT_TRUE(show.started());
+  std::string said;
+  ASSERT_EQ(drive({"wait", "--text", item.title, "--timeout", "60000"}, &said), 0) << said;
+  if (item.readId) {
+    EXPECT_EQ(drive({"text", "--text", item.title, "--id", std::to_string(item.readId)}, &said), 0) << said;
+    EXPECT_EQ(said, std::string(item.reads) + "\n");
+  }
+  if (item.closing.empty()) {
+    show.stop();
+    EXPECT_NE(show.end(kEndMs), -1);
+    return;
+  }
+  for (const std::vector<std::string>& step : item.closing) {
+    if (step.front() == "device") {
+      ASSERT_EQ(device(kDeviceReady), 0);
+      continue;
+    }
+    std::vector<std::string> command = step;
+    command.insert(command.begin() + 1, {"--text", item.title});
+    ASSERT_EQ(drive(command, &said), 0) << said;
+  }
+  EXPECT_EQ(show.end(kEndMs), 0) << show.said();
+  if (std::string(item.mode) != "uninstall") EXPECT_NE(show.said().find(kDeviceInk), std::string::npos) << show.said();
+  EXPECT_EQ(show.said().find("FAILED"), std::string::npos) << show.said();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, DemoShow, ::testing::ValuesIn(kShowCases),
+                         [](const ::testing::TestParamInfo<ShowCase>& info) { return std::string(info.param.mode); });
 
 }  // namespace

@@ -132,6 +132,7 @@ TEST(CommandLines, ReadOnlyCommandsInARootWithoutASystemSayWhereTheyLookedAndMak
       {"pnqtprint", {"-L"}},
       {"pnqtdemo", {"--control", "pnqtdemo", "--scan"}},
       {"pnqtdemo", {"--uninstall"}},
+      {"pnqtdemo", {"--show", "utility"}},
       {"bce_client", {"PNQT Model 1 Port", document}},
   };
   const ScopedVariable homeVariable("HOME", home);
@@ -185,7 +186,7 @@ TEST(CommandLines, EveryScriptAnswersHelpAndUnknownOptionsBeforeItInstallsBuilds
   ASSERT_EQ(::chdir(work.c_str()), 0);
   const std::string python = "/usr/bin/python3";
   const std::vector<std::string> makers = {"ui/prefs/pages/bitmaps/make.py", "ui/jobstatus/bitmaps/make_bitmaps.py",
-                                           "ui/alerts/bitmaps/gauges/make_gauges.py"};
+                                           "ui/pictures/make.py"};
 
   std::vector<Script> cases = {
       {"scripts/test", {"--help"}, 0, true, "builds with AddressSanitizer"},

@@ -293,7 +293,7 @@ std::string Script::start(const std::string& fullLine, std::optional<Wait>& wait
         device_.clearFaults();
         return "ok";
       }
-      // fault <kind> <end point> [refuse E] [stall] [takes N] [write-error E] [read-delay MS]
+      // fault <kind> <end point> [refuse E] [stall] [takes N] [write-error E] [read-delay MS] [write-delay MS]
       if (w.size() < 3) throw Failure{"fault <kind> <end point> ..."};
       Fault fault;
       for (std::size_t i = 3; i < w.size(); ++i) {
@@ -302,6 +302,7 @@ std::string Script::start(const std::string& fullLine, std::optional<Wait>& wait
         else if (w[i] == "takes") fault.writeTakes = static_cast<DWORD>(needNumber(w, ++i, {.name = "N", .high = kDword}));
         else if (w[i] == "write-error") fault.writeError = static_cast<DWORD>(needNumber(w, ++i, {.name = "ERR", .high = kDword}));
         else if (w[i] == "read-delay") fault.readDelay = milliseconds(needNumber(w, ++i, kMilliseconds));
+        else if (w[i] == "write-delay") fault.writeDelay = milliseconds(needNumber(w, ++i, kMilliseconds));
         else throw Failure{"unknown fault " + w[i]};
       }
       device_.setFault(kind(w[1]), endPoint(w[2]), fault);

@@ -93,6 +93,7 @@ TEST(SimScript, CommandsConfigureTheDeviceAndReportErrors) {
       {"alert status 02 0304", "ok"},
       {"alert sideways", "error unknown alert sideways"},
       {"fault printer PIPE00 takes 10 read-delay 5", "ok"},
+      {"fault printer PIPE00 write-delay 20", "ok"},
       {"fault printer PIPE00 explode", "error unknown fault explode"},
       {"fault clear", "ok"},
       {"bpd-job ADF:100,Flatbed:20 4096", "ok"},

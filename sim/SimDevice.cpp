@@ -79,7 +79,7 @@ class SimDevice::Interface final : public platform::DevicePeerHandler {
     std::lock_guard lock(device_.mutex_);
     ++device_.core_->counter("opens");
     const Fault fault = faultFor(connection.endPoint());
-    acknowledgeWrites = fault.stallWrites || fault.writeTakes || fault.writeError;
+    acknowledgeWrites = fault.stallWrites || fault.writeTakes || fault.writeError || fault.writeDelay.count() > 0;
     if (acknowledgeWrites) acknowledging_.insert(&connection);
     device_.changedLocked();
     return fault.refuseOpen;
@@ -119,6 +119,15 @@ class SimDevice::Interface final : public platform::DevicePeerHandler {
       return;
     }
     if (fault.writeTakes && bytes.size() > fault.writeTakes) bytes.resize(fault.writeTakes);
+    if (fault.writeDelay.count() > 0) {
+      // Held until its time; a write the host cancels meanwhile is dropped.
+      device_.heldWrites_.push_back({&connection, id, kind_, connection.endPoint(), std::move(bytes)});
+      device_.schedule(fault.writeDelay, [device = &device_, held = &connection, id] {
+        std::lock_guard inner(device->mutex_);
+        device->releaseHeldWriteLocked(held, id);
+      });
+      return;
+    }
     // A connection opened under a fault acknowledges its writes itself, also
     // once the fault is cleared.
     if (acknowledging) connection.completeWrite(id, ERROR_SUCCESS, static_cast<DWORD>(bytes.size()));
@@ -463,6 +472,16 @@ void SimDevice::releaseHeldWritesLocked() {
     write.connection->completeWrite(write.id, ERROR_SUCCESS, static_cast<DWORD>(write.bytes.size()));
     takeWriteLocked(write.kind, write.endPoint, write.bytes);
   }
+}
+
+void SimDevice::releaseHeldWriteLocked(const platform::DevicePeerConnection* connection, std::uint32_t id) {
+  const auto found = std::find_if(heldWrites_.begin(), heldWrites_.end(),
+                                  [&](const HeldWrite& w) { return w.connection == connection && w.id == id; });
+  if (found == heldWrites_.end() || vanishing_) return;
+  const HeldWrite write = std::move(*found);
+  heldWrites_.erase(found);
+  write.connection->completeWrite(write.id, ERROR_SUCCESS, static_cast<DWORD>(write.bytes.size()));
+  takeWriteLocked(write.kind, write.endPoint, write.bytes);
 }
 
 void SimDevice::checkPrintDisconnectLocked() {

@@ -57,6 +57,9 @@ struct Fault {
   DWORD writeTakes = 0;      // at most this many bytes of each write (0: all)
   DWORD writeError = 0;      // every write fails with this error
   std::chrono::milliseconds readDelay{0};  // reads wait this long before an answer
+  // Each write is taken (and acknowledged) only this long after it came:
+  // a device that reads the host's data slowly.
+  std::chrono::milliseconds writeDelay{0};
 };
 
 enum class InterfaceKind { Printer, UsbDevice, Scanner, Hid };
@@ -178,6 +181,8 @@ class SimDevice final : public Device {
   // Records and answers what the host wrote on an end point.
   void takeWriteLocked(InterfaceKind kind, const std::string& endPoint, const Bytes& bytes);
   void releaseHeldWritesLocked();
+  // The one held write, when it is still held (not cancelled meanwhile).
+  void releaseHeldWriteLocked(const platform::DevicePeerConnection* connection, std::uint32_t id);
   void sendScanBytesLocked(std::size_t bytes);
   void checkPrintDisconnectLocked();
   Bytes ioControlLocked(InterfaceKind kind, DWORD code, const Bytes& input, DWORD& error) const;

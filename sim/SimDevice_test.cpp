@@ -713,6 +713,27 @@ TEST(SimDevice, FaultsRefuseStallShortenAndDelay) {
   EXPECT_GE(std::chrono::steady_clock::now() - before, 100ms);
 }
 
+// A device that reads slowly takes each write only after its delay (the
+// host's write ends then), in the order they came.
+TEST(SimDevice, ADelayedWriteEndsAndIsTakenOnlyAfterItsDelay) {
+  SimDevice device;
+  ASSERT_EQ(device.plugIn(), ERROR_SUCCESS);
+  Fault slow;
+  slow.writeDelay = 100ms;
+  device.setFault(InterfaceKind::Printer, "\\PIPE00", slow);
+  Handle out(open(device.path(InterfaceKind::Printer) + "\\PIPE00"));
+  for (const Bytes& data : {Bytes(500, 1), Bytes(300, 2)}) {
+    const auto before = std::chrono::steady_clock::now();
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(out, data.data(), static_cast<DWORD>(data.size()), &written, nullptr));
+    EXPECT_GE(std::chrono::steady_clock::now() - before, 100ms);
+    EXPECT_EQ(written, data.size());
+  }
+  Bytes expected(500, 1);
+  expected.insert(expected.end(), 300, 2);
+  EXPECT_EQ(device.printData(), expected);
+}
+
 // A connection opened without a write fault has each write reported whole
 // as it goes: a fault set afterwards takes no byte of it away.
 TEST(SimDevice, AWriteFaultSetAfterTheOpenLeavesThatConnectionsWritesWhole) {

@@ -10,6 +10,10 @@ namespace ui::testing {
 namespace {
 
 constexpr DWORD kChunk = 4096;
+// The status cache's tagged fields (a 16-bit big-endian id, a length byte,
+// the value) from this offset; field 18 is the last status alert's code.
+constexpr std::size_t kCacheFieldsAt = 15;
+constexpr int kAlertCodeField = 18;
 
 }  // namespace
 
@@ -26,6 +30,15 @@ DWORD DeviceHost::kept(DWORD error) {
 }
 
 DWORD DeviceHost::discover(const char* transport) { return kept(client_.discovery(transport, "")); }
+
+DWORD DeviceHost::findPrinter(const char* transport) {
+  if (const DWORD error = discover(transport)) return error;
+  std::vector<DWORD> handles;
+  if (const DWORD error = kept(client_.collectPrinters(transport, nullptr, handles))) return error;
+  if (handles.empty()) return kept(ERROR_NOT_FOUND);
+  printer_ = handles.front();
+  return ERROR_SUCCESS;
+}
 
 DWORD DeviceHost::openSession() {
   std::lock_guard guard(mutex_);
@@ -94,6 +107,60 @@ DWORD DeviceHost::exchange(const std::vector<unsigned char>& packet) {
   DWORD length = 0;
   return kept(client_.exchangeNpaPrinter(printer_, packet.data(), static_cast<DWORD>(packet.size()), reply,
                                          sizeof reply, &length));
+}
+
+DWORD DeviceHost::ask(std::uint8_t command, std::vector<unsigned char>& answer) {
+  // Outside a session the printer is opened for the one request.
+  const bool borrowed = !sessionOpen();
+  if (borrowed)
+    if (const DWORD error = kept(client_.openPrinter(printer_))) return error;
+  const std::vector<unsigned char> packet = {0xA5, 0x00, 0x03, kHostRequestFlags, command, 0x00};
+  unsigned char reply[256] = {};
+  DWORD length = 0;
+  DWORD error = client_.exchangeNpaPrinter(printer_, packet.data(), static_cast<DWORD>(packet.size()), reply,
+                                           sizeof reply, &length);
+  if (borrowed) client_.closePrinter(printer_);
+  length = std::min<DWORD>(length, sizeof reply);
+  // A5, the length, flags, the command, the request's byte, then the answer.
+  if (error == ERROR_SUCCESS && (length < 6 || reply[0] != 0xA5 || reply[4] != command)) error = ERROR_INVALID_DATA;
+  if (error == ERROR_SUCCESS) answer.assign(reply + 6, reply + length);
+  return kept(error);
+}
+
+DWORD DeviceHost::inkLevels(INKINFO& ink) {
+  std::vector<unsigned char> levels;
+  if (const DWORD error = ask(kInkLevelsCommand, levels)) return error;
+  if (levels.size() < 4) return kept(ERROR_INVALID_DATA);
+  LONG* const percents[] = {&ink.InkPercent1, &ink.InkPercent2, &ink.InkPercent3, &ink.InkPercent4};
+  for (std::size_t i = 0; i < 4; ++i) *percents[i] = levels[i];
+  return ERROR_SUCCESS;
+}
+
+DWORD DeviceHost::errorStatus(ErrorStatus& bytes) {
+  std::vector<unsigned char> status;
+  if (const DWORD error = ask(kErrorStatusCommand, status)) return error;
+  if (status.size() < bytes.size()) return kept(ERROR_INVALID_DATA);
+  std::copy_n(status.begin(), bytes.size(), bytes.begin());
+  return ERROR_SUCCESS;
+}
+
+DWORD DeviceHost::alertCode(WORD& code) {
+  unsigned char cache[512] = {};
+  DWORD length = 0;
+  if (const DWORD error = kept(client_.getCachePrinter(printer_, cache, sizeof cache, &length))) return error;
+  length = std::min<DWORD>(length, sizeof cache);
+  code = 0;
+  for (std::size_t at = kCacheFieldsAt; at + 3 <= length;) {
+    const int id = (cache[at] << 8) | cache[at + 1];
+    const std::size_t size = cache[at + 2];
+    if (at + 3 + size > length) break;
+    if (id == kAlertCodeField && size == 2) {
+      code = static_cast<WORD>((cache[at + 3] << 8) | cache[at + 4]);
+      break;
+    }
+    at += 3 + size;
+  }
+  return ERROR_SUCCESS;
 }
 
 void DeviceHost::serve(HostDouble& host, const DeviceActions& actions) {

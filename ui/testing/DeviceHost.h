@@ -9,13 +9,25 @@
 
 #include "monitor/binding/QmxClient.h"
 #include "ui/testing/HostDouble.h"
+#include "ui/util/HostRecords.h"
 
+#include <array>
 #include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
 
 namespace ui::testing {
+
+// The host's own requests to the device (flags 0x10, the command, one 0
+// byte), which the device answers with the command and its own bytes:
+// the ink levels in percent (black, cyan, magenta, yellow) and the six
+// error status bytes that the alert library tests bit by bit.
+inline constexpr std::uint8_t kHostRequestFlags = 0x10;
+inline constexpr std::uint8_t kInkLevelsCommand = 0xE7;
+inline constexpr std::uint8_t kErrorStatusCommand = 0xE8;
+inline constexpr std::size_t kErrorStatusSize = 6;
+using ErrorStatus = std::array<BYTE, kErrorStatusSize>;
 
 // The callback codes of a library's device actions.
 struct DeviceActions {
@@ -38,6 +50,8 @@ class DeviceHost {
 
   // Looks for the devices of `transport` (the simulator's plugged in).
   DWORD discover(const char* transport = "USB1");
+  // Discovers and takes the first printer of `transport` as the host's.
+  DWORD findPrinter(const char* transport = "USB1");
   // A second open keeps the first session.
   DWORD openSession();
   DWORD closeSession();
@@ -47,6 +61,16 @@ class DeviceHost {
   // A packet of the host's own to the device; its reply is not kept.
   DWORD exchange(const std::vector<unsigned char>& packet);
 
+  // The device's state as the host asks for it with its own requests (in
+  // the session, or in one opened for the request): the levels go into
+  // InkPercent1..4 (black first); a short or foreign reply is
+  // ERROR_INVALID_DATA with the record left as it was.
+  DWORD inkLevels(INKINFO& ink);
+  DWORD errorStatus(ErrorStatus& bytes);
+  // The device's last status alert as its status cache keeps it: the
+  // two-byte alert code (0 when it reported none).
+  DWORD alertCode(WORD& code);
+
   // The host double answers the library's session and file callbacks from
   // here: 1 when done, 0 when not.
   void serve(HostDouble& host, const DeviceActions& actions);
@@ -54,6 +78,8 @@ class DeviceHost {
 
  private:
   DWORD kept(DWORD error);
+  // One request of the host's own; its reply's bytes after the command.
+  DWORD ask(std::uint8_t command, std::vector<unsigned char>& answer);
 
   QmxClient client_{"PNQTcomc.dll", "", true};
   DWORD printer_;

@@ -192,8 +192,10 @@ INT HostDouble::alertCallback(INT code, INT value1, LONG_PTR value2) {
     const std::size_t size = std::min<std::size_t>(host->lastErrorBytes_.size(), static_cast<std::size_t>(value1));
     std::copy_n(host->lastErrorBytes_.begin(), size, reinterpret_cast<BYTE*>(value2));
   }
-  // An address is no value to compare: it is recorded as 0.
-  return host->answer(code, nullptr, value1, code == kQueryError ? 0 : static_cast<std::int32_t>(value2));
+  // An address is no value to compare: it is recorded as 0. An action for
+  // the re-query gets the buffer, to write the bytes as they stand now.
+  void* buffer = code == kQueryError && value1 > 0 ? reinterpret_cast<void*>(value2) : nullptr;
+  return host->answer(code, buffer, value1, code == kQueryError ? 0 : static_cast<std::int32_t>(value2));
 }
 
 }  // namespace ui::testing

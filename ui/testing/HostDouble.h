@@ -74,7 +74,8 @@ class HostDouble {
   void setAction(std::int32_t code, Action action);
   // Error bytes the host writes when the alert library asks for the
   // current ones (code 5 of the alert callback), the last ones again once
-  // the script is used up; none scripted leaves the buffer as it came.
+  // the script is used up; none scripted leaves the buffer as it came. An
+  // action for code 5 gets the buffer (its size the first value) after them.
   void pushErrorBytes(const std::vector<BYTE>& bytes);
 
   // What the library called back, oldest first; waits (bounded) until a

@@ -3,6 +3,7 @@
 #include "center/util/IPTKInterface.h"
 #include "center/util/imaging/BitmapUtil.h"
 #include "center/util/imaging/DibLayout.h"
+#include "center/util/imaging/GdiplusSession.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/user/user.h"
@@ -62,37 +63,6 @@ void fillWhite(HDC dc, int w, int h) {
 
 bool drew(int rows) { return rows != 0 && rows != GDI_ERROR; }
 
-// A locked packed DIB and where its rows are; nothing when the block does
-// not hold what its header promises.
-class LockedDib {
- public:
-  explicit LockedDib(HGLOBAL dib) : m_dib(dib) {
-    auto* bytes = static_cast<BYTE*>(::GlobalLock(dib));
-    if (bytes == nullptr) return;
-    m_bytes = bytes;
-    const SIZE_T size = ::GlobalSize(dib);
-    if (size < sizeof(BITMAPINFOHEADER)) return;
-    BITMAPINFOHEADER header;
-    std::memcpy(&header, bytes, sizeof header);
-    if (readDibLayout(header, size, m_layout)) m_valid = true;
-  }
-  ~LockedDib() {
-    if (m_bytes != nullptr) ::GlobalUnlock(m_dib);
-  }
-  LockedDib(const LockedDib&) = delete;
-  LockedDib& operator=(const LockedDib&) = delete;
-
-  bool valid() const { return m_valid; }
-  BITMAPINFOHEADER* header() const { return reinterpret_cast<BITMAPINFOHEADER*>(m_bytes); }
-  BYTE* bits() const { return m_bytes + m_layout.bitsOffset; }
-
- private:
-  HGLOBAL m_dib;
-  BYTE* m_bytes = nullptr;
-  DibLayout m_layout;
-  bool m_valid = false;
-};
-
 // A screen bitmap of a packed DIB's full size; the rotation's way back.
 HBITMAP bitmapFromDib(HGLOBAL dib) {
   const LockedDib locked(dib);
@@ -114,25 +84,6 @@ HBITMAP bitmapFromDib(HGLOBAL dib) {
   }
   return bitmap;
 }
-
-// GDI+ started for one call and shut down at its end.
-class GdiplusSession {
- public:
-  GdiplusSession() {
-    const Gdiplus::GdiplusStartupInput input;
-    m_ok = Gdiplus::GdiplusStartup(&m_token, &input, nullptr) == Gdiplus::Ok;
-  }
-  ~GdiplusSession() {
-    if (m_ok) Gdiplus::GdiplusShutdown(m_token);
-  }
-  GdiplusSession(const GdiplusSession&) = delete;
-  GdiplusSession& operator=(const GdiplusSession&) = delete;
-  bool ok() const { return m_ok; }
-
- private:
-  ULONG_PTR m_token = 0;
-  bool m_ok = false;
-};
 
 }  // namespace
 

@@ -1,6 +1,10 @@
 #include "center/util/imaging/ThumbNail.h"
 
 #include "center/testing/Pictures.h"
+#include "center/util/imaging/testing/ImagingTesting.h"
+#include "platform/files/files.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdiplus/gdiplus.h"
 #include "platform/user/user.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +52,68 @@ TEST(ThumbNailTest, AFileThatIsNoPictureGivesNothing) {
   CSize size(0, 0);
   EXPECT_EQ(thumbnail.GetBitmap("C:\\notes.bmp", size, CSize(100, 100)), nullptr);
   EXPECT_EQ(thumbnail.GetBitmap("C:\\missing.bmp", size, CSize(100, 100)), nullptr);
+}
+
+// A picture wider than any GDI+ bitmap may be (32767 pixels), blue on its
+// left half and red on its right: GDI+ refuses it, the imaging toolkit
+// reads it (shrunk as it decodes).
+void writePanorama(const char* path) {
+  platform::DibImage image;
+  image.header.biSize = sizeof image.header;
+  image.header.biWidth = 33000;
+  image.header.biHeight = 400;
+  image.header.biPlanes = 1;
+  image.header.biBitCount = 24;
+  image.header.biCompression = BI_RGB;
+  image.bits.resize(static_cast<std::size_t>(image.rowBytes()) * 400);
+  for (int y = 0; y < 400; ++y) {
+    BYTE* row = image.bits.data() + static_cast<std::size_t>(image.rowBytes()) * y;
+    for (int x = 0; x < 33000; ++x) row[3 * x + (x < 16500 ? 0 : 2)] = 200;
+  }
+  std::string host;
+  ASSERT_EQ(platform::toHostPath(path, host), 0u);
+  ASSERT_EQ(platform::writeImageFile(host, platform::ImageFormat::Jpeg, image, 90), 0u);
+}
+
+class ThumbNailFallbackTest : public center::util::testing::ScreenDcTest {};
+
+TEST_F(ThumbNailFallbackTest, WhatGdiplusCannotReadComesFromTheToolkit) {
+  writePanorama("C:\\panorama.jpg");
+  ULONG_PTR token = 0;
+  const Gdiplus::GdiplusStartupInput input;
+  ASSERT_EQ(Gdiplus::GdiplusStartup(&token, &input, nullptr), Gdiplus::Ok);
+  Gdiplus::GpBitmap* refused = nullptr;
+  EXPECT_NE(Gdiplus::GdipCreateBitmapFromFile(u"C:\\panorama.jpg", &refused), Gdiplus::Ok) << "GDI+ cannot hold it";
+  if (refused != nullptr) Gdiplus::GdipDisposeImage(refused);
+  Gdiplus::GdiplusShutdown(token);
+
+  CThumbNail thumbnail;
+  CSize size(0, 0);
+  HBITMAP bitmap = thumbnail.GetBitmap("C:\\panorama.jpg", size, CSize(100, 100), &m_dc);
+  ASSERT_NE(bitmap, nullptr);
+  EXPECT_EQ(size.cx, 100);
+  EXPECT_EQ(size.cy, 1);
+  // The toolkit fits the picture into that box its own way: as wide as it
+  // keeps the proportions at a height of one pixel.
+  BITMAP info{};
+  GetObjectA(bitmap, sizeof info, &info);
+  EXPECT_GE(info.bmWidth, 50);
+  EXPECT_LE(info.bmWidth, 100);
+  EXPECT_EQ(info.bmHeight, 1);
+  const COLORREF left = center::util::testing::pixelOf(bitmap, info.bmWidth / 10, 0);
+  const COLORREF right = center::util::testing::pixelOf(bitmap, info.bmWidth - 1 - info.bmWidth / 10, 0);
+  EXPECT_GT(GetBValue(left), 150) << std::hex << left;
+  EXPECT_LT(GetRValue(left), 50) << std::hex << left;
+  EXPECT_GT(GetRValue(right), 150) << std::hex << right;
+  EXPECT_LT(GetBValue(right), 50) << std::hex << right;
+  DeleteObject(bitmap);
+}
+
+TEST(ThumbNailTest, AToolkitThumbnailWithoutADeviceContextGivesNothing) {
+  writePanorama("C:\\panorama.jpg");
+  CThumbNail thumbnail;
+  CSize size(0, 0);
+  EXPECT_EQ(thumbnail.GetBitmap("C:\\panorama.jpg", size, CSize(100, 100)), nullptr);
 }
 
 }  // namespace

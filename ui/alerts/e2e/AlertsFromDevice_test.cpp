@@ -3,7 +3,8 @@
 // the client library (server, service library and USB simulator behind
 // it) and hands each alert's code to the alert library, as the status host
 // does. A paper-out and a cover-open raised by the simulator reach the
-// paper-out window and the cover-open notice.
+// paper-out window and the cover-open notice; the device's error status,
+// asked for by the host at an alert, reaches the skinned error windows.
 #include "platform/kernel/kernel.h"
 #include "platform/modules/modules.h"
 #include "platform/user/testing/UiDriver.h"
@@ -12,12 +13,16 @@
 #include "sim/Packets.h"
 #include "sim/SimDevice.h"
 #include "ui/alerts/AlertTypes.h"
+#include "ui/testing/DeviceHost.h"
 #include "ui/testing/HostDouble.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -25,6 +30,8 @@ namespace {
 
 using platform::user::testing::Query;
 using platform::user::testing::UiDriver;
+using ui::testing::DeviceHost;
+using ui::testing::ErrorStatus;
 using ui::testing::HostDouble;
 
 using Display = INT (*)(LPCSTR, BYTE*, DWORD, PORTINFO*, INKINFO*, PSWCALLBACK);
@@ -144,6 +151,102 @@ TEST_F(AlertsFromDeviceTest, APaperOutAndACoverOpenRaisedByTheDeviceReachTheirAl
   EXPECT_TRUE(ui.waitUntilGone(notice));
   // The paper-out window is still there for the person to answer.
   EXPECT_TRUE(ui.isVisible(paper));
+}
+
+// The error road: at an alert the status host asks the device for its
+// error status with a request of its own and hands the bytes to the alert
+// library. The device reports its cover open (error byte 3, bit 0x20): the
+// skinned cover-open window shows; once the cover is shut, the person's
+// Continue asks the host again, which asks the device, and the window ends.
+// An alert that the device sends while the cover is shut shows nothing.
+struct AlertInbox {
+  std::mutex mutex;
+  std::condition_variable changed;
+  int alerts = 0;
+} inbox;
+
+void countAlert(DWORD, const unsigned char*, DWORD, DWORD) {
+  std::lock_guard lock(inbox.mutex);
+  ++inbox.alerts;
+  inbox.changed.notify_all();
+}
+
+sim::NpaRule errorStatusRule(BYTE byte3) {
+  sim::NpaRule rule;
+  rule.prefix = {0xA5, 0x00, 0x03, ui::testing::kHostRequestFlags, ui::testing::kErrorStatusCommand};
+  rule.reply = sim::npa::packet(0x50, ui::testing::kErrorStatusCommand, {0x00, 0, 0, 0, byte3, 0, 0});
+  return rule;
+}
+
+TEST_F(AlertsFromDeviceTest, ACoverOpenInTheDevicesErrorStatusShowsTheSkinnedWindowUntilTheCoverIsShut) {
+  sim::Config config;
+  config.identity.portNumber = kPort;
+  config.identity.serialNumber = "AIO0003";
+  device = std::make_unique<sim::SimDevice>(config);
+  ASSERT_EQ(device->plugIn(), 0u);
+  device->addNpaRule(errorStatusRule(0x20));
+  ASSERT_EQ(api.clientId(&clientId, nullptr), 0u);
+  ASSERT_EQ(api.discovery(clientId, "USB1", ""), 0u);
+  ASSERT_EQ(api.openPrinter(clientId, kPrinter), 0u);
+  opened = true;
+  ASSERT_EQ(api.registerForAlerts(clientId, kPrinter, 0xFFFFFFFF, &countAlert), 0u);
+  registered = true;
+  DeviceHost deviceHost(kPrinter, "");
+  // The library's re-query is answered with the device's status as it
+  // stands then.
+  host.setAction(alerts::kCallbackQueryError, [&](void* buffer, std::int32_t size, std::int32_t) {
+    ErrorStatus now{};
+    if (deviceHost.errorStatus(now) == 0 && buffer && size > 0)
+      std::copy_n(now.begin(), std::min<std::size_t>(now.size(), static_cast<std::size_t>(size)),
+                  static_cast<BYTE*>(buffer));
+    return 1;
+  });
+  // The host at an alert: the device's error status, shown when it has a bit.
+  auto alertCame = [&](int count) {
+    std::unique_lock lock(inbox.mutex);
+    return inbox.changed.wait_for(lock, std::chrono::seconds(30), [&] { return inbox.alerts >= count; });
+  };
+  auto showStatus = [&] {
+    ErrorStatus bytes{};
+    if (deviceHost.errorStatus(bytes) != 0) return -2;
+    if (std::all_of(bytes.begin(), bytes.end(), [](BYTE b) { return b == 0; })) return -1;
+    return host.onHostThread([&] {
+      return host.entry<Display>("PSWDisplayOtherError")("Office Printer", bytes.data(),
+                                                         static_cast<DWORD>(bytes.size()), &port, &ink,
+                                                         &HostDouble::alertCallback);
+    });
+  };
+  const int before = inbox.alerts;
+
+  device->sendOnPrinterPipe(sim::npa::extensionAlert(0x80));
+  ASSERT_TRUE(alertCame(before + 1));
+  int shown = 0;
+  std::thread statusHost([&] { shown = showStatus(); });
+  HWND cover = ui.waitFor(Query::ofText("Office Printer (USB)"));
+  if (!cover) statusHost.join();
+  ASSERT_NE(cover, nullptr);
+  EXPECT_EQ(ui.text(ui.child(cover, 5018)), "The scanner lid or top cover is open");
+  // Its buttons are the skinned kind, drawn by the window.
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(ui.child(cover, 1), GWL_STYLE)) & BS_TYPEMASK, BS_OWNERDRAW);
+  // Continue while the cover is still open: the device says so again, and
+  // the window comes again.
+  ASSERT_TRUE(ui.click(ui.child(cover, 1)));
+  EXPECT_TRUE(ui.waitUntilGone(cover));
+  HWND again = ui.waitFor(Query::ofText("Office Printer (USB)"));
+  ASSERT_NE(again, nullptr);
+  // The person shuts the cover, then answers Continue: the window ends.
+  device->clearNpaRules();
+  device->addNpaRule(errorStatusRule(0x00));
+  ASSERT_TRUE(ui.click(ui.child(again, 1)));
+  statusHost.join();
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(ui.waitUntilGone(again));
+  EXPECT_EQ(deviceHost.errors(), std::vector<DWORD>{});
+
+  // The device's next alert, with the cover shut, shows nothing.
+  device->sendOnPrinterPipe(sim::npa::extensionAlert(0x80));
+  ASSERT_TRUE(alertCame(before + 2));
+  EXPECT_EQ(showStatus(), -1);
 }
 
 }  // namespace

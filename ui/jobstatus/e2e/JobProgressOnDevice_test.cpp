@@ -5,7 +5,9 @@
 // spooler counts the job's pages printed (each once the port took all of
 // its data), it reads the job's record and hands the window the page and
 // the job's percentage, which a person sees in the minimised window's
-// caption. A device lost mid-job fails the job, and the window never shows
+// caption. A device that reads slowly prints the pages one after the other
+// while the window is open, which then shows the percentage rising page by
+// page. A device lost mid-job fails the job, and the window never shows
 // what was not printed.
 #include "driver/testing/DevmodeFixture.h"
 #include "driver/testing/DriverPrinter.h"
@@ -20,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,8 +70,8 @@ class JobProgressOnDeviceTest : public ::testing::Test {
   }
 
   // Spools a document of that many pages (A6 in draft, to keep the data
-  // small); its job.
-  DWORD print(int pages) {
+  // small); its job. A held job waits in the queue until it is let go.
+  DWORD print(int pages, bool held = false) {
     const driver::DriverDevmode record = driver::testing::SmallPageDevmode(driver::testing::kDriverName);
     HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(&record));
     EXPECT_NE(dc, nullptr) << GetLastError();
@@ -75,7 +79,9 @@ class JobProgressOnDeviceTest : public ::testing::Test {
     const int width = GetDeviceCaps(dc, HORZRES);
     const int height = GetDeviceCaps(dc, VERTRES);
     DOCINFOA doc{sizeof(DOCINFOA), "Three pages", nullptr, nullptr, 0};
-    EXPECT_GT(StartDocA(dc, &doc), 0) << GetLastError();
+    const int started = StartDocA(dc, &doc);
+    EXPECT_GT(started, 0) << GetLastError();
+    if (held && started > 0) EXPECT_TRUE(control(static_cast<DWORD>(started), JOB_CONTROL_PAUSE));
     for (int page = 0; page < pages; ++page) {
       EXPECT_GT(StartPage(dc), 0);
       driver::testing::DrawTestPage(dc, width, height);
@@ -84,6 +90,14 @@ class JobProgressOnDeviceTest : public ::testing::Test {
     EXPECT_GT(EndDoc(dc), 0) << GetLastError();
     DeleteDC(dc);
     return driver::testing::NewestJob(kPrinter);
+  }
+
+  static bool control(DWORD job, DWORD command) {
+    HANDLE printer = nullptr;
+    if (!OpenPrinterA(const_cast<LPSTR>(kPrinter), &printer, nullptr)) return false;
+    const bool done = SetJobA(printer, job, 0, nullptr, command) != FALSE;
+    ClosePrinter(printer);
+    return done;
   }
 
   // The job's pages as the host reads them: total and printed.
@@ -167,6 +181,32 @@ TEST_F(JobProgressOnDeviceTest, TheWindowsPercentageFollowsThePagesPrintedTo100)
   ASSERT_TRUE(platform::spooler::waitForJobEnd(job, kBound, status));
   EXPECT_NE(status & JOB_STATUS_PRINTED, 0u) << std::hex << status << " " << platform::spooler::jobError(job);
   EXPECT_EQ(pagesOf(job), std::make_pair(3u, 3u));
+}
+
+// A device that reads slowly: each write of the port is taken only after a
+// while, so that the pages of a longer job print one after the other while
+// the window is open. The person sees the percentage rise page by page,
+// not jump to its end.
+TEST_F(JobProgressOnDeviceTest, TheWindowShowsThePercentageRisingWhileASlowDeviceReadsTheJob) {
+  constexpr int kPages = 5;
+  sim::Fault slow;
+  slow.writeDelay = std::chrono::milliseconds(2);
+  device->setFault(sim::InterfaceKind::Printer, "\\PIPE00", slow);
+  // The window comes up before the first page goes out: the job waits for
+  // it in the queue.
+  const DWORD job = print(kPages, true);
+  ASSERT_NE(job, 0u);
+  showJob(kPages);
+  ASSERT_TRUE(control(job, JOB_CONTROL_RESUME));
+  const std::vector<int> shown = follow(job);
+  ASSERT_FALSE(shown.empty());
+  for (std::size_t i = 1; i < shown.size(); ++i) EXPECT_GT(shown[i], shown[i - 1]);
+  EXPECT_EQ(shown.back(), 100);
+  const std::set<int> before100(shown.begin(), shown.end() - 1);
+  EXPECT_GE(before100.size(), 3u) << ::testing::PrintToString(shown) << " " << device->printData().size() << " bytes";
+  DWORD status = 0;
+  ASSERT_TRUE(platform::spooler::waitForJobEnd(job, kBound, status));
+  EXPECT_NE(status & JOB_STATUS_PRINTED, 0u) << std::hex << status << " " << platform::spooler::jobError(job);
 }
 
 // The device goes away once a page and a half of the three reached it:

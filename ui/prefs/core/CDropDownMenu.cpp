@@ -5,7 +5,22 @@
 BEGIN_MESSAGE_MAP(CDropDownMenu, CDialog)
 ON_WM_ACTIVATE()
 ON_WM_CTLCOLOR()
+ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
+
+namespace {
+
+// One line of the frame, from the first point through the others.
+void line(CDC* dc, COLORREF colour, std::initializer_list<POINT> points) {
+  CPen pen(PS_SOLID, 1, colour);
+  CPen* previous = dc->SelectObject(&pen);
+  const POINT* first = points.begin();
+  dc->MoveTo(first->x, first->y);
+  for (const POINT* point = first + 1; point != points.end(); ++point) dc->LineTo(point->x, point->y);
+  dc->SelectObject(previous);
+}
+
+}  // namespace
 
 void CDropDownMenu::SetButton(CMenuButton* button) {
   m_pButton = button;
@@ -69,6 +84,41 @@ HBRUSH CDropDownMenu::OnCtlColor(CDC* dc, CWnd* window, UINT kind) {
     return static_cast<HBRUSH>(m_face);
   }
   return CDialog::OnCtlColor(dc, window, kind);
+}
+
+std::vector<int> CDropDownMenu::RowBetween(UINT above, UINT below) {
+  CWnd* upper = GetDlgItem(static_cast<int>(above));
+  CWnd* lower = GetDlgItem(static_cast<int>(below));
+  if (!upper || !lower) return {};
+  CRect top, bottom;
+  upper->GetWindowRect(&top);
+  lower->GetWindowRect(&bottom);
+  ScreenToClient(&top);
+  ScreenToClient(&bottom);
+  return {(top.bottom + bottom.top) / 2};
+}
+
+BOOL CDropDownMenu::OnEraseBkgnd(CDC* dc) {
+  CRect client;
+  GetClientRect(&client);
+  const int l = client.left, t = client.top, r = client.right, b = client.bottom;
+  dc->FillSolidRect(&client, Cstatbk::kMenuFace);
+  const COLORREF black = RGB(0, 0, 0);
+  const COLORREF light = ::GetSysColor(COLOR_BTNHIGHLIGHT);
+  const COLORREF shadow = ::GetSysColor(COLOR_BTNSHADOW);
+  // Outermost black all round; then the face's colour at the top and left
+  // and black at the bottom and right; then two lines lit at the top and
+  // left and shaded at the bottom and right: the menu stands out raised.
+  line(dc, black, {{l, t}, {l, b - 1}, {r - 1, b - 1}, {r - 1, t}, {l, t}});
+  line(dc, Cstatbk::kMenuFace, {{l + 2, t + 1}, {r - 2, t + 1}});
+  line(dc, Cstatbk::kMenuFace, {{l + 1, t + 1}, {l + 1, b - 2}});
+  line(dc, black, {{l + 1, b - 2}, {r - 2, b - 2}, {r - 2, t - 1}});
+  line(dc, light, {{r - 3, t + 2}, {l + 2, t + 2}, {l + 2, b - 3}});
+  line(dc, shadow, {{l + 2, b - 3}, {r - 3, b - 3}, {r - 3, t + 2}});
+  line(dc, shadow, {{r - 4, t + 3}, {r - 4, b - 4}, {l + 3, b - 4}});
+  line(dc, light, {{l + 3, b - 4}, {l + 3, t + 3}, {r - 4, t + 3}});
+  for (int y : SeparatorRows()) line(dc, SeparatorColour(), {{l + 4, y}, {r - 4, y}});
+  return TRUE;
 }
 
 BOOL CDropDownMenu::PreTranslateMessage(MSG* message) {

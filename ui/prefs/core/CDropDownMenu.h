@@ -24,6 +24,9 @@ class CDropDownMenu : public CDialog {
   void OnCancel() override { HideAnimated(); }
   afx_msg void OnActivate(UINT state, CWnd*, BOOL);
   afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT kind);
+  // The face inside a raised four-line frame, with the separators between
+  // the menu's parts; the items paint themselves over it.
+  afx_msg BOOL OnEraseBkgnd(CDC* dc);
   DECLARE_MESSAGE_MAP()
 
  protected:
@@ -41,6 +44,12 @@ class CDropDownMenu : public CDialog {
   // The command of a key's letter, or 0.
   UINT CommandOfLetter(UINT key) const;
   void RaiseButton();
+  // The rows of the lines between the menu's parts (client coordinates).
+  virtual std::vector<int> SeparatorRows() { return {}; }
+  virtual COLORREF SeparatorColour() const { return ::GetSysColor(COLOR_BTNSHADOW); }
+  // The row halfway between the bottom of one control and the top of the
+  // next; none when either is missing.
+  std::vector<int> RowBetween(UINT above, UINT below);
 
   CNavigator m_navigator;
 

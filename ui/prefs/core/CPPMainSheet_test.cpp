@@ -18,6 +18,8 @@
 #include "ui/testing/OptionLibrary.h"
 #include "ui/util/CRegistry.h"
 #include "ui/util/CRegistryException.h"
+#include "ui/util/Cstatbk.h"
+#include "ui/util/testing/Surface.h"
 
 #include <gtest/gtest.h>
 
@@ -236,6 +238,59 @@ TEST_F(PreferencesWindowTest, ASetIsSavedUnderANameAnotherLoadedAndOkCarriesItIn
   EXPECT_EQ(record.dmReturnState, 1);
   EXPECT_EQ(record.dmCopies, 9);
   EXPECT_STREQ(record.dmPrinterFriendlyName, kPrinter);
+}
+
+// How a menu stands on the screen: a black outline, the face inside a lit
+// and a shaded line, and a line between its parts halfway between the last
+// control of one part and the first of the next.
+void expectRaisedMenu(UiDriver& ui, HWND menu, UINT above, UINT below, COLORREF separator) {
+  using ui::util::testing::windowPixel;
+  RECT frame{};
+  GetWindowRect(menu, &frame);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  const COLORREF black = RGB(0, 0, 0);
+  EXPECT_EQ(windowPixel(menu, 0, 0), black);
+  EXPECT_EQ(windowPixel(menu, width - 1, height / 2), black);
+  EXPECT_EQ(windowPixel(menu, width / 2, height - 1), black);
+  EXPECT_EQ(windowPixel(menu, 2, height / 2), GetSysColor(COLOR_BTNHIGHLIGHT));
+  EXPECT_EQ(windowPixel(menu, width - 3, height / 2), GetSysColor(COLOR_BTNSHADOW));
+  EXPECT_EQ(windowPixel(menu, 5, 5), Cstatbk::kMenuFace);
+  RECT upper{}, lower{};
+  GetWindowRect(ui.child(menu, static_cast<int>(above)), &upper);
+  GetWindowRect(ui.child(menu, static_cast<int>(below)), &lower);
+  const int row = ((upper.bottom - frame.top) + (lower.top - frame.top)) / 2;
+  EXPECT_EQ(windowPixel(menu, 5, row), separator);
+  EXPECT_EQ(windowPixel(menu, width / 2, row), separator);
+  EXPECT_EQ(windowPixel(menu, 5, row - 1), Cstatbk::kMenuFace);
+}
+
+TEST_F(PreferencesWindowTest, TheThreeMenusStandRaisedInTheirFramesWithALineBetweenTheirParts) {
+  HWND window = open();
+  ASSERT_NE(window, nullptr);
+  // The demo edition opens the task menu at start.
+  HWND menu = ui.waitFor(Query::ofText("I Want To"));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(menu); }));
+  expectRaisedMenu(ui, menu, IDC_WANT_HELP, IDC_WANT_SHOW_AT_START, RGB(0, 0, 0));
+  ASSERT_TRUE(ui.pressKey(menu, VK_ESCAPE));
+  ASSERT_TRUE(ui.waitUntilGone(menu, true));
+
+  ASSERT_TRUE(ui.pressKey(window, 'S', {VK_MENU}));
+  HWND panel = ui.waitFor(Query::ofText("Saved Settings"));
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(panel); }));
+  expectRaisedMenu(ui, panel, IDC_SAVED_DELETE, IDC_SAVED_HEADING, GetSysColor(COLOR_BTNSHADOW));
+  ASSERT_TRUE(ui.pressKey(panel, VK_ESCAPE));
+  ASSERT_TRUE(ui.waitUntilGone(panel, true));
+
+  ASSERT_TRUE(ui.pressKey(window, 'M', {VK_MENU}));
+  HWND tools = ui.waitFor(Query::ofText("Printer Tools"));
+  ASSERT_NE(tools, nullptr);
+  ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(tools); }));
+  expectRaisedMenu(ui, tools, IDC_SIDE_BOOKLET, IDC_SIDE_INK, GetSysColor(COLOR_BTNSHADOW));
+  ASSERT_TRUE(ui.pressKey(tools, VK_ESCAPE));
+  finish(window, IDCANCEL);
 }
 
 TEST_F(PreferencesWindowTest, ThePanelOpensClosesAndLoadsFromTheKeyboard) {

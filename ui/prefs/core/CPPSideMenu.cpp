@@ -134,3 +134,4 @@ void CPPSideMenu::RunBookletOptions() {
   CloseForCommand();
   if (m_pManager) PPTaskDialogs::Run(IDC_SIDE_BOOKLET, *m_pManager, m_pMainDialog);
 }
+

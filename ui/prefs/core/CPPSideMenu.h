@@ -10,6 +10,7 @@
 #pragma once
 
 #include "ui/prefs/core/CDropDownMenu.h"
+#include "ui/prefs/core/PrefsResources.h"
 
 class CMenuButton;
 class CPPMainSheet;
@@ -36,6 +37,8 @@ class CPPSideMenu : public CDropDownMenu {
     return m_items;
   }
   void RunEntry(int index) override;
+  // The settings dialogs above the status program's pages.
+  std::vector<int> SeparatorRows() override { return RowBetween(IDC_SIDE_BOOKLET, IDC_SIDE_INK); }
   bool OnMenuKey(UINT key) override;
   void RunAutoMediaDialog();
   void RunAdvancedColor();

@@ -116,3 +116,4 @@ void CSavedSettingsMenu::OnLoadSlot(UINT id) {
   if (PPSavedSettings(*m_pManager).Load(slot, m_pView) != ERROR_SUCCESS)
     ::MessageBoxA(nullptr, "CAUGHT", nullptr, MB_OK);
 }
+

@@ -11,6 +11,7 @@
 
 #include "ui/prefs/core/CDeleteSettingsDlg.h"
 #include "ui/prefs/core/CDropDownMenu.h"
+#include "ui/prefs/core/PrefsResources.h"
 #include "ui/prefs/core/CSaveSettingsDlg.h"
 #include "ui/prefs/core/PPSavedSettings.h"
 
@@ -43,6 +44,8 @@ class CSavedSettingsMenu : public CDropDownMenu {
     return m_entries;
   }
   void RunEntry(int index) override;
+  // The two commands above the saved sets.
+  std::vector<int> SeparatorRows() override { return RowBetween(IDC_SAVED_DELETE, IDC_SAVED_HEADING); }
   bool OnMenuKey(UINT key) override;
 
   CDeleteSettingsDlg m_deleteDialog;

@@ -184,3 +184,4 @@ void CWantToMenu::OnShowAtStart() {
   if (m_pManager) m_pManager->Layout().SetSlot(kLayoutShowOnStartup, m_bShowAtStart ? 1 : 0);
   if (CWnd* box = GetDlgItem(IDC_WANT_SHOW_AT_START)) box->Invalidate();
 }
+

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "ui/prefs/core/CDropDownMenu.h"
+#include "ui/prefs/core/PrefsResources.h"
 
 class CMenuButton;
 class CPPMainSheet;
@@ -40,6 +41,9 @@ class CWantToMenu : public CDropDownMenu {
     return m_items;
   }
   void RunEntry(int index) override;
+  // The tasks above, the box below a black line.
+  std::vector<int> SeparatorRows() override { return RowBetween(IDC_WANT_HELP, IDC_WANT_SHOW_AT_START); }
+  COLORREF SeparatorColour() const override { return RGB(0, 0, 0); }
   bool OnMenuKey(UINT key) override;
 
   PPDevModeManager* m_pManager = nullptr;

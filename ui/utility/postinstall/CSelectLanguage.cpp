@@ -124,6 +124,9 @@ BOOL CSelectLanguage::OnInitDialog() {
     for (CTransStaticBmp* picture : {&m_bmpBanner, &m_bmpSteps, &m_bmpFooter}) AddSkinPicture(*picture);
   } else {
     AddSkinPicture(m_bmpCorner);
+    // The two-step wizard's banner, steps and footer are not drawn here:
+    // no empty place stands for them.
+    for (CTransStaticBmp* picture : {&m_bmpBanner, &m_bmpSteps, &m_bmpFooter}) picture->ShowWindow(SW_HIDE);
   }
   m_btnInstall.Initialize(6116, 6115, kSkinTransparent, 0);
   m_btnInstall.SetWindowText(ResourceString(6047));

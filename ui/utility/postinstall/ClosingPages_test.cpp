@@ -905,6 +905,7 @@ TEST_F(ClosingPagesTest, TheTwoStepWizardsCongratulationsPageFinishesTheInstalla
   EXPECT_EQ(Stored(flags, "Warning1Black"), "5");
   for (const char* name : {"CartOrdered", "Warning2Black", "Warning1Colour", "Warning2Colour"})
     EXPECT_EQ(Stored(flags, name), "0") << name;
+  postinstall::testing::ExpectCornerPicture(ui, Control(sheet, 6050), Control(sheet, 6057));
   EXPECT_EQ(galleryPicture(sheet, "postinstall-congratulations"), std::vector<std::string>{});
   ASSERT_TRUE(Click(sheet, 6000));
   ASSERT_TRUE(ui.waitUntilGone(sheet));

@@ -434,6 +434,7 @@ TEST_F(PostInstallPagesTest, TheTopicsLanguagePageOffersEveryLanguageAndInstallM
     }
     EXPECT_EQ(Control(sheet, 6240), nullptr);
     EXPECT_EQ(Control(sheet, 6243), nullptr);
+    postinstall::testing::ExpectCornerPicture(ui, Control(sheet, 6015), Control(sheet, 6057));
     EXPECT_EQ(galleryPicture(sheet, "postinstall-language-page"), std::vector<std::string>{});
     // Slots 3 and 4 are not offered and not settled: Install waits.
     HWND install = Control(sheet, 6000);

@@ -1,0 +1,371 @@
+#include "center/util/templates/QZVTemplateDIB.h"
+
+#include "center/testing/Pictures.h"
+#include "center/util/imaging/testing/ImagingTesting.h"
+#include "center/util/templates/testing/TemplateTesting.h"
+#include "platform/files/files.h"
+#include "platform/gdi/gdi.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+// The rendering's private steps, reached by the tests.
+class QZVTemplateDIBSteps {
+ public:
+  static int normalized(int angle) {
+    CQZVTemplateDIB renderer;
+    renderer.NormalizeAngle(&angle);
+    return angle;
+  }
+  static std::vector<POINT> corners(double angle, CQZVTemplateDIB::RectF r) {
+    CQZVTemplateDIB renderer;
+    POINT* points = renderer.RotateRect(angle, r);
+    std::vector<POINT> out(points, points + 4);
+    delete[] points;
+    return out;
+  }
+};
+
+namespace {
+
+using center::testing::dibHeight;
+using center::testing::dibPixel;
+using center::testing::dibWidth;
+using center::testing::makeDib;
+using center::testing::writeBmp;
+using center::util::testing::newTemplate;
+using center::util::testing::setPath;
+using center::util::testing::setText;
+using center::util::testing::TemplateGuard;
+
+constexpr DWORD kPageColour = 0x336699;  // 0xRRGGBB as dibPixel answers
+
+bool near(DWORD a, DWORD b, int tolerance) {
+  for (int shift = 0; shift < 24; shift += 8) {
+    const int x = static_cast<int>((a >> shift) & 0xFF);
+    const int y = static_cast<int>((b >> shift) & 0xFF);
+    if (std::abs(x - y) > tolerance) return false;
+  }
+  return true;
+}
+
+// A page of 100 x 100 mm at 100 dots per inch (394 pixels) in kPageColour.
+QZVTemplate* page(int frames) {
+  QZVTemplate* t = newTemplate(100, 100, frames);
+  t->rgbBkgnd = RGB(0x33, 0x66, 0x99);
+  return t;
+}
+
+// A text frame of one blank: it draws only its background colour.
+void colourFrame(TemplateItem& item, FRECT out, COLORREF colour, int z) {
+  item.dwType = kTemplateItemText;
+  setText(item, " ");
+  item.outFRect = out;
+  item.rgbBkgnd = colour;
+  item.bkMode = 2;
+  item.iZorder = z;
+}
+
+// Pixel (x, y) of a page rendered at 100 dots per inch, mm given.
+DWORD at(HGLOBAL dib, float xmm, float ymm) {
+  return dibPixel(dib, static_cast<int>(xmm * 100 * 0.0394), static_cast<int>(ymm * 100 * 0.0394));
+}
+
+class QZVTemplateDIBTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    for (HGLOBAL dib : m_dibs) GlobalFree(dib);
+  }
+  HGLOBAL render(QZVTemplate* t) {
+    HGLOBAL dib = m_renderer.CreateTemplateDIB(t);
+    if (dib != nullptr) m_dibs.push_back(dib);
+    return dib;
+  }
+  CQZVTemplateDIB m_renderer;
+  std::vector<HGLOBAL> m_dibs;
+};
+
+TEST_F(QZVTemplateDIBTest, APageWithoutResolutionRendersAt200DotsPerInch) {
+  TemplateGuard t{newTemplate(100, 150, 0)};
+  t.t->iResolution = 0;
+  HGLOBAL dib = render(t.t);
+  ASSERT_NE(dib, nullptr);
+  EXPECT_EQ(dibWidth(dib), 788);
+  EXPECT_EQ(dibHeight(dib), 1182);
+  const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(dib));
+  EXPECT_EQ(header->biBitCount, 24);
+  EXPECT_EQ(header->biXPelsPerMeter, 7880);
+  GlobalUnlock(dib);
+  EXPECT_EQ(t.t->iResolution, 0) << "the caller's template is not changed";
+}
+
+TEST_F(QZVTemplateDIBTest, FramesAreDrawnFromTheHighestZOrderToZOrderZero) {
+  TemplateGuard t{page(3)};
+  // Three overlapping squares listed with z-orders 2, 0, 1.
+  colourFrame(t.t->lpTemplateItemArray[0], FRECT{10, 10, 50, 50}, RGB(255, 0, 0), 2);
+  colourFrame(t.t->lpTemplateItemArray[1], FRECT{30, 30, 70, 70}, RGB(0, 255, 0), 0);
+  colourFrame(t.t->lpTemplateItemArray[2], FRECT{20, 20, 60, 60}, RGB(0, 0, 255), 1);
+  HGLOBAL dib = render(t.t);
+  ASSERT_NE(dib, nullptr);
+  EXPECT_EQ(at(dib, 15, 15), 0xFF0000u) << "z 2 alone";
+  EXPECT_EQ(at(dib, 25, 25), 0x0000FFu) << "z 1 over z 2";
+  EXPECT_EQ(at(dib, 40, 40), 0x00FF00u) << "z 0 in front of both";
+  EXPECT_EQ(at(dib, 80, 80), kPageColour);
+}
+
+TEST_F(QZVTemplateDIBTest, ACallersTemplateIsTheSameAfterRenderingAndRendersTheSameTwice) {
+  TemplateGuard t{page(3)};
+  colourFrame(t.t->lpTemplateItemArray[0], FRECT{10, 10, 50, 50}, RGB(255, 0, 0), 0);
+  colourFrame(t.t->lpTemplateItemArray[1], FRECT{30, 30, 70, 70}, RGB(0, 255, 0), 2);
+  colourFrame(t.t->lpTemplateItemArray[2], FRECT{20, 20, 60, 60}, RGB(0, 0, 255), 1);
+  TemplateItem& text = t.t->lpTemplateItemArray[2];
+  setText(text, "Hello");
+  text.LogFont.lfHeight = 12;
+  text.LogFont.lfOrientation = 900;
+  text.bkMode = 7;
+  t.t->iResolution = 0;
+  QZVTemplate* before = nullptr;
+  CQZVTemplate records;
+  ASSERT_EQ(records.CopyQZVTemplate(before, t.t), 1);
+  TemplateGuard saved{before};
+
+  HGLOBAL first = render(t.t);
+  HGLOBAL second = render(t.t);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(center::testing::dibBytes(first), center::testing::dibBytes(second));
+  EXPECT_EQ(t.t->iResolution, 0);
+  for (int i = 0; i < 3; ++i) {
+    const TemplateItem& now = t.t->lpTemplateItemArray[i];
+    const TemplateItem& was = before->lpTemplateItemArray[i];
+    EXPECT_EQ(now.iZorder, was.iZorder) << i << ": the frames keep their order";
+    EXPECT_EQ(std::memcmp(&now.outFRect, &was.outFRect, sizeof now.outFRect), 0) << i << ": still millimetres";
+    EXPECT_EQ(now.iRotation, was.iRotation) << i;
+    EXPECT_EQ(now.bkMode, was.bkMode) << i;
+    EXPECT_EQ(now.LogFont.lfOrientation, was.LogFont.lfOrientation) << i;
+  }
+}
+
+TEST_F(QZVTemplateDIBTest, AFrameWithoutContentLeavesThePageBackground) {
+  ASSERT_TRUE(center::util::testing::writeBytes("C:\\not-a-picture.jpg", {'n', 'o', 'p', 'e'}));
+  const struct {
+    const char* what;
+    DWORD type;
+    const char* text;
+    const char* path;
+  } cases[] = {
+      {"an empty text", kTemplateItemText, "", nullptr},
+      {"a missing picture", kTemplateItemPicture, nullptr, "C:\\missing.jpg"},
+      {"no picture path", kTemplateItemPicture, nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    TemplateGuard t{page(1)};
+    TemplateItem& item = t.t->lpTemplateItemArray[0];
+    item.dwType = c.type;
+    item.rgbBkgnd = RGB(255, 0, 0);
+    item.cropFRect = FRECT{0, 0, 10, 10};
+    item.outFRect = FRECT{10, 10, 90, 90};
+    if (c.text != nullptr) setText(item, c.text);
+    if (c.path != nullptr) setPath(item, c.path);
+    HGLOBAL dib = render(t.t);
+    ASSERT_NE(dib, nullptr) << c.what;
+    EXPECT_EQ(at(dib, 50, 50), kPageColour) << c.what;
+  }
+  // A file that is there but is no picture: the frame shows its own background.
+  TemplateGuard t{page(1)};
+  TemplateItem& item = t.t->lpTemplateItemArray[0];
+  item.rgbBkgnd = RGB(255, 0, 0);
+  item.cropFRect = FRECT{0, 0, 10, 10};
+  item.outFRect = FRECT{10, 10, 90, 90};
+  setPath(item, "C:\\not-a-picture.jpg");
+  HGLOBAL dib = render(t.t);
+  ASSERT_NE(dib, nullptr);
+  EXPECT_EQ(at(dib, 50, 50), 0xFF0000u);
+}
+
+// A picture of 16 x 12 pixels (pixel (x, y): red 128, green y * 16, blue
+// x * 16) stretched over a frame, with and without a resolution of its own.
+TEST_F(QZVTemplateDIBTest, APictureIsStretchedOverItsFrame) {
+  for (int dpi : {72, 0}) {
+    HGLOBAL picture = makeDib(16, 12, dpi);
+    ASSERT_TRUE(writeBmp("C:\\photo.bmp", picture));
+    GlobalFree(picture);
+    TemplateGuard t{page(1)};
+    TemplateItem& item = t.t->lpTemplateItemArray[0];
+    item.dwType = kTemplateItemPicture;
+    item.iShowImage = 1;
+    item.cropFRect = FRECT{0, 0, 16, 12};
+    item.outFRect = FRECT{20, 20, 60, 50};
+    setPath(item, "C:\\photo.bmp");
+    HGLOBAL dib = render(t.t);
+    ASSERT_NE(dib, nullptr) << dpi;
+    // The frame's centre shows the picture's centre, its corners the corners.
+    EXPECT_TRUE(near(at(dib, 40, 35), 0x806080u, 24)) << dpi << std::hex << " " << at(dib, 40, 35);
+    EXPECT_TRUE(near(at(dib, 21, 21), 0x800000u, 24)) << dpi << std::hex << " " << at(dib, 21, 21);
+    EXPECT_TRUE(near(at(dib, 59, 49), 0x80B0F0u, 24)) << dpi << std::hex << " " << at(dib, 59, 49);
+    EXPECT_EQ(at(dib, 70, 70), kPageColour) << dpi;
+  }
+}
+
+TEST_F(QZVTemplateDIBTest, ATextIsDrawnInItsColourInsideItsFrame) {
+  TemplateGuard t{page(1)};
+  TemplateItem& item = t.t->lpTemplateItemArray[0];
+  item.dwType = kTemplateItemText;
+  setText(item, "WWWW");
+  item.outFRect = FRECT{10, 10, 90, 40};
+  item.cropFRect = item.outFRect;
+  item.rgbBkgnd = RGB(255, 255, 255);
+  item.rgbFont = RGB(0, 0, 0);
+  item.LogFont.lfHeight = 36;
+  item.LogFont.lfWeight = 700;
+  HGLOBAL dib = render(t.t);
+  ASSERT_NE(dib, nullptr);
+  // Black pixels of the 24-bit rows (bottom row first), inside and outside the frame.
+  const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(dib));
+  const auto* rows = reinterpret_cast<const BYTE*>(header) + header->biSize;
+  const int stride = static_cast<int>(dibRowBytes(header->biWidth, 24));
+  int dark = 0, outside = 0;
+  for (int y = 0; y < header->biHeight; ++y) {
+    const BYTE* row = rows + stride * (header->biHeight - 1 - y);
+    for (int x = 0; x < header->biWidth; ++x) {
+      if (row[3 * x] != 0 || row[3 * x + 1] != 0 || row[3 * x + 2] != 0) continue;
+      const bool inFrame = x >= 10 * 3.94 && x < 90 * 3.94 && y >= 10 * 3.94 && y < 40 * 3.94;
+      (inFrame ? dark : outside)++;
+    }
+  }
+  GlobalUnlock(dib);
+  EXPECT_GT(dark, 20) << "the text's strokes";
+  EXPECT_EQ(outside, 0);
+}
+
+TEST_F(QZVTemplateDIBTest, APageNoBitmapCanHoldIsRefused) {
+  const struct {
+    const char* what;
+    float w, h;
+    int dpi;
+  } cases[] = {
+      {"a kilometre wide", 1e6f, 100, 200},
+      {"a resolution of a million", 100, 100, 1000000},
+      {"no width", 0, 100, 200},
+      {"a negative height", 100, -5, 200},
+      {"not a number", std::nanf(""), 100, 200},
+  };
+  for (const auto& c : cases) {
+    TemplateGuard t{newTemplate(c.w, c.h, 0)};
+    t.t->iResolution = c.dpi;
+    EXPECT_EQ(render(t.t), nullptr) << c.what;
+  }
+  // A frame far off the page is left out, not turned into integers.
+  TemplateGuard t{page(1)};
+  colourFrame(t.t->lpTemplateItemArray[0], FRECT{-1e30f, 0, 1e30f, 50}, RGB(255, 0, 0), 0);
+  HGLOBAL dib = render(t.t);
+  ASSERT_NE(dib, nullptr);
+  EXPECT_EQ(at(dib, 50, 25), kPageColour);
+}
+
+// Numbers a damaged file may hold: the page renders, the frames draw what
+// they can, and nothing overflows.
+TEST_F(QZVTemplateDIBTest, FramesWithExtremeNumbersRenderWithoutHarm) {
+  const struct {
+    const char* what;
+    void (*set)(TemplateItem&);
+  } cases[] = {
+      {"the largest turn and the font's own", [](TemplateItem& i) { i.iRotation = 2147483647; i.LogFont.lfOrientation = 2147483647; }},
+      {"the smallest turn", [](TemplateItem& i) { i.iRotation = -2147483647 - 1; }},
+      {"a border wider than the page", [](TemplateItem& i) { i.bBorder = 1; i.iBorderWidth = 2147483647; }},
+      {"a negative border", [](TemplateItem& i) { i.bBorder = 1; i.iBorderWidth = -2147483647 - 1; }},
+      {"a turn of the text by the largest angle", [](TemplateItem& i) { i.iRotationImageText = 2147483647; }},
+      {"a frame turned inside out", [](TemplateItem& i) { i.outFRect = FRECT{90, 90, 10, 10}; }},
+  };
+  for (const auto& c : cases) {
+    TemplateGuard t{page(1)};
+    colourFrame(t.t->lpTemplateItemArray[0], FRECT{10, 10, 90, 90}, RGB(255, 0, 0), 0);
+    c.set(t.t->lpTemplateItemArray[0]);
+    EXPECT_NE(render(t.t), nullptr) << c.what;
+  }
+}
+
+TEST(QZVTemplateDIBStepsTest, AnglesBecomeQuarterTurns) {
+  const struct {
+    int angle, expected;
+  } cases[] = {{45, 0}, {450, 90}, {270, 270}, {89, 0}, {90, 90}, {360, 0}, {-90, 0}, {725, 0}};
+  for (const auto& c : cases) EXPECT_EQ(QZVTemplateDIBSteps::normalized(c.angle), c.expected) << c.angle;
+}
+
+TEST(QZVTemplateDIBStepsTest, ARotatedRectanglesCornersTurnAboutItsFirstCorner) {
+  const std::vector<POINT> square = QZVTemplateDIBSteps::corners(0, {10, 20, 30, 40});
+  EXPECT_EQ(square[0].x, 10);
+  EXPECT_EQ(square[1].x, 40);
+  EXPECT_EQ(square[2].y, 60);
+  EXPECT_EQ(square[3].x, 10);
+  const std::vector<POINT> turned = QZVTemplateDIBSteps::corners(90, {10, 20, 30, 40});
+  EXPECT_EQ(turned[1].y, -10) << "the top side goes up";
+  EXPECT_EQ(turned[3].x, 50) << "the left side goes right";
+  EXPECT_EQ(turned[3].y, 20);
+}
+
+// A DIB whose rows follow a short colour table, or BITFIELDS masks, is
+// drawn from the right place.
+TEST_F(QZVTemplateDIBTest, RowsAreFoundAfterAShortColourTableAndAfterMasks) {
+  // 8 bits with two colours: red (0) and blue (1), a 4 x 2 picture whose
+  // top row is blue and bottom row red.
+  std::vector<BYTE> paletted(sizeof(BITMAPINFOHEADER) + 2 * 4 + 2 * 4);
+  auto* header = reinterpret_cast<BITMAPINFOHEADER*>(paletted.data());
+  *header = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 4, 2, 1, 8, BI_RGB, 8, 0, 0, 2, 0};
+  const BYTE table[8] = {0, 0, 255, 0, 255, 0, 0, 0};
+  std::memcpy(paletted.data() + 40, table, sizeof table);
+  std::memset(paletted.data() + 48, 0, 4);  // bottom row: colour 0
+  std::memset(paletted.data() + 52, 1, 4);  // top row: colour 1
+  // 16 bits 5-6-5 with masks: a 2 x 1 picture, green then white.
+  std::vector<BYTE> masked(sizeof(BITMAPINFOHEADER) + 12 + 4);
+  header = reinterpret_cast<BITMAPINFOHEADER*>(masked.data());
+  *header = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 2, 1, 1, 16, BI_BITFIELDS, 4, 0, 0, 0, 0};
+  const DWORD masks[3] = {0xF800, 0x07E0, 0x001F};
+  std::memcpy(masked.data() + 40, masks, sizeof masks);
+  const WORD pixels[2] = {0x07E0, 0xFFFF};
+  std::memcpy(masked.data() + 52, pixels, sizeof pixels);
+  const struct {
+    const char* what;
+    std::vector<BYTE>& bytes;
+    int x, y;
+    COLORREF expected;
+  } cases[] = {
+      {"short table, top row", paletted, 1, 0, RGB(0, 0, 255)},
+      {"short table, bottom row", paletted, 2, 1, RGB(255, 0, 0)},
+      {"masks, first pixel", masked, 0, 0, RGB(0, 255, 0)},
+      {"masks, second pixel", masked, 1, 0, RGB(255, 255, 255)},
+  };
+  for (const auto& c : cases) {
+    HGLOBAL dib = GlobalAlloc(GMEM_MOVEABLE, c.bytes.size());
+    std::memcpy(GlobalLock(dib), c.bytes.data(), c.bytes.size());
+    GlobalUnlock(dib);
+    HBITMAP bitmap = m_renderer.DIB2DDB(dib);
+    ASSERT_NE(bitmap, nullptr) << c.what;
+    EXPECT_EQ(center::util::testing::pixelOf(bitmap, c.x, c.y), c.expected) << c.what;
+    DeleteObject(bitmap);
+    GlobalFree(dib);
+  }
+}
+
+TEST_F(QZVTemplateDIBTest, ATemplateBecomesABmpFileAt96DotsPerInch) {
+  TemplateGuard t{page(1)};
+  colourFrame(t.t->lpTemplateItemArray[0], FRECT{0, 0, 50, 100}, RGB(255, 0, 0), 0);
+  ASSERT_EQ(m_renderer.QZVTemplateToImage(const_cast<char*>("C:\\page.bmp"), t.t), 1);
+  HGLOBAL dib = center::testing::readBmp("C:\\page.bmp");
+  ASSERT_NE(dib, nullptr);
+  m_dibs.push_back(dib);
+  EXPECT_EQ(dibWidth(dib), 394);
+  const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(dib));
+  EXPECT_EQ(header->biXPelsPerMeter, 3782);
+  GlobalUnlock(dib);
+  EXPECT_EQ(dibPixel(dib, 10, 10), 0xFF0000u);
+  EXPECT_EQ(dibPixel(dib, 300, 10), kPageColour);
+  EXPECT_EQ(m_renderer.QZVTemplateToImage(const_cast<char*>("C:\\none.bmp"), nullptr), 0);
+}
+
+}  // namespace
