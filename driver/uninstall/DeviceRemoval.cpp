@@ -17,6 +17,10 @@ namespace {
 
 constexpr const char* kOemNameKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Setup\\SetupX\\INF\\OEM Name";
 constexpr int kMostInstances = 20;
+// The image class, whose device keys Windows 98 and Me keep for the
+// scanner interfaces.
+constexpr const char* kImageClassKey =
+    "SYSTEM\\CurrentControlSet\\Control\\Class\\{6bdd1fc6-810f-11d0-bec7-08002be2092f}";
 
 std::string windowsFolder() {
   char folder[MAX_PATH] = {};
@@ -175,6 +179,37 @@ void osUninstallUSB() {
   }
 }
 
+void DeleteRegistryKey(const char* key, const char* valueName, const std::vector<std::string>& texts) {
+  // The three steps of the prune, as they are logged: the key and the
+  // value compared, then each text it is compared with.
+  UnstLog("DeleteRegistryKey: <%s> <%s> <%s>\n", key, valueName, "");
+  for (const std::string& text : texts) UnstLog("DeleteRegistryKey: <%s> <%s> <%s>\n", "", "", text.c_str());
+  HKEY parent = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_ALL_ACCESS, &parent) != ERROR_SUCCESS) return;
+  std::vector<std::string> matching;
+  for (DWORD index = 0;; ++index) {
+    char name[256] = {};
+    DWORD length = sizeof name;
+    if (RegEnumKeyExA(parent, index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    HKEY child = nullptr;
+    if (RegOpenKeyExA(parent, name, 0, KEY_QUERY_VALUE, &child) != ERROR_SUCCESS) continue;
+    char value[512] = {};
+    DWORD size = sizeof value - 1;
+    DWORD type = 0;
+    const bool read =
+        RegQueryValueExA(child, valueName, nullptr, &type, reinterpret_cast<BYTE*>(value), &size) == ERROR_SUCCESS &&
+        type == REG_SZ;
+    RegCloseKey(child);
+    if (!read) continue;
+    const std::string found = platform::toUpperAscii(std::string(value, strnlen(value, size)));
+    for (const std::string& text : texts)
+      if (found == platform::toUpperAscii(text)) matching.emplace_back(name);
+  }
+  // Deleted after the walk: the enumeration's indexes stay valid.
+  for (const std::string& name : matching) RegDeleteKeyA(parent, name.c_str());
+  RegCloseKey(parent);
+}
+
 void UninstallMiscDevices() {
   OSVERSIONINFOA version{};
   version.dwOSVersionInfoSize = sizeof version;
@@ -182,6 +217,9 @@ void UninstallMiscDevices() {
     unstDevice("USB\\VID_0C5D&PID_2F71&MI_01", "pnqthid.inf");
     unstDevice("USB\\VID_0C5D&PID_2F71", "pnqtcomp.inf");
     unstDevice("USB\\VID_0C5D&PID_2F71&MI_02", "pnqtpdr.inf");
+    // Windows 98 and Me keep the scanner interfaces' image-class keys too.
+    if (version.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS && version.dwMinorVersion >= 10)
+      DeleteRegistryKey(kImageClassKey, "MatchingDeviceID", {"USB\\VID_0C5D&PID_2F71&MI_01", "USB\\VID_0C5D&PID_2F71"});
   }
   UnstLog("Uninstall for misc devices with INF success... \n");
 }

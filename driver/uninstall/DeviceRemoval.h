@@ -6,6 +6,7 @@
 #include "driver/uninstall/UninstallState.h"
 
 #include <string>
+#include <vector>
 
 namespace uninstall {
 
@@ -14,6 +15,9 @@ void osUninstallUSB();
 // interfaces' nodes and INFs.
 void UninstallScannerBlock(const UninstallState& state);
 void UninstallMiscDevices();
+// Deletes each subkey of the machine's `key` whose text value `valueName`
+// equals one of `texts` (without case).
+void DeleteRegistryKey(const char* key, const char* valueName, const std::vector<std::string>& texts);
 // Removes every node with the hardware id (at most 20), then the named INF
 // and, when the last node found had one, its driver's INF if that is the
 // product's ("PNQT") or an OEM INF. Always true.

@@ -2,6 +2,7 @@
 
 #include "driver/uninstall/testing/ModelInstallation.h"
 #include "platform/devices/devices.h"
+#include "platform/registry/registry.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,51 @@ TEST(UninstallDevices, AnInfNameFromTheRegistryThatIsAPathIsNotFollowed) {
   EXPECT_TRUE(nodes().empty());
   EXPECT_TRUE(Exists(systemFolder() + "\\oemx.inf"));
   EXPECT_FALSE(DeleteInfFile("missing.inf"));
+}
+
+// On Windows 4.x the scanner block removes the composite, HID and printer
+// interfaces' nodes with their INFs; Windows 98 and Me also lose the image
+// class's keys of the two ids. NT 4 is a 4.x system without that class
+// key; later systems keep everything to the last step.
+TEST(UninstallDevices, TheWindows4BlockRemovesItsNodesAndOn98AndMeTheImageClassKeys) {
+  constexpr const char* kImageClass =
+      "SYSTEM\\CurrentControlSet\\Control\\Class\\{6bdd1fc6-810f-11d0-bec7-08002be2092f}";
+  const struct {
+    const char* os;
+    bool nodesGo;
+    bool keysGo;
+  } cases[] = {{"98", true, true}, {"me", true, true}, {"nt4", true, false}, {"xp", false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.os);
+    platform::setRootSetting("os", c.os);
+    record("USB\\VID_0C5D&PID_2F71\\P1", "USB\\VID_0C5D&PID_2F71", "");
+    record("USB\\VID_0C5D&PID_2F71&MI_01\\6&2", "USB\\VID_0C5D&PID_2F71&MI_01", "");
+    record("USB\\VID_0C5D&PID_2F71&MI_02\\6&3", "USB\\VID_0C5D&PID_2F71&MI_02", "");
+    record("USB\\VID_1A2B&PID_3C4D\\X", "USB\\VID_1A2B&PID_3C4D", "");
+    for (const char* inf : {"pnqtcomp.inf", "pnqthid.inf", "pnqtpdr.inf"}) WriteFile(windowsFolder() + "\\inf\\" + inf);
+    const std::string base = std::string(kImageClass) + "\\";
+    SetText(HKEY_LOCAL_MACHINE, base + "0000", "MatchingDeviceID", "usb\\vid_0c5d&pid_2f71&mi_01");
+    SetText(HKEY_LOCAL_MACHINE, base + "0001", "MatchingDeviceID", "USB\\VID_0C5D&PID_2F71");
+    SetText(HKEY_LOCAL_MACHINE, base + "0002", "MatchingDeviceID", "USB\\VID_1A2B&PID_3C4D");
+    SetText(HKEY_LOCAL_MACHINE, base + "0003", "DriverDesc", "no id");
+
+    UninstallMiscDevices();
+    const std::vector<std::string> all = {"USB\\VID_0C5D&PID_2F71\\P1", "USB\\VID_0C5D&PID_2F71&MI_01\\6&2",
+                                          "USB\\VID_0C5D&PID_2F71&MI_02\\6&3", "USB\\VID_1A2B&PID_3C4D\\X"};
+    EXPECT_EQ(nodes(), c.nodesGo ? std::vector<std::string>{"USB\\VID_1A2B&PID_3C4D\\X"} : all);
+    for (const char* inf : {"pnqtcomp.inf", "pnqthid.inf", "pnqtpdr.inf"})
+      EXPECT_EQ(Exists(windowsFolder() + "\\inf\\" + inf), !c.nodesGo) << inf;
+    EXPECT_EQ(KeyExists(HKEY_LOCAL_MACHINE, base + "0000"), !c.keysGo);
+    EXPECT_EQ(KeyExists(HKEY_LOCAL_MACHINE, base + "0001"), !c.keysGo);
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, base + "0002"));
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, base + "0003"));
+    // Clean for the next system.
+    for (const char* id : {"USB\\VID_0C5D&PID_2F71", "USB\\VID_0C5D&PID_2F71&MI_01", "USB\\VID_0C5D&PID_2F71&MI_02",
+                           "USB\\VID_1A2B&PID_3C4D"})
+      unstDevice(id, nullptr);
+    ASSERT_TRUE(nodes().empty());
+    SHDeleteKeyA(HKEY_LOCAL_MACHINE, kImageClass);
+  }
 }
 
 }  // namespace

@@ -121,6 +121,40 @@ TEST(UninstallFiles, AFileInUseIsDeletedAtTheNextRestart) {
   EXPECT_FALSE(Exists(locked));
 }
 
+// On the Windows 9x line, which cannot delete at restart by MoveFileEx, a
+// locked file is named under [Rename] of WinInit.Ini: after the section's
+// header line of any case, or in a new section at the end; the restart
+// then deletes it.
+TEST(UninstallFiles, OnWindows9xAFileInUseIsNamedInWinInitsRenameSection) {
+  platform::setRootSetting("os", "98");
+  const std::string winInit = windowsFolder() + "\\WinInit.Ini";
+  const std::string locked = "C:\\Locked\\PNQTUI.DLL";
+  const std::string line = "\r\nNUL=" + locked + "\r\n";
+  const struct {
+    const char* name;
+    const char* before;  // nullptr: no file
+    std::string after;
+  } cases[] = {
+      {"no file", nullptr, "\r\n[Rename]\r\n" + line},
+      {"no section", "[Settings]\r\nkeep=1\r\n", "[Settings]\r\nkeep=1\r\n\r\n[Rename]\r\n" + line},
+      {"a section of any case", "[rename]\r\nC:\\A.DLL=C:\\B.DLL\r\n[Other]\r\n",
+       "[rename]\r\n" + line + "C:\\A.DLL=C:\\B.DLL\r\n[Other]\r\n"},
+      {"a header without its line end", "[Settings]\r\n[RENAME]", "[Settings]\r\n[RENAME]" + line},
+  };
+  ASSERT_TRUE(CreateDirectoryA("C:\\Locked", nullptr));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeleteFileA(winInit.c_str());
+    if (c.before) WriteFile(winInit, c.before);
+    WriteFile(locked);
+    EXPECT_TRUE(DeleteOnRestart(locked));
+    EXPECT_TRUE(platform::pendingFileMoves().empty());
+    EXPECT_EQ(platform::testing::readText(winInit), c.after);
+  }
+  EXPECT_GE(platform::replayRestartFileOperations(), 1);
+  EXPECT_FALSE(Exists(locked));
+}
+
 TEST(UninstallFiles, OnlyTheModelsOwnOemInfGoesWithItsPrecompiledTwin) {
   InstallModel(1);
   InstallOtherProduct();

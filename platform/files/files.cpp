@@ -769,6 +769,10 @@ BOOL MoveFileA(LPCSTR existingFileName, LPCSTR newFileName) {
 BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags) {
   if (!existingFileName) return failed(ERROR_INVALID_PARAMETER);
   if (flags & MOVEFILE_DELAY_UNTIL_REBOOT) {
+    OSVERSIONINFOA version{};
+    version.dwOSVersionInfoSize = sizeof version;
+    if (GetVersionExA(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS)
+      return failed(ERROR_CALL_NOT_IMPLEMENTED);
     std::string source;
     std::string destination;
     if (DWORD error = platform::fullWindowsPath(existingFileName, source)) return failed(error);

@@ -182,7 +182,9 @@ BOOL CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists);
 // An existing target: ERROR_ALREADY_EXISTS unless MOVEFILE_REPLACE_EXISTING.
 // MOVEFILE_DELAY_UNTIL_REBOOT moves nothing now: it records the move (or,
 // with a null new name, the deletion) in the root's list of moves at restart
-// (platform::pendingFileMoves).
+// (platform::pendingFileMoves). The Windows 9x line has no such list (its
+// programs write [Rename] of WinInit.Ini instead): there the flag fails with
+// ERROR_CALL_NOT_IMPLEMENTED.
 BOOL MoveFileA(LPCSTR existingFileName, LPCSTR newFileName);
 BOOL MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags);
 // A folder, or a link to one, or a read-only file: ERROR_ACCESS_DENIED.

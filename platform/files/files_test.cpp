@@ -580,6 +580,17 @@ TEST(CopyMoveDelete, Move) {
   EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
 }
 
+TEST(CopyMoveDelete, TheWindows9xLineHasNoDeletionAtRestartByMoveFileEx) {
+  ASSERT_TRUE(writeText("C:\\locked9x.dll", "in use"));
+  platform::setRootSetting("os", "98");
+  EXPECT_FALSE(MoveFileExA("C:\\locked9x.dll", nullptr, MOVEFILE_DELAY_UNTIL_REBOOT));
+  EXPECT_EQ(GetLastError(), ERROR_CALL_NOT_IMPLEMENTED);
+  EXPECT_TRUE(platform::pendingFileMoves().empty());
+  platform::setRootSetting("os", "xp");
+  EXPECT_TRUE(MoveFileExA("C:\\locked9x.dll", nullptr, MOVEFILE_DELAY_UNTIL_REBOOT));
+  EXPECT_EQ(platform::pendingFileMoves().size(), 1u);
+}
+
 TEST(CopyMoveDelete, ARestartReplaysTheRecordedMovesAndTheRenameLinesOfWinInit) {
   ASSERT_TRUE(CreateDirectoryA("C:\\gone", nullptr));
   ASSERT_TRUE(writeText("C:\\gone\\locked.dll", "in use"));

@@ -6,9 +6,13 @@
 #include "platform/base/handles.h"
 #include "platform/registry/store.h"
 
+#include <atomic>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -46,6 +50,7 @@ constexpr BYTE kOpenDescriptor[20] = {1, 0, 0x04, 0x80};
 
 struct KeyRef {
   std::int64_t id = 0;
+  std::string path;       // folded, from its root, for the fault switch
   std::int64_t root = 0;  // the row of the predefined root it lies under
   REGSAM access = 0;
   std::size_t depth = 0;  // levels below its root
@@ -95,6 +100,51 @@ LONG requireAccess(const KeyRef& key, REGSAM needed) {
   }
   return (key.access & needed) == needed ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
 }
+
+// The fault switch of the tests: (root row, folded path) -> calls left and
+// their error. `anyFault` keeps the common case to one load.
+struct Fault {
+  DWORD left = 0;
+  LONG error = ERROR_SUCCESS;
+};
+std::mutex faultLock;
+std::map<std::pair<std::int64_t, std::string>, Fault> faults;
+std::atomic<bool> anyFault{false};
+// The root the switches were set in: they end with it.
+unsigned faultRoot = 0;
+
+std::string foldPath(std::string_view path) {
+  while (!path.empty() && path.back() == '\\') path.remove_suffix(1);
+  return foldName(path);
+}
+
+std::string joinPath(const std::string& base, const std::vector<std::string_view>& parts) {
+  std::string path = base;
+  for (std::string_view part : parts) {
+    if (!path.empty()) path += '\\';
+    path += foldName(part);
+  }
+  return path;
+}
+
+// The error a switch gives this call on `key`, or ERROR_SUCCESS.
+LONG injectedFault(std::int64_t root, const std::string& path) {
+  if (!anyFault.load(std::memory_order_acquire)) return ERROR_SUCCESS;
+  const std::lock_guard<std::mutex> hold(faultLock);
+  if (faultRoot != platform::rootGeneration()) {
+    faults.clear();
+    anyFault.store(false, std::memory_order_release);
+    return ERROR_SUCCESS;
+  }
+  const auto found = faults.find({root, path});
+  if (found == faults.end()) return ERROR_SUCCESS;
+  const LONG error = found->second.error;
+  if (--found->second.left == 0) faults.erase(found);
+  anyFault.store(!faults.empty(), std::memory_order_release);
+  return error;
+}
+
+LONG injectedFault(const KeyRef& key) { return injectedFault(key.root, key.path); }
 
 // The key a handle names. Leaves the thread's last error as it was: these
 // calls report through their result only.
@@ -260,6 +310,8 @@ LONG openKey(HKEY handle, LPCSTR subKey, REGSAM desired, PHKEY result) {
   key.root = base.root;
   key.depth = base.depth + parts.size();
   if (key.depth > kMaxKeyDepth) return ERROR_FILENAME_EXCED_RANGE;
+  key.path = joinPath(base.path, parts);
+  if ((error = injectedFault(key)) != ERROR_SUCCESS) return error;
   {
     Session session;
     if (session.error() != ERROR_SUCCESS) return static_cast<LONG>(session.error());
@@ -283,6 +335,8 @@ LONG createKey(HKEY handle, LPCSTR subKey, REGSAM desired, PHKEY result, LPDWORD
   key.root = base.root;
   key.depth = base.depth + parts.size();
   if (key.depth > kMaxKeyDepth) return ERROR_FILENAME_EXCED_RANGE;
+  key.path = joinPath(base.path, parts);
+  if ((error = injectedFault(key)) != ERROR_SUCCESS) return error;
   DWORD outcome = REG_OPENED_EXISTING_KEY;
   {
     Session session;
@@ -465,6 +519,7 @@ LONG RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type
   KeyRef ref;
   LONG error = resolve(key, &ref);
   if (error != ERROR_SUCCESS) return error;
+  if ((error = injectedFault(ref)) != ERROR_SUCCESS) return error;
   if ((error = requireAccess(ref, KEY_QUERY_VALUE)) != ERROR_SUCCESS) return error;
   const std::string folded = foldName(valueName ? valueName : "");
 
@@ -496,6 +551,7 @@ LONG RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE* d
   KeyRef ref;
   LONG error = resolve(key, &ref);
   if (error != ERROR_SUCCESS) return error;
+  if ((error = injectedFault(ref)) != ERROR_SUCCESS) return error;
   if ((error = requireAccess(ref, KEY_SET_VALUE)) != ERROR_SUCCESS) return error;
   if (!data && dataSize) return ERROR_NOACCESS;
   const std::string_view name(valueName ? valueName : "");
@@ -522,6 +578,7 @@ LONG RegDeleteValueA(HKEY key, LPCSTR valueName) {
   KeyRef ref;
   LONG error = resolve(key, &ref);
   if (error != ERROR_SUCCESS) return error;
+  if ((error = injectedFault(ref)) != ERROR_SUCCESS) return error;
   if ((error = requireAccess(ref, KEY_SET_VALUE)) != ERROR_SUCCESS) return error;
   const std::string folded = foldName(valueName ? valueName : "");
 
@@ -550,6 +607,7 @@ LONG RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameLength, LPDWOR
   KeyRef ref;
   LONG error = resolve(key, &ref);
   if (error != ERROR_SUCCESS) return error;
+  if ((error = injectedFault(ref)) != ERROR_SUCCESS) return error;
   if ((error = requireAccess(ref, KEY_ENUMERATE_SUB_KEYS)) != ERROR_SUCCESS) return error;
 
   Session session;
@@ -581,6 +639,7 @@ LONG RegEnumValueA(HKEY key, DWORD index, LPSTR valueName, LPDWORD valueNameLeng
   KeyRef ref;
   LONG error = resolve(key, &ref);
   if (error != ERROR_SUCCESS) return error;
+  if ((error = injectedFault(ref)) != ERROR_SUCCESS) return error;
   if ((error = requireAccess(ref, KEY_QUERY_VALUE)) != ERROR_SUCCESS) return error;
 
   Session session;
@@ -695,3 +754,28 @@ LONG RegSaveKeyA(HKEY key, LPCSTR, const void*) { return privilegedCall(key); }
 LONG RegRestoreKeyA(HKEY key, LPCSTR, DWORD) { return privilegedCall(key); }
 LONG RegLoadKeyA(HKEY key, LPCSTR, LPCSTR) { return privilegedCall(key); }
 LONG RegUnLoadKeyA(HKEY key, LPCSTR) { return privilegedCall(key); }
+
+namespace platform {
+
+void failRegistryCalls(HKEY root, std::string_view path, DWORD count, LONG error) {
+  KeyRef key;
+  if (resolve(root, &key) != ERROR_SUCCESS || !key.predefined) return;
+  const std::lock_guard<std::mutex> hold(faultLock);
+  if (faultRoot != platform::rootGeneration()) faults.clear();
+  faultRoot = platform::rootGeneration();
+  const std::pair<std::int64_t, std::string> where{key.root, foldPath(path)};
+  if (count == 0) {
+    faults.erase(where);
+  } else {
+    faults[where] = Fault{count, error};
+  }
+  anyFault.store(!faults.empty(), std::memory_order_release);
+}
+
+void clearRegistryFaults() {
+  const std::lock_guard<std::mutex> hold(faultLock);
+  faults.clear();
+  anyFault.store(false, std::memory_order_release);
+}
+
+}  // namespace platform

@@ -198,4 +198,17 @@ DWORD importRegistryText(std::string_view text, std::string* message = nullptr);
 DWORD setClassesText(const std::string& path, const char* name, const std::string& value);
 DWORD deleteClassesTree(const std::string& path);
 
+// Fault injection for tests: the next `count` calls of this process on the
+// key `path` under the predefined `root` fail with `error` and change
+// nothing. The calls counted are the ones that name the key: opening or
+// making it (RegOpenKeyExA, RegCreateKeyExA with its whole path) and the
+// value and enumeration calls on a handle of it (RegQueryValueExA,
+// RegSetValueExA, RegDeleteValueA, RegEnumValueA, RegEnumKeyExA). The path
+// compares without case, over one trailing backslash. A new switch for the
+// same key replaces the earlier one; count 0 removes it. The switches end
+// with the root they were set in.
+void failRegistryCalls(HKEY root, std::string_view path, DWORD count, LONG error);
+// Removes every switch.
+void clearRegistryFaults();
+
 }  // namespace platform

@@ -858,3 +858,49 @@ TEST(Locale, TheLocalesAndTheLongDateOrderAreTheRootsSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Registry, TheFaultSwitchFailsTheNextCallsOnItsKeyAndNoOthers) {
+  ScopedKey key;
+  ASSERT_EQ(createKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\Faulty\\Inner", key), ERROR_SUCCESS);
+  ASSERT_EQ(setDword(key, "Kept", 7), ERROR_SUCCESS);
+  // Three calls on the key, whichever kind and by whatever spelling.
+  platform::failRegistryCalls(HKEY_LOCAL_MACHINE, "software\\FAULTY\\inner\\", 3, ERROR_OUTOFMEMORY);
+  EXPECT_EQ(setDword(key, "Lost", 1), static_cast<LONG>(ERROR_OUTOFMEMORY));
+  DWORD value = 0;
+  DWORD size = sizeof value;
+  EXPECT_EQ(RegQueryValueExA(key, "Kept", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size),
+            static_cast<LONG>(ERROR_OUTOFMEMORY));
+  // Another key, its parent included, is not touched.
+  ScopedKey parent;
+  EXPECT_EQ(openKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\Faulty", parent), ERROR_SUCCESS);
+  EXPECT_EQ(setDword(parent, "Other", 2), ERROR_SUCCESS);
+  // Opened through its parent: the same key.
+  ScopedKey again;
+  EXPECT_EQ(openKey(parent, "Inner", again), static_cast<LONG>(ERROR_OUTOFMEMORY));
+  // The three are spent.
+  EXPECT_EQ(openKey(parent, "Inner", again), ERROR_SUCCESS);
+  EXPECT_EQ(queryDword(again, "Kept"), 7u);
+  EXPECT_EQ(queryDword(again, "Lost"), 0xFFFFFFFFu);
+  // A key not made yet fails to be made, and is not made.
+  platform::failRegistryCalls(HKEY_CURRENT_USER, "Software\\New", 1, ERROR_ACCESS_DENIED);
+  ScopedKey made;
+  EXPECT_EQ(createKey(HKEY_CURRENT_USER, "Software\\New", made), static_cast<LONG>(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(openKey(HKEY_CURRENT_USER, "Software\\New", made), static_cast<LONG>(ERROR_FILE_NOT_FOUND));
+  // Cleared, nothing fails.
+  platform::failRegistryCalls(HKEY_LOCAL_MACHINE, "SOFTWARE\\Faulty\\Inner", 5, ERROR_OUTOFMEMORY);
+  platform::clearRegistryFaults();
+  EXPECT_EQ(setDword(key, "Lost", 1), ERROR_SUCCESS);
+  // A switch ends with the root it was set in.
+  platform::failRegistryCalls(HKEY_CURRENT_USER, "Software\\Next", 1, ERROR_ACCESS_DENIED);
+  const std::string first = platform::rootPath();
+  {
+    platform::testing::TempRoot next;
+    ScopedKey other;
+    EXPECT_EQ(createKey(HKEY_CURRENT_USER, "Software\\Next", other), ERROR_SUCCESS);
+  }
+  platform::setRootPath(first);
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include "ui/alerts/AlertLibrary.h"
 #include "ui/alerts/CBidiDlg.h"
 #include "ui/alerts/PSWMainClass.h"
+#include "ui/util/CGUIInkDisplay.h"
 #include "ui/util/CMemDC.h"
 #include "ui/util/UtilityExports.h"
 
@@ -243,6 +244,11 @@ void AlertDialog::OnPaletteChanged(CWnd* changing) {
   RealizePalette(&dc, true);
 }
 
+LRESULT AlertDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  return CDialog::WindowProc(message, wParam, lParam);
+}
+
 BOOL AlertDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
   const AlertLibrary::BusyScope busy;
   const int id = LOWORD(wParam);
@@ -337,6 +343,10 @@ void AlertDialog::Run(AlertAction action, const AlertCommand& command) {
       if (m_callback) m_callback(kCallbackHelpTopic, static_cast<INT>(command.helpContext), 0);
       if (CWnd* control = GetDlgItem(command.control)) control->Invalidate(TRUE);
       break;
+    case AlertAction::ReorderInk:
+      CGUIInkDisplay().LaunchReorderInkApp();
+      if (CWnd* control = GetDlgItem(command.control)) control->Invalidate(TRUE);
+      break;
   }
 }
 
@@ -349,7 +359,7 @@ void AlertDialog::Finish(INT result) {
 
 void AlertDialog::Dismiss(bool tellWhenLast) {
   const PSWCALLBACK callback = m_callback;
-  const bool instructions = m_layout.cancelShowsInstructions && m_nOrigin == 1;
+  const bool instructions = m_layout.cancelShowsInstructions && (m_nOrigin == 1 || m_layout.instructionsForErrorsToo);
   const CString caption = m_caption;
   const DWORD sound = m_dwSound;
   char serial[sizeof m_serialNumber];

@@ -57,6 +57,9 @@ class AlertDialog : public CDialog {
   void OnOK() override;
   void OnCancel() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // A modeless window's messages come through the host's loop: they run
+  // with this library's state, so that its handlers find its resources.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT kind);
   afx_msg void OnDrawItem(int control, LPDRAWITEMSTRUCT item);

@@ -51,6 +51,8 @@ enum class AlertAction {
   // The help file of the library (or the one the options name) at the
   // command's context; the window stays.
   Help,
+  // Starts the ink reorder program; the window stays.
+  ReorderInk,
 };
 
 struct AlertText {
@@ -94,6 +96,7 @@ struct AlertLayout {
   const char* sound = nullptr;  // bare file name; none plays nothing
   INT initialResult = 0;
   bool cancelShowsInstructions = false;  // cancel from an alert runs the cancel-job instructions
+  bool instructionsForErrorsToo = false;  // ... and from an error report as well
   const char* reappearLog = "";          // the trace line of a window leaving to come back
   std::vector<AlertText> texts;
   std::vector<AlertCaption> captions;

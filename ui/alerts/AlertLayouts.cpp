@@ -71,6 +71,7 @@ AlertLayout manualFeed(QzvProduct&) {
   layout.palette = 5013;
   layout.sound = kManualFeedSound;
   layout.cancelShowsInstructions = true;
+  layout.instructionsForErrorsToo = true;
   layout.texts = {{1008, {181}, true}, {1009, {193}}, {1049, {94}}, {5014, {104}, false, true}};
   layout.buttons = {kCancelButton, kContinueButton, kHelpButton};
   layout.pictures = {kBanner, {5000, 5103, 2}, {5061, 5009, 2}};
@@ -285,12 +286,21 @@ AlertLayout printheadThermal(QzvProduct& product) {
   layout.texts = {
       {1018, {22}, true}, {1019, {23, 24}}, {1021, {25}}, {1055, {99}}, {1051, {96}, false, false, pcMaker}};
   layout.captions = {{1, 111}};
-  layout.buttons = {{1, 5013, 5000}, kSecondHelpButton};
-  if (!pcMaker) layout.buttons.push_back(kHelpButton);
+  // The PC makers' editions have no link to the host's printhead topic
+  // (its caption is hidden, its button neither drawn nor reachable), and
+  // their order link starts the reorder program instead of asking the host.
+  AlertButton printheadTopic = kHelpButton;
+  printheadTopic.hidden = pcMaker;
+  layout.buttons = {{1, 5013, 5000}, kSecondHelpButton, printheadTopic};
   layout.pictures = {kCorner, kBanner, {5011, 5009, 0}};
-  layout.commands = {{1, AlertAction::Acknowledge},       {2, AlertAction::Acknowledge},
-                     {1007, AlertAction::HostTopic, 214}, {1051, AlertAction::HostTopic, 214},
-                     {1008, AlertAction::HostTopic, 213}, {1055, AlertAction::HostTopic, 213}};
+  layout.commands = {{1, AlertAction::Acknowledge}, {2, AlertAction::Acknowledge}};
+  if (!pcMaker) {
+    layout.commands.push_back({1007, AlertAction::HostTopic, 214});
+    layout.commands.push_back({1051, AlertAction::HostTopic, 214});
+  }
+  const AlertAction order = pcMaker ? AlertAction::ReorderInk : AlertAction::HostTopic;
+  layout.commands.push_back({1008, order, 213});
+  layout.commands.push_back({1055, order, 213});
   return layout;
 }
 
@@ -524,14 +534,16 @@ AlertLayout InkOutLayout(bool colour, const INKINFO& ink) {
   return layout;
 }
 
-AlertLayout InkLowLayout(int group, LONG level) {
+AlertLayout InkLowLayout(int group, LONG level, const INKINFO& ink) {
   struct Texts {
     UINT heading, nearlyEmpty, low, lower;
     const char* sound;
   };
-  const Texts texts = group == kBlackGroup    ? Texts{81, 174, 85, 171, "qzv_bllo.wav"}
-                      : group == kColourGroup ? Texts{154, 175, 155, 172, "qzv_cllo.wav"}
-                                              : Texts{153, 176, 152, 173, "qzv_phlo.wav"};
+  CGUIInkDisplay cartridges;
+  const bool alternative = cartridges.IsItALTCMY(static_cast<int>(ink.iLogCartID1)) != 0;
+  const Texts texts = group == kBlackGroup                    ? Texts{81, 174, 85, 171, "qzv_bllo.wav"}
+                      : group == kColourGroup && !alternative ? Texts{154, 175, 155, 172, "qzv_cllo.wav"}
+                                                              : Texts{153, 176, 152, 173, "qzv_phlo.wav"};
   AlertLayout layout;
   layout.name = "CInkLowDlg";
   layout.templateId = 1006;

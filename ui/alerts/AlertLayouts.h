@@ -53,7 +53,9 @@ inline constexpr int kPhotoGroup = 8;
 // photo one, worded by the logical cartridge ids of `ink`.
 AlertLayout InkOutLayout(bool colour, const INKINFO& ink);
 
-// The ink-low window of a group at `level` percent.
-AlertLayout InkLowLayout(int group, LONG level);
+// The ink-low window of a group at `level` percent; the colour group of an
+// alternative three-colour cartridge (the first logical id of `ink`) is
+// worded and sounds as the photo group.
+AlertLayout InkLowLayout(int group, LONG level, const INKINFO& ink);
 
 }  // namespace alerts

@@ -23,6 +23,11 @@ class AlertLibrary {
 
   CSpy& Spy() { return m_spy; }
   QzvProduct& Product() { return m_product; }
+  // An option's text; empty when the edition lacks the option.
+  CString OptionText(const char* name) {
+    CString value;
+    return m_product.GetSetting(value, name, "");
+  }
   ActivityTracker& Tracker() { return m_tracker; }
   PSWMainClass& Dispatcher() { return *m_dispatcher; }
 

@@ -772,10 +772,21 @@ TEST_F(AlertLibraryTest, TheCornerNoticeSitsInTheLowerRightCornerOfTheWorkArea) 
 // (the help link only where the PC maker's warning is off), and close or
 // Escape end it without a callback of its own.
 TEST_F(AlertLibraryTest, ThePrintheadThermalWindowAsksTheHostForItsTopicsAndClosesQuietly) {
+  // The PC makers' editions start the reorder program from the order link.
+  char buffer[MAX_PATH] = {};
+  ASSERT_NE(GetSystemDirectoryA(buffer, sizeof buffer), 0u);
+  const std::string reorder = std::string(buffer) + "\\Status\\pnqtdiro.exe";
+  CreateDirectoryA((std::string(buffer) + "\\Status").c_str(), nullptr);
+  ASSERT_TRUE(platform::testing::writeText(reorder, "x"));
+  ASSERT_TRUE(
+      platform::registerProgram("pnqtdiro.exe", platform::testing::programFolder() + "/postinstall_program_double"));
   for (const DWORD pcMaker : {0u, 1u}) {
     for (const bool escape : {false, true}) {
-      ui::testing::OptionLibrary options("pnqtjswr.dll",
-                                         {ui::testing::number("IDO_ORNA_INKLOW_WARNING_OPTION", pcMaker)});
+      ui::testing::OptionLibrary options(
+          "pnqtjswr.dll",
+          {ui::testing::number("IDO_ORNA_INKLOW_WARNING_OPTION", pcMaker),
+           ui::testing::text("IDO_XKU_EXECUTABLENAME_WIN2000_PATH", "Status\\"),
+           ui::testing::text("IDO_DIRO_NT", "pnqtdiro.exe"), ui::testing::text("IDO_PRINTER_MODEL", "Nuvela K470")});
       const std::string name = std::to_string(pcMaker) + (escape ? " escape" : " close");
       error({0, 0, 0x08, 0, 0});
       HWND window = alertWindow();
@@ -783,16 +794,29 @@ TEST_F(AlertLibraryTest, ThePrintheadThermalWindowAsksTheHostForItsTopicsAndClos
       EXPECT_EQ(textOf(window, 1018), "The printhead is too hot") << name;
       EXPECT_EQ(textOf(window, 1), "Close") << name;
       EXPECT_EQ(ui.isVisible(ui.child(window, 1051)), pcMaker == 0) << name;
+      // No blank square where the printhead topic's button would be.
+      EXPECT_EQ(ui.isVisible(ui.child(window, 1007)), pcMaker == 0) << name;
       std::size_t before = host.calls().size();
-      ASSERT_TRUE(ui.click(ui.child(window, 1008))) << name;
-      ASSERT_TRUE(host.waitForCalls(before + 1)) << name;
-      EXPECT_EQ(host.calls()[before].code, 1) << name;
-      EXPECT_EQ(host.calls()[before].value1, 213) << name;
       if (pcMaker == 0) {
+        ASSERT_TRUE(ui.click(ui.child(window, 1008))) << name;
+        ASSERT_TRUE(host.waitForCalls(before + 1)) << name;
+        EXPECT_EQ(host.calls()[before].code, 1) << name;
+        EXPECT_EQ(host.calls()[before].value1, 213) << name;
         before = host.calls().size();
         ASSERT_TRUE(ui.click(ui.child(window, 1007))) << name;
         ASSERT_TRUE(host.waitForCalls(before + 1)) << name;
         EXPECT_EQ(host.calls()[before].value1, 214) << name;
+      } else {
+        std::remove((platform::rootPath() + "/program-runs.log").c_str());
+        HANDLE runs = CreateSemaphoreA(nullptr, 0, 100, "PostInstallProgramRuns");
+        ASSERT_TRUE(ui.click(ui.child(window, 1008))) << name;
+        EXPECT_EQ(WaitForSingleObject(runs, 10000), WAIT_OBJECT_0) << name;
+        CloseHandle(runs);
+        std::ifstream log(platform::rootPath() + "/program-runs.log");
+        std::string line;
+        std::getline(log, line);
+        EXPECT_EQ(line.rfind(reorder + "\t", 0), 0u) << line;
+        EXPECT_EQ(host.calls().size(), before) << name;
       }
       before = host.calls().size();
       if (escape) ASSERT_TRUE(ui.pressKey(window, VK_ESCAPE)) << name;
@@ -1030,6 +1054,44 @@ TEST_F(AlertLibraryTest, TheManualFeedWindowComesBackForAnAlertAndEndsForAnError
   EXPECT_EQ(host.calls().size(), before);
 }
 
+// Cancelling a paper-out alert, or a manual-feed window from an alert or an
+// error report, shows how to cancel the job at the printer: the windows
+// are modeless, so their cancel runs from the host's loop.
+TEST_F(AlertLibraryTest, CancellingAPaperAlertShowsHowToCancelTheJobAtThePrinter) {
+  struct {
+    const char* name;
+    std::vector<BYTE> bytes;
+    bool isError;
+  } const cases[] = {
+      {"paper out alert", {0x80, 0x01}, false},
+      {"manual feed alert", {0x80, 0x04}, false},
+      {"manual feed from a cache error", {0, 0, 0x20, 0, 0}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.isError) {
+      EXPECT_EQ(error(c.bytes), 0);
+    } else {
+      alert(c.bytes);
+    }
+    HWND window = alertWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(ui.click(ui.child(window, 2)));
+    ASSERT_TRUE(ui.waitUntilGone(window));
+    HWND help = nullptr;
+    ui.waitUntil([&] {
+      for (HWND top : ui.topLevelWindows())
+        if (ui.text(top) == kCaption && ui.isVisible(top) && ui.child(top, 1039)) help = top;
+      return help != nullptr;
+    });
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(textOf(help, 1039), "How to cancel the print job");
+    ASSERT_TRUE(ui.click(ui.child(help, 1)));
+    EXPECT_TRUE(ui.waitUntilGone(help));
+    EXPECT_EQ(query(), 0);
+  }
+}
+
 TEST_F(AlertLibraryTest, AFullSerialNumberIsCutToFitAndTheHostsRecordsAreNotKept) {
   std::memset(port.SerialNumber, 'S', sizeof port.SerialNumber);
   EXPECT_EQ(alert({0x80, 0x02}), 0);
@@ -1129,6 +1191,41 @@ TEST_F(AlertLibraryTest, InkLowIsShownOncePerStepAndAnEmptyCartridgeAsInkOutWher
     if (ui.text(window) == kCaption && ui.isVisible(window)) headings.push_back(textOf(window, 1014));
   std::sort(headings.begin(), headings.end());
   EXPECT_EQ(headings, (std::vector<std::string>{"Black ink is low", "Colour ink is low", "Photo ink is low"}));
+}
+
+// A colour cartridge of the alternative three-colour kind: its ink-low
+// window has the photo group's wording and sound.
+TEST_F(AlertLibraryTest, TheAlternativeColourCartridgesInkLowHasThePhotoWordingAndSound) {
+  ui::testing::OptionLibrary options("pnqtjswr.dll", {ui::testing::number("IDO_ORNA_INKLOW_WARNING_OPTION", 0)});
+  struct {
+    DWORD colourId;
+    const char* heading;
+    const char* sound;
+  } const cases[] = {{80, "Colour ink is low", "qzv_cllo.wav"}, {128, "Photo ink is low", "qzv_phlo.wav"}};
+  CRegistry registry;
+  registry.SetFriendlyName(kPrinter);
+  DWORD disposition = 0;
+  registry.Create(disposition, nullptr, "XKU", 0, KEY_READ | KEY_WRITE, nullptr);
+  const DWORD soundOn = 1;
+  registry.Write("Sound", reinterpret_cast<const BYTE*>(&soundOn), sizeof soundOn, REG_DWORD);
+  registry.Close();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.colourId);
+    ink = INKINFO{};
+    ink.InkPercent1 = ink.InkPercent2 = ink.InkPercent3 = ink.InkPercent4 = 100;
+    error({0, 0, 0, 0, 0});
+    ink.iLogCartID1 = c.colourId;
+    ink.InkPercent2 = ink.InkPercent3 = ink.InkPercent4 = 20;
+    const std::size_t before = soundFilesPlayed().size();
+    EXPECT_EQ(error({0x04, 0, 0, 0, 0}), 1);
+    HWND window = alertWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(textOf(window, 1014), c.heading);
+    const auto played = soundFilesPlayed();
+    EXPECT_EQ(std::vector<std::string>(played.begin() + static_cast<long>(before), played.end()),
+              std::vector<std::string>{c.sound});
+    EXPECT_EQ(terminate(), 1);
+  }
 }
 
 // The colour a control shows at (x, y) of its client area, as it paints

@@ -30,12 +30,6 @@ LONG least(std::initializer_list<LONG> levels) {
   return result;
 }
 
-CString option(const char* name) {
-  CString value;
-  AlertLibrary::Instance().Product().GetSetting(name, value);
-  return value;
-}
-
 // Writes DWORDs under the printer's sub key; a failure is logged and the
 // call goes on.
 void writePrinterValues(const CString& printer, LPCSTR subkey,
@@ -165,9 +159,9 @@ BOOL CLowInkWarningDlg::OnInitDialog() {
 
   // The ordering telephone number of the user's locale, from the driver's
   // INI file.
-  SetDlgItemText(1052,
-                 SuppliesPhoneNumber(option("IDO_PHONENUMBER_INIFILE_NAME"), option("IDO_PHONENUMBER_SECTION_NAME"),
-                                     option("IDO_PHONENNUMBER_DEFAULT_KEY_NAME")));
+  SetDlgItemText(1052, SuppliesPhoneNumber(AlertLibrary::Instance().OptionText("IDO_PHONENUMBER_INIFILE_NAME"),
+                                           AlertLibrary::Instance().OptionText("IDO_PHONENUMBER_SECTION_NAME"),
+                                           AlertLibrary::Instance().OptionText("IDO_PHONENNUMBER_DEFAULT_KEY_NAME")));
   CheckDlgButton(kAlreadyOrdered, BST_UNCHECKED);
   Place();
   if (m_nGroup == kBlackGroup || m_nGroup == kColourGroup) {
@@ -231,17 +225,18 @@ BOOL CLowInkWarningDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void CLowInkWarningDlg::OnCancel() {
   const DWORD ordered = IsDlgButtonChecked(kAlreadyOrdered) == BST_CHECKED ? 1 : 0;
-  writePrinterValues(m_printer, "PSW", {{option("IDO_KEY_NAME_CART_ALREADY_ORDERED"), ordered}});
+  writePrinterValues(m_printer, "PSW",
+                     {{AlertLibrary::Instance().OptionText("IDO_KEY_NAME_CART_ALREADY_ORDERED"), ordered}});
   const LONG level = WarningLevel(m_ink, m_nGroup);
   if (m_levels.known && level >= 0) {
     if (level <= m_levels.warning1 && level > m_levels.warning2) {
       writePrinterValues(m_printer, "PSW",
-                         {{option("IDO_KEY_NAME_WARNING1_ALREADY_OCCURED_BLACK"), 1},
-                          {option("IDO_KEY_NAME_WARNING1_ALREADY_OCCURED_COLOR"), 1}});
+                         {{AlertLibrary::Instance().OptionText("IDO_KEY_NAME_WARNING1_ALREADY_OCCURED_BLACK"), 1},
+                          {AlertLibrary::Instance().OptionText("IDO_KEY_NAME_WARNING1_ALREADY_OCCURED_COLOR"), 1}});
     } else if (level <= m_levels.warning2 && level > m_levels.alert) {
       writePrinterValues(m_printer, "PSW",
-                         {{option("IDO_KEY_NAME_WARNING2_ALREADY_OCCURED_BALCK"), 1},
-                          {option("IDO_KEY_NAME_WARNING2_ALREADY_OCCURED_COLOR"), 1}});
+                         {{AlertLibrary::Instance().OptionText("IDO_KEY_NAME_WARNING2_ALREADY_OCCURED_BALCK"), 1},
+                          {AlertLibrary::Instance().OptionText("IDO_KEY_NAME_WARNING2_ALREADY_OCCURED_COLOR"), 1}});
     }
   }
   ReleaseMutex();

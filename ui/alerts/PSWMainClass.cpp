@@ -682,7 +682,7 @@ void PSWMainClass::ShowInkLow(Slot slot, int group, LONG level, const char* name
   Log(name);
   Drop(slot);
   auto& held = m_slots[static_cast<int>(slot)];
-  held = std::make_unique<AlertDialog>(InkLowLayout(group, level));
+  held = std::make_unique<AlertDialog>(InkLowLayout(group, level, m_ink));
   held->SetInk(m_ink);
   held->DisplayAlert(m_caption, m_callback, &m_port, m_dwSound);
   if (!held->IsDisplayed()) return;
@@ -740,16 +740,6 @@ void PSWMainClass::InkLow() {
   }
 }
 
-namespace {
-
-CString optionText(const char* name) {
-  CString value;
-  AlertLibrary::Instance().Product().GetSetting(name, value);
-  return value;
-}
-
-}  // namespace
-
 void PSWMainClass::ResetLowInkWarningState() {
   const INKINFO& ink = m_ink;
   const LONG colour = groupLevel({ink.InkPercent2, ink.InkPercent3, ink.InkPercent4});
@@ -785,7 +775,7 @@ void PSWMainClass::ResetLowInkWarningState() {
            {"IDO_KEY_NAME_CART_ALREADY_ORDERED", "IDO_KEY_NAME_WARNING1_ALREADY_OCCURED_BLACK",
             "IDO_KEY_NAME_WARNING2_ALREADY_OCCURED_BALCK", "IDO_KEY_NAME_WARNING1_ALREADY_OCCURED_COLOR",
             "IDO_KEY_NAME_WARNING2_ALREADY_OCCURED_COLOR"}) {
-        const CString name = optionText(option);
+        const CString name = AlertLibrary::Instance().OptionText(option);
         if (!name.IsEmpty()) m_registry.Write(name, reinterpret_cast<const BYTE*>(&zero), sizeof zero, REG_DWORD);
       }
     }
@@ -823,15 +813,15 @@ BOOL PSWMainClass::CheckThresholds(int group) {
   CSpy& spy = AlertLibrary::Instance().Spy();
   const SupplyLevels levels = ReadSupplyLevels();
   BOOL result = FALSE;
-  const DWORD ordered = ReadFlag(optionText("IDO_KEY_NAME_CART_ALREADY_ORDERED"));
+  const DWORD ordered = ReadFlag(AlertLibrary::Instance().OptionText("IDO_KEY_NAME_CART_ALREADY_ORDERED"));
   Log("Cart Already Ordered key value (below)");
   spy.OutputData(ordered);
   // Without the PC maker's levels there is nothing to warn against.
   if (levels.known && !ordered) {
-    const bool warned1 = ReadFlag(optionText("IDO_KEY_NAME_WARNING1_ALREADY_OCCURED_BLACK")) ||
-                         ReadFlag(optionText("IDO_KEY_NAME_WARNING1_ALREADY_OCCURED_COLOR"));
-    const bool warned2 = ReadFlag(optionText("IDO_KEY_NAME_WARNING2_ALREADY_OCCURED_BALCK")) ||
-                         ReadFlag(optionText("IDO_KEY_NAME_WARNING2_ALREADY_OCCURED_COLOR"));
+    const bool warned1 = ReadFlag(AlertLibrary::Instance().OptionText("IDO_KEY_NAME_WARNING1_ALREADY_OCCURED_BLACK")) ||
+                         ReadFlag(AlertLibrary::Instance().OptionText("IDO_KEY_NAME_WARNING1_ALREADY_OCCURED_COLOR"));
+    const bool warned2 = ReadFlag(AlertLibrary::Instance().OptionText("IDO_KEY_NAME_WARNING2_ALREADY_OCCURED_BALCK")) ||
+                         ReadFlag(AlertLibrary::Instance().OptionText("IDO_KEY_NAME_WARNING2_ALREADY_OCCURED_COLOR"));
     const LONG black = m_ink.InkPercent1;
     const LONG colour = WarningLevel(m_ink, kColourGroup);
     const LONG photo = WarningLevel(m_ink, kPhotoGroup);

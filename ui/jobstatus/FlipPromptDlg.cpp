@@ -111,6 +111,8 @@ void FlipPromptDlg::OnCancel() {
 void FlipPromptDlg::DrawPictures(CDC* dc) {
   m_Banner.DrawBmp(dc);
   m_PictureA.DrawBmp(dc);
+  // The sheet as it lies after the turn, in the right column.
+  m_PictureB.DrawBmp(dc);
   m_CloseButton.DrawButton(dc);
 }
 

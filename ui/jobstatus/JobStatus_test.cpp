@@ -19,6 +19,7 @@
 #include "ui/util/CRegistry.h"
 #include "ui/util/CRegistryException.h"
 #include "ui/util/HostRecords.h"
+#include "ui/util/testing/Surface.h"
 
 #include <gtest/gtest.h>
 
@@ -910,6 +911,35 @@ TEST_F(JobStatusTest, PromptCodesWithoutAPromptShowOnlyTheirErrorOrNothing) {
     finishPrompt();
   }
   EXPECT_TRUE(host.calls().empty());
+}
+
+// Both flip prompts show the sheet in their right column (picture B),
+// beside the instructions.
+TEST_F(JobStatusTest, BothFlipPromptsShowTheSheetInTheirRightColumn) {
+  ASSERT_EQ(init(), 1);
+  for (INT code : {4, 5}) {
+    SCOPED_TRACE(code);
+    promptInBackground(code);
+    HWND prompt = ui.waitFor(Query::ofText("Two-sided printing"));
+    ASSERT_NE(prompt, nullptr);
+    HWND column = ui.find(Query().in(prompt).withId(2032).includingHidden());
+    ASSERT_NE(column, nullptr);
+    RECT place{};
+    GetWindowRect(column, &place);
+    RECT frame{};
+    GetWindowRect(prompt, &frame);
+    int drawn = 0;
+    for (int i = 1; i < 8; ++i)
+      for (int j = 1; j < 8; ++j) {
+        const COLORREF seen =
+            ui::util::testing::windowPixel(prompt, place.left - frame.left + (place.right - place.left) * i / 8,
+                                           place.top - frame.top + (place.bottom - place.top) * j / 8);
+        if (seen != RGB(255, 255, 255)) ++drawn;
+      }
+    EXPECT_GT(drawn, 0);
+    ASSERT_TRUE(ui.click(ui.child(prompt, IDCANCEL)));
+    finishPrompt();
+  }
 }
 
 TEST_F(JobStatusTest, GalleryOfTheProgressWindowInEachSkinAndOfThePrompts) {

@@ -107,6 +107,12 @@ class DirTreeTest : public ::testing::Test {
     tree.SendMessage(TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&read));
     return {read.iImage, read.iSelectedImage};
   }
+  // Waits until the window's thread has finished what it was doing (its
+  // handler of a drop, a paste or a menu), by a message it handles next.
+  static bool handled(HWND window) {
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result) != 0;
+  }
   // Runs this thread's loop while `drive` acts from another thread as a
   // person would; the loop ends when it is done.
   void driveWhileLooping(const std::function<void(UiDriver&)>& drive) {
@@ -275,7 +281,8 @@ TEST_F(DirTreeTest, FilesDroppedOnAFolderAreCopiedThereAfterAskingBeforeAnOverwr
       ASSERT_TRUE(ui.answerMessageBox(box, answer));
       ASSERT_TRUE(ui.waitUntilGone(box));
       if (answer == IDNO) {
-        EXPECT_TRUE(ui.waitUntil([] { return contentOf("C:\\Data\\zeta\\new.txt") == "new"; }));
+        ASSERT_TRUE(handled(window));
+        EXPECT_EQ(contentOf("C:\\Data\\zeta\\new.txt"), "new");
         EXPECT_EQ(contentOf("C:\\Data\\zeta\\taken.txt"), "kept");
         DeleteFileA("C:\\Data\\zeta\\new.txt");
       }
@@ -351,7 +358,8 @@ TEST_F(DirTreeTest, ARightClickedFolderOffersOnlyPasteWhichCopiesTheCopiedFilesT
     ASSERT_NE(menu, nullptr);
     shown.push_back(ui.menuItems(menu));
     ASSERT_TRUE(ui.chooseMenuItem(menu, 27));
-    EXPECT_TRUE(ui.waitUntil([] { return contentOf("C:\\Data\\zeta\\new.txt") == "new"; }));
+    ASSERT_TRUE(handled(window));
+    EXPECT_EQ(contentOf("C:\\Data\\zeta\\new.txt"), "new");
     // A file has no Paste: its menu is empty, and Escape closes it.
     ASSERT_TRUE(ui.rightClickAt(window, onNotes));
     menu = ui.waitForMenu();
@@ -365,7 +373,8 @@ TEST_F(DirTreeTest, ARightClickedFolderOffersOnlyPasteWhichCopiesTheCopiedFilesT
     ASSERT_NE(menu, nullptr);
     shown.push_back(ui.menuItems(menu));
     EXPECT_TRUE(ui.closeMenus(menu));
-    EXPECT_TRUE(ui.waitUntil([&] { return owner.menuAnswers.size() == 3; }));
+    ASSERT_TRUE(handled(window));
+    EXPECT_EQ(owner.menuAnswers.size(), 3u);
   });
   EXPECT_EQ(shown, (std::vector<std::vector<std::string>>{{"&Paste"}, {}, {}}));
   EXPECT_EQ(owner.menuAnswers, (std::vector<BOOL>{TRUE, TRUE, TRUE}));

@@ -43,6 +43,12 @@ CRegistry& CRegistry::operator=(const CRegistry& other) {
 
 CRegistry::~CRegistry() { Close(); }
 
+CString CRegistry::PrinterKeyName(const CString& printerName) {
+  CString name = printerName;
+  name.Replace('\\', ',');
+  return name;
+}
+
 CRegistry::OSVersion CRegistry::GetOSVer() {
   OSVERSIONINFOA info{};
   info.dwOSVersionInfoSize = sizeof info;
@@ -138,7 +144,7 @@ void CRegistry::SetWinNTKey(LPCSTR subkey) {
     found = RegQueryValueExA(printer, "OriginalFriendlyName", nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size) ==
             ERROR_SUCCESS;
     RegCloseKey(printer);
-    if (found) original = CString(text, static_cast<int>(strnlen(text, size)));
+    if (found) original = PrinterKeyName(CString(text, static_cast<int>(strnlen(text, size))));
   }
   if (found) {
     m_hRootKey = HKEY_LOCAL_MACHINE;
@@ -160,6 +166,7 @@ void CRegistry::Create(DWORD& disposition, HKEY root, LPCSTR subkey, DWORD optio
     // The machine's key is not the user's to write: keep the user's own.
     m_hRootKey = HKEY_CURRENT_USER;
     result = RegCreateKeyExA(m_hRootKey, m_strSubkey, 0, nullptr, options, access, nullptr, &key, &disposition);
+    m_bUserCopy = result == ERROR_SUCCESS;
   }
   Check(result);
   m_hKey = key;
@@ -176,6 +183,7 @@ BOOL CRegistry::Open(HKEY root, LPCSTR subkey, DWORD options, DWORD access) {
     result = RegOpenKeyExA(HKEY_CURRENT_USER, m_strSubkey, options, access, &key);
     if (result == ERROR_SUCCESS) {
       m_hRootKey = HKEY_CURRENT_USER;
+      m_bUserCopy = true;
     } else {
       result = RegOpenKeyExA(HKEY_LOCAL_MACHINE, m_strSubkey, options, KEY_READ, &key);
     }
@@ -195,6 +203,7 @@ void CRegistry::Close() {
   m_lLastResult = RegCloseKey(m_hKey);
   m_hKey = nullptr;
   m_bOpen = FALSE;
+  m_bUserCopy = false;
 }
 
 void CRegistry::Check(LONG result) {
@@ -232,7 +241,18 @@ void CRegistry::Write(LPCSTR name, const BYTE* data, DWORD size, DWORD type) {
 
 void CRegistry::Read(BYTE* data, DWORD* size, DWORD* type, LPCSTR name) {
   RequireOpen();
-  Check(RegQueryValueExA(m_hKey, name, nullptr, type, data, size));
+  const DWORD room = size ? *size : 0;
+  LONG result = RegQueryValueExA(m_hKey, name, nullptr, type, data, size);
+  if (result == static_cast<LONG>(ERROR_FILE_NOT_FOUND) && m_bUserCopy) {
+    // What the user has not set himself is the machine's.
+    HKEY machine = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, m_strSubkey, 0, KEY_READ, &machine) == ERROR_SUCCESS) {
+      if (size) *size = room;
+      result = RegQueryValueExA(machine, name, nullptr, type, data, size);
+      RegCloseKey(machine);
+    }
+  }
+  Check(result);
 }
 
 BOOL CRegistry::EnumValue(DWORD index, LPSTR name, DWORD* nameSize, DWORD* type, BYTE* data, DWORD* dataSize) {

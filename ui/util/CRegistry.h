@@ -11,7 +11,13 @@
 // opened to every account. A user without the right to write the machine's
 // keys keeps per-user settings: when a machine key cannot be made or opened
 // for writing (ERROR_ACCESS_DENIED), the same path under HKEY_CURRENT_USER
-// is used, and Open falls back to reading the machine key.
+// is used, and Open falls back to reading the machine key. A value that the
+// user's copy lacks is read from the machine's key, so such a user still
+// sees the machine-wide settings.
+//
+// Printer names enter key paths with their separators mapped ("\\server\p"
+// is ",,server,p"), as the system names printer connections: a separator
+// would walk into other keys.
 #pragma once
 
 #include "platform/classlib/classlib.h"
@@ -42,7 +48,9 @@ class CRegistry {
   virtual ~CRegistry();
 
   void InitMode(DWORD mode) { m_dwMode = mode; }
-  void SetFriendlyName(CString name) { m_strFriendlyName = name; }
+  void SetFriendlyName(CString name) { m_strFriendlyName = PrinterKeyName(name); }
+  // The printer's name as it stands in a registry path.
+  static CString PrinterKeyName(const CString& printerName);
   static OSVersion GetOSVer();
   static OSVersion GetOSPlatform();
   // Keys inherit their parent's access: there is no descriptor to build.
@@ -84,6 +92,8 @@ class CRegistry {
   void RequireOpen();
 
   BOOL m_bOpen = FALSE;
+  // The open key is the user's copy of a machine key he may not write.
+  bool m_bUserCopy = false;
   HKEY m_hKey = nullptr;
   LONG m_lLastResult = ERROR_SUCCESS;
   CString m_strSettingsRoot;

@@ -21,6 +21,9 @@ TEST(CRegistryTest, KeysArePlacedByModePrinterAndSystem) {
   OptionLibrary options("pnqtjswr.dll", {text("IDO_OEM_INKJET_IDENT", "SOFTWARE\\Nuvela"), text("IDO_MODEL", "K470")});
   setText(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\New Name\\PrinterDriverData",
           "OriginalFriendlyName", "Old Name");
+  // A printer connection, stored under the name the spooler gave it.
+  setText(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\,,host,Desk\\PrinterDriverData",
+          "OriginalFriendlyName", "\\\\host\\Desk");
   struct {
     const char* os;
     DWORD mode;
@@ -39,6 +42,11 @@ TEST(CRegistryTest, KeysArePlacedByModePrinterAndSystem) {
       {"xp", 1, "Plain", "PrinterDriverData", HKEY_CURRENT_USER, "Printers\\Plain\\GUI\\PrinterDriverData"},
       {"nt4", 1, "Plain", "JSW", HKEY_CURRENT_USER, "Printers\\Plain\\GUI\\JSW"},
       {"xp", 2, "", "AIO", HKEY_LOCAL_MACHINE, "SOFTWARE\\Nuvela\\K470\\AIO"},
+      // Separators of a printer's name never walk into other keys.
+      {"98", 1, "\\\\host\\Desk", "PSW", HKEY_LOCAL_MACHINE,
+       "System\\CurrentControlSet\\control\\Print\\Printers\\,,host,Desk\\GUI\\PSW"},
+      {"xp", 1, "\\\\host\\Desk", "PSW", HKEY_LOCAL_MACHINE, "SOFTWARE\\Nuvela\\IJPrtSettings\\,,host,Desk\\GUI\\PSW"},
+      {"xp", 1, "\\\\host\\Other", "JSW", HKEY_CURRENT_USER, "Printers\\,,host,Other\\GUI\\JSW"},
       {"98", 2, "", "AIO", HKEY_LOCAL_MACHINE, "SOFTWARE\\Nuvela\\K470\\AIO"},
   };
   for (const auto& c : cases) {
@@ -85,6 +93,40 @@ TEST(CRegistryTest, AUserWithoutAdministratorRightsKeepsSettingsOfHisOwn) {
   size = sizeof value;
   registry.Read(reinterpret_cast<BYTE*>(value), &size, &type, "Skin");
   EXPECT_STREQ(value, "mine");
+}
+
+TEST(CRegistryTest, AUserWithoutAdministratorRightsSeesTheMachinesValuesHeHasNotSet) {
+  platform::setRootSetting("os", "xp");
+  OptionLibrary options("pnqtjswr.dll", {text("IDO_OEM_INKJET_IDENT", "SOFTWARE\\Nuvela")});
+  setText(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\Office\\PrinterDriverData",
+          "OriginalFriendlyName", "Office");
+  setText(HKEY_LOCAL_MACHINE, "SOFTWARE\\Nuvela\\IJPrtSettings\\Office\\GUI\\PSW", "Skin", "machine");
+  setText(HKEY_LOCAL_MACHINE, "SOFTWARE\\Nuvela\\IJPrtSettings\\Office\\GUI\\PSW", "Sound", "bell");
+  platform::setRootSetting("administrator", "0");
+  CRegistry registry;
+  registry.SetFriendlyName("Office");
+  // The libraries read through Create with full access: the user's copy.
+  DWORD disposition = 0;
+  registry.Create(disposition, nullptr, "PSW", 0, KEY_ALL_ACCESS);
+  ASSERT_EQ(registry.GetRootKey(), HKEY_CURRENT_USER);
+  registry.Write("Skin", reinterpret_cast<const BYTE*>("mine"), 5, REG_SZ);
+  char value[32] = {};
+  DWORD size = sizeof value;
+  registry.Read(reinterpret_cast<BYTE*>(value), &size, nullptr, "Sound");
+  EXPECT_STREQ(value, "bell");
+  EXPECT_EQ(size, 5u);
+  size = sizeof value;
+  registry.Read(reinterpret_cast<BYTE*>(value), &size, nullptr, "Skin");
+  EXPECT_STREQ(value, "mine");
+  // A value neither has is still missing.
+  size = sizeof value;
+  try {
+    registry.Read(reinterpret_cast<BYTE*>(value), &size, nullptr, "Nothing");
+    ADD_FAILURE() << "read a value nobody set";
+  } catch (CRegistryException* error) {
+    EXPECT_EQ(error->m_lError, static_cast<LONG>(ERROR_FILE_NOT_FOUND));
+    error->Delete();
+  }
 }
 
 TEST(CRegistryTest, FailuresAreThrownWithTheirNumberAndOpenAndCloseNeverThrow) {

@@ -44,11 +44,22 @@ QzvProduct::~QzvProduct() {
 }
 
 CString QzvProduct::GetSetting(LPCSTR name, CString& value) {
+  LookUpText(name, value, kMissingText);
+  return value;
+}
+
+CString QzvProduct::GetSetting(CString& value, LPCSTR name, LPCSTR defaultText) {
+  LookUpText(name, value, defaultText ? defaultText : "");
+  return value;
+}
+
+bool QzvProduct::LookUpText(LPCSTR name, CString& value, LPCSTR missing) {
   value.Empty();
   m_strSetting = name ? name : "";
   TranslateSetting();
   CString prefix;
   DWORD cartridge = 0;
+  bool found = true;
   if (PreloadSetting(cartridge)) {
     // The installed cartridge named by the preload file is the answer.
     value.Format("%X", cartridge);
@@ -60,13 +71,21 @@ CString QzvProduct::GetSetting(LPCSTR name, CString& value) {
       m_bFromConfigDLL = FALSE;
       const BYTE* data = nullptr;
       DWORD size = 0;
-      value = LoadSetting(data, size) ? TextOf(data, size) : CString(kMissingText);
+      found = LoadSetting(data, size);
+      value = found ? TextOf(data, size) : CString(missing);
     }
-    TranslateResourceValue(value);
+    if (found) TranslateResourceValue(value);
     prefix = m_bFromConfigDLL ? "CFG DLL---->" : "JSWR DLL---->";
   }
+  if (!found) WarnMissing(name);
   m_Spy.OutputData(prefix + (name ? name : "") + "---->" + value);
-  return value;
+  return found;
+}
+
+void QzvProduct::WarnMissing(LPCSTR name) {
+  CString line;
+  line.Format("!Warning! %s => Setting not found", name ? name : "");
+  m_Spy.OutputData(line);
 }
 
 DWORD QzvProduct::GetSetting(LPCSTR name, DWORD& value) {
@@ -85,7 +104,11 @@ DWORD QzvProduct::GetSetting(LPCSTR name, DWORD& value) {
     m_bFromConfigDLL = FALSE;
     const BYTE* data = nullptr;
     DWORD size = 0;
-    if (LoadSetting(data, size)) value = ConvertSetting(data, size);
+    if (LoadSetting(data, size)) {
+      value = ConvertSetting(data, size);
+    } else {
+      WarnMissing(name);
+    }
     prefix = "JSWR DLL---->";
   }
   CString line;
@@ -198,9 +221,7 @@ BOOL QzvProduct::GetConfigDLLFileName() {
   if (found) {
     m_strConfigDLL = TextOf(data, size);
   } else {
-    CString line;
-    line.Format("!Warning! %s => Setting not found", "IDO_CONFIG_DLL");
-    m_Spy.OutputData(line);
+    WarnMissing("IDO_CONFIG_DLL");
   }
   m_strSetting = option;
   return found;

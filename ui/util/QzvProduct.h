@@ -5,7 +5,8 @@
 // edition's configuration library that "IDO_CONFIG_DLL" names. No answer is
 // cached: each question reads the resources again; only the configuration
 // library, once an override needed it, stays loaded for the object's life.
-// A missing option reads as the text "ERROR" or the number 0.
+// A missing option reads as the text "ERROR" (or the caller's default) or the
+// number 0, and leaves a warning line in the debug log.
 //
 // Resources are read within their size: a number of fewer than four bytes
 // takes the bytes it has, a text without its zero ends at the resource's end.
@@ -28,11 +29,17 @@ class QzvProduct : public CObject {
 
   CString GetSetting(LPCSTR name, CString& value);
   DWORD GetSetting(LPCSTR name, DWORD& value);
+  // The option's text, or `defaultText` when the edition lacks the option.
+  CString GetSetting(CString& value, LPCSTR name, LPCSTR defaultText);
   // Byte-for-byte comparison of the option's text.
   BOOL CompareSetting(LPCSTR name, CString text);
   BOOL CompareSetting(LPCSTR name, DWORD number);
 
  private:
+  // The text lookup; false when the edition lacks the option (the value is
+  // then `missing`).
+  bool LookUpText(LPCSTR name, CString& value, LPCSTR missing);
+  void WarnMissing(LPCSTR name);
   void TranslateSetting();
   void TranslateDebugMsg();
   void TranslateContactFileName();

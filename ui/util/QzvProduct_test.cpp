@@ -65,6 +65,33 @@ TEST(QzvProductTest, TextAndNumberOptionsComeFromTheOptionLibraryOrTheirOverride
   EXPECT_FALSE(product.CompareSetting("IDO_TITLE", CString("nuvela k470")));
 }
 
+TEST(QzvProductTest, AMissingOptionGivesTheCallersDefaultAndAWarningLine) {
+  // The debug log on, to a file.
+  HKEY key = nullptr;
+  ASSERT_EQ(
+      RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\CORVEXA", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+      ERROR_SUCCESS);
+  const DWORD on = 1;
+  RegSetValueExA(key, "GUILOG", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&on), sizeof on);
+  RegCloseKey(key);
+  OptionLibrary options("pnqtjswr.dll", {text("IDO_TITLE", "Nuvela K470"), text("IDO_EMPTY", "")});
+  QzvProduct product;
+  CString value = "stale";
+  EXPECT_EQ(product.GetSetting(value, "IDO_MISSING", ""), CString(""));
+  EXPECT_EQ(value, CString(""));
+  EXPECT_EQ(product.GetSetting(value, "IDO_MISSING", "fallback"), CString("fallback"));
+  EXPECT_EQ(product.GetSetting(value, "IDO_TITLE", "fallback"), CString("Nuvela K470"));
+  // An option that is present but empty is not missing.
+  EXPECT_EQ(product.GetSetting(value, "IDO_EMPTY", "fallback"), CString(""));
+  DWORD number = 9;
+  EXPECT_EQ(product.GetSetting("IDO_ABSENT_NUMBER", number), 0u);
+  const std::string log = platform::testing::readText("C:\\pnqtgui.log");
+  EXPECT_NE(log.find("!Warning! IDO_MISSING => Setting not found"), std::string::npos) << log;
+  EXPECT_NE(log.find("!Warning! IDO_ABSENT_NUMBER => Setting not found"), std::string::npos) << log;
+  EXPECT_EQ(log.find("!Warning! IDO_TITLE"), std::string::npos) << log;
+  EXPECT_EQ(log.find("!Warning! IDO_EMPTY"), std::string::npos) << log;
+}
+
 TEST(QzvProductTest, OnlyTheFirstModelTokenIsReplacedAndOnlyWhenTheModelIsOverridden) {
   OptionLibrary config = configuration();
   const std::vector<ui::testing::Option> base = {text("IDO_CONFIG_DLL", "wxhdcfg.dll"),

@@ -6,6 +6,7 @@
 
 #include "platform/user/testing/Gallery.h"
 #include "ui/prefs/core/testing/PreferencesWindow.h"
+#include "ui/prefs/pages/PagesResources.h"
 #include "ui/testing/OptionLibrary.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,27 @@ TEST_F(AutoMediaWindowTest, OnlyOkAppliesTheSwitchAndCalibrationStartsTheStatusP
   EXPECT_EQ(record.dmAutoMedia, 0);
   EXPECT_EQ(record.dmMediaType, 1);
   EXPECT_EQ(printerNumber("AUTOMEDIA", "Auto Media"), 0);
+}
+
+// Changed from the paper page, the switch repaints the media summary of
+// the main dialog (the area the side menu gives the dialog).
+TEST_F(AutoMediaWindowTest, AChangeMadeOnThePaperPageRepaintsTheMediaSummary) {
+  record.dmAutoMedia = 1;
+  HWND window = open();
+  ASSERT_NE(window, nullptr);
+  HWND tabs = ui.child(window, IDC_MAIN_TABS);
+  ASSERT_TRUE(ui.focusOn(tabs));
+  ASSERT_TRUE(ui.pressKey(tabs, VK_DOWN));
+  ASSERT_NE(ui.waitFor(Query{}.in(window).withId(IDC_PAPER_PLAIN)), nullptr);
+  HWND dialog = openDialog(window);
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(ui.click(ui.child(dialog, IDC_AUTOMEDIA_BOX)));
+  ASSERT_TRUE(prefs::testing::RepaintedAreas::Watch(window));
+  close(dialog, IDOK);
+  EXPECT_TRUE(prefs::testing::RepaintedAreas::WaitForCover(RECT{200, 0, 361, 337}));
+  prefs::testing::RepaintedAreas::Stop(window);
+  finish(window, IDOK);
+  EXPECT_EQ(record.dmAutoMedia, 0);
 }
 
 TEST_F(AutoMediaWindowTest, SwitchedOnFromTheKeyboardTheMediaBecomesAutomatic) {

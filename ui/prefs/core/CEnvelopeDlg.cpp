@@ -141,8 +141,18 @@ void CEnvelopeDlg::OnSizeChosen() {
   const LRESULT at = SendDlgItemMessage(IDC_ENV_LIST, LB_GETCURSEL, 0, 0);
   if (at < 0) return;
   const LONG size = static_cast<LONG>(SendDlgItemMessage(IDC_ENV_LIST, LB_GETITEMDATA, static_cast<WPARAM>(at), 0));
+  const LONG earlier = m_pManager->Paper().GetPaperSize();
   m_pManager->Paper().SetPaperSize(size);
   m_pManager->CheckConflicts();
+  // The custom size is taken only with its size given in its own dialog;
+  // otherwise the earlier envelope comes back (a custom size of nothing
+  // would reach the driver).
+  if (size == kCustomPaperSize && (!m_pMainDialog || m_pMainDialog->RunCustomSizeDialog() != IDOK)) {
+    m_pManager->Paper().SetPaperSize(earlier);
+    m_pManager->CheckConflicts();
+    FillList();
+    return;
+  }
   // The envelope the paper page comes back to, as its own list keeps it;
   // Cancel puts the earlier one back.
   m_pManager->Paper().SetSlot(kPaperDefaultEnvelope, size);

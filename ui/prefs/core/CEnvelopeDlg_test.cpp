@@ -21,6 +21,7 @@ using platform::user::testing::Query;
 using prefs::testing::writePrinterNumber;
 
 constexpr const char* kDialogTitle = "Envelope Printing";
+constexpr const char* kCustomTitle = "Custom Paper Size";
 constexpr LONG kEnvelopeCategory = static_cast<LONG>(0x80000000u);
 
 TEST(EnvelopeSizesTest, EachSizeHasItsPictureInEitherOrientationAndOnlyJapaneseEnvelopesStand) {
@@ -112,7 +113,13 @@ TEST_F(EnvelopeWindowTest, OkKeepsTheChosenEnvelopeOnOneSideFromTheFirstSource) 
   EXPECT_FALSE(landscape(dialog));
   ASSERT_TRUE(ui.click(ui.child(dialog, IDC_ENV_LANDSCAPE_PICTURE)));
   EXPECT_TRUE(landscape(dialog));
-  ASSERT_TRUE(ui.selectText(list, "Custom"));
+  // Custom asks for its size; a size not given brings the envelope back.
+  ASSERT_TRUE(ui.focusOn(list));
+  ASSERT_TRUE(ui.pressKey(list, VK_END));
+  HWND custom = ui.waitFor(Query::ofText(kCustomTitle));
+  ASSERT_NE(custom, nullptr);
+  close(custom, IDCANCEL);
+  EXPECT_EQ(chosenSize(dialog), "Chokei 3");
   EXPECT_TRUE(landscape(dialog));
   ASSERT_TRUE(ui.selectText(list, "Envelope DL"));
   ASSERT_TRUE(ui.click(ui.child(dialog, IDC_ENV_PORTRAIT_PICTURE)));
@@ -134,6 +141,37 @@ TEST_F(EnvelopeWindowTest, OkKeepsTheChosenEnvelopeOnOneSideFromTheFirstSource) 
 
 // An envelope chosen in the dialog is the one the paper page comes back to,
 // as one chosen in the page's own list is.
+// A custom envelope reaches the settings only with the size given in the
+// custom size dialog: never as a custom size of nothing.
+TEST_F(EnvelopeWindowTest, TheCustomEnvelopeTakesItsSizeFromTheCustomSizeDialog) {
+  HWND window = open();
+  ASSERT_NE(window, nullptr);
+  HWND dialog = openDialog(window);
+  ASSERT_NE(dialog, nullptr);
+  HWND list = ui.child(dialog, IDC_ENV_LIST);
+  ASSERT_TRUE(ui.focusOn(list));
+  ASSERT_TRUE(ui.pressKey(list, VK_END));
+  HWND custom = ui.waitFor(Query::ofText(kCustomTitle));
+  ASSERT_NE(custom, nullptr);
+  ASSERT_TRUE(ui.click(ui.child(custom, IDC_CUSTOM_INCHES)));
+  for (const auto& [edit, text] : {std::pair{IDC_CUSTOM_WIDTH, "4.5"}, std::pair{IDC_CUSTOM_HEIGHT, "9.5"}}) {
+    HWND control = ui.child(custom, edit);
+    ASSERT_TRUE(ui.focusOn(control));
+    ASSERT_TRUE(ui.pressKey(control, VK_END));
+    for (int i = 0; i < 6; ++i) ASSERT_TRUE(ui.pressKey(control, VK_BACK));
+    ASSERT_TRUE(ui.type(control, text));
+  }
+  ASSERT_TRUE(ui.waitUntil([&] { return ui.isEnabled(ui.child(custom, IDOK)); }));
+  close(custom, IDOK);
+  EXPECT_EQ(chosenSize(dialog), "Custom");
+  close(dialog, IDOK);
+  finish(window, IDOK);
+  EXPECT_EQ(record.dmPaperSize, 256);
+  EXPECT_EQ(record.dmPaperCategory, kEnvelopeCategory);
+  EXPECT_EQ(record.dmCustomPaperWidth, 1350);
+  EXPECT_EQ(record.dmCustomPaperLength, 2850);
+}
+
 TEST_F(EnvelopeWindowTest, ThePaperPageComesBackToTheEnvelopeChosenInTheDialog) {
   HWND window = open();
   ASSERT_NE(window, nullptr);

@@ -29,8 +29,6 @@ constexpr LONG kEdgeToEdgeCategory = 0x10000000;
 constexpr LONG kBookletCategory = 0x40000000;
 constexpr LONG kMenuFace = 0x00E1FFFF;
 constexpr LONG kNoMenusPort = 12;
-// The page host's active page: the first until the pages exist.
-constexpr int kShownPage = 0;
 
 constexpr UINT kMenuButtonIds[3] = {IDC_MENU_WANTTO, IDC_MENU_SAVED, IDC_MENU_SIDE};
 constexpr UINT kMenuCaptions[3] = {IDS_MENU_WANTTO, IDS_MENU_SAVED, IDS_MENU_SIDE};
@@ -282,7 +280,7 @@ void CPPMainSheet::ShowSideMenu() {
   if (!m_sideMenu) m_sideMenu = std::make_unique<CPPSideMenu>();
   // The page shown and the area of the media summary can change between
   // openings of a hidden menu: they are given every time.
-  m_sideMenu->SetOwner(m_pManager, this, m_lAutoMediaDefault, kShownPage, CRect(200, 0, 361, 337), &m_buttons[2]);
+  m_sideMenu->SetOwner(m_pManager, this, m_lAutoMediaDefault, ShownPage(), CRect(200, 0, 361, 337), &m_buttons[2]);
   ShowMenu(m_buttons[2], *m_sideMenu, IDD_SIDE_MENU, [] {});
 }
 
@@ -321,11 +319,17 @@ void CPPMainSheet::PlaceUnder(CMenuButton& button, CWnd& menu) {
   menu.MoveWindow(x, buttonRect.bottom, panel.Width(), panel.Height(), TRUE);
 }
 
+int CPPMainSheet::ShownPage() const {
+  // The first until the pages exist.
+  const int page = m_pages ? m_pages->ActiveIndex() : 0;
+  return page < 0 ? 0 : page;
+}
+
 void CPPMainSheet::OnHelpButton() {
   if (!m_pManager) return;
   const CString helpFile = m_pManager->GetProgramDirectory() + g_strDriverHelpFile;
   // Each page has its own topic; without the pages, the first page's.
-  const int page = m_pages ? m_pages->ActiveIndex() : 0;
+  const int page = ShownPage();
   const DWORD topic = page == 1 || page == 3 ? 16 : page == 2 ? 30 : 8;
   PPLaunchHelp(nullptr, helpFile, 1, topic, g_strHelpWindowMain, m_pManager->GetSerialNumber());
 }
@@ -346,6 +350,8 @@ void CPPMainSheet::OnSysCommand(UINT id, LPARAM lParam) {
 void CPPMainSheet::RepaintAll() {
   if (m_hWnd) InvalidateRect(nullptr, TRUE);
 }
+
+INT_PTR CPPMainSheet::RunCustomSizeDialog() { return m_pages ? m_pages->RunCustomSizeDialog(m_pManager) : IDCANCEL; }
 
 void CPPMainSheet::RunPrintQualityDialog() {
   if (m_pages) m_pages->RunPrintQualityDialog(this);

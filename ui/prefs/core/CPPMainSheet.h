@@ -37,6 +37,9 @@ class CPPMainSheet : public CDialog, public PPMainSheetView {
 
   void RepaintAll() override;
   void UpdateMediaButton() override;
+  INT_PTR RunCustomSizeDialog() override;
+  // The index of the page shown (0 to 4).
+  int ShownPage() const;
 
   LONG AutoMediaDefault() const { return m_lAutoMediaDefault; }
   // The task menu's dialog that lives with the pages; nothing without them.

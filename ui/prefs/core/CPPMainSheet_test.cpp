@@ -64,6 +64,47 @@ TEST_F(PreferencesWindowTest, TheFirstOpeningMakesThePrinterValuesAndOkKeepsTheS
   EXPECT_EQ(printerNumber("AUTOMEDIA", "Auto Media"), record.dmAutoMedia);
 }
 
+// The printer's keys failing on the first paint and on OK: the window opens
+// and works with its defaults, and OK still accepts the run's settings.
+TEST_F(PreferencesWindowTest, RegistryFailuresOnTheFirstPaintAndOkLeaveTheRunAccepted) {
+  for (const char* key : {"JSW", "WANTTOMENU", "AUTOMEDIA", "SLOT1", "PRP"})
+    prefs::testing::failPrinterKey(key, 1000, ERROR_WRITE_FAULT);
+  record.dmCopies = 4;
+  HWND window = open();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(ui.text(ui.child(window, IDC_TAB_QUALITY)), "Quality");
+  finish(window, IDOK);
+  EXPECT_EQ(record.dmReturnState, 1);
+  EXPECT_EQ(record.dmCopies, 4);
+  platform::clearRegistryFaults();
+  EXPECT_EQ(printerNumber("WANTTOMENU", "Show On Startup"), -999);
+  EXPECT_EQ(printerNumber("JSW", "Show Process Window"), -999);
+}
+
+// A set the registry refuses to store keeps the save dialog open, with the
+// name typed; once the key takes writes again the same OK stores it.
+TEST_F(PreferencesWindowTest, ASetTheRegistryRefusesToStoreKeepsTheSaveDialogOpen) {
+  HWND window = open();
+  ASSERT_NE(window, nullptr);
+  HWND panel = openPanel(window);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(ui.click(ui.child(panel, IDC_SAVED_SAVE)));
+  HWND save = ui.waitFor(Query::ofText("Save Current Settings"));
+  ASSERT_NE(save, nullptr);
+  HWND edit = ui.child(save, IDC_SAVE_EDIT2);
+  ASSERT_TRUE(ui.focusOn(edit));
+  ASSERT_TRUE(ui.type(edit, "Draft"));
+  prefs::testing::failPrinterKey("SLOT2", 1, ERROR_WRITE_FAULT);
+  ASSERT_TRUE(ui.click(ui.child(save, IDOK)));
+  EXPECT_TRUE(ui.isVisible(save));
+  EXPECT_EQ(ui.text(edit), "Draft");
+  EXPECT_EQ(slotName(2), "");
+  ASSERT_TRUE(ui.click(ui.child(save, IDOK)));
+  ASSERT_TRUE(ui.waitUntilGone(save));
+  EXPECT_EQ(slotName(2), "Draft");
+  finish(window, IDCANCEL);
+}
+
 TEST_F(PreferencesWindowTest, CancelReturnsTheCancelledStateAndWritesNoSwitch) {
   writePrinterNumber("AUTOMEDIA", "Auto Media", 1);
   writePrinterNumber("WANTTOMENU", "Show On Startup", 0);

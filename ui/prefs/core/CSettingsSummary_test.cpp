@@ -6,6 +6,7 @@
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/testing/PreferencesWindow.h"
 #include "ui/prefs/core/testing/UserLocale.h"
+#include "ui/prefs/pages/PagesResources.h"
 #include "ui/testing/OptionLibrary.h"
 
 #include <gtest/gtest.h>
@@ -227,6 +228,30 @@ TEST_F(SummaryWindowTest, TheWindowSaysWhatTheRecordHolds) {
     finish(window, IDCANCEL);
     record = base;
   }
+}
+
+// A change on a page repaints the summary's icon of that setting, not only
+// its text: grayscale ticked on the quality page paints the quality icon
+// again.
+TEST_F(SummaryWindowTest, AChangeOnAPageRepaintsTheSummarysIcon) {
+  record.dmColor = 2;
+  record.dmPrintQuality = -2;
+  HWND window = open();
+  ASSERT_NE(window, nullptr);
+  HWND grayscale = ui.waitFor(Query().in(window).withId(IDC_GRAYSCALE));
+  ASSERT_NE(grayscale, nullptr);
+  ASSERT_TRUE(ui.waitUntil([&] { return summary(window)[0] == "Normal"; }));
+  RECT icon{};
+  HWND iconControl = ui.child(window, IDC_SUMMARY_QUALITY_ICON);
+  ASSERT_NE(iconControl, nullptr);
+  GetWindowRect(iconControl, &icon);
+  MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&icon), 2);
+  ASSERT_TRUE(prefs::testing::RepaintedAreas::Watch(window));
+  ASSERT_TRUE(ui.click(grayscale));
+  EXPECT_TRUE(prefs::testing::RepaintedAreas::WaitForCover(icon));
+  prefs::testing::RepaintedAreas::Stop(window);
+  finish(window, IDOK);
+  EXPECT_EQ(record.dmColor, 1);
 }
 
 TEST_F(SummaryWindowTest, TheSummaryFollowsAChangeMadeInADialog) {

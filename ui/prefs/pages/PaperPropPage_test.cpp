@@ -163,6 +163,27 @@ TEST_F(PaperPageTest, TheBorderlessNoticeShowsUntilTheUserDeclinesIt) {
   EXPECT_TRUE(record.dmPaperSize == 296 || record.dmPaperSize == 297) << record.dmPaperSize;
 }
 
+// The printer's key failing while the notice asks and keeps its answer: the
+// notice shows (no answer read is no answer given), the choice stands, and
+// nothing breaks when the answer cannot be kept.
+TEST_F(PaperPageTest, TheBorderlessNoticeShowsAndTheChoiceStandsWhenThePrinterKeyFails) {
+  CRegistry key;
+  key.SetFriendlyName(kPrinter);
+  key.Open(nullptr, "XKU", 0, KEY_READ);
+  platform::failRegistryCalls(key.GetRootKey(), static_cast<LPCSTR>(key.GetSubkeyPath()), 1000, ERROR_WRITE_FAULT);
+  ASSERT_TRUE(openOnPaper());
+  click(IDC_PAPER_BORDERLESS);
+  HWND notice = ui.waitFor(Query::ofText(kPrinter));
+  ASSERT_NE(notice, nullptr);
+  ASSERT_TRUE(ui.click(ui.child(notice, IDC_NOTICE_DONT_SHOW)));
+  ASSERT_TRUE(ui.click(ui.child(notice, IDOK)));
+  ASSERT_TRUE(ui.waitUntilGone(notice));
+  platform::clearRegistryFaults();
+  EXPECT_EQ(noticeAnswer(), -1);
+  finish(IDOK);
+  EXPECT_EQ(record.dmPaperCategory, kBorderless);
+}
+
 // Pages per sheet cannot print a custom size: its entry goes, and only it,
 // also from an edition that offers none.
 TEST_F(PaperPageTest, ALayoutWithoutCustomSizesListsEverySizeButTheCustomOne) {

@@ -2,13 +2,17 @@
 
 #include "ui/prefs/core/PrefsLibrary.h"
 #include "ui/prefs/core/PrefsResources.h"
+#include "ui/prefs/pages/CCustomPaperDlg.h"
 #include "ui/prefs/pages/CPrintQualityDlg.h"
 #include "ui/prefs/pages/PagesResources.h"
 
 namespace {
 
-// The main dialog's summary values whose areas R1 to R8 the pages repaint.
-constexpr UINT kSummaryValues[8] = {5077, 5079, 5081, 5083, 5085, 5087, 5078, 5080};
+// The main dialog's summary parts whose areas R1 to R8 the pages repaint:
+// the three icons among them, which the values beside them do not cover.
+constexpr UINT kSummaryValues[8] = {IDC_SUMMARY_QUALITY_ICON, IDC_SUMMARY_ORIENTATION, IDC_SUMMARY_LAYOUT_ICON,
+                                    IDC_SUMMARY_LAYOUT,       IDC_SUMMARY_DUPLEX,      IDC_SUMMARY_PAPER_ICON,
+                                    IDC_SUMMARY_MEDIA,        IDC_SUMMARY_PAPER};
 constexpr UINT kTabLabels[3] = {IDC_TAB_QUALITY, IDC_TAB_PAPER, IDC_TAB_LAYOUT};
 
 }  // namespace
@@ -52,6 +56,12 @@ void PrinterPages::RunPrintQualityDialog(PPMainSheetView* mainDialog) {
   auto dialog = std::make_unique<CPrintQualityDlg>();
   dialog->SetOwner(m_pManager, mainDialog);
   dialog->DoModal();
+}
+
+INT_PTR PrinterPages::RunCustomSizeDialog(PPDevModeManager* manager) {
+  CCustomPaperDlg dialog;
+  dialog.SetManager(manager);
+  return dialog.DoModal();
 }
 
 void PrinterPages::UpdateMediaButton() {

@@ -1,9 +1,7 @@
 #include "ui/utility/ink/CXKUInkTanksPage.h"
 
 #include "ui/util/UtilityExports.h"
-#include "ui/utility/ink/CCleanAndTestCartWizardSheet.h"
 #include "ui/utility/ink/InkPageTasks.h"
-#include "ui/utility/window/CUtilityWizardSheet2.h"
 #include "ui/utility/window/CXKUTabDlg.h"
 #include "ui/utility/window/CXKUTabSheet.h"
 #include "ui/utility/window/NeighbourWindows.h"
@@ -57,12 +55,13 @@ BOOL CXKUInkTanksPage::OnInitDialog() {
   SetText(m_LinkLabel, 19);
   m_LinkLabel.SetTextAlignmentFlags(2);
   SetTitle(m_Title, 28);
-  if (window && Unreachable(window->m_PortInfo.iPortType)) {
-    DisableTaskLink(m_InstallLink, 8024);
-    DisableTaskLink(m_AlignLink, 6390);
-    DisableTaskLink(m_CleanLink, 6393);
-    DisableTaskLink(m_UtilityLink, 6231);
-  }
+  if (window && Unreachable(window->m_PortInfo.iPortType)) DisableTaskLink(m_AlignLink, 6390);
+  // Ink tanks have no installation, cleaning or ink-system wizard to run
+  // (their sheets would hold no page): the links show as unavailable
+  // rather than doing nothing when clicked.
+  DisableTaskLink(m_InstallLink, 8024);
+  DisableTaskLink(m_CleanLink, 6393);
+  DisableTaskLink(m_UtilityLink, 6231);
   if (g_XkuProduct.CompareSetting("IDO_SOFTWARE_URL_OVERRIDE", CString("1"))) {
     m_SoftwareLink.ShowWindow(SW_HIDE);
     m_LinkLabel.ShowWindow(SW_HIDE);
@@ -140,20 +139,14 @@ BOOL CXKUInkTanksPage::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (!window || HIWORD(wParam) != BN_CLICKED) return CXKUSkinnedPage::OnCommand(wParam, lParam);
   switch (LOWORD(wParam)) {
     case 6070:
-      if (Gate()) RunInstallTask(*window);
+    case 6073:
+    case 6074:
+      // Disabled: nothing to run for ink tanks.
       return TRUE;
     case 6072:
       if (!Gate() || window->m_pAlignWizard) return TRUE;
       RunModalChild(window->m_pAlignWizard, new CAlignWizardSheet(nullptr));
       if (g_pXKUTabDlg == window && window->m_pTabSheet) window->StartStatusTimer(10);
-      return TRUE;
-    case 6073:
-      if (Gate() && !window->m_pCleanWizard)
-        RunModalChild(window->m_pCleanWizard, new CCleanAndTestCartWizardSheet(nullptr));
-      return TRUE;
-    case 6074:
-      if (Gate() && !window->m_pUtilitySheet2)
-        RunModalChild(window->m_pUtilitySheet2, new CUtilityWizardSheet2(nullptr));
       return TRUE;
     case 6071:
       window->DoCallback(CBGetStatus, &window->m_InfoStruct, 0, 0);

@@ -15,6 +15,7 @@
 #include "ui/util/HostRecords.h"
 #include "ui/utility/ink/CPaperFeedHelpDlg.h"
 #include "ui/utility/ink/testing/PageDriving.h"
+#include "ui/utility/postinstall/testing/ProgramRuns.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,9 @@ namespace {
 using platform::user::testing::galleryPicture;
 using platform::user::testing::Query;
 using platform::user::testing::UiDriver;
+using postinstall::testing::InstallProgram;
+using postinstall::testing::ProgramRuns;
+using postinstall::testing::ProgramRunSignal;
 using ui::testing::HostDouble;
 using ui::testing::number;
 using ui::testing::OptionLibrary;
@@ -69,31 +73,12 @@ void StoreBidi(DWORD value) {
   ::RegCloseKey(handle);
 }
 
-// A program of the root's C drive that the program double stands in for.
-void InstallProgram(const std::string& windowsPath, const std::string& name) {
-  for (std::size_t at = windowsPath.find('\\', 3); at != std::string::npos; at = windowsPath.find('\\', at + 1))
-    ::CreateDirectoryA(windowsPath.substr(0, at).c_str(), nullptr);
-  ASSERT_TRUE(platform::testing::writeText(windowsPath, "x"));
-  ASSERT_TRUE(platform::registerProgram(name, platform::testing::programFolder() + "/postinstall_program_double"));
-}
-
 // The ordering program, in the product's folder "Tools" below the system
 // directory.
 std::string OrderProgram() {
   char system[MAX_PATH] = {};
   ::GetSystemDirectoryA(system, sizeof system);
   return std::string(system) + "\\Tools\\order.exe";
-}
-
-// The runs of the program double, "program|argument|...", oldest first.
-std::vector<std::string> ProgramRuns() {
-  std::vector<std::string> runs;
-  std::ifstream log(platform::rootPath() + "/program-runs.log");
-  for (std::string line; std::getline(log, line);) {
-    std::replace(line.begin(), line.end(), '\t', '|');
-    runs.push_back(line);
-  }
-  return runs;
 }
 
 class InkPagesTest : public ::testing::Test {
@@ -323,7 +308,7 @@ TEST_F(InkPagesTest, TheTanksPagesTestPageTasksAndOrderLink) {
 // buttons shown and their texts, and what each one does (help, the
 // ordering program, or the window closes).
 TEST_F(InkPagesTest, TheCartridgesFooterRowFollowsTheOrderButtonsOption) {
-  InstallProgram(OrderProgram(), "order.exe");
+  ASSERT_TRUE(InstallProgram(OrderProgram(), "order.exe"));
   const struct {
     DWORD orderButtons;
     std::vector<int> shown;
@@ -354,11 +339,12 @@ TEST_F(InkPagesTest, TheCartridgesFooterRowFollowsTheOrderButtonsOption) {
       EXPECT_EQ(ui.text(control(page, 6039)), "Order ink");
     }
     std::remove((platform::rootPath() + "/program-runs.log").c_str());
+    const ProgramRunSignal runs;
     ASSERT_TRUE(ui.click(control(page, c.button)));
     if (c.help) {
       EXPECT_TRUE(ui.waitUntil([&] { return ui::testing::lastHelpShown() == c.help; })) << ui::testing::lastHelpShown();
     } else if (c.button == 6039) {
-      EXPECT_TRUE(ui.waitUntil([&] { return !ProgramRuns().empty(); }));
+      EXPECT_TRUE(runs.WaitForRun());
       EXPECT_EQ(ProgramRuns(), std::vector<std::string>{OrderProgram() + "|/order"});
       EXPECT_TRUE(ui.isVisible(window));
     } else {
@@ -426,15 +412,16 @@ TEST_F(InkPagesTest, AChangedTwoWaySettingMakesTheFootersOfferApplyAndDiscard) {
 // The order link of the cartridges page: with the order buttons the
 // ordering program starts, else the supplies dialog opens.
 TEST_F(InkPagesTest, TheCartridgesOrderLinkStartsTheOrderingProgramOnlyWithTheOrderButtons) {
-  InstallProgram(OrderProgram(), "order.exe");
+  ASSERT_TRUE(InstallProgram(OrderProgram(), "order.exe"));
   OptionLibrary options(
       "pnqtjswr.dll",
       {number("IDO_ORDER_INKCART_BUTTONS_OPTION", 1), text("IDO_XKU_EXECUTABLENAME_WIN2000_PATH", "Tools\\"),
        text("IDO_DIRO_NT", "order.exe"), text("IDO_DESKTOPICON_EXECUTABLENAME_ARGUMENTS", "/order")});
   HWND page = openInkPage(2);
   ASSERT_NE(page, nullptr);
+  const ProgramRunSignal runs;
   ASSERT_TRUE(clickLinkPicture(control(page, 6030)));
-  EXPECT_TRUE(ui.waitUntil([&] { return !ProgramRuns().empty(); }));
+  EXPECT_TRUE(runs.WaitForRun());
   EXPECT_EQ(ProgramRuns(), std::vector<std::string>{OrderProgram() + "|/order"});
   EXPECT_EQ(ui.find(Query::ofText("Order supplies")), nullptr);
 }
@@ -443,7 +430,7 @@ TEST_F(InkPagesTest, TheCartridgesOrderLinkStartsTheOrderingProgramOnlyWithTheOr
 // tanks page start the registered browser itself with the page's address;
 // the shell's opener gets nothing.
 TEST_F(InkPagesTest, TheSuppliesAndSoftwareLinksStartTheBrowserWithTheirAddresses) {
-  InstallProgram("C:\\Browser\\browser.exe", "browser.exe");
+  ASSERT_TRUE(InstallProgram("C:\\Browser\\browser.exe", "browser.exe"));
   SetValue(HKEY_CLASSES_ROOT, ".htm", nullptr, "htmlfile");
   SetValue(HKEY_CLASSES_ROOT, "htmlfile\\shell\\open\\command", nullptr, "\"C:\\Browser\\browser.exe\" -nohome \"%1\"");
   OptionLibrary options("pnqtjswr.dll", {text("IDO_SUPPLIES_SUBURL", "supplies.html"),
@@ -462,8 +449,9 @@ TEST_F(InkPagesTest, TheSuppliesAndSoftwareLinksStartTheBrowserWithTheirAddresse
     HWND page = openInkPage(c.style);
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(ui.isVisible(control(page, c.link)));
+    const ProgramRunSignal runs;
     ASSERT_TRUE(ui.click(control(page, c.link)));
-    EXPECT_TRUE(ui.waitUntil([&] { return !ProgramRuns().empty(); }));
+    EXPECT_TRUE(runs.WaitForRun());
     EXPECT_EQ(ProgramRuns(), std::vector<std::string>{std::string("C:\\Browser\\browser.exe|-nohome|") + c.address});
     EXPECT_TRUE(platform::shell::requests().empty());
     terminate();
@@ -484,19 +472,27 @@ TEST_F(InkPagesTest, TheOverrideHidesTheSuppliesAndSoftwareLinks) {
   }
 }
 
-// A person clicks the tanks page's tasks of a ready printer: each asks the
-// host's status first; alignment opens its sheet, closed by its own
-// button; cleaning (ink tanks have no cartridges to clean) and the two
-// utility sheets, to which the page adds no page, show nothing and leave
-// the page as it was.
+// A person clicks the tanks page's tasks of a ready printer: alignment asks
+// the host's status first and opens its sheet, closed by its own button.
+// Cleaning (ink tanks have no cartridges to clean), installation and the
+// ink-system sheet have nothing to run for tanks: their links show as
+// unavailable and a click on them asks nothing and opens nothing.
 TEST_F(InkPagesTest, TheTanksPagesTasksOfAReadyPrinterAskTheStatusAndOpenTheirSheets) {
   OptionLibrary options("pnqtjswr.dll", {number("IDO_SUPPORT_AUTOALIGNMENT", 0)});
   HWND page = openInkPage(1);
   ASSERT_NE(page, nullptr);
+  for (int link : {6073, 6070, 6074}) {
+    SCOPED_TRACE(link);
+    EXPECT_FALSE(ui.isEnabled(control(page, link)));
+    const std::size_t before = host.calls().size();
+    clickLinkPicture(control(page, link));
+    EXPECT_EQ(host.calls().size(), before);
+    for (const char* title : {"Ink tank check", "Ink tanks", "Clean and test"}) EXPECT_EQ(windowsNamed(title), 0);
+  }
   const struct {
     int link;
-    const char* opens;  // nullptr: nothing opens
-  } cases[] = {{6072, "Align the print head"}, {6073, nullptr}, {6070, nullptr}, {6074, nullptr}};
+    const char* opens;
+  } cases[] = {{6072, "Align the print head"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.link);
     EXPECT_TRUE(ui.isEnabled(control(page, c.link)));

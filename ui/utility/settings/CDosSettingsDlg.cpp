@@ -6,6 +6,7 @@
 #include "ui/utility/window/UtilityLibrary.h"
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -231,8 +232,8 @@ void CDosSettingsDlg::OnSave() {
   int charSet = m_CharacterSetList.GetCurSel();
   if (typeface < 0 || typeface >= static_cast<int>(std::size(kTypefaces))) typeface = 0;
   if (charSet < 0 || charSet >= static_cast<int>(std::size(kCharacterSets))) charSet = 0;
-  // A key that cannot be written loses this choice only; the dialog ends
-  // as after a save.
+  // A key that cannot be written is told, and the dialog stays open with
+  // the choice, so that nothing looks saved that was not.
   try {
     OpenDriverData();
     WriteText("Pitch", Decimal(kTypefaces[typeface].pitch));
@@ -241,7 +242,17 @@ void CDosSettingsDlg::OnSave() {
     WriteText("CarriageDef", Decimal(m_CarriageReturnBox.GetCheck() == BST_CHECKED ? 1 : 0));
     WriteText("DisableDOS", m_DosSwitch.GetCheck() == BST_CHECKED ? "0" : "1");
   } catch (CRegistryException* error) {
+    const DWORD number = static_cast<DWORD>(error->m_lError);
     error->Delete();
+    m_Registry.Close();
+    char text[512] = {};
+    if (!FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, number, 0, text,
+                        sizeof text, nullptr))
+      std::snprintf(text, sizeof text, "Error %lu", static_cast<unsigned long>(number));
+    CString caption;
+    GetWindowText(caption);
+    MessageBox(text, caption, MB_OK | MB_ICONEXCLAMATION);
+    return;
   }
   m_Registry.Close();
   EndDialog(0);

@@ -703,6 +703,28 @@ TEST_F(DosSettingsTest, SaveWritesTheChosenRowsAndDosOffDisablesItsControls) {
   EXPECT_EQ(Value("DisableDOS"), "1");
 }
 
+// A save the registry refuses is told and closes nothing: the choice stays
+// on screen and a second save stores it.
+TEST_F(DosSettingsTest, ASaveThatFailsIsToldAndKeepsTheDialogOpen) {
+  HWND dialog = openDialog();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(ui.select(item(dialog, 6075), 4));
+  platform::failRegistryCalls(HKEY_LOCAL_MACHINE,
+                              "System\\CurrentControlSet\\control\\Print\\Printers\\Office Printer\\PrinterDriverData",
+                              1, ERROR_NOT_ENOUGH_MEMORY);
+  ASSERT_TRUE(ui.click(item(dialog, 6078)));
+  HWND box = ui.waitForMessageBox();
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(ui.messageBoxText(box).empty());
+  ASSERT_TRUE(ui.answerMessageBox(box, IDOK));
+  EXPECT_TRUE(ui.isVisible(dialog));
+  EXPECT_EQ(Value("Pitch"), "1000");
+  ASSERT_TRUE(ui.click(item(dialog, 6078)));
+  EXPECT_TRUE(ui.waitUntilGone(dialog));
+  EXPECT_EQ(Value("Pitch"), "1200");
+  EXPECT_EQ(Value("TypeFace"), "6");
+}
+
 // Stored values choose their rows; Defaults shows the locale's choices and
 // Cancel afterwards keeps what was stored. Values outside the tables show
 // the first rows.

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -82,11 +83,7 @@ UINT AlertTextId(const BYTE* bytes, int count, bool dualPaperTray) {
   return 6370;
 }
 
-CString PrinterKeyName(const CString& printerName) {
-  CString name = printerName;
-  name.Replace('\\', ',');
-  return name;
-}
+CString PrinterKeyName(const CString& printerName) { return CRegistry::PrinterKeyName(printerName); }
 
 BEGIN_MESSAGE_MAP(CXKUTabDlg, CDialog)
 ON_WM_ERASEBKGND()
@@ -586,6 +583,8 @@ void CXKUTabDlg::ShapeSheet() {
   CRect sheet;
   m_pTabSheet->GetWindowRect(&sheet);
   ScreenToClient(&sheet);
+  for (HRGN* earlier : {&m_hWindowRgn, &m_hSheetRgn})
+    if (*earlier) ::DeleteObject(std::exchange(*earlier, nullptr));
   m_hWindowRgn = ::CreateRectRgn(0, 0, 0, 0);
   m_hSheetRgn = ::CreateRectRgn(sheet.left, sheet.top, sheet.right + 4, sheet.bottom + 25);
   ::CombineRgn(m_hWindowRgn, frame, m_hSheetRgn, RGN_XOR);
@@ -719,6 +718,9 @@ int CXKUTabDlg::BuildMainWindow(UINT templateId, CWnd* parent, int topic) {
   CRect window;
   GetWindowRect(&window);
   CRect frame(0, 0, window.Width() + 32, window.Height() + 32);
+  // A window opened again (a wizard kept the session) gets a new sheet:
+  // the one of its earlier opening went with that window.
+  delete m_pTabSheet;
   m_pTabSheet = new CXKUTabSheet(frame, m_sPrinterName, 1, &m_InfoStruct, this);
   m_pTabSheet->NoTabs();
   m_pTabSheet->m_nModal = 0;

@@ -154,9 +154,7 @@ void CXKUTabDlg::WriteHomeStatus(STATUSINFO* status, bool alsoMedia) {
 }
 
 void CXKUTabDlg::RefreshGauges(STATUSINFO* status) {
-  if (!m_pTabSheet) return;
-  if (CXKUHomePage* home = m_pTabSheet->m_pHomePage.get(); home && home->m_hWnd)
-    home->m_InkDisplay.UpdateInkLevels(status->lpInk);
+  if (m_pTabSheet) m_pTabSheet->UpdateInkLevels(status->lpInk);
 }
 
 void CXKUTabDlg::RefreshCartridge(int position, DWORD id) {

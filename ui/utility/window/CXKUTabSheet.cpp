@@ -63,6 +63,22 @@ void CXKUTabSheet::RefreshTroubleshooting() {
   if (m_pTroubleshootingPage) m_pTroubleshootingPage->RefreshStatus();
 }
 
+void CXKUTabSheet::UpdateInkLevels(INKINFO* ink) {
+  const auto update = [ink](auto& page) {
+    if (page && page->m_hWnd) {
+      page->m_InkDisplay.UpdateInkLevels(ink);
+      page->Invalidate();
+    }
+  };
+  update(m_pHomePage);
+  update(m_pFeaturesPage);
+  update(m_pTroubleshootingPage);
+  update(m_pInkTanksPage);
+  update(m_pInkCartridgePage);
+  update(m_pContactPage);
+  update(m_pAdvancedPage);
+}
+
 void CXKUTabSheet::PressInkPageButton(UINT id) {
   CWnd* page = m_pInkTanksPage ? static_cast<CWnd*>(m_pInkTanksPage.get()) : m_pInkCartridgePage.get();
   if (page && page->m_hWnd) page->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);

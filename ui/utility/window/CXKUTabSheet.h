@@ -28,6 +28,8 @@ class CXKUTabSheet : public CWizardSheet {
   void PreparePage(int page);
   // The troubleshooting page's headline and links from the new status.
   void RefreshTroubleshooting();
+  // The ink gauges of all six pages take the record (and redraw).
+  void UpdateInkLevels(INKINFO* ink);
   // A topic's task of the ink page, as if its button had been pressed.
   void PressInkPageButton(UINT id);
 

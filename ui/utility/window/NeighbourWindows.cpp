@@ -100,6 +100,3 @@ void CXKUChildSheet::PostNcDestroy() {
   delete this;
   ReportEnd(closer);
 }
-
-
-CCleanRollerDlg::CCleanRollerDlg() : CXKUChildDlg(6422, kNoReport) {}

@@ -13,6 +13,7 @@
 
 #include "platform/classlib/classlib.h"
 #include "ui/util/CWizardSheet.h"
+#include "ui/utility/postinstall/CFaxConfirmation.h"
 #include "ui/utility/postinstall/CInstallBackendWizardSheet.h"
 #include "ui/utility/window/CXKUChildDlg.h"
 #include "ui/utility/wizards/CAlignWizardSheet.h"
@@ -54,10 +55,12 @@ class CXKUChildSheet : public CWizardSheet {
   CNeighbourPage m_second;
 };
 
-class CCleanRollerDlg : public CXKUChildDlg {
+// Topic 411's prompt for the disc of additional application 1 (template
+// 6422): the media prompt of the post-install wizard, shown once; its
+// answer is not used.
+class CCleanRollerDlg : public CFaxConfirmation {
  public:
-  CCleanRollerDlg();
-  INT_PTR RunModal() { return DoModal(); }
+  int RunModal() { return CFaxConfirmation::RunModal(); }
 };
 
 // The module flag the post-install wizard reads: topic 410.

@@ -437,6 +437,20 @@ TEST_F(UtilityWindowTest, AChangedCartridgeIsShownByItsNewIdAfterAnUpdate) {
   }
 }
 
+// Topic 411 asks for the disc of the additional application once: its
+// Continue ends it (whatever the drive holds) and the session with it.
+TEST_F(UtilityWindowTest, TheApplicationDiscPromptOfTopic411EndsByItsContinue) {
+  const std::size_t before = host.calls().size();
+  initInBackground(411);
+  HWND prompt = windowOf("Printer software setup");
+  ASSERT_NE(prompt, nullptr);
+  EXPECT_EQ(ui.text(ui.child(prompt, 6036)), "Continue");
+  ASSERT_TRUE(ui.click(ui.child(prompt, 6036)));
+  EXPECT_TRUE(ui.waitUntilGone(prompt));
+  EXPECT_EQ(finish(), 1);
+  EXPECT_EQ(codes(host.calls(), before), std::vector<std::int32_t>{6});
+}
+
 // Each sensed media value names the same paper on the home page, in either
 // tray and in a one-tray edition, as the media and quality dialog does:
 // 0 plain, 1 coated, 2 glossy, 3 transparency, 4 iron-on, 5 card stock.
@@ -607,6 +621,31 @@ TEST_F(UtilityWindowTest, ClosingTheLastWindowTellsTheHostOnceAndNotBefore) {
   EXPECT_EQ(codes(host.calls(), before), (std::vector<std::int32_t>{8, 6}));
   // The session is gone: a topic finds nothing.
   EXPECT_EQ(displayTopic(100), 0);
+}
+
+// A window closed and opened again while a wizard keeps the session gets
+// its pages anew (the earlier sheet goes with its window, not leaked).
+TEST_F(UtilityWindowTest, AWindowOpenedAgainWhileAWizardStaysOpenHasItsPages) {
+  host.pushStatus({1, 0, 0, ink, {}});
+  ASSERT_EQ(init(304), 1);
+  HWND sheet = windowOf("Align the cartridges");
+  ASSERT_NE(sheet, nullptr);
+  for (int opening = 0; opening < 2; ++opening) {
+    EXPECT_EQ(displayTopic(100), 1);
+    HWND window = utilityWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(shownPage(window), "Home");
+    ASSERT_TRUE(ui.click(ui.find(Query::ofText("Close").in(window))));
+    EXPECT_TRUE(ui.waitUntilGone(window));
+  }
+  EXPECT_EQ(displayTopic(101), 1);
+  HWND window = utilityWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(shownPage(window), "Printer features");
+  ASSERT_TRUE(ui.click(ui.find(Query::ofText("Close").in(window))));
+  EXPECT_TRUE(ui.waitUntilGone(window));
+  ASSERT_TRUE(ui.click(ui.find(Query::ofText("Close").in(sheet))));
+  EXPECT_TRUE(ui.waitUntilGone(sheet));
 }
 
 // The footer by the edition's order-buttons option: with it, Close, Help

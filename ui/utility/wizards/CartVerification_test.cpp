@@ -11,12 +11,16 @@
 #include "ui/testing/HostDouble.h"
 #include "ui/testing/OptionLibrary.h"
 #include "ui/util/HostRecords.h"
+#include "ui/utility/postinstall/testing/ProgramRuns.h"
 #include "ui/utility/window/CXKUTabDlg.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -28,6 +32,8 @@ namespace {
 using platform::user::testing::galleryPicture;
 using platform::user::testing::Query;
 using platform::user::testing::UiDriver;
+using postinstall::testing::InstallProgram;
+using postinstall::testing::ProgramRuns;
 using ui::testing::HostDouble;
 using ui::testing::number;
 using ui::testing::Option;
@@ -53,6 +59,7 @@ struct Sent {
 };
 
 std::mutex g_sentLock;
+std::condition_variable g_sentMore;
 std::vector<Sent> g_sent;
 
 std::int32_t utilityHost(std::int32_t code, void* data, std::int32_t b, std::int32_t c) {
@@ -63,7 +70,23 @@ std::int32_t utilityHost(std::int32_t code, void* data, std::int32_t b, std::int
     std::lock_guard lock(g_sentLock);
     g_sent.push_back(sent);
   }
+  g_sentMore.notify_all();
   return HostDouble::callback(code, data, b, c);
+}
+
+// Waits (at most 10 s) until the codes of the host's calls from `from` on
+// satisfy `done`, woken by each call.
+bool waitForHost(std::size_t from, const std::function<bool(const std::vector<std::int32_t>&)>& done) {
+  std::unique_lock lock(g_sentLock);
+  return g_sentMore.wait_for(lock, std::chrono::seconds(10), [&] {
+    std::vector<std::int32_t> codes;
+    for (std::size_t i = from; i < g_sent.size(); ++i) codes.push_back(g_sent[i].code);
+    return done(codes);
+  });
+}
+
+bool waitForCodes(std::size_t from, const std::vector<std::int32_t>& wanted) {
+  return waitForHost(from, [&](const std::vector<std::int32_t>& codes) { return codes == wanted; });
 }
 
 std::vector<std::int32_t> codesSince(std::size_t from) {
@@ -537,7 +560,79 @@ TEST_F(CartVerificationTest, TheReorderDialogShowsTheNumberTagAndMessageAndFollo
   const std::size_t before = sentCount();
   ASSERT_TRUE(ui.click(control(dialog, 6044)));
   EXPECT_TRUE(ui.waitUntilGone(dialog));
-  EXPECT_TRUE(ui.waitUntil([&] { return codesSince(before) == std::vector<std::int32_t>{CBNotifyXKUClosed}; }));
+  EXPECT_TRUE(waitForCodes(before, {CBNotifyXKUClosed}));
+}
+
+// The supplies and reseller links open the edition's addresses in the
+// browser: the address an override gives, or the maker's address with the
+// page.
+TEST_F(CartVerificationTest, TheSuppliesAndResellerLinksOpenTheEditionsAddresses) {
+  ASSERT_TRUE(InstallProgram("C:\\Browser\\browser.exe", "browser.exe"));
+  ASSERT_EQ(platform::setClassesText(".htm", nullptr, "htmlfile"), ERROR_SUCCESS);
+  ASSERT_EQ(platform::setClassesText("htmlfile\\shell\\open\\command", nullptr,
+                                     "\"C:\\Browser\\browser.exe\" -nohome \"%1\""),
+            ERROR_SUCCESS);
+  const struct {
+    std::vector<Option> options;
+    const char* supplies;
+    const char* reseller;
+  } cases[] = {
+      {{}, "https://www.example.com/k470/supplies/", "https://www.example.com/k470/reseller/"},
+      {{text("IDO_SUPPLIES_URL_OVERRIDE", "0"), text("IDO_RESELLER_URL_OVERRIDE", "0"),
+        text("IDO_OEM_URL_OVERRIDE", "0"), text("IDO_CORVEXAURL", "https://shop.example.com/")},
+       "https://shop.example.com/supplies.html",
+       "https://shop.example.com/reseller.html"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.supplies);
+    OptionLibrary options("pnqtjswr.dll", Edition(c.options));
+    scriptStatus();
+    ASSERT_EQ(init(203), 1);
+    HWND dialog = ui.waitFor(Query::ofText("Order supplies"));
+    ASSERT_NE(dialog, nullptr);
+    const postinstall::testing::ProgramRunSignal runs;
+    for (const auto& [link, address] : {std::pair{6002, c.supplies}, std::pair{6004, c.reseller}}) {
+      std::remove((platform::rootPath() + "/program-runs.log").c_str());
+      // On its text, which starts 40 pixels in.
+      ASSERT_TRUE(ui.clickAt(control(dialog, link), POINT{50, 8}));
+      EXPECT_TRUE(runs.WaitForRun()) << link;
+      EXPECT_EQ(ProgramRuns(), std::vector<std::string>{std::string("C:\\Browser\\browser.exe|-nohome|") + address})
+          << link;
+    }
+    const std::size_t before = sentCount();
+    ASSERT_TRUE(ui.click(control(dialog, 6000)));
+    EXPECT_TRUE(ui.waitUntilGone(dialog));
+    EXPECT_TRUE(waitForCodes(before, {CBCloseSession, CBNotifyXKUClosed}));
+  }
+}
+
+// The supplies link followed without the dialog (topic 701) carries the
+// service tag stored for the printer, as the accessories store's address
+// takes it.
+TEST_F(CartVerificationTest, TheSuppliesLinkOfTheOrderTopicCarriesTheStoredServiceTag) {
+  OptionLibrary options(
+      "pnqtjswr.dll",
+      Edition({text("IDO_SUPPLIES_URL_OVERRIDE", "0"), text("IDO_OEM_URL_OVERRIDE", "1"),
+               text("IDO_CORVEXAURL", "https://accessories.example.com/"), text("IDO_CTRY_URLPARAM", "?ctry="),
+               text("IDO_PRTR_URLPARAM", "&prtr="), text("IDO_URL_PRINTER_CODE", "K470")}));
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ORNA\\SUPPLIES\\Nuvela K470", 0, nullptr, 0, KEY_ALL_ACCESS,
+                            nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(key, "ServiceTag", 0, REG_SZ, reinterpret_cast<const BYTE*>("TAG 9"), 6);
+  RegCloseKey(key);
+  platform::shell::clearRequests();
+  scriptStatus();
+  const std::size_t before = sentCount();
+  EXPECT_EQ(init(701), 1);
+  // The session ends with the link, which is opened before.
+  EXPECT_TRUE(waitForHost(before, [](const std::vector<std::int32_t>& codes) {
+    return !codes.empty() && codes.back() == CBNotifyXKUClosed;
+  }));
+  ASSERT_FALSE(platform::shell::requests().empty());
+  const std::string opened = platform::shell::requests().front().file;
+  EXPECT_EQ(opened.rfind("https://accessories.example.com/?ctry=", 0), 0u) << opened;
+  EXPECT_NE(opened.find("&ST=TAG%209&prtr=K470&C1="), std::string::npos) << opened;
 }
 
 // The supplies dialog shows the ways the edition offers; Escape leaves it
@@ -586,9 +681,7 @@ TEST_F(CartVerificationTest, TheSuppliesDialogShowsTheEditionsWaysAndIgnoresEsca
     const std::size_t before = sentCount();
     ::PostMessageA(dialog, WM_CLOSE, 0, 0);
     EXPECT_TRUE(ui.waitUntilGone(dialog));
-    EXPECT_TRUE(ui.waitUntil([&] {
-      return codesSince(before) == std::vector<std::int32_t>{CBCloseSession, CBNotifyXKUClosed};
-    }));
+    EXPECT_TRUE(waitForCodes(before, {CBCloseSession, CBNotifyXKUClosed}));
   }
 }
 
@@ -690,17 +783,16 @@ TEST_F(CartVerificationTest, AModelessSheetEndsTheSessionWhenItsPageEndsIt) {
   ASSERT_NE(sheet, nullptr);
   ASSERT_NE(ui.waitFor(Query::ofText("Cartridges missing").in(sheet)), nullptr);
   // The sheet's own test (its window's first message) has asked too.
-  ASSERT_TRUE(ui.waitUntil([&] {
-    return codesSince(start) == std::vector<std::int32_t>{CBOpenSession, CBGetStatus, CBGetStatus, CBGetStatus};
-  }));
+  ASSERT_TRUE(waitForCodes(start, {CBOpenSession, CBGetStatus, CBGetStatus, CBGetStatus}));
+  // The page settled on the missing cartridges before the printer changes.
+  HWND again = nullptr;
+  ASSERT_TRUE(ui.waitUntil([&] { return (again = visibleText(sheet, "Check again")) != nullptr; }));
   setCartridges(kColour, kBlack);
   scriptStatus();
   const std::size_t before = sentCount();
-  ASSERT_TRUE(ui.click(visibleText(sheet, "Check again")));
+  ASSERT_TRUE(ui.click(again));
   EXPECT_TRUE(ui.waitUntilGone(sheet));
-  EXPECT_TRUE(ui.waitUntil([&] {
-    return codesSince(before) == std::vector<std::int32_t>{CBGetStatus, CBNotifyXKUClosed};
-  }));
+  EXPECT_TRUE(waitForCodes(before, {CBGetStatus, CBNotifyXKUClosed}));
 }
 
 }  // namespace

@@ -19,8 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -60,6 +63,63 @@ inline void writePrinterNumber(const char* key, const char* name, LONG value) {
   registry.Close();
 }
 
+// Makes the next `count` registry calls on the printer's key `key` fail
+// with `error` (the layer's fault switch).
+inline void failPrinterKey(const char* key, DWORD count, LONG error) {
+  CRegistry registry;
+  registry.SetFriendlyName(kPrinter);
+  // Open selects the key's place whether or not it exists.
+  registry.Open(nullptr, key, 0, KEY_READ);
+  platform::failRegistryCalls(registry.GetRootKey(), static_cast<LPCSTR>(registry.GetSubkeyPath()), count, error);
+}
+
+// The areas of the main dialog that are painted again, as its paint
+// messages find them to be painted: the test's window procedure ahead of
+// the dialog's own.
+// Installed with Watch on a window whose thread is another, removed with
+// Stop.
+struct RepaintedAreas {
+  static inline std::mutex lock;
+  static inline std::condition_variable painted;
+  static inline std::vector<RECT> areas;
+  static inline WNDPROC dialogProc = nullptr;
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT) {
+      RECT area{};
+      if (GetUpdateRect(window, &area, FALSE)) {
+        {
+          std::lock_guard<std::mutex> hold(lock);
+          areas.push_back(area);
+        }
+        painted.notify_all();
+      }
+    }
+    return CallWindowProcA(dialogProc, window, message, wParam, lParam);
+  }
+  static bool Watch(HWND window) {
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      areas.clear();
+    }
+    dialogProc =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure)));
+    return dialogProc != nullptr;
+  }
+  static void Stop(HWND window) { SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(dialogProc)); }
+  // Waits (at most 10 s, woken by each paint) until a painted area covers
+  // `wanted`.
+  static bool WaitForCover(const RECT& wanted) {
+    std::unique_lock<std::mutex> hold(lock);
+    return painted.wait_for(hold, std::chrono::seconds(10), [&] {
+      for (const RECT& area : areas)
+        if (area.left <= wanted.left && area.top <= wanted.top && area.right >= wanted.right &&
+            area.bottom >= wanted.bottom)
+          return true;
+      return false;
+    });
+  }
+};
+
 // The library as the driver has it, with PPStart run on a window thread of
 // its own while the test drives.
 class PreferencesWindowTest : public ::testing::Test {
@@ -77,6 +137,7 @@ class PreferencesWindowTest : public ::testing::Test {
     std::strcpy(record.dmPrinterFriendlyName, kPrinter);
   }
   void TearDown() override {
+    platform::clearRegistryFaults();
     // A failed test leaves the window open: it is cancelled so the run ends.
     if (worker.joinable()) {
       for (HWND dialog :

@@ -14,6 +14,7 @@
 #include "ui/util/CRegistry.h"
 #include "ui/util/CRegistryException.h"
 #include "ui/utility/postinstall/PostInstallState.h"
+#include "ui/utility/postinstall/testing/ProgramRuns.h"
 #include "ui/utility/window/CXKUTabDlg.h"
 #include "ui/utility/window/UtilityLibrary.h"
 
@@ -83,18 +84,6 @@ inline std::vector<Option> FiveApplications() {
     if (n < 5) options.push_back(number("IDO_APP" + k + "_JAPANESE", 1));
   }
   return options;
-}
-
-// The runs of the program double, "program|argument|...", oldest first.
-inline std::vector<std::string> ProgramRuns() {
-  std::vector<std::string> runs;
-  std::ifstream log(platform::rootPath() + "/program-runs.log");
-  for (std::string line; std::getline(log, line);) {
-    for (char& c : line)
-      if (c == '\t') c = '|';
-    runs.push_back(line);
-  }
-  return runs;
 }
 
 // The marks of a running wizard: its mutex, and "Install Running" of the
