@@ -111,8 +111,7 @@ BOOL CScannerNoticeDlg::OnInitDialog() {
   m_second.SetBold();
   SetItemText(16061, 16076);
   SetItemText(16062, 16077);
-  if (CStatic* picture = static_cast<CStatic*>(GetDlgItem(16063)))
-    picture->SetBitmap(::LoadBitmapA(g_hResourceDll, MAKEINTRESOURCEA(16078)));
+  SetItemBitmap(16063, 16078);
   SetCommonCaption();
   BringToFront();
   return TRUE;
@@ -121,9 +120,6 @@ BOOL CScannerNoticeDlg::OnInitDialog() {
 void CScannerNoticeDlg::OnHelpButton() { CLaunchUtil::LaunchHelp(68, kTaskHelpFile); }
 
 // --------------------------------------------------------------- CScanRetryDlg
-
-BEGIN_MESSAGE_MAP(CScanRetryDlg, CTaskDialog)
-END_MESSAGE_MAP()
 
 void CScanRetryDlg::DoDataExchange(CDataExchange* exchange) {
   CTaskDialog::DoDataExchange(exchange);
@@ -142,9 +138,6 @@ BOOL CScanRetryDlg::OnInitDialog() {
 }
 
 // -------------------------------------------------------------- CAreaStatusDlg
-
-BEGIN_MESSAGE_MAP(CAreaStatusDlg, CTaskDialog)
-END_MESSAGE_MAP()
 
 void CAreaStatusDlg::DoDataExchange(CDataExchange* exchange) {
   CTaskDialog::DoDataExchange(exchange);
@@ -191,16 +184,15 @@ BOOL CImageSizeDlg::OnInitDialog() {
 
 void CImageSizeDlg::ShowTexts() {
   const CImageSizeRecord record = *m_pRecord;
-  CString size;
-  if (record.size != -1.0) {
-    static const UINT unitTexts[] = {18022, 18021, 18020};
-    if (record.unit < 0 || record.unit > 2) return;
-    const CString unit = LoadTaskText(unitTexts[record.unit]);
-    if (unit.IsEmpty()) return;
-    char digits[64] = {};
-    std::snprintf(digits, sizeof digits, "%.1f ", record.size);
-    size = CString(digits) + unit;
-  }
+  // No size: the template's texts stay.
+  if (record.size == -1.0) return;
+  static const UINT unitTexts[] = {18022, 18021, 18020};
+  if (record.unit < 0 || record.unit > 2) return;
+  const CString unit = LoadTaskText(unitTexts[record.unit]);
+  if (unit.IsEmpty()) return;
+  char digits[64] = {};
+  std::snprintf(digits, sizeof digits, "%.1f ", record.size);
+  const CString size = CString(digits) + unit;
   const CString title = LoadTaskText(record.kind ? 18023 : 18001);
   CString body = LoadTaskText(record.kind ? 18000 : 18002);
   if (title.IsEmpty() || body.IsEmpty()) return;
@@ -257,9 +249,6 @@ void CEmailUnavailableDlg::OnChoice() {
 }
 
 // --------------------------------------------------------------- CAreaLimitDlg
-
-BEGIN_MESSAGE_MAP(CAreaLimitDlg, CTaskDialog)
-END_MESSAGE_MAP()
 
 BOOL CAreaLimitDlg::OnInitDialog() {
   CTaskDialog::OnInitDialog();

@@ -73,7 +73,6 @@ class CScanRetryDlg : public CTaskDialog {
   BOOL OnInitDialog() override;
   void OnOK() override { EndDialog(2); }
   void OnCancel() override { EndDialog(3); }
-  DECLARE_MESSAGE_MAP()
 
  private:
   int m_nTextSet;
@@ -88,7 +87,6 @@ class CAreaStatusDlg : public CTaskDialog {
  protected:
   void DoDataExchange(CDataExchange* exchange) override;
   BOOL OnInitDialog() override;
-  DECLARE_MESSAGE_MAP()
 
  private:
   int m_nStatus;
@@ -166,7 +164,6 @@ class CAreaLimitDlg : public CTaskDialog {
  protected:
   BOOL OnInitDialog() override;
   void OnCancel() override { EndDialog(1); }
-  DECLARE_MESSAGE_MAP()
 };
 
 }  // namespace center::dialogs

@@ -60,9 +60,6 @@ bool WriteAIOSwitch(LPCSTR name, DWORD value) {
 
 // ------------------------------------------------------------- CADFReminderDlg
 
-BEGIN_MESSAGE_MAP(CADFReminderDlg, CTaskDialog)
-END_MESSAGE_MAP()
-
 int CADFReminderDlg::Run() {
   const DWORD show = ReadAIOSwitch("ADFRemind").value_or(1);
   return show ? static_cast<int>(DoModal()) : 2;
@@ -81,9 +78,6 @@ void CADFReminderDlg::OnCancel() {
 }
 
 // ---------------------------------------------------------- CDisplayWarningDlg
-
-BEGIN_MESSAGE_MAP(CDisplayWarningDlg, CTaskDialog)
-END_MESSAGE_MAP()
 
 int CDisplayWarningDlg::Run(int force) {
   const DWORD show = ReadAIOSwitch("ShowDisplayWarning").value_or(1);
@@ -168,8 +162,7 @@ BOOL CEmailFaxChoiceDlg::OnInitDialog() {
   CTaskDialog::OnInitDialog();
   SetCommonCaption();
   BringToFront();
-  if (CStatic* picture = static_cast<CStatic*>(GetDlgItem(16037)))
-    picture->SetBitmap(::LoadBitmapA(g_hResourceDll, MAKEINTRESOURCEA(16038)));
+  SetItemBitmap(16037, 16038);
   CheckDlgButton(16034, m_nAlwaysAsk ? BST_CHECKED : BST_UNCHECKED);
   QzvProduct product;
   if (product.CompareSetting("IDO_SMBTARGET", static_cast<DWORD>(1))) HideItem(16033);

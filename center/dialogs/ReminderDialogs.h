@@ -27,7 +27,6 @@ class CADFReminderDlg : public CTaskDialog {
  protected:
   BOOL OnInitDialog() override;
   void OnCancel() override;
-  DECLARE_MESSAGE_MAP()
 };
 
 class CDisplayWarningDlg : public CTaskDialog {
@@ -40,7 +39,6 @@ class CDisplayWarningDlg : public CTaskDialog {
   BOOL OnInitDialog() override;
   void OnOK() override;
   void OnCancel() override { EndDialog(3); }
-  DECLARE_MESSAGE_MAP()
 
  private:
   transbkstatic m_text;

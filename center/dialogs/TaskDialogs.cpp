@@ -96,6 +96,21 @@ void CTaskDialog::SetItemText(int id, UINT stringId) {
   if (!text.IsEmpty() && GetDlgItem(id)) GetDlgItem(id)->SetWindowText(text);
 }
 
+CTaskDialog::~CTaskDialog() {
+  for (HBITMAP bitmap : m_bitmaps) ::DeleteObject(bitmap);
+}
+
+void CTaskDialog::SetItemBitmap(int id, UINT bitmapId) {
+  HWND item = ::GetDlgItem(m_hWnd, id);
+  HBITMAP bitmap = g_hResourceDll ? ::LoadBitmapA(g_hResourceDll, MAKEINTRESOURCEA(bitmapId)) : nullptr;
+  if (!item || !bitmap) {
+    if (bitmap) ::DeleteObject(bitmap);
+    return;
+  }
+  m_bitmaps.push_back(bitmap);
+  ::SendMessageA(item, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+}
+
 void CTaskDialog::HideItem(int id) {
   if (CWnd* item = GetDlgItem(id)) item->ShowWindow(SW_HIDE);
 }

@@ -8,6 +8,8 @@
 
 #include "platform/classlib/classlib.h"
 
+#include <vector>
+
 namespace center::dialogs {
 
 // String numbers every dialog uses.
@@ -46,6 +48,7 @@ CWnd* TaskDialogOwner();
 class CTaskDialog : public CDialog {
  public:
   explicit CTaskDialog(UINT templateId) : CDialog(templateId, nullptr) {}
+  ~CTaskDialog() override;
 
  protected:
   // Topmost at once; timer 1000 lets go of it after 500 ms.
@@ -55,8 +58,14 @@ class CTaskDialog : public CDialog {
   // template's text stays).
   void SetItemText(int id, UINT stringId);
   void HideItem(int id);
+  // A picture control shows a bitmap of the resource library (kept until
+  // the dialog object goes; a missing one leaves the control empty).
+  void SetItemBitmap(int id, UINT bitmapId);
   afx_msg void OnTimer(UINT_PTR id);
   DECLARE_MESSAGE_MAP()
+
+ private:
+  std::vector<HBITMAP> m_bitmaps;
 };
 
 }  // namespace center::dialogs

@@ -207,6 +207,7 @@ TEST(TaskDialogsTest, EveryWayOfClosingANoticeGivesTheAnswerItsCallerReads) {
       // The device's notice.
       {10, 0, kCaption, {Act::Click, 16064}, 3},
       {10, 0, kCaption, {Act::Click, 1}, 1},
+      {10, 0, kCaption, {Act::Enter}, 1},
       {10, 0, kCaption, {Act::Escape}, 2},
       // The device needs attention: 2 tries again.
       {12, 0, kCaption, {Act::Click, 1}, 2},
