@@ -1,6 +1,7 @@
 #include "center/dialogs/NoticeDialogs.h"
 
 #include "center/util/LaunchUtil.h"
+#include "ui/util/CMemDC.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -90,12 +91,14 @@ HBRUSH CLampWarmingDlg::OnCtlColor(CDC* dc, CWnd* control, UINT kind) {
 BEGIN_MESSAGE_MAP(CScannerNoticeDlg, CTaskDialog)
 ON_BN_CLICKED(16064, OnNoticeButton)
 ON_BN_CLICKED(16065, OnHelpButton)
+ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
 void CScannerNoticeDlg::DoDataExchange(CDataExchange* exchange) {
   CTaskDialog::DoDataExchange(exchange);
   DDX_Control(exchange, 16059, m_first);
   DDX_Control(exchange, 16060, m_second);
+  DDX_Control(exchange, 16063, m_picture);
 }
 
 BOOL CScannerNoticeDlg::OnInitDialog() {
@@ -111,9 +114,18 @@ BOOL CScannerNoticeDlg::OnInitDialog() {
   m_second.SetBold();
   SetItemText(16061, 16076);
   SetItemText(16062, 16077);
-  SetItemBitmap(16063, 16078);
+  m_picture.Initialize(16078, RGB(0, 255, 0), CTransStaticBmp::InParent, g_hResourceDll);
   SetCommonCaption();
   BringToFront();
+  return TRUE;
+}
+
+BOOL CScannerNoticeDlg::OnEraseBkgnd(CDC* dc) {
+  CRect area;
+  GetClientRect(&area);
+  CMemDC memory(dc, area);
+  memory.FillSolidRect(&area, ::GetSysColor(COLOR_BTNFACE));
+  m_picture.DrawBmp(memory);
   return TRUE;
 }
 

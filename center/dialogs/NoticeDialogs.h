@@ -4,6 +4,7 @@
 #pragma once
 
 #include "center/dialogs/TaskDialogs.h"
+#include "ui/util/CTransStaticBmp.h"
 #include "ui/util/transbkstatic.h"
 
 namespace center::dialogs {
@@ -56,11 +57,13 @@ class CScannerNoticeDlg : public CTaskDialog {
   BOOL OnInitDialog() override;
   afx_msg void OnNoticeButton() { EndDialog(3); }
   afx_msg void OnHelpButton();
+  afx_msg BOOL OnEraseBkgnd(CDC* dc);
   DECLARE_MESSAGE_MAP()
 
  private:
   transbkstatic m_first;
   transbkstatic m_second;
+  CTransStaticBmp m_picture;
 };
 
 // The device needs attention: 2 try again, 3 stop.

@@ -1,5 +1,6 @@
 #include "center/dialogs/ReminderDialogs.h"
 
+#include "ui/util/CMemDC.h"
 #include "ui/util/CRegistryException.h"
 #include "ui/util/QzvProduct.h"
 
@@ -156,13 +157,28 @@ BEGIN_MESSAGE_MAP(CEmailFaxChoiceDlg, CTaskDialog)
 ON_BN_CLICKED(16035, OnEmail)
 ON_BN_CLICKED(16036, OnFax)
 ON_WM_CLOSE()
+ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
+
+void CEmailFaxChoiceDlg::DoDataExchange(CDataExchange* exchange) {
+  CTaskDialog::DoDataExchange(exchange);
+  DDX_Control(exchange, 16037, m_picture);
+}
+
+BOOL CEmailFaxChoiceDlg::OnEraseBkgnd(CDC* dc) {
+  CRect area;
+  GetClientRect(&area);
+  CMemDC memory(dc, area);
+  memory.FillSolidRect(&area, ::GetSysColor(COLOR_BTNFACE));
+  m_picture.DrawBmp(memory);
+  return TRUE;
+}
 
 BOOL CEmailFaxChoiceDlg::OnInitDialog() {
   CTaskDialog::OnInitDialog();
   SetCommonCaption();
   BringToFront();
-  SetItemBitmap(16037, 16038);
+  m_picture.Initialize(16038, RGB(0, 255, 0), CTransStaticBmp::InParent, g_hResourceDll);
   CheckDlgButton(16034, m_nAlwaysAsk ? BST_CHECKED : BST_UNCHECKED);
   QzvProduct product;
   if (product.CompareSetting("IDO_SMBTARGET", static_cast<DWORD>(1))) HideItem(16033);

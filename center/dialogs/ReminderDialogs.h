@@ -7,6 +7,7 @@
 #include "center/dialogs/TaskDialogs.h"
 #include "ui/util/CRegistry.h"
 #include "ui/util/CSpy.h"
+#include "ui/util/CTransStaticBmp.h"
 #include "ui/util/transbkstatic.h"
 
 #include <optional>
@@ -72,10 +73,13 @@ class CEmailFaxChoiceDlg : public CTaskDialog {
   afx_msg void OnEmail();
   afx_msg void OnFax();
   afx_msg void OnClose() { OnFax(); }
+  afx_msg BOOL OnEraseBkgnd(CDC* dc);
+  void DoDataExchange(CDataExchange* exchange) override;
   DECLARE_MESSAGE_MAP()
 
  private:
   int m_nAlwaysAsk;
+  CTransStaticBmp m_picture;
 };
 
 }  // namespace center::dialogs

@@ -373,20 +373,19 @@ TEST(TaskDialogsTest, TheLampDialogGoesOnWhenTheLampIsWarmAndWaitsForCancelWhile
   // Warm at the first question: the dialog ends by itself with 2.
   g_secondsLeft = 0;
   g_asked = 0;
-  const int warm = shown(library, 2, 0, callback, nullptr, kCaption, [&](UiDriver& ui, HWND dialog) {
-    platform::user::AnimationRecord animation;
-    ASSERT_TRUE(platform::user::animationOf(ui.child(dialog, 16011), animation));
-    EXPECT_EQ(animation.clip, "#16012");
-    EXPECT_TRUE(animation.playing);
-    EXPECT_EQ(galleryPicture(dialog, "task-dialogs-lamp"), std::vector<std::string>{});
-    EXPECT_TRUE(ui.waitUntilGone(dialog, true));
-  });
+  const int warm = shown(library, 2, 0, callback, nullptr, kCaption,
+                         [&](UiDriver& ui, HWND dialog) { EXPECT_TRUE(ui.waitUntilGone(dialog, true)); });
   EXPECT_EQ(warm, 2);
   EXPECT_EQ(g_asked, 1);
   // Still warming: the dialog keeps asking until the user cancels.
   g_secondsLeft = 10;
   g_asked = 0;
   const int cancelled = shown(library, 2, 0, callback, nullptr, kCaption, [&](UiDriver& ui, HWND dialog) {
+    platform::user::AnimationRecord animation;
+    ASSERT_TRUE(platform::user::animationOf(ui.child(dialog, 16011), animation));
+    EXPECT_EQ(animation.clip, "#16012");
+    EXPECT_TRUE(animation.playing);
+    EXPECT_EQ(galleryPicture(dialog, "task-dialogs-lamp"), std::vector<std::string>{});
     ASSERT_TRUE(ui.waitUntil([] { return g_asked >= 2; }));
     EXPECT_TRUE(IsWindowVisible(dialog));
     ui.click(ui.child(dialog, 2));
