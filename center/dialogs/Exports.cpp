@@ -2,6 +2,7 @@
 // library's module state, takes its dialogs from the resource library and
 // lets no exception out: a task, the TWAIN interface or the center calls
 // them from its own loop.
+#include "center/dialogs/ChoiceDialogs.h"
 #include "center/dialogs/NoticeDialogs.h"
 #include "center/dialogs/ProgressDialogs.h"
 #include "center/dialogs/ReminderDialogs.h"
@@ -69,6 +70,13 @@ int showTaskDialog(int type, int a, void* b, void* c) {
       return runModal<CEmailFaxChoiceDlg>(a);
     case 5:
       return taskMessageBox(16039, MB_YESNO | MB_ICONQUESTION) == IDYES ? 5 : 6;
+    case 7:
+    case 8: {
+      CFaxPrinterDlg dialog;
+      return dialog.Run(type == 7 ? 1 : 2);
+    }
+    case 9:
+      return runModal<CNoFaxPrinterDlg>();
     case 10:
       return runModal<CScannerNoticeDlg>();
     case 11: {
@@ -86,6 +94,9 @@ int showTaskDialog(int type, int a, void* b, void* c) {
     case 15:
       if (!c) return 2;
       return runModal<CImageSizeDlg>(static_cast<const CImageSizeRecord*>(c));
+    case 17:
+      if (!c) return 6;
+      return runModal<CSelectScanDeviceDlg>(static_cast<CStringList*>(c));
     case 18:
       return runModal<CScanConfirmDlg>();
     case 19:

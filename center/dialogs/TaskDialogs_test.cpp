@@ -3,6 +3,7 @@
 // person would (the driver clicks, presses keys, ticks boxes); the tests
 // assert on the answers, the texts shown and the stored switches.
 #include "center/dialogs/NoticeDialogs.h"
+#include "center/testing/CenterTesting.h"
 #include "center/tasks/TaskDlgHandler.h"
 #include "platform/base/base.h"
 #include "platform/modules/modules.h"
@@ -543,6 +544,184 @@ TEST(TaskDialogsTest, TheEmailOrFaxQuestionStoresItsBoxForEveryChoiceButEscape) 
     EXPECT_EQ(result, c.result) << describe(c.step);
     EXPECT_EQ(storedSwitch("AlwaysAskEmailFax"), c.stored) << describe(c.step);
   }
+}
+
+// ------------------------------------------------------ the fax printer
+
+std::string storedText(const char* name) {
+  CRegistry registry;
+  registry.InitMode(CRegistry::MODE_PRODUCT);
+  char buffer[300] = {};
+  try {
+    if (registry.Open(nullptr, "AIO", 0, KEY_READ)) {
+      DWORD size = sizeof buffer - 1;
+      DWORD type = 0;
+      registry.Read(reinterpret_cast<BYTE*>(buffer), &size, &type, name);
+    }
+  } catch (CRegistryException* error) {
+    error->Delete();
+  }
+  return buffer;
+}
+
+void storeText(const char* name, const std::string& text) {
+  CRegistry registry;
+  registry.InitMode(CRegistry::MODE_PRODUCT);
+  DWORD disposition = 0;
+  registry.Create(disposition, nullptr, "AIO", 0, KEY_WRITE);
+  registry.Write(name, reinterpret_cast<const BYTE*>(text.c_str()), static_cast<DWORD>(text.size() + 1), REG_SZ);
+}
+
+TEST(TaskDialogsTest, OneFaxPrinterIsTakenUnaskedAndStoredByItsDriverName) {
+  ASSERT_TRUE(center::testing::addPrinter("Office Laser", "Laser Class Driver"));
+  ASSERT_TRUE(center::testing::addPrinter("Desk Fax", "Qzv fAx Driver"));
+  TaskDialogsLibrary library;
+  ASSERT_TRUE(library.loaded());
+  EXPECT_EQ(library.show(7), 1);
+  EXPECT_EQ(storedText("FaxDriver"), "QZV FAX DRIVER");
+  EXPECT_EQ(UiDriver(200).find(Query::ofText(kCaption)), nullptr);
+}
+
+TEST(TaskDialogsTest, WithSeveralFaxPrintersNothingIsStoredUntilTheUserChooses) {
+  ASSERT_TRUE(center::testing::addPrinter("First Fax", "Fax Driver A"));
+  ASSERT_TRUE(center::testing::addPrinter("Office Laser", "Laser Class Driver"));
+  ASSERT_TRUE(center::testing::addPrinter("Second Fax", "Fax Driver B"));
+  TaskDialogsLibrary library;
+  ASSERT_TRUE(library.loaded());
+  storeText("FaxDriver", "Earlier Choice");
+  // Cancel leaves the earlier choice: the next fax is not sent to a
+  // printer nobody chose. A stored name that matches no printer
+  // preselects the first entry.
+  const int cancelled = shown(library, 7, 0, nullptr, nullptr, kCaption, [&](UiDriver& ui, HWND dialog) {
+    HWND list = ui.child(dialog, 16049);
+    EXPECT_EQ(ui.items(list), (std::vector<std::string>{"Second Fax", "First Fax"}));
+    EXPECT_EQ(ui.selection(list), 0);
+    EXPECT_EQ(ui.text(ui.child(dialog, 16046)), "Choose the fax printer to send with:");
+    EXPECT_EQ(galleryPicture(dialog, "task-dialogs-fax-printer"), std::vector<std::string>{});
+    ui.pressKey(dialog, VK_ESCAPE);
+  });
+  EXPECT_EQ(cancelled, 2);
+  EXPECT_EQ(storedText("FaxDriver"), "Earlier Choice");
+  // The stored parts choose the preselected entry; OK stores the choice.
+  storeText("FaxDriver", "FAX;DRIVER A");
+  const int chosen = shown(library, 7, 0, nullptr, nullptr, kCaption, [&](UiDriver& ui, HWND dialog) {
+    HWND list = ui.child(dialog, 16049);
+    EXPECT_EQ(ui.selection(list), 1);
+    ui.select(list, 0);
+    ui.click(ui.child(dialog, 1));
+  });
+  EXPECT_EQ(chosen, 1);
+  EXPECT_EQ(storedText("FaxDriver"), "FAX DRIVER B");
+}
+
+TEST(TaskDialogsTest, WithoutAFaxPrinterTheNoticeOffersEveryPrinter) {
+  ASSERT_TRUE(center::testing::addPrinter("Office Laser", "Laser Class Driver"));
+  ASSERT_TRUE(center::testing::addPrinter("Photo Printer", "Photo Class Driver"));
+  TaskDialogsLibrary library;
+  ASSERT_TRUE(library.loaded());
+  const int declined = shown(library, 7, 0, nullptr, nullptr, kCaption, [&](UiDriver& ui, HWND dialog) {
+    ASSERT_NE(ui.child(dialog, 16054), nullptr);
+    EXPECT_EQ(galleryPicture(dialog, "task-dialogs-no-fax-printer"), std::vector<std::string>{});
+    ui.click(ui.child(dialog, 2));
+  });
+  EXPECT_EQ(declined, 2);
+  EXPECT_EQ(storedText("FaxDriver"), "");
+  // Accepted: every printer is listed, driver names as they are.
+  const int chosen = shownWhileDriven<int>([&] { return library.show(7); },
+                                           [&](UiDriver& ui) {
+                                             HWND notice = ui.waitFor(Query::ofText(kCaption));
+                                             ASSERT_NE(notice, nullptr);
+                                             ui.click(ui.child(notice, 16054));
+                                             ASSERT_TRUE(ui.waitUntilGone(notice));
+                                             HWND dialog = ui.waitFor(Query::ofText(kCaption));
+                                             ASSERT_NE(dialog, nullptr);
+                                             HWND list = ui.child(dialog, 16049);
+                                             ASSERT_NE(list, nullptr);
+                                             EXPECT_EQ(ui.text(ui.child(dialog, 16046)),
+                                                       "No fax printer was found. Choose the printer to send with:");
+                                             EXPECT_EQ(ui.items(list),
+                                                       (std::vector<std::string>{"Photo Printer", "Office Laser"}));
+                                             ui.select(list, 1);
+                                             ui.click(ui.child(dialog, 1));
+                                           });
+  EXPECT_EQ(chosen, 1);
+  EXPECT_EQ(storedText("FaxDriver"), "Laser Class Driver");
+  // The notice alone.
+  EXPECT_EQ(shown(library, 9, 0, nullptr, nullptr, kCaption,
+                  [&](UiDriver& ui, HWND dialog) { ui.click(ui.child(dialog, 16054)); }),
+            1);
+  EXPECT_EQ(shown(library, 9, 0, nullptr, nullptr, kCaption,
+                  [&](UiDriver& ui, HWND dialog) { ui.pressKey(dialog, VK_ESCAPE); }),
+            0);
+}
+
+TEST(TaskDialogsTest, TypeEightListsEveryPrinterAndStoresTheChosenDriver) {
+  ASSERT_TRUE(center::testing::addPrinter("Office Laser", "Laser Class Driver"));
+  ASSERT_TRUE(center::testing::addPrinter("Desk Fax", "Qzv Fax Driver"));
+  TaskDialogsLibrary library;
+  ASSERT_TRUE(library.loaded());
+  storeText("FaxDriver", "Laser");
+  const int chosen = shown(library, 8, 0, nullptr, nullptr, kCaption, [&](UiDriver& ui, HWND dialog) {
+    HWND list = ui.child(dialog, 16049);
+    // The spooler's order (by name) reversed.
+    EXPECT_EQ(ui.items(list), (std::vector<std::string>{"Office Laser", "Desk Fax"}));
+    EXPECT_EQ(ui.selection(list), 0);
+    ui.pressKey(dialog, VK_RETURN);
+  });
+  EXPECT_EQ(chosen, 1);
+  EXPECT_EQ(storedText("FaxDriver"), "Laser Class Driver");
+}
+
+// ------------------------------------------------------- the scan device
+
+std::vector<std::string> namesOf(CStringList& list) {
+  std::vector<std::string> names;
+  for (POSITION at = list.GetHeadPosition(); at;) names.push_back(std::string(list.GetNext(at)));
+  return names;
+}
+
+TEST(TaskDialogsTest, TheDeviceChoiceTakesTheOnlyDeviceAndPutsTheLastChoiceFirst) {
+  TaskDialogsLibrary library;
+  ASSERT_TRUE(library.loaded());
+  CStringList none;
+  EXPECT_EQ(library.show(17, 0, nullptr, &none), 1);
+  EXPECT_EQ(storedText("SelectedDevice"), "");
+  EXPECT_EQ(library.show(17, 0, nullptr, nullptr), 6);
+  CStringList one;
+  one.AddTail("Scanner on USB");
+  EXPECT_EQ(library.show(17, 0, nullptr, &one), 5);
+  EXPECT_EQ(storedText("SelectedDevice"), "Scanner on USB");
+
+  storeText("SelectedDevice", "Scanner C");
+  CStringList three;
+  for (const char* name : {"Scanner A", "Scanner B", "Scanner C"}) three.AddTail(name);
+  // Do not choose: the last choice stays first, nothing is stored.
+  const int declined = shown(library, 17, 0, nullptr, &three, kCaption, [&](UiDriver& ui, HWND dialog) {
+    HWND list = ui.child(dialog, 18101);
+    EXPECT_EQ(ui.items(list), (std::vector<std::string>{"Scanner C", "Scanner A", "Scanner B"}));
+    EXPECT_EQ(ui.selection(list), 0);
+    EXPECT_EQ(ui.text(ui.child(dialog, 18102)), "Several scanners are installed");
+    EXPECT_EQ(galleryPicture(dialog, "task-dialogs-scan-device"), std::vector<std::string>{});
+    ui.click(ui.child(dialog, 18105));
+  });
+  EXPECT_EQ(declined, 6);
+  EXPECT_EQ(namesOf(three), (std::vector<std::string>{"Scanner C", "Scanner A", "Scanner B"}));
+  EXPECT_EQ(storedText("SelectedDevice"), "Scanner C");
+  // Choosing the third entry makes it the head and the stored choice.
+  const int chosen = shown(library, 17, 0, nullptr, &three, kCaption, [&](UiDriver& ui, HWND dialog) {
+    ui.select(ui.child(dialog, 18101), 2);
+    ui.click(ui.child(dialog, 18104));
+  });
+  EXPECT_EQ(chosen, 5);
+  EXPECT_EQ(namesOf(three), (std::vector<std::string>{"Scanner B", "Scanner C", "Scanner A"}));
+  EXPECT_EQ(storedText("SelectedDevice"), "Scanner B");
+  // Esc and the close box.
+  EXPECT_EQ(shown(library, 17, 0, nullptr, &three, kCaption,
+                  [&](UiDriver& ui, HWND dialog) { ui.pressKey(dialog, VK_ESCAPE); }),
+            2);
+  EXPECT_EQ(shown(library, 17, 0, nullptr, &three, kCaption,
+                  [&](UiDriver&, HWND dialog) { PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0); }),
+            6);
 }
 
 // -------------------------------------------------------- the progress bar
