@@ -16,9 +16,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -361,10 +364,28 @@ TEST(TaskDialogsTest, TheMessageBoxTypesAskAndAnswerAsTheTasksRead) {
 // ------------------------------------------------------ the lamp warm-up
 
 std::atomic<int> g_secondsLeft{0};
-std::atomic<int> g_asked{0};
+std::mutex g_lampLock;
+std::condition_variable g_lampAsked;
+int g_asked = 0;
 void lampCallback(int* secondsLeft) {
-  ++g_asked;
+  {
+    std::lock_guard<std::mutex> hold(g_lampLock);
+    ++g_asked;
+  }
+  g_lampAsked.notify_all();
   *secondsLeft = g_secondsLeft;
+}
+int timesAsked() {
+  std::lock_guard<std::mutex> hold(g_lampLock);
+  return g_asked;
+}
+void resetAsked() {
+  std::lock_guard<std::mutex> hold(g_lampLock);
+  g_asked = 0;
+}
+bool waitUntilAsked(int times) {
+  std::unique_lock<std::mutex> hold(g_lampLock);
+  return g_lampAsked.wait_for(hold, std::chrono::seconds(10), [&] { return g_asked >= times; });
 }
 
 TEST(TaskDialogsTest, TheLampDialogGoesOnWhenTheLampIsWarmAndWaitsForCancelWhileItIsNot) {
@@ -373,21 +394,22 @@ TEST(TaskDialogsTest, TheLampDialogGoesOnWhenTheLampIsWarmAndWaitsForCancelWhile
   void* callback = reinterpret_cast<void*>(&lampCallback);
   // Warm at the first question: the dialog ends by itself with 2.
   g_secondsLeft = 0;
-  g_asked = 0;
+  resetAsked();
   const int warm = shown(library, 2, 0, callback, nullptr, kCaption,
                          [&](UiDriver& ui, HWND dialog) { EXPECT_TRUE(ui.waitUntilGone(dialog, true)); });
   EXPECT_EQ(warm, 2);
-  EXPECT_EQ(g_asked, 1);
+  EXPECT_EQ(timesAsked(), 1);
   // Still warming: the dialog keeps asking until the user cancels.
   g_secondsLeft = 10;
-  g_asked = 0;
+  resetAsked();
   const int cancelled = shown(library, 2, 0, callback, nullptr, kCaption, [&](UiDriver& ui, HWND dialog) {
     platform::user::AnimationRecord animation;
     ASSERT_TRUE(platform::user::animationOf(ui.child(dialog, 16011), animation));
     EXPECT_EQ(animation.clip, "#16012");
     EXPECT_TRUE(animation.playing);
     EXPECT_EQ(galleryPicture(dialog, "task-dialogs-lamp"), std::vector<std::string>{});
-    ASSERT_TRUE(ui.waitUntil([] { return g_asked >= 2; }));
+    // The second question comes a second after the first.
+    ASSERT_TRUE(waitUntilAsked(2));
     EXPECT_TRUE(IsWindowVisible(dialog));
     ui.click(ui.child(dialog, 2));
   });
