@@ -511,6 +511,42 @@ TEST(TaskDialogsTest, TheDisplayWarningShowsWhenForcedAndOkStoresTheBox) {
   EXPECT_EQ(storedSwitch("ShowDisplayWarning"), 0u);
 }
 
+TEST(TaskDialogsTest, TheDisplayWarningShowsOnSmallOrPaletteScreensWhileItsSwitchIsOne) {
+  TaskDialogsLibrary library;
+  ASSERT_TRUE(library.loaded());
+  const struct {
+    const char* width;
+    const char* height;
+    const char* bits;
+    std::optional<DWORD> stored;
+    bool shows;
+  } cases[] = {
+      {"640", "480", "32", std::nullopt, true},
+      {"1024", "480", "32", std::nullopt, false},
+      {"640", "768", "32", std::nullopt, false},
+      {"1024", "768", "8", 1u, true},
+      {"1024", "768", "32", 1u, false},
+      {"640", "480", "32", 2u, false},
+      {"640", "480", "8", 0u, false},
+  };
+  for (const auto& c : cases) {
+    platform::setRootSetting("screenwidth", c.width);
+    platform::setRootSetting("screenheight", c.height);
+    platform::setRootSetting("displaybits", c.bits);
+    if (c.stored) storeSwitch("ShowDisplayWarning", *c.stored);
+    bool shows = false;
+    const int result = shownWhileDriven<int>([&] { return library.show(13, 0); },
+                                             [&](UiDriver& ui) {
+                                               UiDriver quick(c.shows ? 10000 : 300);
+                                               HWND dialog = quick.waitFor(Query::ofText(kCaption));
+                                               shows = dialog != nullptr;
+                                               if (dialog) ui.pressKey(dialog, VK_ESCAPE);
+                                             });
+    EXPECT_EQ(shows, c.shows) << c.width << "x" << c.height << "x" << c.bits;
+    EXPECT_EQ(result, c.shows ? 3 : 2) << c.width << "x" << c.height << "x" << c.bits;
+  }
+}
+
 TEST(TaskDialogsTest, ThePanelLimitNoticeTellsTheLimitAndAnswersOneUntilItsSwitchExists) {
   TaskDialogsLibrary library;
   ASSERT_TRUE(library.loaded());
