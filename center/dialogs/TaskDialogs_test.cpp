@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -852,6 +853,10 @@ TEST(TaskDialogsTest, TheThreeDWindowLivesOnTheWorkerThreadThatShowsIt) {
   });
   worker.join();
   EXPECT_EQ(answers, (std::vector<int>{2, 0, 2, 1}));
+  // Each hide tells the debugger.
+  std::ifstream log(platform::rootPath() + "/debug-output.log");
+  const std::string said((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(said, "DisplayThreeDProgress To HideDisplayThreeDProgress To Hide");
   EXPECT_TRUE(topmost);
   EXPECT_EQ(clip, "#19117");
   EXPECT_EQ(UiDriver(200).find(Query::ofText(kCaption)), nullptr);
