@@ -26,8 +26,11 @@ class CTaskProgressDlg : public CTaskDialog {
   void DoDataExchange(CDataExchange* exchange) override;
   BOOL OnInitDialog() override;
   void OnCancel() override;
-  // Enter does not end the window: the export alone closes it.
-  void OnOK() override {}
+  // Enter ends only the modal window; the modeless one is closed by its
+  // export alone.
+  void OnOK() override {
+    if (m_nModal) EndDialog(1);
+  }
   afx_msg BOOL OnEraseBkgnd(CDC* dc);
   DECLARE_MESSAGE_MAP()
 

@@ -243,6 +243,7 @@ TEST(TaskDialogsTest, EveryWayOfClosingANoticeGivesTheAnswerItsCallerReads) {
       {25, 0, "Scanning", {Act::Click, 1010}, 2},
       {25, 0, "Scanning", {Act::Escape}, 2},
       {25, 0, "Scanning", {Act::CloseBox}, 2},
+      {25, 0, "Scanning", {Act::Enter}, 2},
   };
   for (const Closing& c : cases) {
     const int result = shown(library, c.type, c.a, nullptr, nullptr, c.caption,
@@ -719,6 +720,14 @@ TEST(TaskDialogsTest, TypeEightListsEveryPrinterAndStoresTheChosenDriver) {
   ASSERT_TRUE(center::testing::addPrinter("Desk Fax", "Qzv Fax Driver"));
   TaskDialogsLibrary library;
   ASSERT_TRUE(library.loaded());
+  // A stored driver longer than a driver name can be is not read.
+  storeText("FaxDriver", std::string(300, 'L'));
+  EXPECT_EQ(shown(library, 8, 0, nullptr, nullptr, kCaption,
+                  [&](UiDriver& ui, HWND dialog) {
+                    EXPECT_EQ(ui.selection(ui.child(dialog, 16049)), 0);
+                    ui.pressKey(dialog, VK_ESCAPE);
+                  }),
+            2);
   storeText("FaxDriver", "Laser");
   const int chosen = shown(library, 8, 0, nullptr, nullptr, kCaption, [&](UiDriver& ui, HWND dialog) {
     HWND list = ui.child(dialog, 16049);
@@ -750,6 +759,18 @@ TEST(TaskDialogsTest, TheDeviceChoiceTakesTheOnlyDeviceAndPutsTheLastChoiceFirst
   one.AddTail("Scanner on USB");
   EXPECT_EQ(library.show(17, 0, nullptr, &one), 5);
   EXPECT_EQ(storedText("SelectedDevice"), "Scanner on USB");
+
+  // A stored name longer than a name can be is not read: the caller's
+  // order stays.
+  storeText("SelectedDevice", std::string(400, 'S'));
+  CStringList two;
+  for (const char* name : {"Scanner A", "Scanner B"}) two.AddTail(name);
+  EXPECT_EQ(shown(library, 17, 0, nullptr, &two, kCaption,
+                  [&](UiDriver& ui, HWND dialog) {
+                    EXPECT_EQ(ui.items(ui.child(dialog, 18101)), (std::vector<std::string>{"Scanner A", "Scanner B"}));
+                    ui.click(ui.child(dialog, 18105));
+                  }),
+            6);
 
   storeText("SelectedDevice", "Scanner C");
   CStringList three;
