@@ -2,7 +2,8 @@
 # file by a task on the scan-task base through DoTask (the task made, the
 # scan core loaded beside PNQTafcn, the settings translated, the device's
 # status and the memory checked, the page sent, the task destroyed), beside
-# the scan core's SendImage of the same page in the same run.
+# the scan core's SendImage of the same page in the same run; and the same
+# page through the scan-to-file task (the save dialog answered at once).
 pnqt_benchmark(tasks
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tasks_bench.cpp
   LIBS center_tasks_testing PNQTafcn pnqt_server_testing pnqt_sim pnqt_common platform_com platform_files

@@ -5,8 +5,11 @@
 // the file closed, destroyed; neither the job-status program nor the task
 // dialogs are there, as in a process without them. "ScanCoreSendImage" is
 // the scan core's SendImage of the same page with the same three records.
-// Read the ratio of the task to the scan core in one run.
+// "ScanToFileDoTask" is the scan-to-file task of the center the same way,
+// the save dialog answered with the file at once. Read the ratio of each
+// task to the scan core in one run.
 #include "bench/FlatbedDevice.h"
+#include "center/tasks/ScanToFileTask.h"
 #include "center/testing/TestScanTask.h"
 #include "scan/core/ScanCore.h"
 
@@ -29,6 +32,34 @@ void TaskDoTask(benchmark::State& state) {
     center::testing::TestScanTask task;
     task.SetTaskParams(AIO_SCAN_COLOR_DOCUMENT, 6, kLetter, bench::kFlatbedDevice, AIO_PROMPT_SINGLE_PAGE);
     task.SetOutputFile("C:\\Bench\\task.jpg");
+    CAIOReturn result;
+    const int answer = task.DoTask(&result);
+    if (answer != AIO_TASK_SUCCESS) {
+      state.SkipWithError(
+          ("DoTask answered " + std::to_string(answer) + ", SendImage " + std::to_string(result.GetHResult())).c_str());
+      break;
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kPageBytes));
+}
+
+// The person's answer to the save dialog, given at once.
+class AnsweredScanToFileTask : public ScanToFileTask {
+ public:
+  int ChooseOutputFile(CString& path, int) override {
+    path = "C:\\Bench\\file.jpg";
+    return 1;
+  }
+};
+
+void ScanToFileDoTask(benchmark::State& state) {
+  if (!bench::flatbedDevice().started) {
+    state.SkipWithError("the client library did not start");
+    return;
+  }
+  for (auto _ : state) {
+    AnsweredScanToFileTask task;
+    task.SetTaskParams(AIO_SCAN_COLOR_DOCUMENT, 6, kLetter, bench::kFlatbedDevice, AIO_PROMPT_SINGLE_PAGE);
     CAIOReturn result;
     const int answer = task.DoTask(&result);
     if (answer != AIO_TASK_SUCCESS) {
@@ -84,5 +115,6 @@ void ScanCoreSendImage(benchmark::State& state) {
 
 BENCHMARK(ScanCoreSendImage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(TaskDoTask)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ScanToFileDoTask)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

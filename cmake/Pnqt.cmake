@@ -432,6 +432,35 @@ function(pnqt_fuzz_test executable)
   add_dependencies(fuzz_merge ${executable}_merge)
 endfunction()
 
+# pnqt_check_shipped_resources(absolute-path.rc)
+# A resource file outside a testing/ folder goes into a library or program
+# that ships: it may name no file of a testing/ folder (a test picture
+# would ship in its place). Configuring fails naming each such line; the
+# check runs again whenever the resource file changes.
+function(pnqt_check_shipped_resources input)
+  if(input MATCHES "/testing/")
+    return()
+  endif()
+  # Once per file in the whole build: a file named twice (also from two
+  # folders) would be two rules of the build.
+  cmake_path(NORMAL_PATH input)
+  get_property(watched GLOBAL PROPERTY PNQT_WATCHED_RESOURCE_FILES)
+  if(NOT input IN_LIST watched)
+    set_property(GLOBAL APPEND PROPERTY PNQT_WATCHED_RESOURCE_FILES ${input})
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${input})
+  endif()
+  file(STRINGS ${input} lines REGEX "\"([^\"]*/)?testing/[^\"]*\"")
+  set(found "")
+  foreach(line IN LISTS lines)
+    if(NOT line MATCHES "^[ \t]*#")
+      string(APPEND found "\n  ${line}")
+    endif()
+  endforeach()
+  if(found)
+    message(FATAL_ERROR "${input} ships files of a testing folder:${found}")
+  endif()
+endfunction()
+
 # pnqt_resources(target file.rc)
 # Compiles a resource file (platform/resources/compiler/ResourceCompiler.h)
 # in the build and embeds the resources in the target, a library or a
@@ -444,6 +473,7 @@ function(pnqt_resources target file)
     return()
   endif()
   cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} OUTPUT_VARIABLE input)
+  pnqt_check_shipped_resources(${input})
   cmake_path(GET file STEM stem)
   set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}_${stem}_resources.cpp)
   add_custom_command(OUTPUT ${output}

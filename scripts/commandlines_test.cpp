@@ -186,7 +186,7 @@ TEST(CommandLines, EveryScriptAnswersHelpAndUnknownOptionsBeforeItInstallsBuilds
   ASSERT_EQ(::chdir(work.c_str()), 0);
   const std::string python = "/usr/bin/python3";
   const std::vector<std::string> makers = {"ui/prefs/pages/bitmaps/make.py", "ui/jobstatus/bitmaps/make_bitmaps.py",
-                                           "ui/alerts/bitmaps/gauges/make_gauges.py"};
+                                           "ui/pictures/make.py"};
 
   std::vector<Script> cases = {
       {"scripts/test", {"--help"}, 0, true, "builds with AddressSanitizer"},

@@ -1,10 +1,23 @@
 #include "center/tasks/AIOTask.h"
 
+#include "center/tasks/EmailTask.h"
+#include "center/tasks/FaxTask.h"
+#include "center/tasks/LaunchAppTask.h"
+#include "center/tasks/OpenDocMGRTask.h"
+#include "center/tasks/ScanSessionMgrTask.h"
+#include "center/tasks/ScanToAppTask.h"
+#include "center/tasks/ScanToFileTask.h"
+
 #include <new>
 
 namespace {
 
 using MakeTask = CAIOBaseTask* (*)();
+
+template <class Task>
+CAIOBaseTask* make() {
+  return new Task;
+}
 
 // The types of the factory and how each task is made: as the most-derived
 // object, handed back as its CAIOBaseTask part (a virtual base in the scan
@@ -16,16 +29,16 @@ struct TaskEntry {
 };
 
 constexpr TaskEntry kTasks[] = {
-    {AIO_TASK_SCAN_TO_APP, nullptr},
-    {AIO_TASK_SCAN_TO_FILE, nullptr},
+    {AIO_TASK_SCAN_TO_APP, make<ScanToAppTask>},
+    {AIO_TASK_SCAN_TO_FILE, make<ScanToFileTask>},
     {AIO_TASK_COPY, nullptr},
     {AIO_TASK_PRINT, nullptr},
     {AIO_TASK_PROCESS_IMAGE, nullptr},
-    {AIO_TASK_FAX, nullptr},
-    {AIO_TASK_EMAIL, nullptr},
+    {AIO_TASK_FAX, make<FaxTask>},
+    {AIO_TASK_EMAIL, make<CEmailTask>},
     {AIO_TASK_PREVIEW, nullptr},
     {AIO_TASK_QUERY, nullptr},
-    {AIO_TASK_LAUNCH_APP, nullptr},
+    {AIO_TASK_LAUNCH_APP, make<LaunchAppTask>},
     {AIO_TASK_OPPANEL_DOWNLOAD, nullptr},
     {AIO_TASK_OPPANEL_SCAN_TO_APP, nullptr},
     {AIO_TASK_OPPANEL_SCAN_TO_FILE, nullptr},
@@ -39,10 +52,10 @@ constexpr TaskEntry kTasks[] = {
     {AIO_TASK_FILE_PREVIEW, nullptr},
     {AIO_TASK_NETWORK_APPLIST_DOWNLOAD, nullptr},
     {AIO_TASK_NETWORK_SCAN_TO_FILE, nullptr},
-    {AIO_TASK_SCAN_SESSION_MGR, nullptr},
+    {AIO_TASK_SCAN_SESSION_MGR, make<CScanSessionMgrTask>},
     {AIO_TASK_THREE_D_PRINT, nullptr},
     {AIO_TASK_THREE_D, nullptr},
-    {AIO_TASK_OPEN_DOC_MGR, nullptr},
+    {AIO_TASK_OPEN_DOC_MGR, make<OpenDocMGRTask>},
 };
 
 }  // namespace

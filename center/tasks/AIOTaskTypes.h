@@ -45,6 +45,8 @@ enum AIO_TASK_TYPE : int {
 // Results of single tasks, beside the common ones of AIO_TASK_RESULT.
 // The task's settings could not be turned into the scan core's records.
 inline constexpr int AIO_TASK_SETTINGS_FAILED = 8;
+// The file is not an image, or the application is not a program.
+inline constexpr int AIO_TASK_NOT_IMAGE_OR_PROGRAM = 12;
 inline constexpr int AIO_TASK_EMAIL_NOT_POSSIBLE = 13;
 inline constexpr int AIO_TASK_SIZE_WARNING_ALTERNATIVE = 14;  // the size warning's other button
 inline constexpr int AIO_TASK_DOC_MGR_CHOSEN = 15;
@@ -100,6 +102,9 @@ enum AIO_TASK_DIALOG : int {
   AIO_DLG_DEVICE_ATTENTION = 12,
   AIO_DLG_MEMORY_ERROR = 14,
   AIO_DLG_FILE_SIZE_WARNING = 15,
+  AIO_DLG_SINGLE_PAGE_APP = 18,
+  AIO_DLG_NO_EMAIL = 19,
+  AIO_DLG_FAX_SETUP = 21,
   AIO_DLG_AREA_BELOW_BED = 23,
   AIO_DLG_SEND_FAILED = 24,
 };

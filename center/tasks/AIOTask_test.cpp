@@ -2,6 +2,13 @@
 // other constructors.
 #include "center/tasks/AIOTask.h"
 
+#include "center/tasks/EmailTask.h"
+#include "center/tasks/FaxTask.h"
+#include "center/tasks/LaunchAppTask.h"
+#include "center/tasks/OpenDocMGRTask.h"
+#include "center/tasks/ScanSessionMgrTask.h"
+#include "center/tasks/ScanToAppTask.h"
+#include "center/tasks/ScanToFileTask.h"
 #include "center/testing/TestScanTask.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +19,27 @@ TEST(AIOTaskTest, TypesWithoutATaskGiveEmptyHandles) {
   for (int type : {0, 15, 16, 19, 23, 27, 38, -1, 1000}) {
     CAIOTask handle(static_cast<AIO_TASK_TYPE>(type));
     EXPECT_EQ(handle.operator->(), nullptr) << type;
+  }
+}
+
+// The destination tasks by their types, each made whole.
+TEST(AIOTaskTest, TheDestinationTypesMakeTheirTasks) {
+  const struct {
+    AIO_TASK_TYPE type;
+    bool (*is)(CAIOBaseTask*);
+  } cases[] = {
+      {AIO_TASK_SCAN_TO_APP, [](CAIOBaseTask* t) { return dynamic_cast<ScanToAppTask*>(t) != nullptr; }},
+      {AIO_TASK_SCAN_TO_FILE, [](CAIOBaseTask* t) { return dynamic_cast<ScanToFileTask*>(t) != nullptr; }},
+      {AIO_TASK_FAX, [](CAIOBaseTask* t) { return dynamic_cast<FaxTask*>(t) != nullptr; }},
+      {AIO_TASK_EMAIL, [](CAIOBaseTask* t) { return dynamic_cast<CEmailTask*>(t) != nullptr; }},
+      {AIO_TASK_LAUNCH_APP, [](CAIOBaseTask* t) { return dynamic_cast<LaunchAppTask*>(t) != nullptr; }},
+      {AIO_TASK_SCAN_SESSION_MGR, [](CAIOBaseTask* t) { return dynamic_cast<CScanSessionMgrTask*>(t) != nullptr; }},
+      {AIO_TASK_OPEN_DOC_MGR, [](CAIOBaseTask* t) { return dynamic_cast<OpenDocMGRTask*>(t) != nullptr; }},
+  };
+  for (const auto& c : cases) {
+    CAIOTask handle(c.type);
+    ASSERT_NE(handle.operator->(), nullptr) << c.type;
+    EXPECT_TRUE(c.is(handle.operator->())) << c.type;
   }
 }
 

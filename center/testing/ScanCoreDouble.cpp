@@ -1,6 +1,7 @@
 // The scan core's scripted double: real records, a scripted core.
 #include "center/testing/ScanCoreDouble.h"
 
+#include "platform/gdi/engine/ddi.h"
 #include "scan/core/ScanRecords.h"
 
 namespace {
@@ -30,9 +31,20 @@ class ScriptedCore final : public CScanCore {
     return call("AcquireSegmentedImage", SC_ERROR_DEVICE);
   }
   int MaxRectangleCount() override { return SC_MAX_SEGMENTS; }
-  BOOL CanEmail() override { return call("CanEmail", TRUE); }
+  BOOL CanEmail() override {
+    ScanCoreScript& state = script();
+    std::lock_guard<std::mutex> hold(state.lock);
+    state.calls.push_back("CanEmail");
+    return state.canEmail;
+  }
   int ComputeSegmentation(HGLOBAL, int*, RECT*, int, int) override { return call("ComputeSegmentation", -1); }
-  int EndScanSession(const char*) override { return call("EndScanSession", 0); }
+  int EndScanSession(const char* device) override {
+    ScanCoreScript& state = script();
+    std::lock_guard<std::mutex> hold(state.lock);
+    state.calls.push_back("EndScanSession");
+    state.endedSessions.push_back(device ? device : "");
+    return state.endSessionCode;
+  }
   int EnumScannerDevices(CScanInfo*, void*, int*) override { return call("EnumScannerDevices", -1); }
   int GetAIOCapabilities(CScanInfo*, AIO_CAPABILITIES* capabilities) override {
     ScanCoreScript& state = script();
@@ -41,7 +53,13 @@ class ScriptedCore final : public CScanCore {
     if (state.capabilityCode == 0 && capabilities) *capabilities = state.capability;
     return state.capabilityCode;
   }
-  int GetCropRect(HGLOBAL, int, RECT*) override { return call("GetCropRect", -1); }
+  int GetCropRect(HGLOBAL, int, RECT* rectangle) override {
+    ScanCoreScript& state = script();
+    std::lock_guard<std::mutex> hold(state.lock);
+    state.calls.push_back("GetCropRect");
+    if (rectangle) *rectangle = state.cropRect;
+    return state.cropCode;
+  }
   _WSCAN_DEVICE_STATUS* GetDeviceStatus(_WSCAN_DEVICE_STATUS* status, CScanInfo* scan) override {
     ScanCoreScript& state = script();
     std::lock_guard<std::mutex> hold(state.lock);
@@ -108,6 +126,22 @@ class ScriptedCore final : public CScanCore {
       taken.destination = send->GetSendDestination();
       taken.printer = send->GetPrinterName();
       taken.doOcr = send->GetDoOCR();
+      taken.outFile = send->GetImageOutFile() ? send->GetImageOutFile() : "";
+      taken.inFile = send->GetInFile() ? send->GetInFile() : "";
+      taken.appName = send->GetAppName() ? send->GetAppName() : "";
+      taken.outFileType = send->GetOutFileType();
+      taken.adfPages = send->GetNumOfADFPages();
+      taken.images = send->GetNumOfImages();
+      for (int i = 0; i < send->GetInFileCount(); ++i)
+        taken.inFiles.push_back(send->GetInFileAt(i) ? send->GetInFileAt(i) : "");
+      taken.jobName = send->GetPrintJobName() ? send->GetPrintJobName() : "";
+      taken.printSizeMode = send->GetPrintSizeMode();
+      taken.printPercent = send->GetPrintSizePercentage();
+      if (const auto* devmode = reinterpret_cast<const DEVMODEW*>(send->GetDevMode())) {
+        taken.devmode = true;
+        taken.devColor = devmode->dmColor;
+        taken.devPaper = devmode->dmPaperSize;
+      }
     }
     return taken;
   }

@@ -28,6 +28,19 @@ struct ScanSnapshot {
   int destination = -1;
   std::string printer;
   BOOL doOcr = FALSE;
+  std::string outFile;
+  std::string inFile;
+  std::string appName;
+  int outFileType = 0;
+  long adfPages = 0;
+  int images = 0;
+  std::vector<std::string> inFiles;
+  std::string jobName;
+  int printSizeMode = -1;
+  int printPercent = 0;
+  bool devmode = false;
+  short devColor = 0;
+  short devPaper = 0;
 };
 
 struct ScanCoreScript {
@@ -45,6 +58,14 @@ struct ScanCoreScript {
   std::vector<std::string> calls;
   std::vector<ScanSnapshot> sends;
   std::vector<int> callbackAnswers;
+  // EndScanSession's answer and the names it was given.
+  int endSessionCode = 0;
+  std::vector<std::string> endedSessions;
+  // CanEmail's answer.
+  BOOL canEmail = TRUE;
+  // GetCropRect's answer and rectangle.
+  int cropCode = -1;
+  RECT cropRect{};
 
   ScanCoreScript() { reset(); }
   // A glass of 8.5 x 11.7 inches, preview 75, threshold 120, no feeder.
@@ -65,6 +86,11 @@ struct ScanCoreScript {
     calls.clear();
     sends.clear();
     callbackAnswers.clear();
+    endSessionCode = 0;
+    endedSessions.clear();
+    canEmail = TRUE;
+    cropCode = -1;
+    cropRect = RECT{};
   }
   std::vector<std::string> recorded() {
     std::lock_guard<std::mutex> hold(lock);

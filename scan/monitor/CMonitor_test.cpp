@@ -156,7 +156,7 @@ TEST_F(MonitorTest, AUsbPanelPressBecomesARecordUnderTheCenterKeyAndARequestEntr
 
   ASSERT_TRUE(waitForRundllCalls(1));
   const std::string number = name.substr(std::strlen("ScanMsgData_"));
-  EXPECT_EQ(rundllCalls(), std::vector<std::string>{"no library\tpnqtafcn.dll\tDeviceMonitorRequest\t" + number});
+  EXPECT_EQ(rundllRequests(), std::vector<std::string>{"pnqtafcn.dll\tDeviceMonitorRequest\t" + number});
 
   const std::string log = scanLogText();
   EXPECT_TRUE(contains(log, "HID Report = 01 00 23 00 00 00 01 02 ")) << log;
@@ -260,8 +260,8 @@ TEST_F(MonitorTest, TwoQuickPressesWriteTwoRecordsAndStartTwoEntries) {
   ASSERT_TRUE(waitForRundllCalls(2));
   std::vector<std::string> expected;
   for (const auto& [name, bytes] : waiting)
-    expected.push_back("no library\tpnqtafcn.dll\tDeviceMonitorRequest\t" + name.substr(std::strlen("ScanMsgData_")));
-  std::vector<std::string> calls = rundllCalls();
+    expected.push_back("pnqtafcn.dll\tDeviceMonitorRequest\t" + name.substr(std::strlen("ScanMsgData_")));
+  std::vector<std::string> calls = rundllRequests();
   std::sort(calls.begin(), calls.end());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(calls, expected);

@@ -48,6 +48,17 @@ bool InstallDoublePrinter(const std::string& name, const std::vector<DoublePaper
   return stored;
 }
 
+bool SetDoublePapers(const std::string& printer, const std::vector<DoublePaper>& papers, DWORD dpiX, DWORD dpiY) {
+  HANDLE handle = nullptr;
+  if (!OpenPrinterA(text(printer), &handle, nullptr)) return false;
+  const DWORD resolution[2] = {dpiX, dpiY};
+  const bool stored = setData(handle, kDoublePapers, REG_BINARY, papers.data(), papers.size() * sizeof(DoublePaper)) ==
+                          ERROR_SUCCESS &&
+                      setData(handle, kDoubleResolution, REG_BINARY, resolution, sizeof resolution) == ERROR_SUCCESS;
+  ClosePrinter(handle);
+  return stored;
+}
+
 bool SetPrinterNumber(const std::string& printer, const char* value, DWORD number) {
   HANDLE handle = nullptr;
   if (!OpenPrinterA(text(printer), &handle, nullptr)) return false;

@@ -34,9 +34,18 @@ inline constexpr const char* kDoublePapers = "TestPapers";
 inline constexpr const char* kDoubleResolution = "TestResolution";  // two DWORDs: x and y dots per inch
 inline constexpr const char* kDoubleRefuseSettings = "TestRefuseSettings";
 
+// The pages the double's printers received, one line each in this file of
+// the root: printer, paper code, dmColor, the paper's physical width and
+// height (device pixels), x and y dots per inch, tab-separated.
+inline constexpr const char* kDoublePagesLog = "printer-double-pages.log";
+
 // Installs the printer `name` on the port "LPT1:" with the double as its
 // driver ("PNQT Double Driver"), answering `papers` at `dpiX` by `dpiY`.
 bool InstallDoublePrinter(const std::string& name, const std::vector<DoublePaper>& papers, DWORD dpiX, DWORD dpiY);
+
+// Gives a printer of the double (whatever its driver's name) its paper
+// table and resolution.
+bool SetDoublePapers(const std::string& printer, const std::vector<DoublePaper>& papers, DWORD dpiX, DWORD dpiY);
 
 // Sets a DWORD value of the printer's data.
 bool SetPrinterNumber(const std::string& printer, const char* value, DWORD number);

@@ -3,8 +3,9 @@
 // (DrvDeviceCapabilities with DC_PAPERS) and keeps a settings record whose
 // only setting is the paper (DrvDocumentProperties); as the rendering
 // library it enables a device with the metrics of the record's paper, so
-// that a printer context answers them. The table and the resolution are the
-// printer's data (PrinterDouble.h).
+// that a printer context answers them, and prints: each page it receives
+// is kept as a line of the root's kDoublePagesLog (PrinterDouble.h). The
+// table and the resolution are the printer's data.
 #include "platform/gdi/engine/ddi.h"
 #include "platform/spooler/driverui.h"
 #include "platform/spooler/spooler.h"
@@ -12,6 +13,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -42,6 +45,10 @@ std::vector<DoublePaper> papersOf(HANDLE printer) {
 // A paper's context: its metrics at the printer's resolution.
 struct Device {
   DoublePaper paper;
+  SHORT color = 0;  // the record's dmColor
+  DWORD dpiX = 0;
+  DWORD dpiY = 0;
+  std::string printer;
   HDEV engine = nullptr;
   HSURF surface = nullptr;
 };
@@ -72,6 +79,11 @@ DHPDEV enablePdev(DEVMODEW* devmode, LPWSTR, ULONG, HSURF*, ULONG gdiInfoSize, U
   std::memcpy(gdiInfoOut, &info, sizeof info);
   auto* device = new Device;
   device->paper = *found;
+  device->color = devmode->dmColor;
+  device->dpiX = dpi[0];
+  device->dpiY = dpi[1];
+  for (int i = 0; i < 32 && devmode->dmDeviceName[i]; ++i)
+    device->printer.push_back(devmode->dmDeviceName[i] < 0x80 ? static_cast<char>(devmode->dmDeviceName[i]) : '?');
   return device;
 }
 
@@ -96,12 +108,34 @@ void disableSurface(DHPDEV pdev) {
   device->surface = nullptr;
 }
 
+BOOL startDoc(SURFOBJ*, LPWSTR, DWORD) { return TRUE; }
+
+BOOL endDoc(SURFOBJ*, FLONG) { return TRUE; }
+
+BOOL startPage(SURFOBJ*) { return TRUE; }
+
+// The page as the printer received it: printer, paper, colour and the
+// paper's size in device pixels at the resolution.
+BOOL sendPage(SURFOBJ* surface) {
+  const auto* device = surface ? static_cast<const Device*>(surface->dhpdev) : nullptr;
+  if (!device) return FALSE;
+  std::ofstream log(platform::rootPath() + "/" + ui::testing::kDoublePagesLog, std::ios::app);
+  log << device->printer << '\t' << device->paper.code << '\t' << device->color << '\t'
+      << device->paper.physicalWidth << '\t' << device->paper.physicalHeight << '\t' << device->dpiX << '\t'
+      << device->dpiY << '\n';
+  return log.good() ? TRUE : FALSE;
+}
+
 DRVFN functions[] = {
     {INDEX_DrvEnablePDEV, reinterpret_cast<PFN>(&enablePdev)},
     {INDEX_DrvCompletePDEV, reinterpret_cast<PFN>(&completePdev)},
     {INDEX_DrvDisablePDEV, reinterpret_cast<PFN>(&disablePdev)},
     {INDEX_DrvEnableSurface, reinterpret_cast<PFN>(&enableSurface)},
     {INDEX_DrvDisableSurface, reinterpret_cast<PFN>(&disableSurface)},
+    {INDEX_DrvStartDoc, reinterpret_cast<PFN>(&startDoc)},
+    {INDEX_DrvEndDoc, reinterpret_cast<PFN>(&endDoc)},
+    {INDEX_DrvStartPage, reinterpret_cast<PFN>(&startPage)},
+    {INDEX_DrvSendPage, reinterpret_cast<PFN>(&sendPage)},
 };
 
 }  // namespace

@@ -189,7 +189,7 @@ TEST_F(UsbMonitorRoadTest, APanelPressBecomesARecordAndARundllCallOfTheRequestEn
   ASSERT_TRUE(waitForRundllCalls(1)) << scanLogText();
   const std::string number = onlyNumber();
   ASSERT_FALSE(number.empty());
-  EXPECT_EQ(rundllCalls(), std::vector<std::string>{"no library\tpnqtafcn.dll\tDeviceMonitorRequest\t" + number});
+  EXPECT_EQ(rundllRequests(), std::vector<std::string>{"pnqtafcn.dll\tDeviceMonitorRequest\t" + number});
   const DEVMON_REQUEST_DATA record = recordOf(waitingRequests().begin()->second);
   EXPECT_EQ(record.Request, 0);
   EXPECT_STREQ(record.FriendlyName, "Sablequist R7430 Series");
@@ -276,7 +276,7 @@ TEST_F(Dov3MonitorRoadTest, ASessionRequestIsANetworkRecordThatHoldsTheScannerUn
   ASSERT_TRUE(waitForRundllCalls(1)) << scanLogText();
   const std::string number = onlyNumber();
   ASSERT_FALSE(number.empty());
-  EXPECT_EQ(rundllCalls(), std::vector<std::string>{"no library\tpnqtafcn.dll\tDeviceMonitorRequest\t" + number});
+  EXPECT_EQ(rundllRequests(), std::vector<std::string>{"pnqtafcn.dll\tDeviceMonitorRequest\t" + number});
   const DEVMON_REQUEST_DATA record = recordOf(waitingRequests().begin()->second);
   EXPECT_EQ(record.Request, 1);
   EXPECT_EQ(record.TransportType, 1);

@@ -119,6 +119,12 @@ bool waitForPrograms(std::size_t count, std::chrono::milliseconds bound) {
 
 std::vector<std::string> rundllCalls() { return lines(platform::rootPath() + "/rundll32/calls.log"); }
 
+std::vector<std::string> rundllRequests() {
+  std::vector<std::string> requests;
+  for (const std::string& call : rundllCalls()) requests.push_back(call.substr(call.find('\t') + 1));
+  return requests;
+}
+
 bool waitForRundllCalls(std::size_t count, std::chrono::milliseconds bound) {
   return waitForLines(platform::rootPath() + "/rundll32/calls.log", count, bound);
 }

@@ -33,6 +33,9 @@ bool waitForPrograms(std::size_t count, std::chrono::milliseconds bound = std::c
 
 // rundll32's record of its calls ("what<TAB>library<TAB>entry<TAB>rest").
 std::vector<std::string> rundllCalls();
+// The same lines without what became of each call (whether the task
+// library of the build answered is not the monitor's part).
+std::vector<std::string> rundllRequests();
 bool waitForRundllCalls(std::size_t count, std::chrono::milliseconds bound = std::chrono::seconds(20));
 
 // The request records waiting under the center key, by value name.

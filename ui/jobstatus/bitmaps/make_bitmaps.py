@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the job status window's pictures (24-bit BMP files) into this folder
 and the skins' folders: plain shapes in the edition's colours, pure green
-(0, 255, 0) where a picture is transparent. Run it again after a change."""
+(0, 255, 0) where a picture is transparent. The ink gauges are those that
+ui/pictures/make.py draws for every library. Run it again after a change."""
 import os
 import struct
 import sys
@@ -95,7 +96,6 @@ def library():
     write(path("sheet_side.bmp"), 60, 80, lambda x, y: (230, 230, 230) if (x // 6 + y // 6) % 5 else (90, 90, 90))
     write(path("sheet_top.bmp"), 80, 60, lambda x, y: (230, 230, 230) if (x // 6 + y // 6) % 5 else (90, 90, 90))
     write(path("printer.bmp"), 80, 60, rounded(80, 60, 8, (120, 120, 130), (60, 60, 70)))
-    write(path("cartridge.bmp"), 48, 48, rounded(48, 48, 8, (200, 170, 40), (60, 60, 70)))
     for index, char in enumerate("%123456789"):
         w, h, pixel = figure(char, (20, 60, 140))
         write(path("percent%d.bmp" % (300 + index)), w, h, pixel)
@@ -103,16 +103,6 @@ def library():
     write(path("percent310.bmp"), w, h, pixel)
     w, h, pixel = figure(" ", (20, 60, 140))
     write(path("percent311.bmp"), w, h, pixel)
-    # Ink tanks: 13 levels and an unknown one below them, per ink.
-    for first, ink in ((190, (20, 20, 20)), (220, (40, 160, 200)), (270, (160, 60, 160))):
-        for step in range(14):
-            level = 0 if step == 0 else step * 36 // 13
-
-            def pixel(x, y, level=level, ink=ink):
-                if x < 1 or x > 10 or y < 1 or y > 38:
-                    return (60, 60, 60)
-                return ink if 39 - y <= level else WHITE
-            write(path("tank%d.bmp" % (first + step)), 12, 40, pixel)
 
 
 if __name__ == "__main__":

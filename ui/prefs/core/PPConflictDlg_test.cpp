@@ -8,6 +8,7 @@
 #include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/UiDriver.h"
 #include "ui/prefs/core/PPDevModeManager.h"
+#include "ui/prefs/core/PrefsLibrary.h"
 #include "ui/prefs/core/PrefsResources.h"
 
 #include <gtest/gtest.h>
@@ -24,15 +25,18 @@ using platform::user::testing::UiDriver;
 constexpr const char* kTitle = "Settings Conflict";
 
 // Runs the manager's check on a thread of its own, as the preferences'
-// window thread, with the resource library as its resources.
+// window thread, with the resource library as its resources and the
+// companions loaded as the library's start loads them.
 class ConflictQuestionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     resources = LoadLibraryA("pnqtprpr.dll");
     ASSERT_NE(resources, nullptr);
+    PrefsLibrary::Instance().Init();
   }
   void TearDown() override {
     if (worker.joinable()) worker.join();
+    PrefsLibrary::Instance().Terminate();
     if (resources) FreeLibrary(resources);
   }
   void check(PPDevModeManager& manager) {
@@ -82,6 +86,9 @@ TEST_F(ConflictQuestionTest, TheQuestionNamesBothSettingsStartsOnTheFirstChoiceA
     EXPECT_EQ(ui.text(ui.child(dialog, IDC_CONFLICT_BOTH)), "&Keep both settings as they are");
     if (c.click == IDC_CONFLICT_SECOND) {
       EXPECT_EQ(platform::user::testing::galleryPicture(dialog, "prefs-conflict"), std::vector<std::string>{});
+      // The question's picture shows beside it.
+      for (const std::string& defect : platform::user::testing::unpaintedAreas(dialog))
+        EXPECT_EQ(defect.find("Static 5249"), std::string::npos) << defect;
     }
     if (c.click) {
       ASSERT_TRUE(ui.click(ui.child(dialog, c.click))) << c.name;

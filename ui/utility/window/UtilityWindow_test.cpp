@@ -358,6 +358,47 @@ TEST_F(UtilityWindowTest, TheHomePageShowsEachCartridgeByItsId) {
   EXPECT_TRUE(ui.waitUntil([&] { return homeShows(window, kCart1Name) && !homeShows(window, kCart2Name); }));
 }
 
+// The home page's gauges are the bitmap library's pictures of each ink's
+// series, filled from the bottom as far as the level: a point low in a
+// gauge and one high in it tell empty, half and full.
+TEST_F(UtilityWindowTest, TheHomePageGaugesShowEmptyHalfAndFullInk) {
+  constexpr COLORREF kEmpty = RGB(255, 255, 255);
+  struct Case {
+    int level;
+    bool lowInked;   // a quarter of the height above the bottom
+    bool highInked;  // a quarter of the height below the top
+  };
+  const Case cases[] = {{0, false, false}, {50, true, false}, {100, true, true}};
+  // Head format 1: the first gauge shows the second cartridge (colour, its
+  // left ink cyan), the second gauge the first (black).
+  const struct {
+    int id;
+    COLORREF ink;
+  } gauges[] = {{2026, RGB(0, 160, 220)}, {2025, RGB(40, 40, 40)}};
+  for (const Case& c : cases) {
+    ink.InkPercent1 = ink.InkPercent2 = ink.InkPercent3 = ink.InkPercent4 = c.level;
+    ASSERT_EQ(init(100), 1) << c.level;
+    HWND window = utilityWindow();
+    ASSERT_NE(window, nullptr);
+    const RECT frame = ui.screenRect(window);
+    for (const auto& gauge : gauges) {
+      HWND control = homeControl(window, gauge.id);
+      ASSERT_NE(control, nullptr) << gauge.id;
+      const RECT place = ui.screenRect(control);
+      const int x = place.left - frame.left + (place.right - place.left) / 4;
+      const int quarter = (place.bottom - place.top) / 4;
+      const COLORREF low = c.lowInked ? gauge.ink : kEmpty;
+      const COLORREF high = c.highInked ? gauge.ink : kEmpty;
+      EXPECT_TRUE(ui.waitUntil(
+          [&] { return ui::util::testing::windowPixel(window, x, place.bottom - frame.top - quarter) == low; }))
+          << c.level << " " << gauge.id;
+      EXPECT_EQ(ui::util::testing::windowPixel(window, x, place.top - frame.top + quarter), high)
+          << c.level << " " << gauge.id;
+    }
+    terminate();
+  }
+}
+
 TEST_F(UtilityWindowTest, AChangedCartridgeIsShownByItsNewIdAfterAnUpdate) {
   // Head format 2 shows a black or photo cartridge in the first place as
   // unknown, and swaps the two name lines; format 0 shows each as it is.

@@ -1,0 +1,184 @@
+// Scan to file end to end, as a person meets it: the task runs in
+// PNQTafcn, which loads the real scan core beside it; the core scans the
+// simulator's glass on USB and the data director writes the file the
+// person named in the save dialog. A JPEG of the glass, a TIFF of three
+// pages, a PDF, a text page to a text file that holds its words; a device
+// lost mid-scan leaves no file, no temporary file, and never success.
+#include "center/tasks/ScanToFileTask.h"
+
+#include "center/testing/SaveDialogDriver.h"
+#include "center/testing/TaskDoubles.h"
+#include "platform/files/files.h"
+#include "platform/gdi/gdi.h"
+#include "scan/director/PackedDib.h"
+#include "scan/testing/ScanRig.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace scan_to_file_e2e {
+
+using center::testing::SaveDialogSeen;
+using scan::testing::Picture;
+using scan::testing::Road;
+using scan::testing::ScanRig;
+
+constexpr AIO_SCAN_AREA kWindow{1.0f, 2.5f, 4.0f, 3.0f, 0};
+
+bool fileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::string fileText(const std::string& windowsPath) {
+  std::string host;
+  if (platform::toHostPath(windowsPath, host) != 0) return "";
+  std::ifstream in(host, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::string readPicture(const std::string& windowsPath, Picture& picture) {
+  std::string host;
+  if (platform::toHostPath(windowsPath, host) != 0) return "no host path";
+  platform::DibImage image;
+  std::string message;
+  if (platform::readImageFile(host, &image, &message) != 0) return "unreadable: " + message;
+  HGLOBAL block = scan::makePackedDib(image);
+  const std::string read = scan::testing::readDib(block, picture);
+  GlobalFree(block);
+  return read;
+}
+
+int imagePages(const std::string& windowsPath) {
+  const std::string bytes = fileText(windowsPath);
+  int pages = -1;
+  if (platform::countImagePages(bytes.data(), bytes.size(), &pages) != 0) return -1;
+  return pages;
+}
+
+// The names of the files in a folder (pattern as FindFirstFileA takes it).
+std::vector<std::string> filesLike(const std::string& pattern) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found{};
+  HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return names;
+}
+
+std::vector<std::string> temporaryFiles() {
+  char folder[MAX_PATH] = {};
+  GetTempPathA(sizeof folder, folder);
+  return filesLike(std::string(folder) + "*");
+}
+
+std::string lowered(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+class ScanToFileRoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::setRootSetting("messagebox", "ok");
+    ASSERT_EQ(rig.start(), "");
+    ASSERT_TRUE(CreateDirectoryA("C:\\Scans", nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    dialogs = center::testing::taskDialogsScript();
+    ASSERT_NE(dialogs, nullptr);
+    temporaryBefore = temporaryFiles();
+  }
+  // Runs the task with the save dialog answered with `name`.
+  int run(ScanToFileTask& task, const std::string& name, CAIOReturn& result) {
+    SaveDialogSeen seen;
+    const int done = center::testing::runAnsweringSaveDialog([&] { return task.DoTask(&result); }, name, seen);
+    EXPECT_TRUE(seen.shown);
+    return done;
+  }
+  ScanRig rig{Road::Usb};
+  center::testing::TaskDialogsScript* dialogs = nullptr;
+  std::vector<std::string> temporaryBefore;
+};
+
+TEST_F(ScanToFileRoadTest, AJpegFileHoldsTheGlassUnderTheWindow) {
+  ScanToFileTask task;
+  task.SetTaskParams(AIO_SCAN_COLOR_PHOTO, 1, kWindow, rig.deviceName().c_str(), AIO_PROMPT_SINGLE_PAGE);
+  CAIOReturn result;
+  ASSERT_EQ(run(task, "C:\\Scans\\glass.jpg", result), AIO_TASK_SUCCESS);
+  EXPECT_STREQ(result.GetFilePath(), "C:\\Scans\\glass.jpg");
+  Picture written;
+  ASSERT_EQ(readPicture("C:\\Scans\\glass.jpg", written), "");
+  EXPECT_EQ(written.width, 600);
+  EXPECT_EQ(written.height, 450);
+  const scan::testing::Difference difference =
+      scan::testing::compare(written, scan::testing::glassView(*sim::Glass::defaultPage(), kWindow.left, kWindow.top,
+                                                               kWindow.width, kWindow.height, 150, 150, SC_COLOR_RGB));
+  EXPECT_LT(difference.mean, 6.0);
+  EXPECT_LT(difference.farShare, 0.03);
+  EXPECT_EQ(filesLike("C:\\Scans\\*"), std::vector<std::string>{"glass.jpg"});
+  EXPECT_EQ(temporaryFiles(), temporaryBefore);
+}
+
+TEST_F(ScanToFileRoadTest, ThreePagesBecomeOneTiffAndTwoPagesOnePdf) {
+  dialogs->answer(AIO_DLG_NEXT_PAGE, {AIO_DLG_YES, AIO_DLG_YES, AIO_DLG_NO});
+  {
+    ScanToFileTask task;
+    task.SetTaskParams(AIO_SCAN_COLOR_PHOTO, 5, kWindow, rig.deviceName().c_str(), AIO_PROMPT_YES_NO);
+    CAIOReturn result;
+    ASSERT_EQ(run(task, "C:\\Scans\\three.tif", result), AIO_TASK_SUCCESS);
+  }
+  EXPECT_EQ(imagePages("C:\\Scans\\three.tif"), 3);
+  EXPECT_EQ(rig.device().flatbedScans().size(), 3u);
+  dialogs->answer(AIO_DLG_NEXT_PAGE, {AIO_DLG_YES, AIO_DLG_NO});
+  {
+    ScanToFileTask task;
+    task.SetTaskParams(kWindow, 1, rig.deviceName().c_str());
+    CAIOReturn result;
+    ASSERT_EQ(run(task, "C:\\Scans\\two.pdf", result), AIO_TASK_SUCCESS);
+  }
+  const std::string pdf = fileText("C:\\Scans\\two.pdf");
+  EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+  EXPECT_NE(pdf.find("/Count 2"), std::string::npos);
+  const auto scans = rig.device().flatbedScans();
+  ASSERT_EQ(scans.size(), 5u);
+  EXPECT_EQ(scans[4].xMils, 1000);
+  EXPECT_EQ(scans[4].widthMils, 4000);
+  EXPECT_EQ(filesLike("C:\\Scans\\*").size(), 2u);
+  EXPECT_EQ(temporaryFiles(), temporaryBefore);  // the collecting TIFFs are gone
+}
+
+TEST_F(ScanToFileRoadTest, ATextPageToATextFileHoldsItsWords) {
+  ScanToFileTask task;
+  task.SetTaskParams(AIO_SCAN_BW_DOCUMENT, 6, AIO_SCAN_AREA{0.5f, 0.4f, 7.5f, 1.9f, 0}, rig.deviceName().c_str(),
+                     AIO_PROMPT_SINGLE_PAGE);
+  CAIOReturn result;
+  ASSERT_EQ(run(task, "C:\\Scans\\page.txt", result), AIO_TASK_SUCCESS);
+  const std::string text = lowered(fileText("C:\\Scans\\page.txt"));
+  for (const std::string& line : sim::DefaultPage::textLines()) {
+    std::istringstream words(lowered(line));
+    for (std::string word; words >> word;) EXPECT_NE(text.find(word), std::string::npos) << word << " in:\n" << text;
+  }
+}
+
+TEST_F(ScanToFileRoadTest, ADeviceLostMidScanLeavesNoFileNoTemporaryFileAndNeverSucceeds) {
+  rig.usbDevice()->disconnectAfterScanBytes(60000);
+  dialogs->answer(AIO_DLG_NEXT_PAGE, {AIO_DLG_YES, AIO_DLG_NO});
+  ScanToFileTask task;
+  task.SetTaskParams(AIO_SCAN_AREA{0, 0, 8.5f, 11.7f, 0}, 1, rig.deviceName().c_str());
+  CAIOReturn result;
+  EXPECT_NE(run(task, "C:\\Scans\\lost.pdf", result), AIO_TASK_SUCCESS);
+  EXPECT_EQ(result.GetHResult(), SC_ERROR_DEVICE_LOST);
+  EXPECT_STREQ(result.GetFilePath(), "");
+  EXPECT_FALSE(fileExists("C:\\Scans\\lost.pdf"));
+  EXPECT_TRUE(filesLike("C:\\Scans\\*").empty());
+  EXPECT_EQ(temporaryFiles(), temporaryBefore);
+}
+
+}  // namespace scan_to_file_e2e
