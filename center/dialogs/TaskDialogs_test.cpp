@@ -19,6 +19,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -336,6 +337,16 @@ TEST(TaskDialogsTest, HelpButtonsOpenTheirTopicAndTheDialogStays) {
   }
 }
 
+void setUserLocale(const char* locale) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                            &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(key, "Locale", 0, REG_SZ, reinterpret_cast<const BYTE*>(locale),
+                 static_cast<DWORD>(std::strlen(locale) + 1));
+  RegCloseKey(key);
+}
+
 TEST(TaskDialogsTest, TheMessageBoxTypesAskAndAnswerAsTheTasksRead) {
   TaskDialogsLibrary library;
   ASSERT_TRUE(library.loaded());
@@ -351,6 +362,7 @@ TEST(TaskDialogsTest, TheMessageBoxTypesAskAndAnswerAsTheTasksRead) {
       {24, IDOK, "The scanned pages could not be sent. Check the connection to the mail server and try again.", 2},
   };
   for (const auto& c : cases) {
+    setUserLocale("00000409");
     const int result = shownWhileDriven<int>([&] { return library.show(c.type); },
                                              [&](UiDriver& ui) {
                                                HWND box = ui.waitForMessageBox();
@@ -361,6 +373,18 @@ TEST(TaskDialogsTest, TheMessageBoxTypesAskAndAnswerAsTheTasksRead) {
                                              });
     EXPECT_EQ(result, c.result) << c.type;
   }
+  // The send failure's text for an Asian user locale.
+  setUserLocale("00000411");
+  const int result = shownWhileDriven<int>([&] { return library.show(24); },
+                                           [&](UiDriver& ui) {
+                                             HWND box = ui.waitForMessageBox();
+                                             ASSERT_NE(box, nullptr);
+                                             EXPECT_EQ(ui.messageBoxText(box),
+                                                       "The scanned pages could not be sent. Check the mail "
+                                                       "program's settings and try again.");
+                                             ui.answerMessageBox(box, IDOK);
+                                           });
+  EXPECT_EQ(result, 2);
 }
 
 // ------------------------------------------------------ the lamp warm-up
