@@ -1,12 +1,19 @@
 #include "center/tasks/AIOTask.h"
 
+#include "center/tasks/CopyTask.h"
 #include "center/tasks/EmailTask.h"
 #include "center/tasks/FaxTask.h"
+#include "center/tasks/FilePreviewTask.h"
 #include "center/tasks/LaunchAppTask.h"
+#include "center/tasks/MultiPageCopyTask.h"
 #include "center/tasks/OpenDocMGRTask.h"
+#include "center/tasks/PrintPreviewTask.h"
+#include "center/tasks/PreviewTask.h"
+#include "center/tasks/PrintTask.h"
 #include "center/tasks/ScanSessionMgrTask.h"
 #include "center/tasks/ScanToAppTask.h"
 #include "center/tasks/ScanToFileTask.h"
+#include "center/tasks/TemplatePrintTask.h"
 
 #include <new>
 
@@ -31,12 +38,12 @@ struct TaskEntry {
 constexpr TaskEntry kTasks[] = {
     {AIO_TASK_SCAN_TO_APP, make<ScanToAppTask>},
     {AIO_TASK_SCAN_TO_FILE, make<ScanToFileTask>},
-    {AIO_TASK_COPY, nullptr},
-    {AIO_TASK_PRINT, nullptr},
+    {AIO_TASK_COPY, make<CopyTask>},
+    {AIO_TASK_PRINT, make<PrintTask>},
     {AIO_TASK_PROCESS_IMAGE, nullptr},
     {AIO_TASK_FAX, make<FaxTask>},
     {AIO_TASK_EMAIL, make<CEmailTask>},
-    {AIO_TASK_PREVIEW, nullptr},
+    {AIO_TASK_PREVIEW, make<PreviewTask>},
     {AIO_TASK_QUERY, nullptr},
     {AIO_TASK_LAUNCH_APP, make<LaunchAppTask>},
     {AIO_TASK_OPPANEL_DOWNLOAD, nullptr},
@@ -44,12 +51,12 @@ constexpr TaskEntry kTasks[] = {
     {AIO_TASK_OPPANEL_SCAN_TO_FILE, nullptr},
     {AIO_TASK_OPPANEL_SCAN_TO_EMAIL, nullptr},
     {AIO_TASK_OPPANEL_SCAN_TO_FAX, nullptr},
-    {AIO_TASK_PRINT_PREVIEW, nullptr},
-    {AIO_TASK_TEMPLATE_PRINT, nullptr},
-    {AIO_TASK_MULTIPAGE_COPY, nullptr},
+    {AIO_TASK_PRINT_PREVIEW, make<PrintPreviewTask>},
+    {AIO_TASK_TEMPLATE_PRINT, make<TemplatePrintTask>},
+    {AIO_TASK_MULTIPAGE_COPY, make<MultiPageCopyTask>},
     {AIO_TASK_TEMPLATE_COPY, nullptr},
     {AIO_TASK_MULTIPHOTO_SCAN_TO_FILE, nullptr},
-    {AIO_TASK_FILE_PREVIEW, nullptr},
+    {AIO_TASK_FILE_PREVIEW, make<CFilePreviewTask>},
     {AIO_TASK_NETWORK_APPLIST_DOWNLOAD, nullptr},
     {AIO_TASK_NETWORK_SCAN_TO_FILE, nullptr},
     {AIO_TASK_SCAN_SESSION_MGR, make<CScanSessionMgrTask>},

@@ -54,6 +54,8 @@ class CTaskProgress {
   HWND GetStatusWindow() const { return m_hStatusWnd; }
   HWND GetNotifyWindow() const { return m_hNotifyWnd; }
   int GetCancelResult() const { return m_nCancelResult; }
+  int GetJSWStyle() const { return m_nStyle; }
+  int GetTotalPages() const { return m_nTotalPages; }
   // For tests of the arithmetic: the start of the status window's clock.
   void SetStartTime(long seconds) { m_lStartTime = seconds; }
 

@@ -4,6 +4,9 @@
 #include "platform/gdi/engine/ddi.h"
 #include "scan/core/ScanRecords.h"
 
+#include <cstring>
+#include <string>
+
 namespace {
 
 using center::testing::ScanCoreScript;
@@ -11,6 +14,23 @@ using center::testing::ScanCoreScript;
 ScanCoreScript& script() {
   static ScanCoreScript state;
   return state;
+}
+
+// A 24-bit packed DIB of white pixels.
+HGLOBAL whitePage(int width, int height) {
+  const DWORD stride = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(BITMAPINFOHEADER) + stride * height);
+  if (!block) return nullptr;
+  auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(block));
+  header->biSize = sizeof(BITMAPINFOHEADER);
+  header->biWidth = width;
+  header->biHeight = height;
+  header->biPlanes = 1;
+  header->biBitCount = 24;
+  header->biSizeImage = stride * height;
+  std::memset(header + 1, 0xFF, stride * height);
+  GlobalUnlock(block);
+  return block;
 }
 
 template <class T>
@@ -23,9 +43,27 @@ T next(std::deque<T>& queue, T fallback) {
 
 class ScriptedCore final : public CScanCore {
  public:
-  int AcquireImage(HGLOBAL*, CScanInfo*, CImageInfo*, int) override { return call("AcquireImage", SC_ERROR_DEVICE); }
-  int AcquireImageByBand(HGLOBAL*, unsigned*, int, CScanInfo*) override {
-    return call("AcquireImageByBand", SC_ERROR_DEVICE);
+  int AcquireImage(HGLOBAL* dib, CScanInfo*, CImageInfo*, int) override {
+    ScanCoreScript& state = script();
+    std::lock_guard<std::mutex> hold(state.lock);
+    state.calls.push_back("AcquireImage");
+    const int code = next(state.acquireCodes, static_cast<int>(SC_ERROR_DEVICE));
+    if (code == 0 && dib) *dib = whitePage(state.pageWidth, state.pageHeight);
+    return code;
+  }
+  int AcquireImageByBand(HGLOBAL* band, unsigned* more, int height, CScanInfo*) override {
+    ScanCoreScript& state = script();
+    std::lock_guard<std::mutex> hold(state.lock);
+    state.calls.push_back("AcquireImageByBand");
+    state.bandHeights.push_back(height);
+    if (state.bandsServed < state.bands) {
+      ++state.bandsServed;
+      if (band) *band = whitePage(state.bandWidth, state.bandRows);
+      if (more) *more = 1;
+      return 0;
+    }
+    if (more) *more = state.moreAtEnd ? 1 : 0;
+    return state.bands > 0 ? SC_ERROR_END_OF_DATA : SC_ERROR_DEVICE;
   }
   int AcquireSegmentedImage(CScanInfo*, int, const SC_FRECT*, char (*)[MAX_PATH], SC_STATUS_CALLBACK) override {
     return call("AcquireSegmentedImage", SC_ERROR_DEVICE);
@@ -53,10 +91,11 @@ class ScriptedCore final : public CScanCore {
     if (state.capabilityCode == 0 && capabilities) *capabilities = state.capability;
     return state.capabilityCode;
   }
-  int GetCropRect(HGLOBAL, int, RECT* rectangle) override {
+  int GetCropRect(HGLOBAL, int tolerance, RECT* rectangle) override {
     ScanCoreScript& state = script();
     std::lock_guard<std::mutex> hold(state.lock);
     state.calls.push_back("GetCropRect");
+    state.cropTolerances.push_back(tolerance);
     if (rectangle) *rectangle = state.cropRect;
     return state.cropCode;
   }
@@ -76,7 +115,19 @@ class ScriptedCore final : public CScanCore {
     return state.memoryCode;
   }
   int IsDBCS(CScanInfo*) override { return call("IsDBCS", 0); }
-  int ProcessImage(HGLOBAL, HGLOBAL*, CImageInfo*) override { return call("ProcessImage", -1); }
+  int ProcessImage(HGLOBAL dib, HGLOBAL* processed, CImageInfo*) override {
+    ScanCoreScript& state = script();
+    std::lock_guard<std::mutex> hold(state.lock);
+    state.calls.push_back("ProcessImage");
+    if (!state.processCopies || !dib || !processed) return -1;
+    const SIZE_T size = GlobalSize(dib);
+    *processed = GlobalAlloc(GMEM_MOVEABLE, size);
+    if (!*processed) return -1;
+    std::memcpy(GlobalLock(*processed), GlobalLock(dib), size);
+    GlobalUnlock(*processed);
+    GlobalUnlock(dib);
+    return 0;
+  }
   int SendAppList(CScanInfo*, unsigned, unsigned char*) override { return call("SendAppList", -1); }
   int SendImage(HGLOBAL*, CScanInfo* scan, CImageInfo* image, CSCSendInfo* send) override {
     ScanCoreScript& state = script();
@@ -141,7 +192,13 @@ class ScriptedCore final : public CScanCore {
         taken.devmode = true;
         taken.devColor = devmode->dmColor;
         taken.devPaper = devmode->dmPaperSize;
+        taken.devOrientation = devmode->dmOrientation;
       }
+      taken.position = send->GetPrintPosition();
+      taken.customWidth = send->GetCustomWidth();
+      taken.customHeight = send->GetCustomHeight();
+      taken.fastPath = send->GetDoFastPathCopy();
+      taken.image = send->GetImage() != nullptr;
     }
     return taken;
   }

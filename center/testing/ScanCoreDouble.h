@@ -41,6 +41,13 @@ struct ScanSnapshot {
   bool devmode = false;
   short devColor = 0;
   short devPaper = 0;
+  // More of the print side.
+  int position = 0;
+  float customWidth = 0;
+  float customHeight = 0;
+  BOOL fastPath = FALSE;
+  short devOrientation = 0;
+  bool image = false;  // a page was handed over
 };
 
 struct ScanCoreScript {
@@ -58,6 +65,24 @@ struct ScanCoreScript {
   std::vector<std::string> calls;
   std::vector<ScanSnapshot> sends;
   std::vector<int> callbackAnswers;
+  // AcquireImage's answers in turn (the last one stays; without any: an
+  // error); a page of pageWidth x pageHeight white pixels for each 0.
+  std::deque<int> acquireCodes;
+  int pageWidth = 100;
+  int pageHeight = 100;
+  // The tolerances GetCropRect was given.
+  std::vector<int> cropTolerances;
+  // AcquireImageByBand: `bands` white bands of bandWidth x bandRows, then
+  // the end of data (with the continuation flag `moreAtEnd`); the band
+  // heights asked for.
+  int bands = 0;
+  int bandsServed = 0;
+  int bandWidth = 40;
+  int bandRows = 20;
+  bool moreAtEnd = false;
+  std::vector<int> bandHeights;
+  // ProcessImage hands back a copy when set, else fails.
+  bool processCopies = false;
   // EndScanSession's answer and the names it was given.
   int endSessionCode = 0;
   std::vector<std::string> endedSessions;
@@ -86,6 +111,17 @@ struct ScanCoreScript {
     calls.clear();
     sends.clear();
     callbackAnswers.clear();
+    acquireCodes.clear();
+    pageWidth = 100;
+    pageHeight = 100;
+    cropTolerances.clear();
+    bands = 0;
+    bandsServed = 0;
+    bandWidth = 40;
+    bandRows = 20;
+    moreAtEnd = false;
+    bandHeights.clear();
+    processCopies = false;
     endSessionCode = 0;
     endedSessions.clear();
     canEmail = TRUE;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -39,6 +40,13 @@ HGLOBAL solidDib(int w, int h, COLORREF colour, WORD bits = 24) {
   }
   GlobalUnlock(block);
   return block;
+}
+
+// With PNQT_GALLERY set, a layout is kept there as a picture for a person
+// to look at.
+void keepForGallery(HBITMAP layout, const std::string& name) {
+  const char* gallery = std::getenv("PNQT_GALLERY");
+  if (gallery != nullptr) EXPECT_EQ(platform::saveBitmapAsPng(layout, std::string(gallery) + "/" + name + ".png"), 0u);
 }
 
 using GUIDIBLayoutTest = center::util::testing::ScreenDcTest;
@@ -75,6 +83,7 @@ TEST_F(GUIDIBLayoutTest, PostersShowWholeWhiteCutsBetweenBrokenBlackOnes) {
     }
     EXPECT_EQ(pixelOf(poster, 0, midRow), kBlack) << what << " border";
     EXPECT_EQ(pixelOf(poster, c.cx - 1, midRow), kBlack) << what << " border";
+    keepForGallery(poster, "center-poster-" + std::to_string(c.tiles) + "x" + std::to_string(c.tiles));
     GlobalFree(dib);
   }
 }
@@ -167,6 +176,7 @@ TEST_F(GUIDIBLayoutTest, ClonesSitWhereTheLayoutPutsThem) {
       EXPECT_EQ(pixelOf(clone, corner.x + tw - 2, corner.y + th - 2), kRed) << what;
       EXPECT_NE(pixelOf(clone, corner.x - 1, corner.y + 5), kRed) << what;
     }
+    keepForGallery(clone, "center-clones-" + std::to_string(c.copies));
     GlobalFree(dib);
   }
   // Four copies: the tile turned a quarter (40 x 60) when the tile rotation is set.

@@ -43,3 +43,9 @@ void CFilledTemplateList::FreeDIB() {
   if (m_hDib != nullptr) ::GlobalFree(m_hDib);
   m_hDib = nullptr;
 }
+
+HGLOBAL CFilledTemplateList::ReleaseDIB() {
+  HGLOBAL page = m_hDib;
+  m_hDib = nullptr;
+  return page;
+}

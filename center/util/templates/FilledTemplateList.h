@@ -21,6 +21,9 @@ class CFilledTemplateList : public CTypedPtrList<CPtrList, QZVTemplate*> {
   // The page rendered; the list keeps the DIB until the next page or FreeDIB.
   HGLOBAL GetFilledTemplateDIB(int index);
   void FreeDIB();
+  // Hands the page rendered last to the caller, who frees it; the list
+  // forgets it.
+  HGLOBAL ReleaseDIB();
 
  private:
   HGLOBAL m_hDib = nullptr;

@@ -1,0 +1,114 @@
+// The template print against the scan core's double: each filled page is
+// rendered and printed with its template's orientation and paper, the page
+// image freed once; the first page that fails ends the job.
+#include "center/tasks/TemplatePrintTask.h"
+
+#include "center/tasks/AIOTask.h"
+#include "center/testing/CenterTesting.h"
+#include "center/testing/TaskDoubles.h"
+#include "center/util/templates/FilledTemplateList.h"
+#include "center/util/templates/testing/TemplateTesting.h"
+#include "driver/common/DriverDevmode.h"
+#include "platform/files/files.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using center::testing::ScanCoreScript;
+using center::util::testing::newTemplate;
+using center::util::testing::TemplateGuard;
+
+struct Page {
+  int orientation;
+  int paper;
+};
+
+class TemplatePrintTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::setRootSetting("messagebox", "ok");
+    scan = center::testing::scanCoreScript();
+    ASSERT_NE(scan, nullptr);
+    scan->reset();
+    devmode.pub.dmSize = sizeof(DEVMODEW);
+    devmode.pub.dmDriverExtra = driver::kPrivateSize;
+    devmode.dmPrivateSignature = driver::kPrivateSignature;
+  }
+  void TearDown() override { scan->reset(); }
+  // The album's pages, 40 x 30 millimetres each.
+  void fill(const std::vector<Page>& pages) {
+    for (const Page& page : pages) {
+      QZVTemplate* t = newTemplate(40, 30, 1);
+      t->iOrientation = page.orientation;
+      t->iPaperSize = page.paper;
+      guards.emplace_back(new TemplateGuard{t});
+      list.Add(t);
+    }
+  }
+  ScanCoreScript* scan = nullptr;
+  driver::DriverDevmode devmode{};
+  CFilledTemplateList list;
+  std::vector<std::unique_ptr<TemplateGuard>> guards;
+};
+
+TEST_F(TemplatePrintTest, EachPageIsPrintedWithItsOrientationAndPaper) {
+  CAIOTask handle(AIO_TASK_TEMPLATE_PRINT);
+  ASSERT_NE(dynamic_cast<TemplatePrintTask*>(handle.operator->()), nullptr);
+  fill({{1, 9}, {0, 1}, {1, 11}});
+  handle->SetTaskParams(&list, reinterpret_cast<DEVMODEA*>(&devmode), "Album Printer");
+  CAIOReturn result;
+  EXPECT_EQ(handle->DoTask(&result), AIO_TASK_SUCCESS);
+  ASSERT_EQ(scan->sends.size(), 3u);
+  const Page printed[] = {{2, 9}, {1, 1}, {2, 11}};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(scan->sends[i].devOrientation, printed[i].orientation);
+    EXPECT_EQ(scan->sends[i].devPaper, printed[i].paper);
+    EXPECT_EQ(scan->sends[i].destination, DDS_PRINTER);
+    EXPECT_EQ(scan->sends[i].printer, "Album Printer");
+    EXPECT_EQ(scan->sends[i].printSizeMode, SC_PRINT_PERCENTAGE);
+    EXPECT_EQ(scan->sends[i].printPercent, 100);
+    EXPECT_TRUE(scan->sends[i].image);
+  }
+  // The list holds no page that was printed (and freed) already.
+  list.FreeDIB();
+}
+
+TEST_F(TemplatePrintTest, TheFirstPageThatFailsEndsTheJob) {
+  scan->sendCodes = {0, SC_ERROR_SEND};
+  fill({{0, 1}, {0, 1}, {0, 1}});
+  TemplatePrintTask task;
+  task.SetTaskParams(&list, reinterpret_cast<DEVMODEA*>(&devmode), "Album Printer");
+  CAIOReturn result;
+  EXPECT_EQ(task.DoTask(&result), AIO_TASK_FAILURE);
+  EXPECT_EQ(scan->sends.size(), 2u);
+  EXPECT_EQ(result.GetHResult(), SC_ERROR_SEND);
+}
+
+TEST_F(TemplatePrintTest, NoPrinterNoDevmodeOrAnEmptyAlbum) {
+  {
+    TemplatePrintTask task;
+    fill({{0, 1}});
+    task.SetTaskParams(&list, reinterpret_cast<DEVMODEA*>(&devmode), "");
+    CAIOReturn result;
+    EXPECT_EQ(task.DoTask(&result), AIO_TASK_SETTINGS_FAILED);
+  }
+  {
+    TemplatePrintTask task;
+    task.SetTaskParams(&list, nullptr, "Album Printer");
+    CAIOReturn result;
+    EXPECT_EQ(task.DoTask(&result), AIO_TASK_FAILURE);
+  }
+  CFilledTemplateList empty;
+  TemplatePrintTask task;
+  task.SetTaskParams(&empty, reinterpret_cast<DEVMODEA*>(&devmode), "Album Printer");
+  CAIOReturn result;
+  EXPECT_EQ(task.DoTask(&result), AIO_TASK_SUCCESS);
+  EXPECT_TRUE(scan->sends.empty());
+}
+
+}  // namespace

@@ -1,0 +1,245 @@
+// The copy and print tasks end to end: PNQTafcn loads the real scan core,
+// which scans the simulator's glass on USB; the page goes to the data
+// director, which prints it on a printer of the system's driver, through
+// the spooler, the print monitor, the client library and the server back
+// into the same simulated device, whose received page must hold the
+// glass's content (or the printed file's) at the place and size asked for.
+#include "center/tasks/CopyTask.h"
+#include "center/tasks/PrintTask.h"
+#include "center/testing/Pictures.h"
+#include "center/testing/TaskDoubles.h"
+#include "driver/testing/DevmodeFixture.h"
+#include "driver/testing/DriverPrinter.h"
+#include "monitor/testing/SpoolerRoad.h"
+#include "platform/gdi/gdi.h"
+#include "platform/spooler/spooler.h"
+#include "scan/testing/ScanRig.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace driver::testing;
+using scan::testing::Road;
+using scan::testing::ScanRig;
+
+constexpr const char* kPortName = "USB003";  // the rig's device
+constexpr DWORD kBound = 60000;
+
+// The glass: white, with a black bar of 1 x 0.5 inch at (2, 2) inches.
+constexpr int kGlassDpi = 100;
+constexpr float kBarLeft = 2, kBarTop = 2, kBarWidth = 1, kBarHeight = 0.5f;
+
+// A white glass with a black bar (inches).
+std::shared_ptr<const sim::Glass> barGlass(float left, float top, float barWidth, float barHeight) {
+  const int width = 850, height = 1170;
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3, 0xFF);
+  for (int y = static_cast<int>(top * kGlassDpi); y < static_cast<int>((top + barHeight) * kGlassDpi); ++y)
+    for (int x = static_cast<int>(left * kGlassDpi); x < static_cast<int>((left + barWidth) * kGlassDpi); ++x)
+      std::fill_n(rgb.begin() + (static_cast<std::ptrdiff_t>(y) * width + x) * 3, 3, 0);
+  return sim::Glass::withPicture(rgb, width, height, kGlassDpi);
+}
+
+// A black picture of width x height pixels at `dpi`.
+HGLOBAL blackDib(int width, int height, int dpi) {
+  HGLOBAL dib = center::testing::makeDib(width, height, dpi);
+  auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(dib));
+  const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
+  std::memset(header + 1, 0, stride * static_cast<std::size_t>(height));
+  GlobalUnlock(dib);
+  return dib;
+}
+
+struct Box {
+  int left = -1, top = -1, right = -1, bottom = -1;
+};
+
+Box darkBox(const PageImage& page) {
+  Box box;
+  for (int y = 0; y < page.height; ++y)
+    for (int x = 0; x < page.width; ++x) {
+      if (!IsDark(page.at(x, y))) continue;
+      if (box.left < 0) box = Box{x, y, x + 1, y + 1};
+      box.left = std::min(box.left, x);
+      box.top = std::min(box.top, y);
+      box.right = std::max(box.right, x + 1);
+      box.bottom = std::max(box.bottom, y + 1);
+    }
+  return box;
+}
+
+class CopyRoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::setRootSetting("messagebox", "ok");
+    ASSERT_TRUE(monitor_testing::prepareUsbRoad());
+    ASSERT_EQ(rig.start(), "");
+    rig.device().setGlass(barGlass(kBarLeft, kBarTop, kBarWidth, kBarHeight));
+    ASSERT_TRUE(monitor_testing::addPortMonitor("Copy Model Port"));
+    // The center names one device for the scan and the print: the printer
+    // bears the scanner's name.
+    printer = rig.deviceName();
+    ASSERT_TRUE(InstallDriverPrinter(printer, kPortName));
+    ASSERT_NE(center::testing::taskDialogsScript(), nullptr);
+    devmode = SmallPageDevmode(kDriverName);
+    HDC dc = CreateDCA("WINSPOOL", printer.c_str(), nullptr, reinterpret_cast<const DEVMODEA*>(&devmode));
+    ASSERT_NE(dc, nullptr);
+    width = GetDeviceCaps(dc, HORZRES);
+    height = GetDeviceCaps(dc, VERTRES);
+    dpi = GetDeviceCaps(dc, LOGPIXELSX);
+    DeleteDC(dc);
+  }
+  void TearDown() override { monitor_testing::endSpoolerRoad(kBound); }
+
+  // Runs the copy; answers the pages the device received (none when the
+  // task failed).
+  std::vector<PageImage> copy(int layoutKind, int percentage, AIO_SCAN_AREA area, int& answer) {
+    const DWORD before = NewestJob(printer.c_str());
+    CAIOReturn result;
+    {
+      CopyTask task;
+      task.SetTaskParams(AIO_SCAN_COLOR_DOCUMENT, layoutKind, 1, percentage, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, area, 0,
+                         reinterpret_cast<DEVMODEA*>(&devmode), rig.deviceName().c_str());
+      answer = task.DoTask(&result);
+    }
+    code = result.GetHResult();
+    std::vector<PageImage> pages;
+    if (answer != AIO_TASK_SUCCESS) return pages;
+    DWORD waited = before;
+    for (DWORD newest = NewestJob(printer.c_str()); waited < newest; newest = NewestJob(printer.c_str())) {
+      for (DWORD job = waited + 1; job <= newest; ++job) {
+        DWORD status = 0;
+        EXPECT_TRUE(platform::spooler::waitForJobEnd(job, kBound, status));
+        EXPECT_NE(status & JOB_STATUS_PRINTED, 0u) << std::hex << status;
+      }
+      waited = newest;
+    }
+    EXPECT_GT(waited, before);
+    const Stream stream = ParseStream(rig.usbDevice()->printData());
+    EXPECT_TRUE(stream.complete);
+    for (const StreamPage& page : stream.pages) pages.push_back(StreamPageImage(page, width, height, false));
+    scans = rig.device().flatbedScans();
+    rig.usbDevice()->clearRecords();
+    return pages;
+  }
+
+  ScanRig rig{Road::Usb};
+  driver::DriverDevmode devmode{};
+  int width = 0;
+  int height = 0;
+  int dpi = 0;
+  std::string printer;
+  long code = 0;
+  std::vector<sim::ScanSettings> scans;  // of the last copy  // the scan core's last answer
+};
+
+// An area of the glass at 100 percent, top left: the bar lies on the page
+// where it lay in the area, at its own size.
+TEST_F(CopyRoadTest, AChosenAreaAtFullSizeComesOutWhereItLayOnTheGlass) {
+  int answer = 0;
+  const std::vector<PageImage> pages = copy(AIO_LAYOUT_PERCENTAGE, 100, AIO_SCAN_AREA{1, 1, 3, 3, 0}, answer);
+  ASSERT_EQ(answer, AIO_TASK_SUCCESS) << code << " dialogs " << center::testing::taskDialogsScript()->kinds().size();
+  ASSERT_EQ(pages.size(), 1u);
+  const Box box = darkBox(pages[0]);
+  const int tolerance = dpi / 50;
+  EXPECT_NEAR(box.left, (kBarLeft - 1) * dpi, tolerance);
+  EXPECT_NEAR(box.top, (kBarTop - 1) * dpi, tolerance);
+  EXPECT_NEAR(box.right, (kBarLeft + kBarWidth - 1) * dpi, tolerance);
+  EXPECT_NEAR(box.bottom, (kBarTop + kBarHeight - 1) * dpi, tolerance);
+  // The device scanned the area asked for.
+  ASSERT_EQ(scans.size(), 1u);
+  EXPECT_EQ(scans[0].xMils, 1000);
+  EXPECT_EQ(scans[0].widthMils, 3000);
+}
+
+// Half size: the bar comes out half as large, from the area's corner.
+TEST_F(CopyRoadTest, AChosenAreaAtHalfSizeComesOutHalfAsLarge) {
+  int answer = 0;
+  const std::vector<PageImage> pages = copy(AIO_LAYOUT_PERCENTAGE, 50, AIO_SCAN_AREA{1, 1, 3, 3, 0}, answer);
+  ASSERT_EQ(answer, AIO_TASK_SUCCESS) << code << " dialogs " << center::testing::taskDialogsScript()->kinds().size();
+  ASSERT_EQ(pages.size(), 1u);
+  const Box box = darkBox(pages[0]);
+  const int tolerance = dpi / 50;
+  EXPECT_NEAR(box.left, (kBarLeft - 1) * dpi / 2, tolerance);
+  EXPECT_NEAR(box.top, (kBarTop - 1) * dpi / 2, tolerance);
+  EXPECT_NEAR(box.right - box.left, kBarWidth * dpi / 2, tolerance);
+  EXPECT_NEAR(box.bottom - box.top, kBarHeight * dpi / 2, tolerance);
+}
+
+// No area: the whole bed is scanned, the sheet found on it trimmed and
+// printed from the page's corner: at its own size when it fits the page,
+// made smaller to fit it when not.
+TEST_F(CopyRoadTest, WithoutAnAreaTheSheetFoundOnTheGlassIsTrimmedAndFittedToThePage) {
+  int answer = 0;
+  std::vector<PageImage> pages = copy(AIO_LAYOUT_FIT_TO_PAGE, 100, AIO_SCAN_AREA{-1, -1, -1, -1, 0}, answer);
+  ASSERT_EQ(answer, AIO_TASK_SUCCESS) << code;
+  ASSERT_EQ(pages.size(), 1u);
+  ASSERT_EQ(scans.size(), 1u);
+  EXPECT_EQ(scans[0].widthMils, 8500);
+  const int tolerance = dpi / 20;
+  Box box = darkBox(pages[0]);
+  EXPECT_NEAR(box.left, 0, tolerance);
+  EXPECT_NEAR(box.top, 0, tolerance);
+  EXPECT_NEAR(box.right, kBarWidth * dpi, tolerance);
+  EXPECT_NEAR(box.bottom, kBarHeight * dpi, tolerance);
+
+  // A sheet wider than the page.
+  rig.device().setGlass(barGlass(1, 3, 6, 3));
+  pages = copy(AIO_LAYOUT_FIT_TO_PAGE, 100, AIO_SCAN_AREA{-1, -1, -1, -1, 0}, answer);
+  ASSERT_EQ(answer, AIO_TASK_SUCCESS) << code;
+  ASSERT_EQ(pages.size(), 1u);
+  box = darkBox(pages[0]);
+  EXPECT_NEAR(box.left, 0, tolerance);
+  EXPECT_NEAR(box.top, 0, tolerance);
+  EXPECT_NEAR(box.right, width, tolerance);
+  EXPECT_NEAR(box.bottom, width / 2, tolerance);
+}
+
+// A file printed at 50 percent, centred: half its size in the middle of
+// the printable area.
+TEST_F(CopyRoadTest, AFilePrintedAtHalfSizeCentredLandsInTheMiddleOfThePage) {
+  HGLOBAL picture = blackDib(200, 100, 100);  // 2 x 1 inches
+  ASSERT_TRUE(center::testing::writeBmp("C:\\bar.bmp", picture));
+  GlobalFree(picture);
+  const DWORD before = NewestJob(printer.c_str());
+  CAIOReturn result;
+  {
+    PrintTask task;
+    task.SetTaskParams(2, AIO_LAYOUT_PERCENTAGE, AIO_POSITION_CENTER, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1,
+                       CString("C:\\bar.bmp"), 0, reinterpret_cast<DEVMODEA*>(&devmode), printer.c_str());
+    ASSERT_EQ(task.DoTask(&result), AIO_TASK_SUCCESS) << result.GetHResult();
+  }
+  const DWORD job = NewestJob(printer.c_str());
+  ASSERT_GT(job, before);
+  for (DWORD each = before + 1; each <= job; ++each) {
+    DWORD status = 0;
+    EXPECT_TRUE(platform::spooler::waitForJobEnd(each, kBound, status));
+  }
+  const Stream stream = ParseStream(rig.usbDevice()->printData());
+  EXPECT_TRUE(stream.complete);
+  ASSERT_EQ(stream.pages.size(), 1u);
+  const Box box = darkBox(StreamPageImage(stream.pages[0], width, height, false));
+  const int tolerance = dpi / 50;
+  EXPECT_NEAR(box.left, (width - dpi) / 2, tolerance);
+  EXPECT_NEAR(box.top, (height - dpi / 2) / 2, tolerance);
+  EXPECT_NEAR(box.right, (width + dpi) / 2, tolerance);
+  EXPECT_NEAR(box.bottom, (height + dpi / 2) / 2, tolerance);
+}
+
+// The device goes away while the page is scanned: the copy fails and
+// nothing is printed.
+TEST_F(CopyRoadTest, ADeviceLostDuringTheCopyGivesFailureNeverSuccess) {
+  rig.usbDevice()->disconnectAfterScanBytes(60000);
+  const DWORD before = NewestJob(printer.c_str());
+  int answer = 0;
+  copy(AIO_LAYOUT_PERCENTAGE, 100, AIO_SCAN_AREA{0, 0, 8.5f, 11.7f, 0}, answer);
+  EXPECT_EQ(answer, AIO_TASK_FAILURE);
+  EXPECT_EQ(NewestJob(printer.c_str()), before);
+}
+
+}  // namespace
