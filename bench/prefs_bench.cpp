@@ -7,6 +7,7 @@
 // PPStart runs its own modal loop, so the idle is found from inside it: a
 // message filter sees every message of the loop, and a probe posted to the
 // thread finds the queue empty when it is the last thing waiting.
+#include "bench/DialogTiming.h"
 #include "driver/common/TzDevMode.h"
 #include "platform/modules/modules.h"
 #include "platform/user/user.h"
@@ -14,7 +15,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
 
 namespace {
@@ -29,63 +29,16 @@ using Start = void (*)(TZDEVMODE*, const DriverContext*, PORTINFO*, INKINFO*);
 using NoArguments = void (*)();
 using Defaults = void (*)(TZDEVMODE*);
 
-using Clock = std::chrono::steady_clock;
-
 constexpr UINT kMainTemplate = 5001;
-constexpr UINT kIdleProbe = WM_APP + 0x3A1;
 constexpr const char* kPrinter = "Office Printer";
 // The preferences window is captioned with the printer's name; the plain
 // dialog keeps its template's caption.
 constexpr const char* kTemplateTitle = "Printing Preferences";
 
-// The idle watch of the running loop: the probe goes out after the next
-// message of the loop and reports the idle when nothing else waits behind
-// it; then the loop's dialog is cancelled.
-struct IdleWatch {
-  HHOOK hook = nullptr;
-  bool probeOut = false;
-  bool idle = false;
-  Clock::time_point idleAt;
-};
-thread_local IdleWatch watch;
-
-void postProbe() { watch.probeOut = PostThreadMessageA(GetCurrentThreadId(), kIdleProbe, 0, 0) != FALSE; }
-
-LRESULT filter(int code, WPARAM wParam, LPARAM lParam) {
-  const MSG* message = reinterpret_cast<const MSG*>(lParam);
-  if (code >= 0 && message && !watch.idle) {
-    if (message->message == kIdleProbe && !message->hwnd) {
-      watch.probeOut = false;
-      MSG waiting{};
-      if (!PeekMessageA(&waiting, nullptr, 0, 0, PM_NOREMOVE)) {
-        watch.idle = true;
-        watch.idleAt = Clock::now();
-        // A task menu open at start leaves the main window to be found by
-        // its title.
-        for (const char* title : {kPrinter, kTemplateTitle})
-          if (HWND window = FindWindowA(nullptr, title)) PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
-      }
-      return 1;
-    }
-    if (!watch.probeOut) postProbe();
-  }
-  return CallNextHookEx(watch.hook, code, wParam, lParam);
-}
-
-// Runs `show` (which returns when its modal loop ends) and answers the time
-// from its call to the loop's first idle.
+// A task menu open at start leaves the main window to be found by its title.
 template <typename Show>
 double secondsToIdle(Show show) {
-  watch = IdleWatch{};
-  watch.hook = SetWindowsHookExA(WH_MSGFILTER, &filter, nullptr, GetCurrentThreadId());
-  const Clock::time_point start = Clock::now();
-  postProbe();
-  show();
-  UnhookWindowsHookEx(watch.hook);
-  MSG stray{};
-  while (PeekMessageA(&stray, nullptr, kIdleProbe, kIdleProbe, PM_REMOVE)) {
-  }
-  return watch.idle ? std::chrono::duration<double>(watch.idleAt - start).count() : -1.0;
+  return bench_ui::secondsToModalIdle(show, {kPrinter, kTemplateTitle});
 }
 
 void PreferencesStart(benchmark::State& state) {
@@ -126,15 +79,6 @@ void PreferencesStart(benchmark::State& state) {
 }
 BENCHMARK(PreferencesStart)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-INT_PTR CALLBACK plainDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-  if (message == WM_INITDIALOG) return TRUE;
-  if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {
-    EndDialog(dialog, IDCANCEL);
-    return TRUE;
-  }
-  return FALSE;
-}
-
 void PlainDialogOfTheSameTemplate(benchmark::State& state) {
   HMODULE resources = LoadLibraryA("pnqtprpr.dll");
   if (!resources) {
@@ -143,7 +87,7 @@ void PlainDialogOfTheSameTemplate(benchmark::State& state) {
   }
   for (auto _ : state) {
     const double seconds =
-        secondsToIdle([&] { DialogBoxParamA(resources, MAKEINTRESOURCEA(kMainTemplate), nullptr, plainDialog, 0); });
+        secondsToIdle([&] { DialogBoxParamA(resources, MAKEINTRESOURCEA(kMainTemplate), nullptr, bench_ui::plainModalDialog, 0); });
     if (seconds < 0) {
       state.SkipWithError("the dialog never idled");
       break;
