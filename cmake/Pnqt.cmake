@@ -438,7 +438,10 @@ endfunction()
 # would ship in its place). Configuring fails naming each such line; the
 # check runs again whenever the resource file changes.
 function(pnqt_check_shipped_resources input)
-  if(input MATCHES "/testing/")
+  # A resource file the build writes (an edition's) does not exist yet when
+  # the build is configured: the sources it is made from are checked.
+  cmake_path(IS_PREFIX PROJECT_BINARY_DIR ${input} NORMALIZE generated)
+  if(input MATCHES "/testing/" OR generated)
     return()
   endif()
   # Once per file in the whole build: a file named twice (also from two
