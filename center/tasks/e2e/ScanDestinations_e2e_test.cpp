@@ -14,9 +14,9 @@
 #include "platform/gdi/gdi.h"
 #include "platform/mapi/mapi.h"
 #include "scan/director/PackedDib.h"
+#include "scan/director/testing/Outbox.h"
 #include "scan/testing/ScanRig.h"
 
-#include <gmime/gmime.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -28,6 +28,7 @@
 
 namespace scan_destinations_e2e {
 
+using scan::testing::attachmentsOf;
 using scan::testing::Picture;
 using scan::testing::Road;
 using scan::testing::ScanRig;
@@ -61,38 +62,6 @@ void expectTheGlass(const Picture& picture) {
                                                                kWindow.width, kWindow.height, 150, 150, SC_COLOR_RGB));
   EXPECT_LT(difference.mean, 6.0);
   EXPECT_LT(difference.farShare, 0.03);
-}
-
-// The attachments of an outbox message (name -> bytes), read with GMime.
-std::map<std::string, std::string> attachmentsOf(const std::string& hostPath) {
-  g_mime_init();
-  std::map<std::string, std::string> attachments;
-  std::ifstream in(hostPath, std::ios::binary);
-  std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  GMimeStream* stream = g_mime_stream_mem_new_with_buffer(raw.data(), raw.size());
-  GMimeParser* parser = g_mime_parser_new_with_stream(stream);
-  GMimeMessage* message = g_mime_parser_construct_message(parser, nullptr);
-  if (message) {
-    GMimeObject* body = g_mime_message_get_mime_part(message);
-    std::vector<GMimeObject*> parts;
-    if (GMIME_IS_MULTIPART(body))
-      for (int i = 0; i < g_mime_multipart_get_count(GMIME_MULTIPART(body)); ++i)
-        parts.push_back(g_mime_multipart_get_part(GMIME_MULTIPART(body), i));
-    else parts.push_back(body);
-    for (GMimeObject* part : parts) {
-      if (!GMIME_IS_PART(part) || !g_mime_part_get_filename(GMIME_PART(part))) continue;
-      GMimeStream* out = g_mime_stream_mem_new();
-      g_mime_data_wrapper_write_to_stream(g_mime_part_get_content(GMIME_PART(part)), out);
-      GByteArray* array = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(out));
-      attachments[g_mime_part_get_filename(GMIME_PART(part))] =
-          std::string(reinterpret_cast<char*>(array->data), array->len);
-      g_object_unref(out);
-    }
-    g_object_unref(message);
-  }
-  g_object_unref(parser);
-  g_object_unref(stream);
-  return attachments;
 }
 
 std::vector<std::string> temporaryEntries() {
