@@ -192,6 +192,7 @@ TEST_F(GUIDIBLayoutTest, ClonesSitWhereTheLayoutPutsThem) {
     EXPECT_EQ(pixelOf(clone, corner.x + th - 2, corner.y + tw - 2), kRed) << corner.x << ", " << corner.y;
     EXPECT_NE(pixelOf(clone, corner.x + th + 1, corner.y + 5), kRed) << corner.x << ", " << corner.y;
   }
+  keepForGallery(clone, "center-clones-4");
   GlobalFree(dib);
 }
 

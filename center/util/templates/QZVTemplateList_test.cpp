@@ -209,6 +209,18 @@ TEST(DemoTemplatesTest, EveryPictureFrameOfTheDemoTemplatesShowsItsPhoto) {
         if (item.dwType != kTemplateItemPicture) continue;
         center::util::testing::setPath(item, "C:\\photo.bmp");
         item.cropFRect = FRECT{0, 0, 160, 120};
+        // A stretched frame gets, as the album gives it, the photo's middle
+        // cut to the frame's proportions, so that the photo is not distorted.
+        if (item.iShowImage == 1) {
+          const float frame = (item.outFRect.right - item.outFRect.left) / (item.outFRect.bottom - item.outFRect.top);
+          if (frame < 160.0f / 120) {
+            const float w = 120 * frame;
+            item.cropFRect = FRECT{(160 - w) / 2, 0, (160 + w) / 2, 120};
+          } else {
+            const float h = 160 / frame;
+            item.cropFRect = FRECT{0, (120 - h) / 2, 160, (120 + h) / 2};
+          }
+        }
       }
       HGLOBAL page = renderer.CreateTemplateDIB(&t);
       ASSERT_NE(page, nullptr) << file << " " << i;
