@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -28,17 +29,45 @@ class AIOLoggerTest : public ::testing::Test {
   void SetUp() override { platform::setRootSetting("messagebox", "ok"); }
 };
 
+// The time stamps of `from` and `to` as a record shows them: a record made
+// between the two carries one of them.
+std::vector<std::string> stampsOf(const SYSTEMTIME& from, const SYSTEMTIME& to) {
+  static constexpr const char* months[] = {"January", "February", "March",     "April",   "May",      "June",
+                                           "July",    "August",   "September", "October", "November", "December"};
+  std::vector<std::string> stamps;
+  for (const SYSTEMTIME* at : {&from, &to}) {
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "%02u:%02u:%02u <%s %02u, %04u>", at->wHour, at->wMinute, at->wSecond,
+                  months[at->wMonth - 1], at->wDay, at->wYear);
+    stamps.push_back(stamp);
+  }
+  return stamps;
+}
+
 TEST_F(AIOLoggerTest, WithTheSwitchAtOneEveryRecordShowsOneBoxWithLocationTimeAndData) {
   setDebugMsg(1);
   CAIOLogger logger;
   ASSERT_TRUE(logger.ShowsMessageBoxes());
+  SYSTEMTIME before{};
+  GetLocalTime(&before);
   EXPECT_TRUE(logger.OutputData("Scanning now", CString("BaseScanTask"), 268));
+  SYSTEMTIME after{};
+  GetLocalTime(&after);
   EXPECT_TRUE(logger.OutputData(42, CString("AIOBaseTask"), 7));
   const std::vector<std::string> boxes = center::testing::messageBoxes();
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_NE(boxes[0].find("Source File: (char)BaseScanTask"), std::string::npos) << boxes[0];
   EXPECT_NE(boxes[0].find("Line Number: (int)268"), std::string::npos) << boxes[0];
   EXPECT_NE(boxes[0].find("(char)Scanning now"), std::string::npos) << boxes[0];
+  // The local time of the record, after the location and before the data.
+  const std::size_t line = boxes[0].find("Line Number");
+  const std::size_t text = boxes[0].find("(char)Scanning now");
+  bool stamped = false;
+  for (const std::string& stamp : stampsOf(before, after)) {
+    const std::size_t at = boxes[0].find(stamp + "  ");
+    stamped = stamped || (at != std::string::npos && at > line && at < text);
+  }
+  EXPECT_TRUE(stamped) << boxes[0];
   EXPECT_NE(boxes[0].find("0x00000040"), std::string::npos) << boxes[0];  // the information icon
   EXPECT_NE(boxes[1].find("(int)42"), std::string::npos) << boxes[1];
 }

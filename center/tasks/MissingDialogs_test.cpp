@@ -1,6 +1,7 @@
 // The task framework where the task dialogs library is missing: every
-// dialog answers 1, so a device-status check stops even without a device
-// condition, and the progress bar shows nothing.
+// dialog answers 1, so a device-status check that would show a dialog (a
+// device condition) stops, one without status bits shows none and goes on,
+// and the progress bar shows nothing.
 #include "center/testing/TaskDoubles.h"
 #include "center/testing/TestScanTask.h"
 
@@ -8,7 +9,7 @@
 
 namespace {
 
-TEST(MissingDialogsTest, EveryStatusCheckStopsAndTheProgressBarIsClosed) {
+TEST(MissingDialogsTest, AStatusCheckThatWouldShowADialogStopsAndTheProgressBarIsClosed) {
   ASSERT_EQ(center::testing::taskDialogsScript(), nullptr);
   center::testing::ScanCoreScript* scan = center::testing::scanCoreScript();
   ASSERT_NE(scan, nullptr);
@@ -18,6 +19,8 @@ TEST(MissingDialogsTest, EveryStatusCheckStopsAndTheProgressBarIsClosed) {
     scan->statuses = {{bits, 0}};
     EXPECT_EQ(task.DialogHandler().CheckDeviceStatus(task.ScanCore(), task.ScanInfo(), 1), 2) << bits;
   }
+  scan->statuses = {{0, 0}};
+  EXPECT_EQ(task.DialogHandler().CheckDeviceStatus(task.ScanCore(), task.ScanInfo(), 1), 1);
   EXPECT_EQ(task.DialogHandler().DisplayTaskDlg(AIO_DLG_NEXT_PAGE, 0), AIO_DLG_NOTHING_SHOWN);
   EXPECT_EQ(task.DialogHandler().UpdateProgress(10), AIO_DLG_NOTHING_SHOWN);
   EXPECT_TRUE(task.DialogHandler().IsClosed());

@@ -19,7 +19,6 @@ CTaskDlgHandler::CTaskDlgHandler() { s_pScanCore = nullptr; }
 
 CTaskDlgHandler::~CTaskDlgHandler() {
   s_pScanCore = nullptr;
-  if (m_bWaitCursor) m_waitCursor.EndWaitCursor();
   if (m_hLibrary) FreeLibrary(m_hLibrary);
 }
 
@@ -94,20 +93,11 @@ void CTaskDlgHandler::ShowThreeDProgress(int show) {
   m_nClosed = 0;
 }
 
-void CTaskDlgHandler::ShowWaitCursor() {
-  if (m_bWaitCursor) {
-    m_waitCursor.RestoreWaitCursor();
-    return;
-  }
-  m_waitCursor.BeginWaitCursor();
-  m_bWaitCursor = true;
-}
-
 int CTaskDlgHandler::SendStatusCallback(int percent, void* context) {
   auto* handler = static_cast<CTaskDlgHandler*>(context);
   if (!handler) return 1;
   if (handler->m_nClosed) {
-    handler->ShowWaitCursor();
+    handler->m_waitCursor.Show();
     return 1;
   }
   return handler->UpdateProgress(percent) == AIO_DLG_CANCELLED ? SC_CANCEL_ANSWER : 1;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "center/tasks/AIOTaskTypes.h"
+#include "center/tasks/TaskWaitCursor.h"
 #include "platform/classlib/classlib.h"
 #include "scan/core/ScanCore.h"
 
@@ -44,14 +45,12 @@ class CTaskDlgHandler {
   static HMODULE LoadDialogs();
   // The kept load of the progress entries, made once.
   HMODULE KeptLibrary();
-  void ShowWaitCursor();
 
   DisplayProgressFunction m_pfnDisplayProgress = nullptr;
   DisplayThreeDProgressFunction m_pfnDisplayThreeDProgress = nullptr;
   HMODULE m_hLibrary = nullptr;
   int m_nClosed = 0;
-  bool m_bWaitCursor = false;
-  CCmdTarget m_waitCursor;
+  CTaskWaitCursor m_waitCursor;
 
   // The scan core of the last status check, for the lamp warm-up callback.
   static CScanCore* s_pScanCore;

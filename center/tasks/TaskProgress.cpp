@@ -68,8 +68,7 @@ int CTaskProgress::WrapperCallback(int percent, void* object) {
 
 void CTaskProgress::PreviewTaskProgress(int) {
   ProcessMainWndMsg();
-  CCmdTarget target;
-  target.RestoreWaitCursor();
+  m_waitCursor.Show();
 }
 
 void CTaskProgress::ProcessMainWndMsg() {

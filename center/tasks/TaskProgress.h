@@ -7,6 +7,7 @@
 #pragma once
 
 #include "center/tasks/AIOTaskTypes.h"
+#include "center/tasks/TaskWaitCursor.h"
 #include "platform/classlib/classlib.h"
 #include "scan/core/ScanCore.h"
 
@@ -78,4 +79,6 @@ class CTaskProgress {
   int m_nCancelResult = 0;
   HWND m_hNotifyWnd = nullptr;
   bool m_bLaunched = false;
+  // Shown by the preview's progress until the object ends.
+  CTaskWaitCursor m_waitCursor;
 };

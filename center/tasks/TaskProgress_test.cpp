@@ -1,12 +1,15 @@
 // The task progress against the job-status host's double registered in
-// the root: the status program started once with the device's name as one
-// argument, the status messages and their seconds left, the finish, and
-// the host's cancel request turned into the callback's -25 in a process
-// without a main window.
+// the root: the status program started once from the folder of the
+// system's family with the device's name as one argument, the status
+// messages and their seconds left, the finish, the host's cancel request
+// turned into the callback's -25 in a process with and without a main
+// window, and the preview's wait cursor.
 #include "center/tasks/TaskProgress.h"
 
 #include "center/testing/TaskDoubles.h"
 #include "platform/base/base.h"
+#include "platform/classlib/classlib.h"
+#include "platform/files/files.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/user.h"
 
@@ -28,6 +31,14 @@ std::vector<std::string> starts() {
   std::vector<std::string> all;
   for (const std::string& line : jobStatusHostLog())
     if (line.rfind("start", 0) == 0) all.push_back(line);
+  return all;
+}
+
+// The program named by the command line of each start.
+std::vector<std::string> programs() {
+  std::vector<std::string> all;
+  for (const std::string& line : jobStatusHostLog())
+    if (line.rfind("program\t", 0) == 0) all.push_back(line.substr(8));
   return all;
 }
 
@@ -154,6 +165,98 @@ TEST_F(TaskProgressTest, TheHostsCancelMakesTheNextCallbackAnswerMinus25AndStops
   EXPECT_NE(std::find(log.begin(), log.end(), "asked to cancel"), log.end());
   EXPECT_NE(std::find(log.begin(), log.end(), "cancelled"), log.end());
   waitUntilHostEnds(status);
+}
+
+// The status program lies in the system folder on the 9x line, in the
+// printer drivers' folder of the NT line otherwise: version 2 on NT 4,
+// version 3 later.
+TEST_F(TaskProgressTest, TheStatusProgramIsStartedFromTheFolderOfTheSystemsFamily) {
+  platform::setRootSetting("jobstatus.window", "none");
+  const std::string drivers = "\\spool\\drivers\\w32x86\\";
+  const struct {
+    const char* os;
+    std::string below;  // the system folder's part of the path
+  } cases[] = {
+      {"95", "\\"},
+      {"98", "\\"},
+      {"ME", "\\"},
+      {"nt4", drivers + "2\\"},
+      {"2000", drivers + "3\\"},
+      {"xp", drivers + "3\\"},
+  };
+  std::vector<std::string> expected;
+  for (const auto& c : cases) {
+    platform::setRootSetting("os", c.os);
+    char system[MAX_PATH] = {};
+    ASSERT_GT(GetSystemDirectoryA(system, sizeof system), 0u);
+    CTaskProgress progress;
+    progress.SetFriendlyName("Office Scanner 1");
+    EXPECT_EQ(progress.LaunchDORA(), 1) << c.os;
+    expected.push_back(system + c.below + "pnqtjswx.exe");
+  }
+  EXPECT_EQ(programs(), expected);
+}
+
+// A main window in the process: it is the notification window, and the
+// host's request reaches the callback through its queue, then goes on to
+// the window as any other message.
+class RequestWindow : public CWnd {
+ public:
+  int cancelRequests = 0;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == JSW_MSG_CANCEL_REQUEST) ++cancelRequests;
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+TEST_F(TaskProgressTest, WithAMainWindowTheHostsCancelComesThroughItsQueue) {
+  platform::setRootSetting("jobstatus.cancelat", "40");
+  CWinApp program("Center");
+  RequestWindow window;
+  ASSERT_TRUE(window.CreateEx(0, nullptr, "Center", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), nullptr, 0));
+  program.m_pMainWnd = &window;
+  CTaskProgress progress;
+  progress.SetFriendlyName("Office Scanner 1");
+  EXPECT_EQ(CTaskProgress::WrapperCallback(10, &progress), 0);
+  HWND status = progress.GetStatusWindow();
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(progress.GetNotifyWindow(), window.GetSafeHwnd());
+  int answer = CTaskProgress::WrapperCallback(40, &progress);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (answer != AIO_PROGRESS_CANCELLED && std::chrono::steady_clock::now() < deadline) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+    answer = CTaskProgress::WrapperCallback(41, &progress);
+  }
+  EXPECT_EQ(answer, AIO_PROGRESS_CANCELLED);
+  EXPECT_EQ(window.cancelRequests, 1);
+  progress.GeneralTaskProgress(-1);
+  EXPECT_EQ(progress.GetStatusWindow(), nullptr);
+  waitUntilHostEnds(status);
+  program.m_pMainWnd = nullptr;
+  window.DestroyWindow();
+}
+
+// The preview's progress shows the wait cursor even when no wait was open,
+// shows it again after a dialog changed it, and the task's end gives the
+// cursor before back; a copy of the progress does not end it.
+TEST_F(TaskProgressTest, ThePreviewsProgressShowsTheWaitCursorUntilTheTaskEnds) {
+  const HCURSOR wait = LoadCursorA(nullptr, IDC_WAIT);
+  const HCURSOR cross = LoadCursorA(nullptr, IDC_CROSS);
+  SetCursor(cross);
+  {
+    CTaskProgress progress;
+    progress.PreviewTaskProgress(10);
+    EXPECT_EQ(GetCursor(), wait);
+    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+    progress.PreviewTaskProgress(20);
+    EXPECT_EQ(GetCursor(), wait);
+    { CTaskProgress copy(progress); }
+    EXPECT_EQ(GetCursor(), wait);
+  }
+  EXPECT_EQ(GetCursor(), cross);
+  EXPECT_TRUE(jobStatusHostLog().empty());
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The job-status host's double ("pnqtjswx.exe", registered in the root by
 // the tests): started with "/F=<device>" and "/C=<style>", it shows the
 // window the task progress looks for ("PNQTDORA - <device> Scan"), records
-// each start and each status message in "jobstatus-host.log" of the root,
-// and asks to cancel (posts 1427 to the notification window of the
+// each start (its arguments, then on a "program" line the program as the
+// command line names it) and each status message in "jobstatus-host.log" of
+// the root, and asks to cancel (posts 1427 to the notification window of the
 // messages) once an update reaches the percent of the root's setting
 // "jobstatus.cancelat". With "jobstatus.window" = "none" it starts and ends
 // without a window. It ends after the finished (1426) or cancelled (1428)
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -85,6 +87,8 @@ int main(int argc, char** argv) {
     if (argument.rfind("/C=", 0) == 0) style = std::atoi(argument.c_str() + 3);
   }
   record(line);
+  const std::vector<std::string> command = platform::splitCommandLine(GetCommandLineA());
+  record("program\t" + (command.empty() ? std::string() : command[0]));
   if (platform::rootSetting("jobstatus.window") == "none") return 0;
   cancelAt = std::atoi(platform::rootSetting("jobstatus.cancelat", "0").c_str());
 
