@@ -143,6 +143,13 @@ void BasePrintTask::ApplyPrintSettings() {
 
 int BasePrintTask::CheckFitToSizeDimensionsSwap() { return 0; }
 
+int BasePrintTask::FollowPrintJobs(int sent, CAIOReturn* result) {
+  if (sent != AIO_TASK_SUCCESS || m_jobWatch.AllPrinted()) return sent;
+  m_logger.OutputData("The print job ended without printing.", kBasePrintUnit, 200);
+  if (result) result->SetHResult(SC_ERROR_SEND);
+  return AIO_TASK_FAILURE;
+}
+
 int BasePrintTask::ScaleResolution(int resolution) {
   if (m_layout.layoutKind != AIO_LAYOUT_PERCENTAGE || resolution >= 300) return resolution;
   const long long scaled = static_cast<long long>(resolution) * m_layout.percentage / 100;
@@ -188,9 +195,10 @@ int BaseTemplatePrintTask::PrintTemplateImage(CAIOReturn* result, HGLOBAL image)
   LogPrintQuality();
   m_pSendInfo->SetImage(image);
   HGLOBAL page = image;
+  WatchPrintJobs();
   const int code = m_pScanCore->SendImage(&page, nullptr, nullptr, m_pSendInfo);
   m_pSendInfo->SetImage(nullptr);
   GlobalFree(image);
   if (result) result->SetHResult(code);
-  return code == SC_OK ? AIO_TASK_SUCCESS : AIO_TASK_FAILURE;
+  return FollowPrintJobs(code == SC_OK ? AIO_TASK_SUCCESS : AIO_TASK_FAILURE, result);
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "center/tasks/AIOBaseTask.h"
+#include "center/tasks/PrintJobWatch.h"
 #include "center/util/AIOBorderless.h"
 #include "driver/common/TzDevMode.h"
 #include "platform/gdi/engine/ddi.h"
@@ -64,11 +65,18 @@ class BasePrintTask : public virtual CAIOBaseTask {
   TZDEVMODE* GetPrivateSettings() const { return m_pPrivate; }
 
  protected:
+  // Around a send to the printer: the jobs it queues are followed to their
+  // end. FollowPrintJobs gives `sent` unless that was success and a job
+  // ended unprinted: then 2, with SC_ERROR_SEND in the result.
+  void WatchPrintJobs() { m_jobWatch.Begin(m_szPrinterName); }
+  int FollowPrintJobs(int sent, CAIOReturn* result);
+
   DEVMODEA* m_pDevMode = nullptr;
   TZDEVMODE* m_pPrivate = nullptr;
   AIO_PRINT_LAYOUT m_layout;
   int m_nBrightness = 0;
   CAIOBorderless m_borderless;
+  CPrintJobWatch m_jobWatch;
 };
 
 class BaseTemplatePrintTask : public virtual BasePrintTask {

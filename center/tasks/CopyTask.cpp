@@ -142,7 +142,8 @@ int CopyTask::DoTask(CAIOReturn* result) {
     AdjustBorderlessPaper();
     if (m_pSendInfo) m_pSendInfo->SetDevMode(m_pDevMode);
     LogPrintQuality();
-    return SinglePageScan(result, kCopyUnit, 149, 0);
+    WatchPrintJobs();
+    return FollowPrintJobs(SinglePageScan(result, kCopyUnit, 149, 0), result);
   }
   m_logger.OutputData(m_pScanInfo, kCopyUnit, 113);
   m_logger.OutputData(m_pImageInfo, kCopyUnit, 114);
@@ -219,12 +220,15 @@ int CopyTask::CopyFromGlass(CAIOReturn* result) {
   if (copied == AIO_TASK_SUCCESS) {
     if (m_pSendInfo) m_pSendInfo->SetDevMode(m_pDevMode);
     LogPrintQuality();
+    WatchPrintJobs();
     const int code = m_pScanCore->SendImage(&image, m_pScanInfo, nullptr, m_pSendInfo);
     if (result) result->SetHResult(code);
     if (code != SC_OK) {
       copied = CheckDeviceStatus(result, 0);
       // The print failed, whatever the device says now.
       if (copied == AIO_TASK_SUCCESS) copied = AIO_TASK_FAILURE;
+    } else {
+      copied = FollowPrintJobs(copied, result);
     }
   }
   if (image) GlobalFree(image);
@@ -273,5 +277,6 @@ int CopyTask::PrintSavedPages(CAIOReturn* result) {
   m_pSendInfo->SetInFileList(m_ppPageFiles, m_nPageFiles);
   m_pSendInfo->SetDevMode(m_pDevMode);
   LogPrintQuality();
-  return SendScannedImage(result, kCopyUnit, 898);
+  WatchPrintJobs();
+  return FollowPrintJobs(SendScannedImage(result, kCopyUnit, 898), result);
 }

@@ -105,7 +105,8 @@ int MultiPageCopyTask::PrintPages(CAIOReturn* result) {
   m_pSendInfo->SetDevMode(m_pDevMode);
   m_logger.OutputData(m_pSendInfo, kMultiPageUnit, 375);
   LogPrintQuality();
+  WatchPrintJobs();
   const int code = m_pScanCore->SendImage(nullptr, nullptr, nullptr, m_pSendInfo);
   if (result) result->SetHResult(code);
-  return code == SC_OK ? AIO_TASK_SUCCESS : AIO_TASK_FAILURE;
+  return FollowPrintJobs(code == SC_OK ? AIO_TASK_SUCCESS : AIO_TASK_FAILURE, result);
 }

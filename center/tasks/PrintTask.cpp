@@ -132,7 +132,8 @@ int PrintTask::DoTask(CAIOReturn* result) {
   m_logger.OutputData(m_pImageInfo, kPrintTaskUnit, 220);
   m_logger.OutputData(m_pSendInfo, kPrintTaskUnit, 221);
   LogPrintQuality();
+  WatchPrintJobs();
   const int code = m_pScanCore->SendImage(nullptr, nullptr, m_pImageInfo, m_pSendInfo);
   result->SetHResult(code);
-  return code == SC_OK ? AIO_TASK_SUCCESS : AIO_TASK_FAILURE;
+  return FollowPrintJobs(code == SC_OK ? AIO_TASK_SUCCESS : AIO_TASK_FAILURE, result);
 }

@@ -242,4 +242,68 @@ TEST_F(CopyRoadTest, ADeviceLostDuringTheCopyGivesFailureNeverSuccess) {
   EXPECT_EQ(NewestJob(printer.c_str()), before);
 }
 
+// The device goes away once part of the printed page reached it: the
+// spooler's job fails after the send has returned, and the task that
+// queued it reports the failure (copies of an area and of the sheet found
+// on the glass, and a file printed).
+enum class PrintRoad { CopyOfAnArea, CopyOfTheSheet, FilePrinted };
+
+class PrintLossTest : public CopyRoadTest, public ::testing::WithParamInterface<PrintRoad> {};
+
+TEST_P(PrintLossTest, ADeviceLostMidPrintGivesFailureNeverSuccess) {
+  HGLOBAL picture = blackDib(200, 100, 100);
+  ASSERT_TRUE(center::testing::writeBmp("C:\\bar.bmp", picture));
+  GlobalFree(picture);
+  constexpr std::size_t kLostAfter = 30000;  // of a page of about 140000 bytes
+  rig.usbDevice()->disconnectAfterPrintBytes(kLostAfter);
+  const DWORD before = NewestJob(printer.c_str());
+  CAIOReturn result;
+  int answer = 0;
+  {
+    CopyTask copy;
+    PrintTask print;
+    CAIOBaseTask* task = &copy;
+    switch (GetParam()) {
+      case PrintRoad::CopyOfAnArea:
+      case PrintRoad::CopyOfTheSheet: {
+        const AIO_SCAN_AREA area = GetParam() == PrintRoad::CopyOfAnArea ? AIO_SCAN_AREA{1, 1, 3, 3, 0}
+                                                                         : AIO_SCAN_AREA{-1, -1, -1, -1, 0};
+        copy.SetTaskParams(AIO_SCAN_COLOR_DOCUMENT, AIO_LAYOUT_PERCENTAGE, 1, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1,
+                           area, 0, reinterpret_cast<DEVMODEA*>(&devmode), rig.deviceName().c_str());
+        break;
+      }
+      case PrintRoad::FilePrinted:
+        print.SetTaskParams(2, AIO_LAYOUT_PERCENTAGE, AIO_POSITION_CENTER, 300, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1,
+                            CString("C:\\bar.bmp"), 0, reinterpret_cast<DEVMODEA*>(&devmode), printer.c_str());
+        task = &print;
+        break;
+    }
+    answer = task->DoTask(&result);
+  }
+  EXPECT_EQ(answer, AIO_TASK_FAILURE);
+  EXPECT_EQ(result.GetHResult(), SC_ERROR_SEND);
+  // The page was queued and failed at the device, which took part of it.
+  const DWORD job = NewestJob(printer.c_str());
+  ASSERT_EQ(job, before + 1);
+  DWORD status = 0;
+  ASSERT_TRUE(platform::spooler::waitForJobEnd(job, kBound, status));
+  EXPECT_NE(status & JOB_STATUS_ERROR, 0u) << std::hex << status;
+  EXPECT_EQ(status & JOB_STATUS_PRINTED, 0u) << std::hex << status;
+  EXPECT_GE(rig.usbDevice()->printData().size(), kLostAfter);
+  EXPECT_FALSE(ParseStream(rig.usbDevice()->printData()).complete);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, PrintLossTest,
+                         ::testing::Values(PrintRoad::CopyOfAnArea, PrintRoad::CopyOfTheSheet, PrintRoad::FilePrinted),
+                         [](const ::testing::TestParamInfo<PrintRoad>& info) {
+                           switch (info.param) {
+                             case PrintRoad::CopyOfAnArea:
+                               return std::string("CopyOfAnArea");
+                             case PrintRoad::CopyOfTheSheet:
+                               return std::string("CopyOfTheSheet");
+                             default:
+                               return std::string("FilePrinted");
+                           }
+                         });
+
 }  // namespace
