@@ -23,14 +23,21 @@ bool isCopyWholeBed(const AIO_SCAN_AREA& area) {
 
 }  // namespace
 
+CopyTask::~CopyTask() {
+  // The base deletes the pages handed to the job only: a copy that failed
+  // after the first sheets left theirs behind.
+  if (m_pFileList)
+    for (int i = 0; i < m_pFileList->GetNumberOfFiles(); ++i) DeleteFileA(m_pFileList->GetFileName(i));
+}
+
 int CopyTask::SetTaskParams(int intent, int layoutKind, int position, int percentage, float outputWidth,
                             float outputHeight, float paperWidth, float paperHeight, int rotation, int unread,
                             int posterSize, int posterCropMarks, int pagesPerSheet, int pageOrder, int keepPaperSize,
                             AIO_SCAN_AREA area, int brightness, DEVMODEA* devmode, const char* printer) {
   m_scanIntent = intent;
-  m_layout = AIO_PRINT_LAYOUT{layoutKind,  position,   percentage, outputWidth,     outputHeight,
-                              paperWidth,  paperHeight, rotation,  unread,          posterSize,
-                              posterCropMarks, pagesPerSheet, pageOrder, keepPaperSize};
+  m_layout =
+      AIO_PRINT_LAYOUT{layoutKind, position, percentage, outputWidth,     outputHeight,  paperWidth, paperHeight,
+                       rotation,   unread,   posterSize, posterCropMarks, pagesPerSheet, pageOrder,  keepPaperSize};
   m_scanArea = area;
   m_nBrightness = brightness;
   m_pDevMode = devmode;
@@ -87,12 +94,9 @@ void CopyTask::SetScanInfo() {
   }
   SetScanArea();
   int copies = 1;
-  if (IsFastCopy())
-    copies = -1;
-  else if (IsADFLoaded())
-    copies = 0;
-  else if (const DEVMODEW* shown = PublicDevmode(m_pDevMode))
-    copies = shown->dmCopies;
+  if (IsFastCopy()) copies = -1;
+  else if (IsADFLoaded()) copies = 0;
+  else if (const DEVMODEW* shown = PublicDevmode(m_pDevMode)) copies = shown->dmCopies;
   const int pages = m_layout.layoutKind == AIO_LAYOUT_POSTER ? m_layout.posterSize * m_layout.posterSize : 1;
   SetupProgressCallbacks(copies, pages);
 }
@@ -137,8 +141,8 @@ int CopyTask::DoTask(CAIOReturn* result) {
   const int prepared = PrepareScan(result);
   if (prepared != AIO_TASK_SUCCESS) return prepared;
   if (!isCopyWholeBed(m_scanArea)) {
-    m_borderless.SetScanAreaRect(FRECT{m_scanArea.left, m_scanArea.top, m_scanArea.left + m_scanArea.width,
-                                       m_scanArea.top + m_scanArea.height});
+    m_borderless.SetScanAreaRect(
+        FRECT{m_scanArea.left, m_scanArea.top, m_scanArea.left + m_scanArea.width, m_scanArea.top + m_scanArea.height});
     AdjustBorderlessPaper();
     if (m_pSendInfo) m_pSendInfo->SetDevMode(m_pDevMode);
     LogPrintQuality();
@@ -178,8 +182,9 @@ int CopyTask::AcquireCroppedPage(HGLOBAL& image, CAIOReturn* result) {
   if (toolkit.TrimImage(trimmed, CRect(sheet))) image = static_cast<HGLOBAL>(trimmed);
   const float dpi = static_cast<float>(resolution);
   const float length = m_fBedLength;
-  m_borderless.SetScanAreaRect(FRECT{static_cast<float>(sheet.left) / dpi, length - static_cast<float>(sheet.bottom) / dpi,
-                                     static_cast<float>(sheet.right) / dpi, length - static_cast<float>(sheet.top) / dpi});
+  m_borderless.SetScanAreaRect(
+      FRECT{static_cast<float>(sheet.left) / dpi, length - static_cast<float>(sheet.bottom) / dpi,
+            static_cast<float>(sheet.right) / dpi, length - static_cast<float>(sheet.top) / dpi});
   AdjustBorderlessPaper();
   return AIO_TASK_SUCCESS;
 }
@@ -202,10 +207,9 @@ void CopyTask::AdjustBorderlessPaper() {
     const bool byPercent = m_layout.layoutKind == AIO_LAYOUT_PERCENTAGE;
     CPoint dpi(0, 0);
     CRect printable(0, 0, 0, 0);
-    changed = m_borderless.CheckForBorderlessCopy(m_szPrinterName, paper, m_fBedWidth, m_fBedLength,
-                                                  byPercent ? m_layout.percentage : 100,
-                                                  byPercent ? 0.0f : m_layout.outputWidth,
-                                                  byPercent ? 0.0f : m_layout.outputHeight, dpi, printable);
+    changed = m_borderless.CheckForBorderlessCopy(
+        m_szPrinterName, paper, m_fBedWidth, m_fBedLength, byPercent ? m_layout.percentage : 100,
+        byPercent ? 0.0f : m_layout.outputWidth, byPercent ? 0.0f : m_layout.outputHeight, dpi, printable);
   }
   if (changed) shown->dmPaperSize = paper;
 }

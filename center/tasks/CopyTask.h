@@ -11,7 +11,8 @@
 class CopyTask : public BasePrintTask, public CBaseScanTask {
  public:
   CopyTask() = default;
-  ~CopyTask() override = default;
+  // The feeder's pages kept for the job, printed or not.
+  ~CopyTask() override;
 
   // The copy entry ("Copy job!").
   int SetTaskParams(int intent, int layoutKind, int position, int percentage, float outputWidth, float outputHeight,

@@ -10,16 +10,34 @@
 #include "center/testing/TaskDoubles.h"
 #include "driver/common/DriverDevmode.h"
 #include "platform/files/files.h"
+#include "ui/testing/OptionLibrary.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
 using center::testing::ScanCoreScript;
+
+// The files of the temporary folder.
+std::set<std::string> temporaryFiles() {
+  char folder[MAX_PATH] = {};
+  GetTempPathA(sizeof folder, folder);
+  std::set<std::string> names;
+  WIN32_FIND_DATAA found{};
+  HANDLE search = FindFirstFileA((std::string(folder) + "*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) names.insert(found.cFileName);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return names;
+}
 
 constexpr AIO_SCAN_AREA kWholeBed{-1, -1, -1, -1, 0};
 constexpr AIO_SCAN_AREA kWindow{1, 1, 4, 3, 0};
@@ -72,11 +90,11 @@ TEST_F(CopyTaskTest, ThePrintQualityChoosesTheScanResolution) {
     SHORT quality;
     int intent, kind, percentage, dpi;
   } cases[] = {
-      {-1, AIO_SCAN_COLOR_PHOTO, 2, 100, 150},   {-2, AIO_SCAN_BW_DOCUMENT, 2, 100, 300},
-      {-2, AIO_SCAN_COLOR_PHOTO, 2, 100, 200},   {-3, AIO_SCAN_BW_DOCUMENT, 2, 100, 600},
-      {-4, AIO_SCAN_BW_DOCUMENT, 2, 100, 600},   {-4, AIO_SCAN_COLOR_DOCUMENT, 2, 100, 300},
-      {0, AIO_SCAN_COLOR_PHOTO, 2, 100, 200},    {-1, AIO_SCAN_COLOR_PHOTO, 1, 150, 225},
-      {-3, AIO_SCAN_COLOR_PHOTO, 1, 50, 300},    {-2, AIO_SCAN_COLOR_PHOTO, 1, 50, 100},
+      {-1, AIO_SCAN_COLOR_PHOTO, 2, 100, 150}, {-2, AIO_SCAN_BW_DOCUMENT, 2, 100, 300},
+      {-2, AIO_SCAN_COLOR_PHOTO, 2, 100, 200}, {-3, AIO_SCAN_BW_DOCUMENT, 2, 100, 600},
+      {-4, AIO_SCAN_BW_DOCUMENT, 2, 100, 600}, {-4, AIO_SCAN_COLOR_DOCUMENT, 2, 100, 300},
+      {0, AIO_SCAN_COLOR_PHOTO, 2, 100, 200},  {-1, AIO_SCAN_COLOR_PHOTO, 1, 150, 225},
+      {-3, AIO_SCAN_COLOR_PHOTO, 1, 50, 300},  {-2, AIO_SCAN_COLOR_PHOTO, 1, 50, 100},
       {-2, AIO_SCAN_COLOR_PHOTO, 1, 0, 200},  // a zero percentage: the default
   };
   for (const auto& c : cases) {
@@ -110,12 +128,9 @@ TEST_F(CopyTaskTest, OneCopyAtFullSizeOfAnAreaTakesTheDevicesOwnCopyPath) {
     AIO_SCAN_AREA area;
     bool fast;
   } cases[] = {
-      {"all holds", 3, 1, 1, 100, kWindow, true},
-      {"no fast copy", 0, 1, 1, 100, kWindow, false},
-      {"two copies", 3, 2, 1, 100, kWindow, false},
-      {"150 percent", 3, 1, 1, 150, kWindow, false},
-      {"fit to page", 3, 1, 2, 100, kWindow, false},
-      {"the sheet found on the glass", 3, 1, 1, 100, kWholeBed, false},
+      {"all holds", 3, 1, 1, 100, kWindow, true},    {"no fast copy", 0, 1, 1, 100, kWindow, false},
+      {"two copies", 3, 2, 1, 100, kWindow, false},  {"150 percent", 3, 1, 1, 150, kWindow, false},
+      {"fit to page", 3, 1, 2, 100, kWindow, false}, {"the sheet found on the glass", 3, 1, 1, 100, kWholeBed, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -248,9 +263,7 @@ TEST_F(CopyTaskTest, AChosenAreaIsScannedAndPrintedInOneCall) {
 }
 
 TEST_F(CopyTaskTest, APosterOnBorderlessPaperPrintsOnTheOrdinaryOne) {
-  const struct {
-    SHORT given, printed;
-  } cases[] = {{296, 1}, {297, 9}, {1, 1}, {9, 9}};
+  const struct { SHORT given, printed; } cases[] = {{296, 1}, {297, 9}, {1, 1}, {9, 9}};
   for (const auto& c : cases) {
     driver::DriverDevmode devmode = ourDevmode(-2);
     devmode.pub.dmPaperSize = c.given;
@@ -294,6 +307,61 @@ TEST_F(CopyTaskTest, AScanThatFailsEndsTheCopyWithoutAPrint) {
   EXPECT_EQ(task.DoTask(&result), AIO_TASK_FAILURE);
   EXPECT_EQ(result.GetHResult(), SC_ERROR_DEVICE);
   EXPECT_TRUE(scan->sends.empty());
+}
+
+// Every sheet of the feeder is scanned, kept in a temporary file of its
+// own and printed in one job of all of them; the files go with the task.
+// A page that cannot be scanned ends the copy before anything prints.
+TEST_F(CopyTaskTest, TheFeedersPagesPrintAsOneJobAndTheirFilesAreDeletedWithTheTask) {
+  ASSERT_TRUE(center::testing::installConfigLibrary());
+  ui::testing::OptionLibrary options("pnqtjswr.dll", {ui::testing::number("IDO_SMBTARGET", 1)});
+  const struct {
+    const char* what;
+    int sheets;
+    std::deque<int> acquired;
+    int answer;
+    std::size_t pages;  // printed in the one job; 0: no job
+  } cases[] = {{"three sheets", 3, {0}, AIO_TASK_SUCCESS, 3},
+               {"one sheet", 1, {0}, AIO_TASK_SUCCESS, 1},
+               {"the second sheet fails", 3, {0, SC_ERROR_DEVICE}, AIO_TASK_FAILURE, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    scan->reset();
+    scan->feederSheets = c.sheets;
+    scan->acquireCodes = c.acquired;
+    driver::DriverDevmode devmode = ourDevmode(-2);
+    devmode.pub.dmCopies = 2;
+    std::vector<std::string> pages;
+    const std::set<std::string> before = temporaryFiles();
+    {
+      CopyTask task;
+      Copy copy;
+      copy.layout.layoutKind = AIO_LAYOUT_FIT_TO_PAGE;
+      setUp(task, copy, devmode);
+      CAIOReturn result;
+      EXPECT_EQ(task.DoTask(&result), c.answer);
+      // The copy count is the feeder's: each sheet once.
+      EXPECT_EQ(task.TaskProgress()->GetJSWStyle(), 0);
+      if (c.pages == 0) {
+        EXPECT_TRUE(scan->sends.empty());
+      } else {
+        ASSERT_EQ(scan->sends.size(), 1u);
+        const auto& job = scan->sends[0];
+        EXPECT_EQ(job.destination, DDS_PRINTER);
+        EXPECT_EQ(job.printer, "USB001");
+        EXPECT_TRUE(job.devmode);
+        ASSERT_EQ(job.inFiles.size(), c.pages);
+        for (const std::string& page : job.inFiles)
+          EXPECT_NE(GetFileAttributesA(page.c_str()), INVALID_FILE_ATTRIBUTES) << page;
+        EXPECT_EQ(std::set<std::string>(job.inFiles.begin(), job.inFiles.end()).size(), c.pages);
+        EXPECT_EQ(scan->cropTolerances, std::vector<int>(c.pages, 128));
+        pages = job.inFiles;
+      }
+    }
+    for (const std::string& page : pages) EXPECT_EQ(GetFileAttributesA(page.c_str()), INVALID_FILE_ATTRIBUTES) << page;
+    // Printed or not, no page stays behind.
+    EXPECT_EQ(temporaryFiles(), before);
+  }
 }
 
 }  // namespace

@@ -11,8 +11,7 @@ namespace {
 std::vector<DWORD> jobsOf(const CString& printer) {
   std::vector<DWORD> ids;
   HANDLE handle = nullptr;
-  if (printer.IsEmpty() || !OpenPrinterA(const_cast<LPSTR>(static_cast<LPCSTR>(printer)), &handle, nullptr))
-    return ids;
+  if (printer.IsEmpty() || !OpenPrinterA(const_cast<LPSTR>(static_cast<LPCSTR>(printer)), &handle, nullptr)) return ids;
   DWORD needed = 0;
   DWORD returned = 0;
   EnumJobsA(handle, 0, 0xFFFF, 1, nullptr, 0, &needed, &returned);

@@ -49,6 +49,7 @@ class ScriptedCore final : public CScanCore {
     state.calls.push_back("AcquireImage");
     const int code = next(state.acquireCodes, static_cast<int>(SC_ERROR_DEVICE));
     if (code == 0 && dib) *dib = whitePage(state.pageWidth, state.pageHeight);
+    if (code == 0) ++state.pagesAcquired;
     return code;
   }
   int AcquireImageByBand(HGLOBAL* band, unsigned* more, int height, CScanInfo*) override {
@@ -103,7 +104,10 @@ class ScriptedCore final : public CScanCore {
     ScanCoreScript& state = script();
     std::lock_guard<std::mutex> hold(state.lock);
     state.calls.push_back(scan ? "GetDeviceStatus" : "GetDeviceStatus(no record)");
-    if (status) *status = next(state.statuses, _WSCAN_DEVICE_STATUS{0, 0});
+    if (status) {
+      *status = next(state.statuses, _WSCAN_DEVICE_STATUS{0, 0});
+      if (state.pagesAcquired < state.feederSheets) status->dwStatus |= SC_STATUS_FEEDER_LOADED;
+    }
     return status;
   }
   int GetNetworkDeviceInfo(int*, char*, int*) override { return call("GetNetworkDeviceInfo", -1); }

@@ -70,6 +70,10 @@ struct ScanCoreScript {
   std::deque<int> acquireCodes;
   int pageWidth = 100;
   int pageHeight = 100;
+  // The document feeder's sheets: GetDeviceStatus adds the feeder's bit
+  // while AcquireImage has handed over fewer pages.
+  int feederSheets = 0;
+  int pagesAcquired = 0;
   // The tolerances GetCropRect was given.
   std::vector<int> cropTolerances;
   // AcquireImageByBand: `bands` white bands of bandWidth x bandRows, then
@@ -114,6 +118,8 @@ struct ScanCoreScript {
     acquireCodes.clear();
     pageWidth = 100;
     pageHeight = 100;
+    feederSheets = 0;
+    pagesAcquired = 0;
     cropTolerances.clear();
     bands = 0;
     bandsServed = 0;

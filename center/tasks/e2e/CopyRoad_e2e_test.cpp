@@ -266,8 +266,8 @@ TEST_P(PrintLossTest, ADeviceLostMidPrintGivesFailureNeverSuccess) {
     switch (GetParam()) {
       case PrintRoad::CopyOfAnArea:
       case PrintRoad::CopyOfTheSheet: {
-        const AIO_SCAN_AREA area = GetParam() == PrintRoad::CopyOfAnArea ? AIO_SCAN_AREA{1, 1, 3, 3, 0}
-                                                                         : AIO_SCAN_AREA{-1, -1, -1, -1, 0};
+        const AIO_SCAN_AREA area =
+            GetParam() == PrintRoad::CopyOfAnArea ? AIO_SCAN_AREA{1, 1, 3, 3, 0} : AIO_SCAN_AREA{-1, -1, -1, -1, 0};
         copy.SetTaskParams(AIO_SCAN_COLOR_DOCUMENT, AIO_LAYOUT_PERCENTAGE, 1, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1,
                            area, 0, reinterpret_cast<DEVMODEA*>(&devmode), rig.deviceName().c_str());
         break;
