@@ -1,5 +1,6 @@
 // The root's mouse holder: "user/mouseholder" in the root holds the window
 // and its process id while a window holds the mouse of the root.
+#include "platform/user/RootChanges.h"
 #include "platform/user/user.h"
 
 #include <signal.h>
@@ -29,12 +30,18 @@ void setRootMouseHolder(HWND window) {
       file << reinterpret_cast<std::uintptr_t>(window) << ' ' << ::getpid() << '\n';
     }
     std::rename((path + ".new").c_str(), path.c_str());
+    // A driver waiting for a drag loop to take the mouse (or to give it
+    // back) looks again at each change of the root.
+    noteRootChange();
     return;
   }
   std::ifstream file(holderPath());
   std::uintptr_t held = 0;
   long pid = 0;
-  if (file >> held >> pid && pid == ::getpid()) ::unlink(holderPath().c_str());
+  if (file >> held >> pid && pid == ::getpid()) {
+    ::unlink(holderPath().c_str());
+    noteRootChange();
+  }
 }
 
 HWND rootMouseHolder() {

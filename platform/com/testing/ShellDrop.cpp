@@ -2,8 +2,9 @@
 
 #include "platform/shell/shell.h"
 
-#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <thread>
 
 namespace platform::ole::testing {
@@ -39,7 +40,10 @@ DWORD dropFilesFromShell(const platform::user::testing::UiDriver& driver, HWND t
   GlobalFree(list);
 
   platform::user::setAsyncKeyState(VK_LBUTTON, true);
-  std::atomic<bool> ended{false};
+  // The loop's end is no window change, which is all the driver's waits
+  // look again at: it is told by its own event.
+  std::promise<void> ended;
+  std::future<void> loopEnded = ended.get_future();
   DWORD effect = DROPEFFECT_NONE;
   std::thread loop([&] {
     OleInitialize(nullptr);
@@ -49,7 +53,7 @@ DWORD dropFilesFromShell(const platform::user::testing::UiDriver& driver, HWND t
       effect = DROPEFFECT_NONE;
     data->Release();
     OleUninitialize();
-    ended = true;
+    ended.set_value();
   });
   HWND holder = nullptr;
   if (driver.waitUntil([&] { return (holder = platform::user::rootMouseHolder()) != nullptr; })) {
@@ -57,7 +61,7 @@ DWORD dropFilesFromShell(const platform::user::testing::UiDriver& driver, HWND t
     driver.moveTo(target, client);
     driver.release(target, client);
     // The keys stay down until the loop has dropped.
-    if (!driver.waitUntil([&] { return ended.load(); }) && IsWindow(holder)) {
+    if (loopEnded.wait_for(std::chrono::seconds(10)) != std::future_status::ready && IsWindow(holder)) {
       platform::user::setAsyncKeyState(VK_ESCAPE, true);
       PostMessageA(holder, WM_KEYDOWN, VK_ESCAPE, 1);
       platform::user::setAsyncKeyState(VK_ESCAPE, false);

@@ -15,8 +15,8 @@ namespace platform::ole::testing {
 // the pointer onto the client point of `target` (a window of any process
 // of the root), with `modifiers` (VK_CONTROL, VK_SHIFT) held, and lets the
 // button up there. Answers the effect the target chose: DROPEFFECT_NONE
-// when nothing took the files (or the loop did not end in the driver's
-// time, when Escape ends it).
+// when nothing took the files (or the loop did not end within 10 seconds,
+// when Escape ends it).
 DWORD dropFilesFromShell(const platform::user::testing::UiDriver& driver, HWND target, POINT client,
                          const std::vector<std::string>& files, const std::vector<UINT>& modifiers = {});
 
