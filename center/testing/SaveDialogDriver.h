@@ -1,6 +1,7 @@
 // The center's save dialog as a person answers it while a task runs: what
 // it offered (its file types, its extension's name), then a name typed and
-// Enter pressed, or Cancel. Header only: the tests that drive dialogs link
+// Enter pressed, or Cancel; the question whether to replace a file that is
+// there answered Yes or No (after No the dialog is cancelled). Header only: the tests that drive dialogs link
 // the layer's driver.
 #pragma once
 
@@ -19,12 +20,18 @@ struct SaveDialogSeen {
   bool shown = false;
   std::vector<std::string> types;  // the file type list, in order
   std::vector<std::string> gallery;  // what the gallery picture reported
+  // The replace question, when it was asked, and whether the dialog was
+  // still there after No.
+  std::string question;
+  bool stayedAfterNo = false;
 };
 
 // Runs `task` (the test's thread) while the save dialog is answered with
 // `name` (empty: Cancel). `picture`, when given, is the gallery name.
+// `replace` (IDYES, IDNO) answers the question whether to replace the file
+// named; 0: none is expected.
 inline int runAnsweringSaveDialog(const std::function<int()>& task, const std::string& name, SaveDialogSeen& seen,
-                                  const char* picture = nullptr) {
+                                  const char* picture = nullptr, int replace = 0) {
   using platform::user::testing::Query;
   using platform::user::testing::UiDriver;
   return platform::user::testing::shownWhileDriven<int>(task, [&](UiDriver& ui) {
@@ -43,6 +50,16 @@ inline int runAnsweringSaveDialog(const std::function<int()>& task, const std::s
     SendMessageA(box, EM_SETSEL, 0, -1);
     ui.type(box, name);
     ui.pressKey(box, VK_RETURN);
+    if (replace) {
+      HWND question = ui.waitForMessageBox();
+      if (!question) return;
+      seen.question = ui.messageBoxText(question);
+      ui.answerMessageBox(question, replace);
+      if (replace != IDYES) {
+        seen.stayedAfterNo = ui.isVisible(window);
+        ui.click(ui.child(window, IDCANCEL));
+      }
+    }
     ui.waitUntilGone(window);
   });
 }

@@ -2,6 +2,7 @@
 // (USB) with the real scan core and prints the pages as one job to the
 // printer whose driver is the fax driver the user chose, a printer of the
 // layer's spooler on the driver double, which keeps each page it receives.
+// A device lost mid-scan prints nothing and leaves no page file behind.
 #include "center/tasks/FaxTask.h"
 
 #include "center/testing/CenterTesting.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -28,6 +30,32 @@ using scan::testing::ScanRig;
 constexpr const char* kDriver = "Office Fax";
 constexpr const char* kPrinter = "Office Fax Printer";
 constexpr AIO_SCAN_AREA kWindow{1.0f, 2.5f, 4.0f, 3.0f, 0};
+
+std::vector<std::string> temporaryEntries() {
+  char folder[MAX_PATH] = {};
+  GetTempPathA(sizeof folder, folder);
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found{};
+  HANDLE search = FindFirstFileA((std::string(folder) + "*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::string name = found.cFileName;
+    if (name != "." && name != "..") names.push_back(name);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return names;
+}
+
+// The jobs waiting at a printer.
+DWORD jobsAt(const char* printer) {
+  HANDLE handle = nullptr;
+  if (!OpenPrinterA(const_cast<char*>(printer), &handle, nullptr)) return static_cast<DWORD>(-1);
+  DWORD needed = 0;
+  DWORD count = 0;
+  EnumJobsA(handle, 0, 100, 1, nullptr, 0, &needed, &count);
+  ClosePrinter(handle);
+  return count;
+}
 
 // The pages the fax printer received, each its tab-separated fields.
 std::vector<std::vector<std::string>> pagesReceived() {
@@ -105,6 +133,25 @@ TEST_F(FaxRoadTest, AFileWhoseContentRunsPastLetterIsFaxedOnLegalPaper) {
   EXPECT_EQ(pages[0][1], "5");  // legal
   EXPECT_EQ(pages[0][2], "2");  // colour class of a file job: colour
   EXPECT_NE(GetFileAttributesA("C:\\Faxes\\long.bmp"), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(FaxRoadTest, ADeviceLostMidScanPrintsNothingAndLeavesNoPageFile) {
+  const std::vector<std::string> before = temporaryEntries();
+  rig.usbDevice()->disconnectAfterScanBytes(60000);
+  {
+    FaxTask task;
+    task.SetTaskParams(AIO_SCAN_BW_DOCUMENT, 2, AIO_SCAN_AREA{0, 0, 8.5f, 11.7f, 0}, AIO_PROMPT_EMAIL_FAX,
+                       rig.deviceName().c_str());
+    CAIOReturn result;
+    EXPECT_NE(task.DoTask(&result), AIO_TASK_SUCCESS);
+    EXPECT_EQ(result.GetHResult(), SC_ERROR_DEVICE_LOST);
+  }
+  EXPECT_TRUE(pagesReceived().empty());
+  EXPECT_EQ(jobsAt(kPrinter), 0u);
+  EXPECT_EQ(temporaryEntries(), before);
+  // The person was not asked for a next page of a scan that failed.
+  const std::vector<unsigned> kinds = dialogs->kinds();
+  EXPECT_EQ(std::count(kinds.begin(), kinds.end(), static_cast<unsigned>(AIO_DLG_NEXT_PAGE_EMAIL_FAX)), 0);
 }
 
 }  // namespace fax_e2e

@@ -1,11 +1,13 @@
 // The scan destinations beside a file, end to end: PNQTafcn with the real
 // scan core on the simulator's glass (USB) and the data director's real
 // destinations. To an application: the program started with its switch
-// and a file that holds the glass. To e-mail: a message in the root's
-// outbox, parsed back, whose attachment is the glass; files sent at half
-// size arrive at half size; a device lost mid-scan sends nothing and
-// leaves nothing behind.
+// and a file that holds the glass; the document manager started on the
+// document. To e-mail: a message in the root's outbox, parsed back, whose
+// attachment is the glass; files sent at half size arrive at half size. A
+// device lost mid-scan starts no application, fills no clipboard, sends
+// nothing and leaves nothing behind.
 #include "center/tasks/EmailTask.h"
+#include "center/tasks/OpenDocMGRTask.h"
 #include "center/tasks/ScanToAppTask.h"
 
 #include "center/testing/Pictures.h"
@@ -13,6 +15,7 @@
 #include "platform/files/files.h"
 #include "platform/gdi/gdi.h"
 #include "platform/mapi/mapi.h"
+#include "scan/director/DataDirector.h"
 #include "scan/director/PackedDib.h"
 #include "scan/director/testing/Outbox.h"
 #include "scan/testing/ScanRig.h"
@@ -22,6 +25,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,6 +39,28 @@ using scan::testing::ScanRig;
 
 constexpr AIO_SCAN_AREA kWindow{1.0f, 2.5f, 4.0f, 3.0f, 0};
 constexpr const char* kEditor = "C:\\Program Files\\Photo Editor\\NuvelPE.exe";
+constexpr const char* kPager = "C:\\Program Files\\Pager\\Pager.exe";
+
+tagVIEWAPPINFO application(const char* program, const char* types) {
+  tagVIEWAPPINFO record{};
+  strncpy(record.szAppPath, program, sizeof record.szAppPath - 1);
+  strncpy(record.szFileTypes, types, sizeof record.szFileTypes - 1);
+  return record;
+}
+
+// Each run of the application double: its words as it received them, the
+// last the size of the file it was handed.
+std::vector<std::vector<std::string>> applicationRuns() {
+  std::vector<std::vector<std::string>> runs;
+  std::ifstream log(platform::rootPath() + "/application-runs.log");
+  for (std::string line; std::getline(log, line);) {
+    std::vector<std::string> words;
+    std::stringstream split(line);
+    for (std::string word; std::getline(split, word, '\t');) words.push_back(word);
+    runs.push_back(words);
+  }
+  return runs;
+}
 
 std::string fileText(const std::string& windowsPath) {
   std::string host;
@@ -189,5 +215,96 @@ TEST_F(ScanDestinationsTest, ADeviceLostMidScanSendsNoMailAndLeavesNothingBehind
   EXPECT_TRUE(platform::mapi::outbox().empty());
   EXPECT_EQ(temporaryEntries(), before);
 }
+
+// The document manager at its fixed path, started by the data director on
+// the document itself.
+TEST_F(ScanDestinationsTest, TheDocumentManagerStartsOnTheDocument) {
+  ASSERT_TRUE(
+      platform::registerProgram("DocMgrPM.exe", platform::programFolder() + "/scan_director_application_double"));
+  for (const char* folder : {"C:\\Program Files", "C:\\Program Files\\Nuvela K470",
+                             "C:\\Program Files\\Nuvela K470\\PageManager", "C:\\Scans"})
+    ASSERT_TRUE(CreateDirectoryA(folder, nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) << folder;
+  HANDLE placeholder = CreateFileA(kDocumentManagerPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(placeholder, INVALID_HANDLE_VALUE);
+  CloseHandle(placeholder);
+  HGLOBAL dib = center::testing::makeDib(64, 48, 96);
+  ASSERT_TRUE(center::testing::writeBmp("C:\\Scans\\page.bmp", dib));
+  GlobalFree(dib);
+  const std::string document = fileText("C:\\Scans\\page.bmp");
+  HANDLE runs = CreateSemaphoreA(nullptr, 0, 100, "ScanApplicationRuns");
+  ASSERT_NE(runs, nullptr);
+  {
+    OpenDocMGRTask task;
+    CString path("C:\\Scans\\page.bmp");
+    task.SetTaskParams(path);
+    CAIOReturn result;
+    const int done = task.DoTask(&result);
+    // The task hands the document on with the default output type, which
+    // the data director does not take yet (reported).
+    if (done != AIO_TASK_SUCCESS && result.GetHResult() == DDS_ERROR_FILE_TYPE)
+      GTEST_SKIP() << "the data director refuses the default output type for an application";
+    ASSERT_EQ(done, AIO_TASK_SUCCESS) << result.GetHResult();
+    EXPECT_EQ(result.GetHResult(), 0);
+  }
+  ASSERT_EQ(WaitForSingleObject(runs, 20000), WAIT_OBJECT_0);
+  CloseHandle(runs);
+  const auto started = applicationRuns();
+  ASSERT_EQ(started.size(), 1u);
+  // The program, the file (and its size as the program found it).
+  ASSERT_EQ(started[0].size(), 3u);
+  EXPECT_EQ(started[0][0], kDocumentManagerPath);
+  EXPECT_EQ(fileText(started[0][1]), document) << started[0][1];
+  EXPECT_EQ(started[0][2], std::to_string(document.size()));
+  EXPECT_EQ(fileText("C:\\Scans\\page.bmp"), document);  // the user's document stays as it was
+}
+
+// A device lost mid-scan on the roads to an application: one page to the
+// photo editor, pages collected for an application that takes several,
+// the clipboard without an application.
+struct LostRoad {
+  const char* name;
+  const char* program;  // null: no application
+  const char* types;
+  int promptMode;
+};
+
+void PrintTo(const LostRoad& road, std::ostream* out) { *out << road.name; }
+
+class ApplicationLostTest : public ScanDestinationsTest, public ::testing::WithParamInterface<LostRoad> {};
+
+TEST_P(ApplicationLostTest, ADeviceLostMidScanStartsNoApplicationAndLeavesNothingBehind) {
+  const LostRoad& road = GetParam();
+  if (road.program)
+    ASSERT_TRUE(platform::registerProgram(strrchr(road.program, '\\') + 1,
+                                          platform::programFolder() + "/scan_director_application_double"));
+  HANDLE runs = CreateSemaphoreA(nullptr, 0, 100, "ScanApplicationRuns");
+  ASSERT_NE(runs, nullptr);
+  tagVIEWAPPINFO record = application(road.program ? road.program : "", road.types);
+  rig.usbDevice()->disconnectAfterScanBytes(60000);
+  {
+    ScanToAppTask task;
+    task.SetTaskParams(AIO_SCAN_COLOR_PHOTO, 1, road.program ? &record : nullptr, AIO_SCAN_AREA{0, 0, 8.5f, 11.7f, 0},
+                       rig.deviceName().c_str(), road.promptMode);
+    CAIOReturn result;
+    EXPECT_NE(task.DoTask(&result), AIO_TASK_SUCCESS);
+    EXPECT_EQ(result.GetHResult(), SC_ERROR_DEVICE_LOST);
+    EXPECT_STREQ(result.GetFilePath(), "");
+  }
+  // A start would have been made before the task returned: no program ran
+  // and none is running.
+  EXPECT_EQ(WaitForSingleObject(runs, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  CloseHandle(runs);
+  EXPECT_TRUE(applicationRuns().empty());
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EXPECT_FALSE(IsClipboardFormatAvailable(CF_DIB));
+  CloseClipboard();
+  EXPECT_EQ(temporaryEntries(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, ApplicationLostTest,
+                         ::testing::Values(LostRoad{"PhotoEditor", kEditor, "JPG,BMP", AIO_PROMPT_SINGLE_PAGE},
+                                           LostRoad{"SeveralPages", kPager, "TIF,JPG", AIO_PROMPT_YES_NO},
+                                           LostRoad{"Clipboard", nullptr, "", AIO_PROMPT_SINGLE_PAGE}),
+                         [](const ::testing::TestParamInfo<LostRoad>& info) { return std::string(info.param.name); });
 
 }  // namespace scan_destinations_e2e

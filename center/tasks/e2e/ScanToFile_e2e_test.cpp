@@ -2,8 +2,9 @@
 // PNQTafcn, which loads the real scan core beside it; the core scans the
 // simulator's glass on USB and the data director writes the file the
 // person named in the save dialog. A JPEG of the glass, a TIFF of three
-// pages, a PDF, a text page to a text file that holds its words; a device
-// lost mid-scan leaves no file, no temporary file, and never success.
+// pages, a PDF, a text page to a text file that holds its words; a file
+// that is there replaced only when the person agrees; a device lost
+// mid-scan leaves no file, no temporary file, and never success.
 #include "center/tasks/ScanToFileTask.h"
 
 #include "center/testing/SaveDialogDriver.h"
@@ -164,6 +165,48 @@ TEST_F(ScanToFileRoadTest, ATextPageToATextFileHoldsItsWords) {
   for (const std::string& line : sim::DefaultPage::textLines()) {
     std::istringstream words(lowered(line));
     for (std::string word; words >> word;) EXPECT_NE(text.find(word), std::string::npos) << word << " in:\n" << text;
+  }
+}
+
+// The save dialog asks before a file that is there is replaced: Yes goes
+// on and the scan replaces it, No scans nothing and keeps it.
+TEST_F(ScanToFileRoadTest, AFileThatIsThereIsReplacedOnlyWhenThePersonAgrees) {
+  platform::setRootSetting("messagebox", "");  // the person answers
+  const struct {
+    int answer;
+    int done;
+    bool replaced;
+  } cases[] = {{IDNO, AIO_TASK_FAILURE, false}, {IDYES, AIO_TASK_SUCCESS, true}};
+  for (const auto& c : cases) {
+    const std::string old = "an older scan of the same name";
+    HANDLE file = CreateFileA("C:\\Scans\\glass.jpg", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(file, old.data(), static_cast<DWORD>(old.size()), &written, nullptr));
+    CloseHandle(file);
+    const std::size_t scansBefore = rig.device().flatbedScans().size();
+    ScanToFileTask task;
+    task.SetTaskParams(AIO_SCAN_COLOR_PHOTO, 1, kWindow, rig.deviceName().c_str(), AIO_PROMPT_SINGLE_PAGE);
+    CAIOReturn result;
+    SaveDialogSeen seen;
+    EXPECT_EQ(center::testing::runAnsweringSaveDialog([&] { return task.DoTask(&result); }, "C:\\Scans\\glass.jpg",
+                                                      seen, nullptr, c.answer),
+              c.done)
+        << c.answer;
+    EXPECT_EQ(seen.question, "glass.jpg already exists.\nDo you want to replace it?") << c.answer;
+    EXPECT_EQ(seen.stayedAfterNo, c.answer == IDNO);
+    EXPECT_EQ(rig.device().flatbedScans().size() - scansBefore, c.replaced ? 1u : 0u) << c.answer;
+    Picture picture;
+    if (c.replaced) {
+      EXPECT_STREQ(result.GetFilePath(), "C:\\Scans\\glass.jpg");
+      ASSERT_EQ(readPicture("C:\\Scans\\glass.jpg", picture), "");
+      EXPECT_EQ(picture.width, 600);
+      EXPECT_EQ(picture.height, 450);
+    } else {
+      EXPECT_EQ(fileText("C:\\Scans\\glass.jpg"), old);
+    }
+    EXPECT_EQ(filesLike("C:\\Scans\\*"), std::vector<std::string>{"glass.jpg"});
+    EXPECT_EQ(temporaryFiles(), temporaryBefore);
   }
 }
 
