@@ -207,6 +207,7 @@ int CXKUTabDlg::OnUpdate(int topic, STATUSINFO* status) {
       if (PercentsDiffer(m_InkInfo, m_PrevInkInfo)) RefreshGauges(status);
     } else if (ink && style == 3) {
       if (ink->iChangedCartCount1 != 0) ink->iLogCartID1 = ink->iPhysCartID1;
+      m_InkInfo.iLogCartID1 = ink->iLogCartID1;
       if (ink->iLogCartID1 != m_PrevInkInfo.iLogCartID1 || PercentsDiffer(*ink, m_PrevInkInfo))
         RefreshCartridge(1, ink->iLogCartID1);
     } else if (ink && style == 2) {
@@ -222,6 +223,10 @@ int CXKUTabDlg::OnUpdate(int topic, STATUSINFO* status) {
         ink->iLogCartID2 = ink->iPhysCartID2;
         if (headFormat && display.IsItCMY(CGUIInkDisplay::Logical, CGUIInkDisplay::SecondCart)) ink->iLogCartID2 = 16;
       }
+      // The gauges are drawn from the window's copy, taken before the ids
+      // above changed: it names the cartridges shown now.
+      m_InkInfo.iLogCartID1 = ink->iLogCartID1;
+      m_InkInfo.iLogCartID2 = ink->iLogCartID2;
       const bool percentsSame = !PercentsDiffer(*ink, m_PrevInkInfo) && !PercentsDiffer(*ink, m_ShownInkInfo);
       if (ink->iLogCartID1 != m_PrevInkInfo.iLogCartID1 || !percentsSame) RefreshCartridge(1, ink->iLogCartID1);
       if (ink->iLogCartID2 != m_PrevInkInfo.iLogCartID2 || !percentsSame) RefreshCartridge(2, ink->iLogCartID2);

@@ -125,6 +125,37 @@ class UtilityWindowTest : public ::testing::Test {
     HWND status = ui.find(Query::ofClass("Static").in(window).withId(kHomeStatus).includingHidden());
     return status && IsWindowVisible(status) ? "Home" : "none";
   }
+  // A page by its title (the home page: "Home"); NULL when it has none yet.
+  HWND pageTitled(HWND window, const std::string& title) {
+    HWND first = title == "Home" ? ui.find(Query::ofClass("Static").in(window).withId(kHomeStatus).includingHidden())
+                                 : ui.find(Query::ofClass("Static").withText(title).in(window).includingHidden());
+    return first ? ::GetParent(first) : nullptr;
+  }
+  // The gauges a page shows (its gauge controls not hidden, the page itself
+  // may be), read where the page draws them: per gauge, by id, a point an
+  // eighth of its height above the bottom and one an eighth below the top,
+  // a quarter of its width from the left (a colour gauge's first ink).
+  struct GaugePoints {
+    COLORREF low;
+    COLORREF high;
+    bool operator==(const GaugePoints&) const = default;
+  };
+  std::vector<GaugePoints> gaugePoints(HWND page) {
+    std::vector<GaugePoints> seen;
+    if (!page) return seen;
+    const RECT frame = ui.screenRect(page);
+    ui::util::testing::Surface picture(frame.right - frame.left, frame.bottom - frame.top, RGB(1, 2, 3));
+    picture.print(page);
+    for (int id = 2023; id <= 2028; ++id) {
+      HWND gauge = ::GetDlgItem(page, id);
+      if (!gauge || !(::GetWindowLongA(gauge, GWL_STYLE) & WS_VISIBLE)) continue;
+      const RECT place = ui.screenRect(gauge);
+      const int x = place.left - frame.left + (place.right - place.left) / 4;
+      const int eighth = (place.bottom - place.top) / 8;
+      seen.push_back({picture.at(x, place.bottom - frame.top - eighth), picture.at(x, place.top - frame.top + eighth)});
+    }
+    return seen;
+  }
   int windowsNamed(const std::string& caption) {
     int count = 0;
     for (HWND window : ui.topLevelWindows())
@@ -396,6 +427,117 @@ TEST_F(UtilityWindowTest, TheHomePageGaugesShowEmptyHalfAndFullInk) {
           << c.level << " " << gauge.id;
     }
     terminate();
+  }
+}
+
+// The ink-cartridges, ink-tanks and features pages draw their gauges from
+// the bitmap library as the home page does: empty, half and full read
+// apart low and high in each gauge.
+TEST_F(UtilityWindowTest, TheGaugesOfTheInkTanksAndFeaturesPagesShowEmptyHalfAndFullInk) {
+  constexpr COLORREF kEmpty = RGB(255, 255, 255);
+  const struct {
+    int topic;
+    DWORD style;
+    const char* page;
+    std::size_t gauges;
+  } pages[] = {{103, 2, "Ink cartridges", 2}, {103, 1, "Ink tanks", 4}, {101, 2, "Printer features", 2}};
+  const struct {
+    int level;
+    bool lowInked;
+    bool highInked;
+  } levels[] = {{0, false, false}, {50, true, false}, {100, true, true}};
+  for (const auto& p : pages) {
+    for (const auto& l : levels) {
+      ink.InkStyle = p.style;
+      ink.InkPercent1 = ink.InkPercent2 = ink.InkPercent3 = ink.InkPercent4 = l.level;
+      ink.InkPercent5 = ink.InkPercent6 = ink.InkPercent7 = l.level;
+      ASSERT_EQ(init(p.topic), 1) << p.page;
+      HWND window = utilityWindow();
+      ASSERT_NE(window, nullptr);
+      ASSERT_TRUE(ui.waitUntil([&] { return shownPage(window) == p.page; })) << p.page;
+      const auto shows = [&] {
+        const std::vector<GaugePoints> seen = gaugePoints(pageTitled(window, p.page));
+        if (seen.size() != p.gauges) return false;
+        for (const GaugePoints& gauge : seen)
+          if ((gauge.low != kEmpty) != l.lowInked || (gauge.high != kEmpty) != l.highInked) return false;
+        return true;
+      };
+      EXPECT_TRUE(ui.waitUntil(shows)) << p.page << " " << l.level;
+      terminate();
+      ASSERT_TRUE(ui.waitUntilGone(window));
+    }
+  }
+}
+
+// An update that changes the cartridges redraws the gauges of the page on
+// show, not only the home page's: the ink page then looks as it does when
+// opened on the new cartridges.
+TEST_F(UtilityWindowTest, AnUpdateRedrawsTheGaugesOfThePageOnShow) {
+  OptionLibrary options("pnqtjswr.dll", {number("IDO_PRINTHEADFORMAT", 0)});
+  ink.InkPercent1 = ink.InkPercent2 = ink.InkPercent3 = ink.InkPercent4 = 50;
+  ink.InkPercent5 = ink.InkPercent6 = ink.InkPercent7 = 50;
+  const auto gauges = [&](HWND window) { return gaugePoints(pageTitled(window, "Ink cartridges")); };
+  // The ink page opened on a colour and a photo cartridge.
+  ink.iLogCartID1 = 80;
+  ink.iLogCartID2 = 112;
+  ASSERT_EQ(init(103), 1);
+  HWND window = utilityWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(shownPage(window), "Ink cartridges");
+  std::vector<GaugePoints> photo;
+  ASSERT_TRUE(ui.waitUntil([&] {
+    photo = gauges(window);
+    return photo.size() == 2 && photo[1].low != RGB(255, 255, 255);
+  }));
+  terminate();
+  ASSERT_TRUE(ui.waitUntilGone(window));
+  // Opened on a black one, then the photo cartridge put in.
+  ink.iLogCartID2 = 48;
+  ink.iChangedCartCount1 = ink.iChangedCartCount2 = 0;
+  ASSERT_EQ(init(103), 1);
+  window = utilityWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(ui.waitUntil([&] {
+    const std::vector<GaugePoints> black = gauges(window);
+    return black.size() == 2 && black[1].low != RGB(255, 255, 255) && black != photo;
+  }));
+  ink.iChangedCartCount2 = 1;
+  ink.iPhysCartID1 = 80;
+  ink.iPhysCartID2 = 112;
+  ASSERT_EQ(updateStatus(), 1);
+  EXPECT_TRUE(ui.waitUntil([&] { return gauges(window) == photo; }));
+}
+
+// An update with new levels redraws the gauges of every page that shows
+// them: each page turned to afterwards shows the new levels, the pages that
+// were not on show too (all made with the window, before the update).
+TEST_F(UtilityWindowTest, AnUpdateRedrawsTheGaugesOfEveryPage) {
+  constexpr COLORREF kEmpty = RGB(255, 255, 255);
+  constexpr int kFirstPageButton = 6042;
+  ink.InkPercent1 = ink.InkPercent2 = ink.InkPercent3 = ink.InkPercent4 = 0;
+  ASSERT_EQ(init(103), 1);
+  HWND window = utilityWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(shownPage(window), "Ink cartridges");
+  const struct {
+    int index;
+    const char* title;
+  } pages[] = {{3, "Ink cartridges"}, {2, "Troubleshooting"}, {1, "Printer features"}, {0, "Home"}};
+  for (const auto& page : pages) ASSERT_NE(pageTitled(window, page.title), nullptr) << page.title;
+  ink.InkPercent1 = ink.InkPercent2 = ink.InkPercent3 = ink.InkPercent4 = 100;
+  ASSERT_EQ(updateStatus(), 1);
+  for (const auto& page : pages) {
+    // Right to left: the tip of a lowered button covers its right-hand
+    // neighbour.
+    HWND button = ui.child(window, kFirstPageButton + page.index);
+    ASSERT_TRUE(ui.moveTo(window, {2, 2}));
+    ASSERT_TRUE(ui.waitUntil([&] { return ui.isReachable(button); })) << page.title;
+    ASSERT_TRUE(ui.click(button)) << page.title;
+    ASSERT_TRUE(ui.waitUntil([&] { return shownPage(window) == page.title; })) << page.title;
+    EXPECT_TRUE(ui.waitUntil([&] {
+      const std::vector<GaugePoints> seen = gaugePoints(pageTitled(window, page.title));
+      return seen.size() == 2 && seen[0].high != kEmpty && seen[1].high != kEmpty;
+    })) << page.title;
   }
 }
 
