@@ -5,6 +5,7 @@
 #include "platform/user/testing/Gallery.h"
 #include "ui/testing/OptionLibrary.h"
 #include "ui/util/InkDisplay.h"
+#include "ui/util/testing/Surface.h"
 
 #include <gtest/gtest.h>
 
@@ -302,6 +303,22 @@ TEST(InkGallery, AStatusWindowShowsItsTwoGauges) {
   window.ShowWindow(SW_SHOW);
   EXPECT_EQ(window.tanks[0].GetCurrentBmpID(), 191 + 6);   // black at 45 %
   EXPECT_EQ(window.tanks[1].GetCurrentBmpID(), 221 + 10);  // colour at 80 %
+  // Each gauge shows in its control's place, a point low in it inked: the
+  // black one's ink, the colour one's first ink (cyan).
+  RECT outer{};
+  ::GetWindowRect(window.m_hWnd, &outer);
+  const struct {
+    int index;
+    COLORREF ink;
+  } gauges[] = {{0, RGB(40, 40, 40)}, {1, RGB(0, 160, 220)}};
+  for (const auto& gauge : gauges) {
+    RECT place{};
+    ::GetWindowRect(window.tanks[gauge.index].m_hWnd, &place);
+    const int x = place.left - outer.left + (place.right - place.left) / 4;
+    const int y = place.bottom - outer.top - (place.bottom - place.top) / 8;
+    EXPECT_EQ(ui::util::testing::windowPixel(window.m_hWnd, x, y), gauge.ink) << gauge.index;
+  }
+  EXPECT_EQ(platform::user::testing::unpaintedAreas(window.m_hWnd), std::vector<std::string>{});
   EXPECT_EQ(platform::user::testing::galleryPicture(window.m_hWnd, "util-ink-gauges"), std::vector<std::string>{});
   window.DestroyWindow();
 }
