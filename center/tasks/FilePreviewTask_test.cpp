@@ -65,8 +65,8 @@ TEST_F(FilePreviewTest, OnThe9xLineTheResolutionIsLimitedTo300AndOnTheNtLineLeft
   const struct {
     const char* os;
     int x, y, shownX, shownY;
-  } cases[] = {{"98", 600, 600, 300, 300}, {"98", 600, 400, 300, 200}, {"98", 1200, 300, 300, 75},
-               {"98", 300, 300, 300, 300}, {"95", 400, 800, 150, 300}, {"xp", 600, 400, 600, 400},
+  } cases[] = {{"98", 600, 600, 300, 300},  {"98", 600, 400, 300, 200}, {"98", 1200, 300, 300, 75},
+               {"98", 300, 300, 300, 300},  {"95", 400, 800, 150, 300}, {"xp", 600, 400, 600, 400},
                {"xp", 1200, 300, 1200, 300}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.os) + " " + std::to_string(c.x) + " x " + std::to_string(c.y));
@@ -104,6 +104,20 @@ TEST_F(FilePreviewTest, TheRecordsBitmapOutlivesTheTask) {
   // A second run replaces the record's bitmap and image.
   ASSERT_EQ(preview(path, result), AIO_TASK_SUCCESS);
   ASSERT_NE(GetObjectA(result.GetHBmp(), sizeof shown, &shown), 0);
+}
+
+// A photo of 6 x 4 inches at 100 dots per inch fills the window's width
+// in the bed's proportions; kept for the gallery.
+TEST_F(FilePreviewTest, APhotoFileIsShownWholeInTheWindow) {
+  HGLOBAL photo = center::testing::makePhotoDib(600, 400, 100);
+  ASSERT_TRUE(center::testing::writeBmp("C:\\photo.bmp", photo));
+  GlobalFree(photo);
+  CAIOReturn result;
+  ASSERT_EQ(preview("C:\\photo.bmp", result), AIO_TASK_SUCCESS);
+  BITMAP shown{};
+  ASSERT_NE(GetObjectA(result.GetHBmp(), sizeof shown, &shown), 0);
+  EXPECT_GT(shown.bmWidth, shown.bmHeight);
+  EXPECT_TRUE(center::testing::keepForGallery(result.GetHBmp(), "center-file-preview"));
 }
 
 TEST_F(FilePreviewTest, AnEmptyPathOrAFileThatIsNoPictureGivesMinusTwoAndNoBitmap) {

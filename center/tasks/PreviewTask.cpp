@@ -115,6 +115,9 @@ int PreviewTask::AcquireBands(CAIOReturn* result) {
   m_logger.OutputData(m_pScanInfo, kPreviewUnit, 200);
   m_logger.OutputData(m_pImageInfo, kPreviewUnit, 201);
   if (!m_pScanCore || !m_pPreviewWnd) return AIO_TASK_FAILURE;
+  // The whole bed as the capability gave it: the record's own window is a
+  // letter page, 0.7 inch short of the bed the window shows.
+  if (m_pScanInfo) m_pScanInfo->SetScanWindow(0, 0, m_fBedWidth, m_fBedLength);
   HGLOBAL accumulated = nullptr;
   HBITMAP shown = nullptr;  // everything drawn so far, ours
   CDC* dc = nullptr;
@@ -165,7 +168,8 @@ int PreviewTask::AcquireBands(CAIOReturn* result) {
         return stop(AIO_TASK_FAILURE);
       }
     } else {
-      HGLOBAL joined = m_pPreview->AppendDIB(accumulated, band);
+      // The band lies below what came before it.
+      HGLOBAL joined = m_pPreview->AppendDIB(band, accumulated);
       if (!joined) {
         GlobalFree(band);
         return stop(AIO_TASK_FAILURE);
@@ -180,8 +184,8 @@ int PreviewTask::AcquireBands(CAIOReturn* result) {
       if (processed) GlobalFree(processed);
       return stop(AIO_TASK_FAILURE);
     }
-    HBITMAP scaled = m_pPreview->ScaleDIBToHBMP(processed, dc, m_nPreviewResolution, m_nPreviewResolution,
-                                                m_fBedWidth, m_fBedLength, rect.Width(), bandDisplay, 1, 0);
+    HBITMAP scaled = m_pPreview->ScaleDIBToHBMP(processed, dc, m_nPreviewResolution, m_nPreviewResolution, m_fBedWidth,
+                                                m_fBedLength, rect.Width(), bandDisplay, 1, 0);
     GlobalFree(processed);
     HBITMAP bandBitmap = nullptr;
     if (!scaled || !CBitmapUtil::CopyHBmp(scaled, bandBitmap, dc)) return stop(AIO_TASK_FAILURE);
@@ -220,8 +224,8 @@ int PreviewTask::AcquireBands(CAIOReturn* result) {
   HGLOBAL whole = copyDib(static_cast<HGLOBAL>(result->GetDIB()));
   HGLOBAL processed = nullptr;
   if (whole && m_pScanCore->ProcessImage(whole, &processed, m_pImageInfo) == SC_OK && processed) {
-    HBITMAP scaled = m_pPreview->ScaleDIBToHBMP(processed, dc, m_nPreviewResolution, m_nPreviewResolution,
-                                                m_fBedWidth, m_fBedLength, rect.Width(), rect.Height(), 1, 0);
+    HBITMAP scaled = m_pPreview->ScaleDIBToHBMP(processed, dc, m_nPreviewResolution, m_nPreviewResolution, m_fBedWidth,
+                                                m_fBedLength, rect.Width(), rect.Height(), 1, 0);
     HBITMAP own = nullptr;
     // The record's bitmap is its own: the scaled one goes with the image object.
     if (scaled && CBitmapUtil::CopyHBmp(scaled, own, dc)) {

@@ -14,9 +14,21 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 constexpr AIO_SCAN_AREA kNoArea{0, 0, 0, 0, 0};
+
+// A pixel of a bitmap as 0xBBGGRR.
+COLORREF pixelOf(HBITMAP bitmap, int x, int y) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ old = SelectObject(dc, bitmap);
+  const COLORREF colour = GetPixel(dc, x, y);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return colour;
+}
 
 class PrintPreviewTest : public ::testing::Test {
  protected:
@@ -61,10 +73,8 @@ TEST_F(PrintPreviewTest, TheOutputSizeIsTurnedForALandscapeSelectionLargerThanTh
     AIO_SCAN_AREA selection;
     float outputWidth;
     int swapped;
-  } cases[] = {{{0, 0, 12, 9, 0}, 8, 1},
-               {{0, 0, 10, 8, 0}, 8, 0},
-               {{0, 0, 12, 9, 0}, 8.5f, 0},
-               {{-1, -1, -1, -1, 0}, 8, 0}};
+  } cases[] = {
+      {{0, 0, 12, 9, 0}, 8, 1}, {{0, 0, 10, 8, 0}, 8, 0}, {{0, 0, 12, 9, 0}, 8.5f, 0}, {{-1, -1, -1, -1, 0}, 8, 0}};
   for (const auto& c : cases) {
     PrintPreviewTask task;
     POINT point{0, 0};
@@ -111,6 +121,43 @@ TEST_F(PrintPreviewTest, AnEditionThatShowsOnlyLetterPaperPreviewsAt75) {
   CAIOReturn result;
   EXPECT_EQ(preview(task, 2, 0, &devmode, result), AIO_TASK_SUCCESS);
   EXPECT_EQ(result.GetPreviewResolution(), 75);
+}
+
+// The copy page's previews of the glass (the photo chosen, fitted to the
+// page, as a poster of four sheets, at full size on turned paper) and the
+// print page's of the photo alone at half size, centred; kept for the
+// gallery. The chosen photo is what the page shows.
+TEST_F(PrintPreviewTest, TheCopyAndPrintPreviewsShowThePhotoOnThePaper) {
+  const struct {
+    const char* name;
+    int layoutKind, percentage, rotation, posterSize;
+    bool wholeGlass;     // else the photo alone, as the print page has it
+    POINT photo, paper;  // a pixel of the photo, one of bare paper
+  } cases[] = {{"center-copy-preview-fit", AIO_LAYOUT_FIT_TO_PAGE, 100, 0, 0, true, {85, 105}, {85, 20}},
+               {"center-copy-preview-poster", AIO_LAYOUT_POSTER, 100, 0, 2, true, {40, 60}, {40, 200}},
+               {"center-copy-preview-paper-turned", AIO_LAYOUT_PERCENTAGE, 100, 90, 0, true, {85, 105}, {20, 105}},
+               {"center-print-preview-half-centred", AIO_LAYOUT_PERCENTAGE, 50, 0, 0, false, {85, 105}, {20, 105}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HGLOBAL picture = c.wholeGlass ? center::testing::makeGlassDib(75) : center::testing::makePhotoDib(300, 225, 75);
+    const AIO_SCAN_AREA selection = c.wholeGlass ? AIO_SCAN_AREA{1, 1, 4, 3, 0} : kNoArea;
+    POINT point{0, 0};
+    RECT rect{0, 0, 0, 0};
+    CAIOReturn result;
+    {
+      PrintPreviewTask task;
+      task.SetTaskParams(picture, CWnd::FromHandle(window), 2, 0, selection, kNoArea, c.layoutKind, 2, c.percentage, 8,
+                         10.5f, 8.5f, 11, c.rotation, 0, c.posterSize, 0, 0, 0, 1,
+                         reinterpret_cast<DEVMODEA*>(&devmode), 0, 0, &point, &rect, c.wholeGlass ? 0 : 1, "", 8.5f,
+                         11.7f, 75);
+      ASSERT_EQ(task.DoTask(&result), AIO_TASK_SUCCESS);
+    }
+    BITMAP page{};
+    ASSERT_NE(GetObjectA(result.GetHBmp(), sizeof page, &page), 0);
+    EXPECT_NE(pixelOf(result.GetHBmp(), c.photo.x, c.photo.y), RGB(255, 255, 255));
+    EXPECT_EQ(pixelOf(result.GetHBmp(), c.paper.x, c.paper.y), RGB(255, 255, 255));
+    EXPECT_TRUE(center::testing::keepForGallery(result.GetHBmp(), c.name));
+  }
 }
 
 }  // namespace

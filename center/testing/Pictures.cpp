@@ -4,6 +4,7 @@
 #include "platform/kernel/kernel.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace center::testing {
@@ -47,6 +48,48 @@ HGLOBAL makeDib(int width, int height, int dpi) {
     }
   }
   return blockOf(bytes.data(), bytes.size());
+}
+
+namespace {
+
+// The photo's pixel (x, y from the top of a photo of width x height) into
+// `pixel` (blue, green, red).
+void photoPixel(int x, int y, int width, int height, BYTE* pixel) {
+  if (x < 2 || x >= width - 2 || y < 2 || y >= height - 2) {
+    pixel[0] = pixel[1] = pixel[2] = 0;
+    return;
+  }
+  const int across = x * 255 / width;
+  const int down = 64 + y * 191 / height;
+  pixel[0] = static_cast<BYTE>(across * down / 255);
+  pixel[1] = static_cast<BYTE>(down / 3);
+  pixel[2] = static_cast<BYTE>((255 - across) * down / 255);
+}
+
+// A white DIB of width x height at `dpi` with the photo of photoWidth x
+// photoHeight at (left, top).
+HGLOBAL pictureDib(int width, int height, int dpi, int left, int top, int photoWidth, int photoHeight) {
+  HGLOBAL dib = makeDib(width, height, dpi);
+  auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(dib));
+  auto* bits = reinterpret_cast<BYTE*>(header + 1);
+  std::memset(bits, 0xFF, static_cast<std::size_t>(stride(width)) * height);
+  for (int y = 0; y < photoHeight; ++y)
+    for (int x = 0; x < photoWidth; ++x)
+      photoPixel(x, y, photoWidth, photoHeight,
+                 bits + static_cast<std::size_t>(stride(width)) * (height - 1 - (top + y)) + (left + x) * 3);
+  GlobalUnlock(dib);
+  return dib;
+}
+
+}  // namespace
+
+HGLOBAL makePhotoDib(int width, int height, int dpi) { return pictureDib(width, height, dpi, 0, 0, width, height); }
+
+HGLOBAL makeGlassDib(int dpi) { return pictureDib(85 * dpi / 10, 117 * dpi / 10, dpi, dpi, dpi, 4 * dpi, 3 * dpi); }
+
+bool keepForGallery(HBITMAP bitmap, const std::string& name) {
+  const char* gallery = std::getenv("PNQT_GALLERY");
+  return gallery == nullptr || platform::saveBitmapAsPng(bitmap, std::string(gallery) + "/" + name + ".png") == 0;
 }
 
 std::vector<BYTE> dibBytes(HGLOBAL dib) {

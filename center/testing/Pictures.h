@@ -14,12 +14,23 @@ namespace center::testing {
 // x * 16, y * 16, 128 (blue, green, red), `dpi` dots per inch (0: none), in
 // a movable global block for the caller to free.
 HGLOBAL makeDib(int width, int height, int dpi);
+// A photo of width x height pixels at `dpi` for pictures a person looks
+// at: red to blue from left to right, dark to light from top to bottom, in
+// a black frame of two pixels.
+HGLOBAL makePhotoDib(int width, int height, int dpi);
+// The glass as a preview shows it, 8.5 x 11.7 inches at `dpi`: white, with
+// makePhotoDib's photo of 4 x 3 inches at (1, 1) inches.
+HGLOBAL makeGlassDib(int dpi);
 // The bytes of a DIB block.
 std::vector<BYTE> dibBytes(HGLOBAL dib);
 int dibWidth(HGLOBAL dib);
 int dibHeight(HGLOBAL dib);
 // The pixel (x, y from the top) as 0xRRGGBB.
 DWORD dibPixel(HGLOBAL dib, int x, int y);
+
+// With PNQT_GALLERY set, keeps the bitmap there as "<name>.png" for a
+// person to look at; false when it was to be kept and could not be.
+bool keepForGallery(HBITMAP bitmap, const std::string& name);
 
 // A BMP file: the file header and the DIB's bytes.
 bool writeBmp(const std::string& path, HGLOBAL dib);

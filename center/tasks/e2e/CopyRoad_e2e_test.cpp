@@ -5,6 +5,7 @@
 // into the same simulated device, whose received page must hold the
 // glass's content (or the printed file's) at the place and size asked for.
 #include "center/tasks/CopyTask.h"
+#include "center/tasks/PreviewTask.h"
 #include "center/tasks/PrintTask.h"
 #include "center/testing/Pictures.h"
 #include "center/testing/TaskDoubles.h"
@@ -13,6 +14,7 @@
 #include "monitor/testing/SpoolerRoad.h"
 #include "platform/gdi/gdi.h"
 #include "platform/spooler/spooler.h"
+#include "platform/user/user.h"
 #include "scan/testing/ScanRig.h"
 
 #include <gtest/gtest.h>
@@ -240,6 +242,51 @@ TEST_F(CopyRoadTest, ADeviceLostDuringTheCopyGivesFailureNeverSuccess) {
   copy(AIO_LAYOUT_PERCENTAGE, 100, AIO_SCAN_AREA{0, 0, 8.5f, 11.7f, 0}, answer);
   EXPECT_EQ(answer, AIO_TASK_FAILURE);
   EXPECT_EQ(NewestJob(printer.c_str()), before);
+}
+
+// The scan preview of the device's default page, band by band from the
+// real scan core: the whole bed at the device's preview resolution, its
+// photos where they lie and white around them; the window's picture is
+// kept for the gallery.
+TEST_F(CopyRoadTest, AScanPreviewShowsTheGlassWithItsPhotosWhereTheyLie) {
+  rig.device().setGlass(sim::Glass::defaultPage());
+  HWND window = CreateWindowExA(0, "STATIC", "preview", WS_POPUP, 0, 0, 200, 275, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  CAIOReturn result;
+  {
+    PreviewTask task;
+    task.SetTaskParams(CWnd::FromHandle(window), SC_COLOR_RGB, 0, 60, rig.deviceName().c_str());
+    ASSERT_EQ(task.DoTask(&result), AIO_TASK_SUCCESS) << result.GetHResult();
+  }
+  DestroyWindow(window);
+  auto* whole = static_cast<HGLOBAL>(result.GetDIB());
+  ASSERT_NE(whole, nullptr);
+  const int resolution = result.GetPreviewResolution();
+  ASSERT_GT(resolution, 0);
+  float bedWidth = 0, bedLength = 0;
+  result.GetImageDimensions(bedWidth, bedLength);
+  EXPECT_NEAR(center::testing::dibWidth(whole), bedWidth * resolution, 1);
+  EXPECT_NEAR(center::testing::dibHeight(whole), bedLength * resolution, 1);
+  for (const sim::DefaultPage::Photo& photo : sim::DefaultPage::photos()) {
+    const DWORD centre = center::testing::dibPixel(whole, static_cast<int>(photo.centreX * resolution),
+                                                   static_cast<int>(photo.centreY * resolution));
+    EXPECT_NE(centre, 0xFFFFFFu) << photo.centreX << ", " << photo.centreY;
+  }
+  // The bands lie in their order: each chart patch shows its colour.
+  for (const sim::DefaultPage::Patch& patch : sim::DefaultPage::chart()) {
+    const DWORD shown = center::testing::dibPixel(whole, static_cast<int>((patch.left + patch.width / 2) * resolution),
+                                                  static_cast<int>((patch.top + patch.height / 2) * resolution));
+    const int red = static_cast<int>(shown >> 16 & 0xFF), green = static_cast<int>(shown >> 8 & 0xFF),
+              blue = static_cast<int>(shown & 0xFF);
+    EXPECT_NEAR(red, patch.red, 24) << patch.left << ", " << patch.top;
+    EXPECT_NEAR(green, patch.green, 24) << patch.left << ", " << patch.top;
+    EXPECT_NEAR(blue, patch.blue, 24) << patch.left << ", " << patch.top;
+  }
+  EXPECT_EQ(center::testing::dibPixel(whole, 2, 2), 0xFFFFFFu);
+  BITMAP shown{};
+  ASSERT_NE(GetObjectA(result.GetHBmp(), sizeof shown, &shown), 0);
+  EXPECT_EQ(shown.bmWidth, 200);
+  EXPECT_TRUE(center::testing::keepForGallery(result.GetHBmp(), "center-scan-preview"));
 }
 
 // The device goes away once part of the printed page reached it: the
