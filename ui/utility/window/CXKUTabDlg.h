@@ -309,6 +309,8 @@ class CXKUTabDlg : public CDialog {
   void ShowPrinterHelp();
   void OpenPrivacyPage();
   int OpenCatsWizard(int topic);
+  // Ends a running alignment wizard with result 1; false when none runs.
+  bool EndAlignmentWizard();
   // Opens a modeless child that forgets itself in `slot` when it ends.
   template <class Child>
   void OpenModeless(Child*& slot, Child* child) {

@@ -247,6 +247,11 @@ int CXKUTabDlg::Dispatch(UINT templateId, CWnd* parent, int topic) {
     case 306:
       RunCartInstallDialog();
       return 0;
+    case 307:
+      // The device has aligned: a wizard that waits for it ends; without
+      // one the topic opens the window like any other.
+      if (EndAlignmentWizard()) return 1;
+      return BuildMainWindow(templateId, parent, topic);
     case 308:
       RunQualityDialog();
       ExitXKU(kCloserMediaQuality);
@@ -319,8 +324,8 @@ int CXKUTabDlg::Dispatch(UINT templateId, CWnd* parent, int topic) {
       ExitXKU(kCloserCartVerification);
       return 1;
     }
-    // The sheet starts nothing late by itself: these topics open the
-    // change's sheet as 405 does, without the device's own change.
+    // The change's sheet as 405 opens it, without the device's own change,
+    // which then takes the step the topic names on its own.
     case 406:
     case 407:
     case 408:
@@ -331,6 +336,8 @@ int CXKUTabDlg::Dispatch(UINT templateId, CWnd* parent, int topic) {
       auto* sheet = new CCartVerificationSheet(2, nullptr);
       sheet->m_bSheetInitialized = 0;
       sheet->m_nModal = 1;
+      sheet->m_bDeferredStart = 1;
+      sheet->m_nStartAction = topic - 400;
       RunVerification(m_pCartWizard, sheet);
       m_bCartChangeRunning = 0;
       ExitXKU(kCloserCartVerification);
@@ -425,6 +432,12 @@ void CXKUTabDlg::RunCartInstallDialog() {
   delete m_pCartInstallDlg;
   m_pCartInstallDlg = nullptr;
   if (!reported) ExitXKU(kCloserCartInstall);
+}
+
+bool CXKUTabDlg::EndAlignmentWizard() {
+  if (!Live(m_pAlignWizard)) return false;
+  m_pAlignWizard->ExitWizard(1);
+  return true;
 }
 
 void CXKUTabDlg::RunQualityDialog() {

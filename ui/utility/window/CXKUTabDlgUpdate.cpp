@@ -388,7 +388,7 @@ int CXKUTabDlg::CarryOutTopic(int topic, bool& returnAtOnce) {
       return 1;
     case 307:
       SelectPage(3, false);
-      if (Live(m_pAlignWizard)) ::EndDialog(m_pAlignWizard->m_hWnd, 1);
+      EndAlignmentWizard();
       return 1;
     case 308:
       returnAtOnce = true;

@@ -58,6 +58,7 @@ int PrintTheAlignment(CXKUTabDlg& window, BOOL bAutomaticAlignment, BOOL bAutoAl
   }
   window.m_InkInfo.iCart1AlignRequired = 0;
   window.m_InkInfo.iCart2AlignRequired = 0;
+  window.m_bAlignmentDone = 1;
   window.DoCallback(CBResetChangeCount, &window.m_InkInfo, 0, 0);
   return print.result;
 }

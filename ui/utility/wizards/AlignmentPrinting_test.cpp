@@ -61,6 +61,7 @@ TEST_F(AlignmentPrintingTest, AManualAlignmentPrintsTheEditionsPatternAndClearsT
   EXPECT_EQ(g_calls[2].file, "pnqtcaln.out");
   EXPECT_EQ(g_calls[3].align1, 0u);
   EXPECT_EQ(window.m_InkInfo.iCart2AlignRequired, 0u);
+  EXPECT_EQ(window.m_bAlignmentDone, 1);
 }
 
 TEST_F(AlignmentPrintingTest, AnAutomaticAlignmentCancelsTheDevicesCartridgeChangeFirst) {
@@ -77,6 +78,7 @@ TEST_F(AlignmentPrintingTest, ARefusedSessionPrintsNothingAndKeepsTheRequest) {
   EXPECT_EQ(PrintTheAlignment(window, 0, 0), 0);
   EXPECT_EQ(codes(), (std::vector<std::int32_t>{CBOpenSession}));
   EXPECT_EQ(window.m_InkInfo.iCart1AlignRequired, 1u);
+  EXPECT_EQ(window.m_bAlignmentDone, 0);
 }
 
 TEST_F(AlignmentPrintingTest, AnEditionWithoutThePatternOptionSendsNoFileName) {

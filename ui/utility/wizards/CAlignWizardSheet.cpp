@@ -44,6 +44,8 @@ END_MESSAGE_MAP()
 
 CAlignWizardSheet::CAlignWizardSheet(CWnd* pParent) : CWizardSheet(pParent) {
   if (!theCXKUTabDlg) return;
+  // Tells, once the wizard has ended, whether it printed an alignment.
+  theCXKUTabDlg->m_bAlignmentDone = 0;
   m_pages = AlignmentPageSet(theCXKUTabDlg->m_InkInfo, g_XkuProduct.CompareSetting("IDO_SUPPORT_AUTOALIGNMENT", 1));
   for (AlignPage page : m_pages) {
     CPropertyPage* made = nullptr;

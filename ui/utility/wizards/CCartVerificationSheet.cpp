@@ -42,6 +42,7 @@ ON_WM_QUERYNEWPALETTE()
 ON_WM_PALETTECHANGED()
 ON_WM_ERASEBKGND()
 ON_MESSAGE(CCartVerificationSheet::kTestMessage, OnTestMessage)
+ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 CCartVerificationSheet::CCartVerificationSheet(int mode, CWnd* parent) : CWizardSheet(parent), m_iSheetStyle(mode) {
@@ -174,6 +175,7 @@ BOOL CCartVerificationSheet::OnInitDialog() {
   g_XkuSpy.OutputData(CString("CCartVerificationSheet::OnInitDialog()"));
   g_XkuSpy.OutputData(static_cast<int>(theCXKUTabDlg ? theCXKUTabDlg->m_bCartChangeRunning : 0));
   g_XkuSpy.OutputData(1);
+  if (m_bDeferredStart) SetTimer(kStartTimer, kStartDelay, nullptr);
   if (m_iSheetStyle != 1) {
     // A modeless window destroyed inside its own creation would leave its
     // creator a dead handle: it tests once it exists.
@@ -186,6 +188,48 @@ BOOL CCartVerificationSheet::OnInitDialog() {
 LRESULT CCartVerificationSheet::OnTestMessage(WPARAM, LPARAM) {
   TestCartStatus();
   return 0;
+}
+
+UINT CCartVerificationSheet::StartActionButton(int action) {
+  CPropertyPage* page = GetActivePage();
+  if (!page) return 0;
+  if (page == m_pCartProblemRpt.get()) {
+    switch (action) {
+      case kCheckAgain:
+        return CCartProblemRpt::kRecheck;
+      case kCancel:
+        return CCartProblemRpt::kAlternativeNext;
+      case kOrderSupplies:
+        return CCartProblemRpt::kOrderSupplies;
+      case kBackToInstructions:
+        return CCartProblemRpt::kBack;
+      default:
+        return 0;
+    }
+  }
+  CCartVerificationPage1* first = m_pCartVerifyPage1AIO ? m_pCartVerifyPage1AIO.get() : m_pCartVerifyPage1.get();
+  if (first && page == first) {
+    if (action == kCheckAgain) return first->Ids().next;
+    if (action == kCancel) return first->Ids().second;
+  }
+  return 0;
+}
+
+void CCartVerificationSheet::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent != kStartTimer || !m_bDeferredStart) {
+    CWizardSheet::OnTimer(nIDEvent);
+    return;
+  }
+  KillTimer(kStartTimer);
+  m_bDeferredStart = 0;
+  if (m_bClosed) return;
+  // A button the page does not show (Next of a page without a Next step)
+  // is no action the person could take.
+  const UINT id = StartActionButton(m_nStartAction);
+  CPropertyPage* page = GetActivePage();
+  CWnd* button = id && page ? page->GetDlgItem(id) : nullptr;
+  if (!button || !button->IsWindowVisible() || !button->IsWindowEnabled()) return;
+  page->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button->m_hWnd));
 }
 
 void CCartVerificationSheet::TestCartStatus() {

@@ -28,6 +28,13 @@ class CCartVerificationSheet : public CWizardSheet {
   DECLARE_DYNAMIC(CCartVerificationSheet)
   // Posted to a modeless sheet: its first test runs once its window exists.
   static constexpr UINT kTestMessage = WM_APP + 0x109;
+  // The timer of a deferred start, and its delay after the sheet is shown.
+  static constexpr UINT_PTR kStartTimer = 1;
+  static constexpr UINT kStartDelay = 750;
+  // What a deferred start does on the page the sheet shows, as if the
+  // person pressed that button: check the cartridges again, cancel, order
+  // supplies, back to the instructions.
+  enum StartAction : int { kCheckAgain = 6, kCancel = 7, kOrderSupplies = 8, kBackToInstructions = 9 };
 
   CCartVerificationSheet(int mode, CWnd* parent);
   ~CCartVerificationSheet() override;
@@ -57,6 +64,10 @@ class CCartVerificationSheet : public CWizardSheet {
   std::unique_ptr<CColorSortVerifcaionPage2> m_pColorSortPage2;
   std::unique_ptr<CCartProblemRpt> m_pCartProblemRpt;
   BYTE m_bSheetInitialized = 0;
+  // Set by the creator: the sheet performs m_nStartAction a moment after it
+  // is shown, once the person has seen the page.
+  BYTE m_bDeferredStart = 0;
+  int m_nStartAction = 0;
   int m_iSheetStyle;
 
  protected:
@@ -70,6 +81,7 @@ class CCartVerificationSheet : public CWizardSheet {
   afx_msg void OnPaletteChanged(CWnd* pFocusWnd);
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg LRESULT OnTestMessage(WPARAM, LPARAM);
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -79,6 +91,9 @@ class CCartVerificationSheet : public CWizardSheet {
   // The page after the instructions.
   void AddResultPage(int problemStyle, BYTE infoBackButton);
   bool ColorSortTopic() const;
+  // The button of the shown page that performs `action`; 0 when the page
+  // has none.
+  UINT StartActionButton(int action);
 
   CPalette256 m_Palette;
   bool m_bModeless = false;

@@ -13,9 +13,11 @@
 #include "ui/util/HostRecords.h"
 #include "ui/utility/postinstall/testing/ProgramRuns.h"
 #include "ui/utility/window/CXKUTabDlg.h"
+#include "ui/utility/wizards/CCartVerificationSheet.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -378,6 +380,26 @@ TEST_F(CartVerificationTest, CartridgesInOrderShowNothingOrTheAlignmentTheDevice
   EXPECT_EQ(codes.back(), CBNotifyXKUClosed);
 }
 
+// The device's word that it has aligned (topic 307) ends the alignment
+// the change's sheet runs; the flow then ends as after the wizard, and no
+// utility window opens.
+TEST_F(CartVerificationTest, TheDevicesAlignedTopicEndsTheAlignmentTheChangeRuns) {
+  using DisplayFunction = INT (*)(INT, STATUSINFO*);
+  OptionLibrary options("pnqtjswr.dll", Edition({number("IDO_SUPPORT_AUTOALIGNMENT", 0)}));
+  ink.iCart1AlignRequired = 2;
+  initInBackground(405);
+  HWND wizard = ui.waitFor(Query::ofText("Align the cartridges"));
+  ASSERT_NE(wizard, nullptr);
+  const std::size_t before = sentCount();
+  EXPECT_EQ(host.onHostThread([&] { return host.entry<DisplayFunction>("XKUDisplayTopic")(307, &status); }), 1);
+  EXPECT_TRUE(ui.waitUntilGone(wizard));
+  EXPECT_EQ(finish(), 1);
+  // The sheet's session closed, its problem page made after its test, the
+  // end.
+  EXPECT_EQ(codesSince(before), (std::vector<std::int32_t>{CBCloseSession, CBGetStatus, CBNotifyXKUClosed}));
+  for (HWND window : ui.topLevelWindows()) EXPECT_FALSE(ui.isVisible(window)) << ui.text(window);
+}
+
 // A one-cartridge printer: the holder's page offers the kinds, keeps Next
 // disabled for no cartridge, and tells the host the chosen kind.
 TEST_F(CartVerificationTest, TheSingleHolderPageTellsTheHostTheChosenKind) {
@@ -688,6 +710,116 @@ TEST_F(CartVerificationTest, TheSuppliesDialogShowsTheEditionsWaysAndIgnoresEsca
 }  // namespace
 
 namespace {
+
+// The sheet's deferred start held on the host's thread: its timer's
+// messages are taken as WM_NULL until the test lets one fall due, so that
+// the page is seen before the start acts, whatever the real clock does.
+std::atomic<int> g_startsReleased{0};
+
+LRESULT holdStart(int code, WPARAM wParam, LPARAM lParam) {
+  auto* message = reinterpret_cast<MSG*>(lParam);
+  if (code == HC_ACTION && message->message == WM_TIMER && message->wParam == CCartVerificationSheet::kStartTimer) {
+    int left = g_startsReleased.load();
+    if (left == 0) message->message = WM_NULL;
+    else if (wParam & PM_REMOVE)
+      while (left > 0 && !g_startsReleased.compare_exchange_weak(left, left - 1)) {
+      }
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+class HeldStart {
+ public:
+  explicit HeldStart(HostDouble& host) : host_(host) {
+    g_startsReleased = 0;
+    host_.onHostThread([this] {
+      hook_ = SetWindowsHookExA(WH_GETMESSAGE, &holdStart, nullptr, GetCurrentThreadId());
+      return 0;
+    });
+  }
+  ~HeldStart() {
+    if (hook_) host_.onHostThread([this] { return UnhookWindowsHookEx(hook_); });
+  }
+  HeldStart(const HeldStart&) = delete;
+  HeldStart& operator=(const HeldStart&) = delete;
+  bool holding() const { return hook_ != nullptr; }
+  void fallDue(HWND sheet) {
+    ++g_startsReleased;
+    PostMessageA(sheet, WM_TIMER, CCartVerificationSheet::kStartTimer, 0);
+  }
+
+ private:
+  HostDouble& host_;
+  HHOOK hook_ = nullptr;
+};
+
+// Topics 406 to 409 open the change's sheet on its problem page, and a
+// moment later the sheet takes the step the topic names as if the person
+// pressed its button: check again, cancel, order supplies, back.
+TEST_F(CartVerificationTest, TheChangeTopicsTakeTheirStepOnceThePageIsShown) {
+  OptionLibrary options("pnqtjswr.dll", Edition());
+  const struct {
+    int topic;
+    const char* step;
+  } cases[] = {{406, "check again"}, {407, "cancel"}, {408, "order supplies"}, {409, "back"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    HeldStart start(host);
+    ASSERT_TRUE(start.holding());
+    setCartridges(kMissing, kMissing);
+    initInBackground(c.topic);
+    HWND sheet = ui.waitFor(Query::ofText(kPrinterCaption));
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(ui.waitFor(Query::ofText("Cartridges missing").in(sheet)), nullptr);
+    HWND again = nullptr;
+    ASSERT_TRUE(ui.waitUntil([&] { return (again = visibleText(sheet, "Check again")) != nullptr; }));
+    // Nothing but the page while the start waits.
+    EXPECT_EQ(codesSince(0), (std::vector<std::int32_t>{CBGetStatus, CBGetStatus, CBGetStatus}));
+    if (c.topic == 406) {
+      setCartridges(kColour, kBlack);
+      scriptStatus();
+    }
+    const std::size_t before = sentCount();
+    start.fallDue(sheet);
+    switch (c.topic) {
+      case 406:
+        EXPECT_TRUE(ui.waitUntilGone(sheet));
+        EXPECT_EQ(finish(), 1);
+        EXPECT_EQ(codesSince(before), (std::vector<std::int32_t>{CBGetStatus, CBNotifyXKUClosed}));
+        break;
+      case 407:
+        EXPECT_TRUE(ui.waitUntilGone(sheet));
+        EXPECT_EQ(finish(), 1);
+        EXPECT_EQ(codesSince(before), (std::vector<std::int32_t>{CBCancelJob, CBNotifyXKUClosed}));
+        break;
+      case 408: {
+        HWND dialog = ui.waitFor(Query::ofText("Order supplies"));
+        ASSERT_NE(dialog, nullptr);
+        HWND ok = nullptr;
+        ASSERT_TRUE(ui.waitUntil([&] {
+          ok = ui.find(Query::ofText("OK").in(dialog));
+          return ok && ui.isReachable(ok);
+        }));
+        ASSERT_TRUE(ui.click(ok));
+        EXPECT_TRUE(ui.waitUntilGone(dialog));
+        ASSERT_TRUE(ui.click(visibleText(sheet, "Cancel")));
+        EXPECT_TRUE(ui.waitUntilGone(sheet));
+        EXPECT_EQ(finish(), 1);
+        break;
+      }
+      case 409:
+        ASSERT_NE(ui.waitFor(Query::ofText("Put in the cartridges").in(sheet)), nullptr);
+        setCartridges(kColour, kBlack);
+        scriptStatus();
+        ASSERT_TRUE(ui.click(visibleText(sheet, "Next")));
+        EXPECT_TRUE(ui.waitUntilGone(sheet));
+        EXPECT_EQ(finish(), 1);
+        break;
+    }
+    std::lock_guard lock(g_sentLock);
+    g_sent.clear();
+  }
+}
 
 // The first page of an installation (topic 404) in the edition's variants:
 // the all-in-one instructions with the panel's paragraph and no Next, and
