@@ -1061,9 +1061,192 @@ def orientation_button(landscape):
     return c
 
 
+# The preferences' menus: the task menu's icons beside its entries, the
+# saved-settings panel's save and delete icons, and the task menu's corner
+# picture, whose see-through part rounds the menu's lower left corner.
+MENU_FACE = (255, 255, 225)
+MENU_ICON = 16
+ORANGE = (230, 110, 40)
+
+
+def icon_sheet(c, left, top, right, bottom, fill=PAPER):
+    c.rect(left + 1, top + 1, right + 1, bottom + 1, (175, 175, 175))
+    c.rect(left, top, right, bottom, fill)
+    c.frame(left, top, right, bottom, (110, 110, 110))
+
+
+def want_icon(kind, disabled=False):
+    c = Canvas(MENU_ICON, MENU_ICON)
+    if kind == "quality":
+        icon_sheet(c, 2, 1, 14, 15)
+        photo(c, 3, 2, 13, 9)
+        for n in range(3):
+            c.rect(4 + n * 3, 13 - n, 6 + n * 3, 14, (40, 140, 60))
+    elif kind == "photo":
+        icon_sheet(c, 1, 3, 15, 13)
+        photo(c, 2, 4, 14, 12)
+    elif kind == "envelope":
+        c.rect(2, 5, 16, 15, (175, 175, 175))
+        c.rect(1, 4, 15, 14, (250, 240, 205))
+        c.frame(1, 4, 15, 14, (150, 125, 80))
+        c.line(1, 4, 8, 9.5, (150, 125, 80))
+        c.line(14, 4, 8, 9.5, (150, 125, 80))
+    elif kind == "banner":
+        for n in range(3):
+            icon_sheet(c, 1 + n * 5, 4, 6 + n * 5, 12)
+        c.rect(2, 6, 15, 10, ORANGE)
+    elif kind == "two-sided":
+        icon_sheet(c, 5, 1, 15, 12, (235, 235, 235))
+        icon_sheet(c, 1, 4, 11, 15)
+        c.rect(1, 4, 3, 15, ORANGE)
+        c.text(5, 7, "2", (40, 60, 140))
+    elif kind == "multi-page":
+        icon_sheet(c, 2, 1, 14, 15)
+        for row in range(2):
+            for col in range(2):
+                x, y = 3 + col * 5, 2 + row * 6
+                c.rect(x, y, x + 5, y + 6, (200, 215, 240))
+                c.frame(x, y, x + 5, y + 6, (40, 60, 140))
+    elif kind == "help":
+        c.ellipse(8, 8, 7, 7, (40, 90, 190), (20, 50, 120))
+        # A question mark of its own, rounder than the figure.
+        for x, y in ((6, 4), (7, 3), (8, 3), (9, 3), (10, 4), (10, 5), (9, 6), (8, 7), (8, 8), (8, 11)):
+            c.rect(x, y, x + 1, y + 1, WHITE)
+        c.rect(7, 4, 8, 5, WHITE)
+        c.rect(9, 4, 10, 5, WHITE)
+        c.rect(8, 10, 9, 12, WHITE)
+    elif kind == "save":
+        icon_sheet(c, 1, 1, 11, 13)
+        lines(c, 3, 3, 9, 11, (150, 150, 150), gap=2)
+        # Into the store: an arrow down onto a tray.
+        c.rect(11, 4, 13, 10, BLUE)
+        c.polygon([(9, 9), (15, 9), (12, 13)], BLUE)
+        c.rect(6, 13, 16, 15, (90, 95, 100))
+    elif kind == "delete":
+        icon_sheet(c, 1, 1, 11, 13)
+        lines(c, 3, 3, 9, 11, (150, 150, 150), gap=2)
+        c.line(8, 7, 14, 13, RED, thickness=2)
+        c.line(14, 7, 8, 13, RED, thickness=2)
+    if disabled:
+        for y in range(MENU_ICON):
+            for x in range(MENU_ICON):
+                p = c.get(x, y)
+                if p != GREEN:
+                    v = (p[0] * 3 + p[1] * 6 + p[2]) // 10
+                    c.put(x, y, (160 + v // 4, 160 + v // 4, 160 + v // 4))
+    return c
+
+
+def want_corner(width=90, height=32, radius=20):
+    """The task menu's lower left corner: the menu's face rounded off, its
+    rim drawn along the curve, and the edition's three ink drops."""
+    c = Canvas(width, height)
+    c.rounded(0, -radius, width + radius, height, radius, MENU_FACE)
+    # The rim: black on the curve, the shaded line inside it, as the
+    # menu's straight edges are drawn.
+    for y in range(height):
+        for x in range(radius + 1):
+            if c.get(x, y) == GREEN:
+                continue
+            d = ((x + 0.5 - radius) ** 2 + (y + 0.5 - (height - radius)) ** 2) ** 0.5
+            if y + 0.5 > height - radius and x + 0.5 < radius:
+                if d > radius - 1:
+                    c.put(x, y, BLACK)
+                elif d > radius - 3:
+                    c.put(x, y, SHADOW)
+    for n, ink in enumerate((INK_CYAN, INK_MAGENTA, INK_YELLOW)):
+        x = 24 + n * 9
+        c.polygon([(x, 8), (x + 4.5, 16), (x - 4.5, 16)], ink)
+        c.ellipse(x, 18, 4.6, 4.6, ink)
+    return c
+
+
+# The poster's sheet grid: each cell is its sheet's part of the poster,
+# raised while the sheet is printed and lowered, in grey, when it is left
+# out. Cell sizes in pixels per grid; ids (raised, lowered) by cell.
+GRID_CELLS = {2: (81, 68), 3: (52, 44), 4: (39, 32)}
+
+
+def grid_ids(size, cell):
+    if size == 2:
+        return 5224 + cell, 5228 + cell
+    if size == 3:
+        if cell == 0:
+            return 5240, 5241
+        if cell == 8:
+            return 5232, 5249
+        return 5233 + cell - 1, 5242 + cell - 1
+    last = [(5267, 5268), (5269, 5270), (5272, 5273), (5274, 5275), (5276, 5271), (5282, 5279), (5280, 5281),
+            (5250, 5278)]
+    if cell == 0:
+        return 5277, 5251
+    if cell <= 7:
+        return 5252 + 2 * (cell - 1), 5253 + 2 * (cell - 1)
+    return last[cell - 8]
+
+
+def poster_scene(w, h):
+    """The poster's picture: a landscape with clouds, the sun, hills, a
+    tree and a house, so that every sheet holds a part worth seeing."""
+    c = Canvas(w, h)
+    for y in range(h):
+        c.rect(0, y, w, y + 1, lighter(PHOTO_SKY, 0.5 * y / h))
+    c.ellipse(w * 0.74, h * 0.24, w * 0.1, w * 0.1, PHOTO_SUN)
+    for cx, cy, r in ((0.2, 0.16, 0.07), (0.28, 0.13, 0.08), (0.36, 0.17, 0.06), (0.55, 0.33, 0.05),
+                      (0.61, 0.3, 0.06)):
+        c.ellipse(w * cx, h * cy, w * r, h * r * 0.8, WHITE)
+    c.polygon([(0, h), (0, h * 0.55), (w * 0.3, h * 0.42), (w * 0.6, h * 0.6), (w, h * 0.5), (w, h)],
+              (110, 175, 90))
+    c.polygon([(0, h), (0, h * 0.75), (w * 0.45, h * 0.62), (w, h * 0.8), (w, h)], PHOTO_HILL)
+    # The tree on the left, the house on the right.
+    c.rect(w * 0.17, h * 0.55, w * 0.2, h * 0.75, (110, 70, 40))
+    c.ellipse(w * 0.185, h * 0.5, w * 0.07, h * 0.1, (40, 120, 50))
+    c.rect(w * 0.66, h * 0.62, w * 0.82, h * 0.8, (235, 225, 200))
+    c.polygon([(w * 0.64, h * 0.63), (w * 0.74, h * 0.52), (w * 0.84, h * 0.63)], RED)
+    c.rect(w * 0.72, h * 0.7, w * 0.76, h * 0.8, (110, 70, 40))
+    return c
+
+
+def grid_cell(size, cell, raised):
+    w, h = GRID_CELLS[size]
+    whole = poster_scene(w * size, h * size)
+    row, col = divmod(cell, size)
+    c = Canvas(w, h)
+    for y in range(h):
+        for x in range(w):
+            p = whole.get(col * w + x, row * h + y)
+            if not raised:
+                v = 120 + (p[0] * 3 + p[1] * 6 + p[2]) // 30
+                p = (v, v, v)
+            c.put(x, y, p)
+    light, dark = (WHITE, (90, 90, 90)) if raised else ((90, 90, 90), WHITE)
+    c.rect(0, 0, w, 1, light)
+    c.rect(0, 0, 1, h, light)
+    c.rect(0, h - 1, w, h, dark)
+    c.rect(w - 1, 0, w, h, dark)
+    if raised:
+        c.rect(1, h - 2, w - 1, h - 1, SHADOW)
+        c.rect(w - 2, 1, w - 1, h - 1, SHADOW)
+    number = str(cell + 1)
+    nw = 4 * len(number) + 1
+    c.rect(3, 3, 3 + nw, 10, WHITE if raised else (225, 225, 225))
+    c.text(4, 4, number, (40, 60, 140) if raised else (130, 130, 130))
+    return c
+
+
 def prefs():
     folder = "prefs"
     save = lambda c, number: c.save(out(folder, "prefs-%d.bmp" % number))
+    for number, kind in {5052: "quality", 5051: "photo", 5050: "envelope", 5047: "banner", 5048: "two-sided",
+                         5296: "multi-page", 5046: "help", 5055: "save", 5054: "delete"}.items():
+        save(want_icon(kind), number)
+    save(want_icon("two-sided", disabled=True), 5325)
+    save(want_corner(), 5376)
+    for size in (2, 3, 4):
+        for cell in range(size * size):
+            up, down = grid_ids(size, cell)
+            save(grid_cell(size, cell, True), up)
+            save(grid_cell(size, cell, False), down)
     for number, args in {5074: (3, True), 5078: (3, False), 5321: (2, True), 5322: (2, False),
                          5073: (1, True), 5077: (1, False)}.items():
         save(quality_icon(*args), number)

@@ -1,6 +1,7 @@
 #include "ui/prefs/core/CDropDownMenu.h"
 
-#include "ui/util/CMenuButton.h"
+#include "ui/prefs/core/DialogParts.h"
+#include "ui/prefs/core/PrefsResources.h"
 
 BEGIN_MESSAGE_MAP(CDropDownMenu, CDialog)
 ON_WM_ACTIVATE()
@@ -21,6 +22,18 @@ void line(CDC* dc, COLORREF colour, std::initializer_list<POINT> points) {
 }
 
 }  // namespace
+
+void CDropDownMenu::SkinCloseButton() {
+  if (!m_closeButton.SubclassDlgItem(IDCANCEL, this)) return;
+  {
+    FromBitmapLibrary pictures;
+    m_closeButton.Initialize(IDB_MENU_HOVER, IDB_MENU_PRESSED, 0x00FF00, 0);
+  }
+  m_closeButton.SetUpColor(Cstatbk::kMenuFace);
+  m_closeButton.SetHoverColor(Cstatbk::kMenuFace);
+  m_closeButton.SetDownColor(Cstatbk::kMenuFace);
+  m_closeButton.SetUpBorder(TRUE);
+}
 
 void CDropDownMenu::SetButton(CMenuButton* button) {
   m_pButton = button;
@@ -81,6 +94,7 @@ HBRUSH CDropDownMenu::OnCtlColor(CDC* dc, CWnd* window, UINT kind) {
   if (kind == CTLCOLOR_DLG) return static_cast<HBRUSH>(m_face);
   if (kind == CTLCOLOR_STATIC) {
     dc->SetBkMode(TRANSPARENT);
+    if (window && DrawnByMenu(window->GetDlgCtrlID())) return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
     return static_cast<HBRUSH>(m_face);
   }
   return CDialog::OnCtlColor(dc, window, kind);
@@ -103,6 +117,7 @@ BOOL CDropDownMenu::OnEraseBkgnd(CDC* dc) {
   GetClientRect(&client);
   const int l = client.left, t = client.top, r = client.right, b = client.bottom;
   dc->FillSolidRect(&client, Cstatbk::kMenuFace);
+  PaintPictures(dc);
   const COLORREF black = RGB(0, 0, 0);
   const COLORREF light = ::GetSysColor(COLOR_BTNHIGHLIGHT);
   const COLORREF shadow = ::GetSysColor(COLOR_BTNSHADOW);

@@ -7,12 +7,11 @@
 
 #include "platform/classlib/classlib.h"
 #include "ui/prefs/core/SideMenuCommands.h"
+#include "ui/util/CMenuButton.h"
 #include "ui/util/CNavigator.h"
 #include "ui/util/Cstatbk.h"
 
 #include <vector>
-
-class CMenuButton;
 
 class CDropDownMenu : public CDialog {
  public:
@@ -47,11 +46,19 @@ class CDropDownMenu : public CDialog {
   // The rows of the lines between the menu's parts (client coordinates).
   virtual std::vector<int> SeparatorRows() { return {}; }
   virtual COLORREF SeparatorColour() const { return ::GetSysColor(COLOR_BTNSHADOW); }
+  // What the menu draws on its face under the frame (icons, pictures), and
+  // the controls that stand for them and paint nothing of their own.
+  virtual void PaintPictures(CDC*) {}
+  virtual bool DrawnByMenu(int) const { return false; }
+  // The close button in the menus' skin: the pale face, raised, its
+  // triangle pointing up.
+  void SkinCloseButton();
   // The row halfway between the bottom of one control and the top of the
   // next; none when either is missing.
   std::vector<int> RowBetween(UINT above, UINT below);
 
   CNavigator m_navigator;
+  CMenuButton m_closeButton;
 
  private:
   CMenuButton* m_pButton = nullptr;

@@ -4,6 +4,7 @@
 #include "ui/prefs/core/CPPSideMenu.h"
 #include "ui/prefs/core/CSavedSettingsMenu.h"
 #include "ui/prefs/core/CWantToMenu.h"
+#include "ui/prefs/core/DialogParts.h"
 #include "ui/prefs/core/Mnemonic.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPPageHost.h"
@@ -153,10 +154,10 @@ BOOL CPPMainSheet::OnInitDialog() {
     button.SetWindowText(caption);
     if (const char letter = MnemonicOf(caption)) m_letters.push_back(letter);
     // The buttons' pictures are those of the bitmap library.
-    const HINSTANCE resources = AfxGetResourceHandle();
-    if (HMODULE bitmaps = PrefsLibrary::Instance().BitmapLibrary()) AfxSetResourceHandle(bitmaps);
-    button.Initialize(IDB_MENU_NORMAL, IDB_MENU_HOVER, IDB_MENU_PRESSED, 0x00FF00, 0);
-    AfxSetResourceHandle(resources);
+    {
+      FromBitmapLibrary pictures;
+      button.Initialize(IDB_MENU_NORMAL, IDB_MENU_HOVER, IDB_MENU_PRESSED, 0x00FF00, 0);
+    }
     button.SetDownColor(kMenuFace);
     button.SetUpBorder(FALSE);
     button.SetArrowPos(1);

@@ -14,6 +14,7 @@
 #include "ui/prefs/core/PrefsResources.h"
 #include "ui/prefs/core/PrefsStart.h"
 #include "ui/prefs/core/testing/LibraryExports.h"
+#include "ui/prefs/core/testing/Pictures.h"
 #include "ui/prefs/core/testing/PreferencesWindow.h"
 #include "ui/testing/OptionLibrary.h"
 #include "ui/util/CRegistry.h"
@@ -36,6 +37,7 @@ using platform::user::testing::galleryPicture;
 using platform::user::testing::Query;
 using platform::user::testing::UiDriver;
 
+using prefs::testing::greyOnly;
 using prefs::testing::kPrinter;
 using prefs::testing::kTitle;
 using prefs::testing::PreferencesWindowTest;
@@ -293,6 +295,40 @@ TEST_F(PreferencesWindowTest, TheThreeMenusStandRaisedInTheirFramesWithALineBetw
   finish(window, IDCANCEL);
 }
 
+// The save and delete entries' icons open their dialogs as the entries do;
+// the close button wears the menus' pale face.
+TEST_F(PreferencesWindowTest, ThePanelsIconsOpenTheSaveAndDeleteDialogsAndItsCloseButtonIsSkinned) {
+  storeSet(3, "Old set", 4);
+  HWND window = open();
+  ASSERT_NE(window, nullptr);
+  const std::pair<int, const char*> icons[] = {{IDC_SAVED_SAVE_ICON, "Save Current Settings"},
+                                               {IDC_SAVED_DELETE_ICON, "Delete Saved Settings"}};
+  for (const auto& [icon, title] : icons) {
+    SCOPED_TRACE(title);
+    HWND panel = openPanel(window);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(panel); }));
+    EXPECT_FALSE(greyOnly(panel, ui.child(panel, icon)));
+    ASSERT_TRUE(ui.click(ui.child(panel, icon)));
+    HWND dialog = ui.waitFor(Query::ofText(title));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(IsWindow(panel));
+    ASSERT_TRUE(ui.click(ui.child(dialog, IDCANCEL)));
+    ASSERT_TRUE(ui.waitUntilGone(dialog));
+  }
+  HWND panel = openPanel(window);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(panel); }));
+  HWND close = ui.child(panel, IDCANCEL);
+  RECT place{};
+  GetClientRect(close, &place);
+  EXPECT_EQ(ui::util::testing::windowPixel(close, place.right - 4, 3), Cstatbk::kMenuFace);
+  ASSERT_TRUE(ui.click(close));
+  ASSERT_TRUE(ui.waitUntilGone(panel, true));
+  EXPECT_EQ(slotName(3), "Old set");
+  finish(window, IDCANCEL);
+}
+
 TEST_F(PreferencesWindowTest, ThePanelOpensClosesAndLoadsFromTheKeyboard) {
   storeSet(4, "Seven copies", 7);
   record.dmCopies = 2;
@@ -536,6 +572,65 @@ TEST_F(WantToMenuWindowTest, TheHelpEntryClickedOrTypedOpensTheTasksTopicAndSpac
   // The box ticked in the menu is kept by OK.
   finish(window, IDOK);
   EXPECT_EQ(printerNumber("WANTTOMENU", "Show On Startup"), 1);
+}
+
+// Each task has an icon beside its entry that chooses it as the entry does;
+// a task the port cannot take shows its icon greyed and ignores it. The
+// corner picture rounds the menu off: the window's shape leaves the corner
+// out and keeps the picture's opaque pixels.
+TEST_F(WantToMenuWindowTest, TheIconsChooseTheirTasksAndTheCornerPictureShapesTheMenu) {
+  writePrinterNumber("WANTTOMENU", "Show On Startup", 0);
+  HWND window = open(10);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(ui.click(ui.child(window, IDC_MENU_WANTTO)));
+  HWND menu = ui.waitFor(Query::ofText("I Want To"));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(menu); }));
+  EXPECT_EQ(galleryPicture(menu, "prefs-wantto-menu-port10"), std::vector<std::string>{});
+
+  RECT frame{};
+  GetWindowRect(menu, &frame);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  RECT corner{};
+  GetWindowRect(ui.child(menu, IDC_WANT_CORNER), &corner);
+  HRGN shape = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(menu, shape), ERROR);
+  EXPECT_FALSE(PtInRegion(shape, 0, height - 1));
+  EXPECT_FALSE(PtInRegion(shape, 2, height - 4));
+  EXPECT_TRUE(PtInRegion(shape, 1, corner.top - frame.top + 1));
+  EXPECT_TRUE(PtInRegion(shape, width / 2, height - 1));
+  EXPECT_TRUE(PtInRegion(shape, width - 1, height - 1));
+  EXPECT_TRUE(PtInRegion(shape, 0, 0));
+  DeleteObject(shape);
+
+  // Two-sided printing is not for this port: its icon is grey, and a click
+  // on it leaves the menu open; the envelope's icon has its colours.
+  EXPECT_TRUE(greyOnly(menu, ui.child(menu, IDC_WANT_TWO_SIDED_ICON)));
+  EXPECT_FALSE(greyOnly(menu, ui.child(menu, IDC_WANT_ENVELOPE_ICON)));
+  ASSERT_TRUE(ui.click(ui.child(menu, IDC_WANT_TWO_SIDED_ICON)));
+  EXPECT_TRUE(ui.isVisible(menu));
+  EXPECT_EQ(WaitForSingleObject(started, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+
+  // The help icon opens the tasks' topic.
+  ASSERT_TRUE(ui.click(ui.child(menu, IDC_WANT_HELP_ICON)));
+  ASSERT_TRUE(ui.waitUntilGone(menu));
+  const std::vector<std::vector<std::string>> help = starts(1);
+  ASSERT_EQ(help.size(), 1u);
+  ASSERT_FALSE(help[0].empty());
+  EXPECT_EQ(help[0][0], "-n46");
+
+  // The envelope's icon opens the envelope dialog.
+  ASSERT_TRUE(ui.click(ui.child(window, IDC_MENU_WANTTO)));
+  menu = ui.waitFor(Query::ofText("I Want To"));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(menu); }));
+  ASSERT_TRUE(ui.click(ui.child(menu, IDC_WANT_ENVELOPE_ICON)));
+  HWND envelope = ui.waitFor(Query::ofText("Envelope Printing"));
+  ASSERT_NE(envelope, nullptr);
+  ASSERT_TRUE(ui.click(ui.child(envelope, IDCANCEL)));
+  ASSERT_TRUE(ui.waitUntilGone(envelope));
+  finish(window, IDCANCEL);
 }
 
 }  // namespace

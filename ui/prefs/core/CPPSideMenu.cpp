@@ -71,6 +71,7 @@ BOOL CPPSideMenu::OnInitDialog() {
   CString close;
   close.LoadString(IDS_SIDE_CLOSE);
   SetDlgItemText(IDCANCEL, close);
+  SkinCloseButton();
   AddLetter(close, IDCANCEL);
   CString empty;
   empty.LoadString(IDS_EMPTY_SLOT);

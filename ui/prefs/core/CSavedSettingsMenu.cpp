@@ -3,6 +3,7 @@
 #include "ui/prefs/core/Mnemonic.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPMainSheetView.h"
+#include "ui/prefs/core/PrefsLibrary.h"
 #include "ui/prefs/core/PrefsResources.h"
 
 #include <string>
@@ -24,7 +25,9 @@ constexpr int kCloseCommand = 2;
 
 BEGIN_MESSAGE_MAP(CSavedSettingsMenu, CDropDownMenu)
 ON_STN_CLICKED(IDC_SAVED_SAVE, OnSaveSettings)
+ON_COMMAND(IDC_SAVED_SAVE_ICON, OnSaveSettings)
 ON_STN_CLICKED(IDC_SAVED_DELETE, OnDeleteSettings)
+ON_COMMAND(IDC_SAVED_DELETE_ICON, OnDeleteSettings)
 ON_STN_CLICKED(IDC_SAVED_DEFAULT, OnLoadDefault)
 ON_CONTROL_RANGE(STN_CLICKED, IDC_SAVED_SLOT2, IDC_SAVED_SLOT2 + PPSavedSettings::kSlotCount - 1, OnLoadSlot)
 END_MESSAGE_MAP()
@@ -50,6 +53,12 @@ BOOL CSavedSettingsMenu::OnInitDialog() {
     if (const char letter = MnemonicOf(text)) m_letters.emplace_back(letter, command);
   }
   for (int i = 0; i < kEntries; ++i) m_entries[i].SubclassDlgItem(kEntryIds[i], this);
+  SkinCloseButton();
+  const HINSTANCE bitmaps = PrefsLibrary::Instance().BitmapLibrary();
+  if (m_saveIcon.SubclassDlgItem(IDC_SAVED_SAVE_ICON, this))
+    m_saveIcon.Initialize(bitmaps, IDB_SAVED_SAVE, IDB_SAVED_SAVE, 0x00FF00, 0);
+  if (m_deleteIcon.SubclassDlgItem(IDC_SAVED_DELETE_ICON, this))
+    m_deleteIcon.Initialize(bitmaps, IDB_SAVED_DELETE, IDB_SAVED_DELETE, 0x00FF00, 0);
   PPSavedSettings::Slots slots;
   if (m_pManager) PPSavedSettings(*m_pManager).NamePass(slots);
   for (int i = 0; i < PPSavedSettings::kSlotCount; ++i) {
@@ -61,6 +70,11 @@ BOOL CSavedSettingsMenu::OnInitDialog() {
   m_navigator.Init(empty);
   for (int i = 0; i < kEntries; ++i) m_navigator.ConnectMenuItem(&m_entries[i], m_hWnd, i);
   return TRUE;
+}
+
+void CSavedSettingsMenu::PaintPictures(CDC* dc) {
+  for (CGUIButton* icon : {&m_saveIcon, &m_deleteIcon})
+    if (icon->m_hWnd) icon->DrawButton(dc);
 }
 
 bool CSavedSettingsMenu::OnMenuKey(UINT key) {

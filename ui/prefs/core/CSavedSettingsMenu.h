@@ -5,7 +5,8 @@
 // delete dialog or loads the set. The arrow keys, Enter and Space walk the
 // entries; the entries' letters, and the digits 1 to 6 for the sets, choose
 // at once; Escape, the close button and a click elsewhere close the panel.
-// The main dialog owns one and creates its window again after a command
+// The save and delete entries have icons that choose them too. The main
+// dialog owns one and creates its window again after a command
 // destroyed it.
 #pragma once
 
@@ -14,6 +15,7 @@
 #include "ui/prefs/core/PrefsResources.h"
 #include "ui/prefs/core/CSaveSettingsDlg.h"
 #include "ui/prefs/core/PPSavedSettings.h"
+#include "ui/util/CGUIButton.h"
 
 #include <utility>
 #include <vector>
@@ -47,12 +49,16 @@ class CSavedSettingsMenu : public CDropDownMenu {
   // The two commands above the saved sets.
   std::vector<int> SeparatorRows() override { return RowBetween(IDC_SAVED_DELETE, IDC_SAVED_HEADING); }
   bool OnMenuKey(UINT key) override;
+  void PaintPictures(CDC* dc) override;
+  bool DrawnByMenu(int id) const override { return id == IDC_SAVED_SAVE_ICON || id == IDC_SAVED_DELETE_ICON; }
 
   CDeleteSettingsDlg m_deleteDialog;
   CSaveSettingsDlg m_saveDialog;
   PPDevModeManager* m_pManager = nullptr;
   PPMainSheetView* m_pView = nullptr;
   Cstatbk m_entries[kEntries];
+  CGUIButton m_saveIcon;
+  CGUIButton m_deleteIcon;
   // The letters of save, delete and close with their command (0, 1, 2).
   std::vector<std::pair<char, int>> m_letters;
 };

@@ -2,10 +2,13 @@
 
 #include "ui/prefs/core/CEnvelopeDlg.h"
 #include "ui/prefs/core/CPPMainSheet.h"
+#include "ui/prefs/core/DialogPanels.h"
+#include "ui/prefs/core/DialogParts.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPTaskDialogs.h"
 #include "ui/prefs/core/PrefsHelp.h"
 #include "ui/prefs/core/PrefsResources.h"
+#include "ui/util/CTransparentBmp.h"
 #include "ui/util/SharedConstants.h"
 
 namespace {
@@ -13,15 +16,29 @@ namespace {
 constexpr int kLayoutShowOnStartup = 4;
 constexpr DWORD kHowToTopic = 46;
 constexpr const char* kHowToWindow = ">howtos";
+constexpr COLORREF kTransparent = 0x00FF00;
+
+// The icon and its picture of each entry, in the order of the entries.
+constexpr UINT kIconIds[CWantToMenu::kItems] = {IDC_WANT_ENVELOPE_ICON,   IDC_WANT_QUALITY_ICON, IDC_WANT_PHOTO_ICON,
+                                                IDC_WANT_BANNER_ICON,     IDC_WANT_TWO_SIDED_ICON,
+                                                IDC_WANT_MULTI_PAGE_ICON, IDC_WANT_HELP_ICON};
+constexpr UINT kIconPictures[CWantToMenu::kItems] = {IDB_WANT_ENVELOPE,  IDB_WANT_QUALITY,    IDB_WANT_PHOTO,
+                                                     IDB_WANT_BANNER,    IDB_WANT_TWO_SIDED,  IDB_WANT_MULTI_PAGE,
+                                                     IDB_WANT_HELP};
 
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CWantToMenu, CDropDownMenu)
 ON_CONTROL(STN_CLICKED, IDC_WANT_ENVELOPE, OnEnvelopeEntry)
+ON_COMMAND(IDC_WANT_ENVELOPE_ICON, OnEnvelopeEntry)
 ON_CONTROL(STN_CLICKED, IDC_WANT_HELP, OnHelpEntry)
+ON_COMMAND(IDC_WANT_HELP_ICON, OnHelpEntry)
 ON_CONTROL(STN_CLICKED, IDC_WANT_QUALITY, OnQualityEntry)
+ON_COMMAND(IDC_WANT_QUALITY_ICON, OnQualityEntry)
 ON_CONTROL(STN_CLICKED, IDC_WANT_PHOTO, OnPhotoEntry)
+ON_COMMAND(IDC_WANT_PHOTO_ICON, OnPhotoEntry)
 ON_CONTROL(STN_CLICKED, IDC_WANT_BANNER, OnBannerEntry)
+ON_COMMAND(IDC_WANT_BANNER_ICON, OnBannerEntry)
 ON_COMMAND(IDC_WANT_SAVE_PAPER, OnSavePaperEntry)
 ON_CONTROL(STN_CLICKED, IDC_WANT_TWO_SIDED, OnTwoSidedEntry)
 ON_COMMAND(IDC_WANT_TWO_SIDED_ICON, OnTwoSidedEntry)
@@ -63,14 +80,63 @@ BOOL CWantToMenu::OnInitDialog() {
   caption(IDCANCEL, IDS_SIDE_CLOSE);
   m_bShowAtStart = m_pManager && m_pManager->Layout().GetSlot(kLayoutShowOnStartup) == 1;
   CheckDlgButton(IDC_WANT_SHOW_AT_START, m_bShowAtStart ? BST_CHECKED : BST_UNCHECKED);
+  SkinCloseButton();
+  {
+    FromBitmapLibrary pictures;
+    for (int i = 0; i < kItems; ++i) {
+      if (!m_icons[i].SubclassDlgItem(kIconIds[i], this)) continue;
+      m_icons[i].Initialize(PrefsLibrary::Instance().BitmapLibrary(), kIconPictures[i], kIconPictures[i],
+                            kTransparent, 0);
+    }
+    m_icons[4].SetDisabledBitmap(IDB_WANT_TWO_SIDED_GREY, kTransparent);
+    if (m_corner.SubclassDlgItem(IDC_WANT_CORNER, this))
+      m_corner.Initialize(IDB_WANT_CORNER, kTransparent, CTransStaticBmp::InParent);
+  }
   const LONG port = m_pManager ? m_pManager->GetPortType() : 0;
-  if (port == 5 || port == 6 || port == 7 || port == 10)
+  if (port == 5 || port == 6 || port == 7 || port == 10) {
     if (CWnd* twoSided = GetDlgItem(IDC_WANT_TWO_SIDED)) twoSided->EnableWindow(FALSE);
+    if (m_icons[4].m_hWnd) m_icons[4].EnableWindow(FALSE);
+  }
+  ShapeWindow();
   CString empty;
   empty.LoadString(IDS_EMPTY_SLOT);
   m_navigator.Init(empty);
   for (int i = 0; i < kItems; ++i) m_navigator.ConnectMenuItem(&m_items[i], m_hWnd, i);
   return TRUE;
+}
+
+void CWantToMenu::ShapeWindow() {
+  CRect window;
+  GetWindowRect(&window);
+  const CRect place = DialogItemRect(*this, IDC_WANT_CORNER);
+  if (place.IsRectEmpty()) return;
+  CRgn shape;
+  shape.CreateRectRgn(0, 0, window.Width(), window.Height());
+  CRgn cut;
+  cut.CreateRectRgn(place.left, place.top, place.right, place.bottom);
+  shape.CombineRgn(&shape, &cut, RGN_DIFF);
+  CTransparentBmp picture;
+  CRect size(0, 0, place.Width(), place.Height());
+  HRGN opaque = picture.LoadTransparent(PrefsLibrary::Instance().BitmapLibrary(), IDB_WANT_CORNER, kTransparent, &size);
+  if (opaque) {
+    ::OffsetRgn(opaque, place.left, place.top);
+    ::CombineRgn(static_cast<HRGN>(shape.m_hObject), static_cast<HRGN>(shape.m_hObject), opaque, RGN_OR);
+  }
+  // The window owns its shape from here on.
+  if (SetWindowRgn(static_cast<HRGN>(shape.m_hObject), TRUE)) shape.Detach();
+}
+
+bool CWantToMenu::DrawnByMenu(int id) const {
+  if (id == IDC_WANT_CORNER) return true;
+  for (UINT icon : kIconIds)
+    if (static_cast<int>(icon) == id) return true;
+  return false;
+}
+
+void CWantToMenu::PaintPictures(CDC* dc) {
+  if (m_corner.m_hWnd) m_corner.DrawBmp(dc);
+  for (CGUIButton& icon : m_icons)
+    if (icon.m_hWnd) icon.DrawButton(dc);
 }
 
 BOOL CWantToMenu::PreTranslateMessage(MSG* message) {

@@ -6,10 +6,14 @@
 // captions are walked by the arrow keys and chosen with Enter or Space, which
 // toggle the box instead while it has the focus; each text's letter chooses
 // at once. Escape, the close button and a click elsewhere close the menu.
+// Each entry has an icon that chooses it too; the corner picture rounds the
+// menu's lower left corner off (the window's shape leaves it out).
 #pragma once
 
 #include "ui/prefs/core/CDropDownMenu.h"
 #include "ui/prefs/core/PrefsResources.h"
+#include "ui/util/CGUIButton.h"
+#include "ui/util/CTransStaticBmp.h"
 
 class CMenuButton;
 class CPPMainSheet;
@@ -45,9 +49,15 @@ class CWantToMenu : public CDropDownMenu {
   std::vector<int> SeparatorRows() override { return RowBetween(IDC_WANT_HELP, IDC_WANT_SHOW_AT_START); }
   COLORREF SeparatorColour() const override { return RGB(0, 0, 0); }
   bool OnMenuKey(UINT key) override;
+  void PaintPictures(CDC* dc) override;
+  bool DrawnByMenu(int id) const override;
+  // The window less the corner picture's place, plus its opaque pixels.
+  void ShapeWindow();
 
   PPDevModeManager* m_pManager = nullptr;
   CPPMainSheet* m_pMainDialog = nullptr;
   Cstatbk m_items[kItems];
+  CGUIButton m_icons[kItems];
+  CTransStaticBmp m_corner;
   bool m_bShowAtStart = false;
 };

@@ -1,5 +1,6 @@
 // Small pieces the preferences' dialogs share: a string of the resource
-// library in force, a setting of the product's options, and a message map
+// library in force, a setting of the product's options, pictures taken from
+// the bitmap library, and a message map
 // entry that calls a member with its own arguments when a button is clicked
 // (a radio and its picture carrying the same choice).
 #pragma once
@@ -18,6 +19,21 @@ inline CString LoadedText(UINT id) {
 inline bool ProductOption(const char* name, DWORD value) {
   return PrefsLibrary::Instance().Product().CompareSetting(name, value) != 0;
 }
+
+// While it lives, pictures load from the bitmap library (when it is
+// loaded) rather than from the resource library.
+class FromBitmapLibrary {
+ public:
+  FromBitmapLibrary() : m_previous(AfxGetResourceHandle()) {
+    if (HMODULE bitmaps = PrefsLibrary::Instance().BitmapLibrary()) AfxSetResourceHandle(bitmaps);
+  }
+  ~FromBitmapLibrary() { AfxSetResourceHandle(m_previous); }
+  FromBitmapLibrary(const FromBitmapLibrary&) = delete;
+  FromBitmapLibrary& operator=(const FromBitmapLibrary&) = delete;
+
+ private:
+  HINSTANCE m_previous;
+};
 
 // BN_CLICKED of control `id` runs `call` on the window, e.g.
 // ON_CLICKED_CALL(IDC_X_BEST, OnQuality(-3)).

@@ -75,6 +75,11 @@
 #define IDC_SAVED_DEFAULT 5278
 #define IDC_SAVED_SLOT2 5279
 #define IDC_SAVED_DEFAULT_LABEL 5256
+// The icons beside the save and delete entries, and their pictures.
+#define IDC_SAVED_SAVE_ICON 5057
+#define IDC_SAVED_DELETE_ICON 5058
+#define IDB_SAVED_SAVE 5055
+#define IDB_SAVED_DELETE 5054
 #define IDS_EMPTY_SLOT 285
 
 // The task menu under the first menu button: the help entry, the box that
@@ -103,6 +108,23 @@
 #define IDS_WANT_PHOTO 41
 #define IDC_WANT_BANNER 5053
 #define IDS_WANT_BANNER 43
+// The icons beside the task menu's entries, their pictures (the two-sided
+// one also greyed), and the corner picture that shapes the menu.
+#define IDC_WANT_QUALITY_ICON 5055
+#define IDC_WANT_PHOTO_ICON 5057
+#define IDC_WANT_ENVELOPE_ICON 5058
+#define IDC_WANT_BANNER_ICON 5059
+#define IDC_WANT_HELP_ICON 5061
+#define IDB_WANT_QUALITY 5052
+#define IDB_WANT_PHOTO 5051
+#define IDB_WANT_ENVELOPE 5050
+#define IDB_WANT_BANNER 5047
+#define IDB_WANT_TWO_SIDED 5048
+#define IDB_WANT_TWO_SIDED_GREY 5325
+#define IDB_WANT_MULTI_PAGE 5296
+#define IDB_WANT_HELP 5046
+#define IDC_WANT_CORNER 5388
+#define IDB_WANT_CORNER 5376
 
 // The envelope dialog: the size list, the orientation as radio buttons and
 // as pictures, the envelope's picture, three explaining panels.

@@ -4,6 +4,7 @@
 #include "ui/prefs/layout/LayoutPropPage.h"
 
 #include "platform/user/testing/Gallery.h"
+#include "ui/prefs/core/testing/Pictures.h"
 #include "ui/prefs/layout/LayoutResources.h"
 #include "ui/prefs/pages/testing/PreferencesRun.h"
 #include "ui/testing/OptionLibrary.h"
@@ -120,6 +121,11 @@ TEST_F(LayoutPageTest, PosterSheetsChosenInTheGridAreStoredAndReadBack) {
     const std::string expected = "1, " + std::to_string(size * size);
     EXPECT_TRUE(ui.waitUntil([&] { return ui.text(ui.child(dialog, IDC_SHEETS_CHOSEN)) == expected; }))
         << ui.text(ui.child(dialog, IDC_SHEETS_CHOSEN));
+    // A sheet to print shows its part of the poster in colour; one left
+    // out shows it washed out.
+    HWND grid = GetParent(ui.find(Query{}.in(dialog).withId(first)));
+    EXPECT_FALSE(prefs::testing::greyOnly(grid, ui.find(Query{}.in(dialog).withId(first))));
+    EXPECT_TRUE(prefs::testing::greyOnly(grid, ui.find(Query{}.in(dialog).withId(first + 1))));
     if (size == 3) {
       EXPECT_EQ(platform::user::testing::galleryPicture(dialog, "prefs-poster-sheets"), std::vector<std::string>{});
     }
@@ -349,14 +355,16 @@ TEST_F(LayoutPageTest, AGridCellShowsOnlyWhetherItsSheetIsChosen) {
   RECT place{};
   ::GetClientRect(raised, &place);
   const POINT middle{place.right / 2, place.bottom / 2};
-  const auto look = [&](HWND cell) { return ui::util::testing::windowPixel(cell, middle.x, middle.y); };
-  const COLORREF up = look(raised), down = look(lowered);
-  ASSERT_NE(up, down);
+  // A chosen sheet shows its part of the poster in colour, one left out in
+  // grey; pressing alone changes nothing.
+  const auto grey = [&](HWND cell) { return prefs::testing::greyOnly(GetParent(cell), cell); };
+  ASSERT_FALSE(grey(raised));
+  ASSERT_TRUE(grey(lowered));
   ASSERT_TRUE(ui.press(raised, middle));
-  EXPECT_EQ(look(raised), up);
+  EXPECT_FALSE(grey(raised));
   ASSERT_TRUE(ui.release(raised, middle));
   EXPECT_TRUE(ui.waitUntil([&] { return chosenText(dialog) == noneChosen(); }));
-  EXPECT_TRUE(ui.waitUntil([&] { return look(raised) == down; }));
+  EXPECT_TRUE(ui.waitUntil([&] { return grey(raised); }));
   ASSERT_TRUE(ui.click(ui.child(dialog, IDCANCEL)));
   ASSERT_TRUE(ui.waitUntilGone(dialog));
   finish(IDCANCEL);

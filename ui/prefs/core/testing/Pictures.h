@@ -1,0 +1,26 @@
+// What a person sees of a picture a window draws at a control's place.
+#pragma once
+
+#include "ui/util/Cstatbk.h"
+#include "ui/util/testing/Surface.h"
+
+namespace prefs::testing {
+
+// Whether every pixel of `control`'s place on `window` is grey (or the
+// menus' face): a picture without colour, as greyed or left-out ones are.
+inline bool greyOnly(HWND window, HWND control) {
+  RECT frame{}, place{};
+  GetWindowRect(window, &frame);
+  GetWindowRect(control, &place);
+  ui::util::testing::Surface picture(frame.right - frame.left, frame.bottom - frame.top, RGB(1, 2, 3));
+  picture.print(window);
+  for (LONG y = place.top; y < place.bottom; ++y)
+    for (LONG x = place.left; x < place.right; ++x) {
+      const COLORREF pixel = picture.at(x - frame.left, y - frame.top);
+      if (pixel == Cstatbk::kMenuFace) continue;
+      if (GetRValue(pixel) != GetGValue(pixel) || GetGValue(pixel) != GetBValue(pixel)) return false;
+    }
+  return true;
+}
+
+}  // namespace prefs::testing
