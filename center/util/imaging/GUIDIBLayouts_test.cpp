@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -36,6 +37,24 @@ HGLOBAL solidDib(int w, int h, COLORREF colour, WORD bits = 24) {
         pixel[1] = GetGValue(colour);
         pixel[2] = GetRValue(colour);
       }
+    }
+  }
+  GlobalUnlock(block);
+  return block;
+}
+
+// A 24-bit bottom-up DIB whose first `columns` columns are `left` and the
+// others `right`.
+HGLOBAL splitDib(int w, int h, int columns, COLORREF left, COLORREF right) {
+  HGLOBAL block = solidDib(w, h, right);
+  auto* bytes = static_cast<BYTE*>(GlobalLock(block));
+  const DWORD rowBytes = dibRowBytes(w, 24);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < columns; ++x) {
+      BYTE* pixel = bytes + 40 + rowBytes * y + x * 3;
+      pixel[0] = GetBValue(left);
+      pixel[1] = GetGValue(left);
+      pixel[2] = GetRValue(left);
     }
   }
   GlobalUnlock(block);
@@ -194,6 +213,57 @@ TEST_F(GUIDIBLayoutTest, ClonesSitWhereTheLayoutPutsThem) {
   }
   keepForGallery(clone, "center-clones-4");
   GlobalFree(dib);
+}
+
+// Tiles of the selection's size, each copy cut to its place's limits. The
+// picture is the 425 x 585 sheet, its first 75 columns blue and the rest
+// red; the selection its top-left 400 x 500. A tile turned a quarter
+// clockwise has the blue on top. Copies keep the tile's right part, four
+// copies its left part. Tile rotation 0 turns two, three and eight copies,
+// 1 only four.
+TEST_F(GUIDIBLayoutTest, ClonesOfTheSelectionsSizeAreCutToTheirPlaces) {
+  constexpr COLORREF kBlue = RGB(0, 0, 255);
+  const int cx = 425, cy = 585;
+  const struct {
+    int copies, tileRotation;
+    std::vector<int> xs, ys;
+    int w, h;     // each copy's size
+    int blueRows;  // the turned tile's blue on top of each copy
+    int blueColumns;  // the unturned tile's blue on the left
+  } cases[] = {
+      {2, 1, {70}, {0, 256}, 325, 248, 0, 0},
+      {2, 0, {70}, {0, 256}, 325, 248, 75, 0},
+      {3, 0, {133}, {0, 169, 339}, 217, 165, 75, 0},
+      {4, 0, {8, 211}, {0, 251}, 187, 243, 0, 75},
+      {8, 0, {236, 35}, {0, 125, 251, 377}, 159, 121, 75, 0},
+  };
+  for (const auto& c : cases) {
+    HGLOBAL dib = splitDib(cx, cy, 75, kBlue, kRed);
+    CGUIDIB image;
+    ASSERT_NE(image.CreateHBMPFromDIB(dib, &m_dc), nullptr);
+    image.SetPreviewWidth(cx);
+    image.SetPreviewHeight(cy);
+    image.ApplySelectionAreaToBmp(0, 0, 400, 500);
+    HBITMAP clone = image.CreateCloneHBMP(c.copies, 100, 100, cx, cy, c.tileRotation, 1);
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(image.GetOutputWidth(), 400) << "the tile is the selection";
+    EXPECT_EQ(image.GetOutputHeight(), 500);
+    for (int x : c.xs) {
+      for (int y : c.ys) {
+        const std::string what = std::to_string(c.copies) + " copies, rotation " + std::to_string(c.tileRotation) +
+                                 ", the copy at " + std::to_string(x) + ", " + std::to_string(y);
+        const int top = std::max(y, 5);  // below the white top margin
+        const int middle = y + std::max(c.blueRows + 10, c.h / 2);
+        EXPECT_EQ(pixelOf(clone, x + 1, middle), c.blueColumns ? kBlue : kRed) << what;
+        EXPECT_EQ(pixelOf(clone, x + c.w - 2, middle), kRed) << what;
+        EXPECT_EQ(pixelOf(clone, x + c.w + 1, middle), kWhite) << what << ": its right edge";
+        EXPECT_EQ(pixelOf(clone, x + c.w / 2, y + c.h + 1), kWhite) << what << ": its bottom edge";
+        if (c.blueRows) EXPECT_EQ(pixelOf(clone, x + c.w / 2, top + 2), kBlue) << what;
+        if (c.blueColumns) EXPECT_EQ(pixelOf(clone, x + c.blueColumns + 2, middle), kRed) << what;
+      }
+    }
+    GlobalFree(dib);
+  }
 }
 
 TEST_F(GUIDIBLayoutTest, JoinedDibsPutTheSecondOnTopAndRefuseUnequalRows) {

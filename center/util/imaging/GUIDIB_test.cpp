@@ -482,6 +482,49 @@ TEST_F(GUIDIBTest, PhysicalSizeUsesTheDibsResolutionAndNinetySixWithoutOne) {
   }
 }
 
+// At physical size the preview shows the DIB as large as it is on the
+// glass: 200 x 100 pixels at 3780 per metre are 2.12 x 1.06 inches (40 to
+// the metre), 50 preview pixels an inch on a 425 x 585 preview of 8.5 x 11.7
+// inches; a 14-inch bed makes the inches match the preview's aspect first.
+// In original mode the picture lands in the original-size slot.
+TEST_F(GUIDIBTest, PhysicalSizeAndOriginalModeScaleTheDibToThePreview) {
+  const struct {
+    const char* what;
+    float bedW, bedH;
+    LONG pelsPerMeter;
+    int original, physical;
+    Size out;
+  } cases[] = {
+      {"physical size", 8.5f, 11.7f, 3780, 0, 1, {105, 52}},
+      {"physical size, no resolution (96 per inch)", 8.5f, 11.7f, 0, 0, 1, {105, 52}},
+      {"physical size on a 14-inch bed, original", 8.5f, 14.0f, 3780, 1, 1, {88, 44}},
+      {"the preview's size, original", 8.5f, 11.7f, 3780, 1, 0, {425, 585}},
+  };
+  for (const auto& c : cases) {
+    DibShape shape = rgb(200, 100);
+    shape.pelsPerMeter = c.pelsPerMeter;
+    HGLOBAL dib = makeDib(shape, quadrants(200, 100));
+    CGUIDIB image;
+    HBITMAP bitmap = image.ScaleDIBToHBMP(dib, &m_dc, 100, 100, c.bedW, c.bedH, 425, 585, c.original, c.physical);
+    ASSERT_NE(bitmap, nullptr) << c.what;
+    EXPECT_EQ(bitmapSize(bitmap).w, c.out.w) << c.what;
+    EXPECT_EQ(bitmapSize(bitmap).h, c.out.h) << c.what;
+    expectQuadrants(bitmap, c.out, c.what);
+    EXPECT_EQ(image.GetOriginalHBMP() == bitmap, c.original == 1) << c.what;
+    if (!c.original) {
+      EXPECT_EQ(image.GetOriginalHBMP(), nullptr) << c.what << ": no original-size picture";
+    }
+    if (c.physical) {
+      EXPECT_NEAR(image.GetWIn(), 200 / 3780.0 * 40, 0.01) << c.what;
+      EXPECT_NEAR(image.GetHIn(), 100 / 3780.0 * 40, 0.01) << c.what;
+    }
+    // The selection's frame is the preview; the inches come from the scan resolution.
+    EXPECT_FLOAT_EQ(image.GetWidthInches(), 2.0f) << c.what;
+    EXPECT_FLOAT_EQ(image.GetOutputWIn(), c.out.w * 8.5f / 425) << c.what;
+    GlobalFree(dib);
+  }
+}
+
 TEST_F(GUIDIBTest, AnAssignedCopySharesTheSourceWithoutDeletingIt) {
   HGLOBAL dib = makeDib(rgb(30, 20), quadrants(30, 20));
   CGUIDIB owner;

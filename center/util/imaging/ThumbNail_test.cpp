@@ -42,6 +42,42 @@ TEST(ThumbNailTest, PicturesAreFittedIntoTheBoxKeepingTheirProportions) {
   ReleaseDC(nullptr, screen);
 }
 
+// The fitting step, reached through a subclass.
+class FittedThumbNail : public CThumbNail {
+ public:
+  using CThumbNail::CalculateSize;
+};
+
+TEST(ThumbNailTest, APictureWithoutHeightOrWidthGetsNoThumbnailSize) {
+  HGLOBAL dib = center::testing::makeDib(1600, 1200, 96);
+  ASSERT_TRUE(center::testing::writeBmp("C:\\photo.bmp", dib));
+  GlobalFree(dib);
+  const struct {
+    const char* what;
+    CSize size, box;
+    const char* path;
+    int fitted;
+    CSize thumb;
+  } cases[] = {
+      {"1600 x 1200", {1600, 1200}, {100, 100}, nullptr, 1, {100, 75}},
+      {"a small picture is enlarged", {50, 40}, {100, 100}, nullptr, 1, {100, 80}},
+      {"no height", {1600, 0}, {100, 100}, nullptr, 0, {}},
+      {"a negative height", {1600, -5}, {100, 100}, nullptr, 0, {}},
+      {"no width", {0, 1200}, {100, 100}, nullptr, 0, {}},
+      {"a box without width", {1600, 1200}, {0, 100}, nullptr, 0, {}},
+      {"0 x 0 reads the file's size", {0, 0}, {100, 100}, "C:\\photo.bmp", 1, {100, 75}},
+      {"0 x 0 of a missing file", {0, 0}, {100, 100}, "C:\\missing.bmp", 0, {}},
+  };
+  for (const auto& c : cases) {
+    FittedThumbNail thumbnail;
+    CSize size = c.size;
+    ASSERT_EQ(thumbnail.CalculateSize(size, c.box, c.path), c.fitted) << c.what;
+    if (!c.fitted) continue;
+    EXPECT_EQ(size.cx, c.thumb.cx) << c.what;
+    EXPECT_EQ(size.cy, c.thumb.cy) << c.what;
+  }
+}
+
 TEST(ThumbNailTest, AFileThatIsNoPictureGivesNothing) {
   HANDLE file = CreateFileA("C:\\notes.bmp", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -209,6 +210,184 @@ TEST_F(QZVTemplateDIBTest, APictureIsStretchedOverItsFrame) {
     EXPECT_TRUE(near(at(dib, 21, 21), 0x800000u, 24)) << dpi << std::hex << " " << at(dib, 21, 21);
     EXPECT_TRUE(near(at(dib, 59, 49), 0x80B0F0u, 24)) << dpi << std::hex << " " << at(dib, 59, 49);
     EXPECT_EQ(at(dib, 70, 70), kPageColour) << dpi;
+  }
+}
+
+// A picture file of w x h pixels at 96 per inch, 24 bits, `paint` giving
+// the colour of (x, y from the top).
+void writePicture(const std::string& path, int w, int h, COLORREF (*paint)(int x, int y, int w, int h)) {
+  const DWORD rowBytes = dibRowBytes(w, 24);
+  std::vector<char> bytes(14 + 40 + rowBytes * h);
+  BITMAPFILEHEADER file{0x4D42, static_cast<DWORD>(bytes.size()), 0, 0, 54};
+  BITMAPINFOHEADER info{40, w, h, 1, 24, BI_RGB, rowBytes * static_cast<DWORD>(h), 3780, 3780, 0, 0};
+  std::memcpy(bytes.data(), &file, 14);
+  std::memcpy(bytes.data() + 14, &info, 40);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const COLORREF colour = paint(x, y, w, h);
+      char* pixel = bytes.data() + 54 + rowBytes * (h - 1 - y) + 3 * x;
+      pixel[0] = static_cast<char>(GetBValue(colour));
+      pixel[1] = static_cast<char>(GetGValue(colour));
+      pixel[2] = static_cast<char>(GetRValue(colour));
+    }
+  }
+  ASSERT_TRUE(center::util::testing::writeBytes(path, bytes));
+}
+
+// Red top-left, green top-right, blue bottom-left, white bottom-right.
+COLORREF quadrants(int x, int y, int w, int h) {
+  if (y < h / 2) return x < w / 2 ? RGB(255, 0, 0) : RGB(0, 255, 0);
+  return x < w / 2 ? RGB(0, 0, 255) : RGB(255, 255, 255);
+}
+
+constexpr DWORD kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF, kYellow = 0xFFFF00;
+
+// A picture frame over (20, 20)-(60, 60) mm on a yellow background.
+TemplateItem& pictureFrame(QZVTemplate* t, int show, FRECT crop) {
+  TemplateItem& item = t->lpTemplateItemArray[0];
+  item.dwType = kTemplateItemPicture;
+  item.iShowImage = show;
+  item.cropFRect = crop;
+  item.outFRect = FRECT{20, 20, 60, 60};
+  item.rgbBkgnd = RGB(255, 255, 0);
+  setPath(item, "C:\\picture.bmp");
+  return item;
+}
+
+// A picture turned by its frame's image angle, counter-clockwise: the
+// frame's quarters, top-left, top-right, bottom-left, bottom-right, show
+// what the turn brings there. A cut-out of a half turn is taken in the
+// turned picture: the left half of the turned picture is the right half of
+// the file's.
+TEST_F(QZVTemplateDIBTest, APictureIsTurnedByItsFramesImageAngle) {
+  writePicture("C:\\picture.bmp", 40, 40, quadrants);
+  const struct {
+    int angle;
+    FRECT crop;
+    DWORD topLeft, topRight, bottomLeft, bottomRight;
+  } cases[] = {
+      {0, {0, 0, 40, 40}, kRed, kGreen, kBlue, kWhite},
+      {90, {0, 0, 40, 40}, kGreen, kWhite, kRed, kBlue},
+      {180, {0, 0, 40, 40}, kWhite, kBlue, kGreen, kRed},
+      {270, {0, 0, 40, 40}, kBlue, kRed, kWhite, kGreen},
+      {450, {0, 0, 40, 40}, kGreen, kWhite, kRed, kBlue},
+      {180, {0, 0, 20, 40}, kWhite, kWhite, kGreen, kGreen},
+  };
+  for (const auto& c : cases) {
+    TemplateGuard t{page(1)};
+    pictureFrame(t.t, 1, c.crop).iRotationImageText = c.angle;
+    HGLOBAL dib = render(t.t);
+    ASSERT_NE(dib, nullptr) << c.angle;
+    const std::string what = std::to_string(c.angle) + (c.crop.right < 40 ? ", the left half" : "");
+    EXPECT_TRUE(near(at(dib, 30, 30), c.topLeft, 16)) << what << std::hex << " " << at(dib, 30, 30);
+    EXPECT_TRUE(near(at(dib, 50, 30), c.topRight, 16)) << what << std::hex << " " << at(dib, 50, 30);
+    EXPECT_TRUE(near(at(dib, 30, 50), c.bottomLeft, 16)) << what << std::hex << " " << at(dib, 30, 50);
+    EXPECT_TRUE(near(at(dib, 50, 50), c.bottomRight, 16)) << what << std::hex << " " << at(dib, 50, 50);
+  }
+}
+
+// Show mode 0 fits the whole picture (whatever the cut-out) into the frame
+// keeping its proportions; mode 2 shows it at its own size, centred, or
+// the frame's size of its middle when it is larger.
+TEST_F(QZVTemplateDIBTest, ShowModesFitOrCentreThePicture) {
+  const double px = 100 * 0.0394;  // pixels a millimetre
+  {
+    // 40 x 20 into the 40 mm square: full width, 10 mm of background above and below.
+    writePicture("C:\\picture.bmp", 40, 20, quadrants);
+    TemplateGuard t{page(1)};
+    pictureFrame(t.t, 0, FRECT{0, 0, 10, 10});
+    HGLOBAL dib = render(t.t);
+    ASSERT_NE(dib, nullptr);
+    EXPECT_EQ(at(dib, 40, 25), kYellow) << "above the fitted picture";
+    EXPECT_EQ(at(dib, 40, 56), kYellow) << "below it";
+    EXPECT_TRUE(near(at(dib, 21, 33), kRed, 16)) << std::hex << at(dib, 21, 33);
+    EXPECT_TRUE(near(at(dib, 59, 47), kWhite, 16)) << "the whole picture, not the cut-out " << std::hex << at(dib, 59, 47);
+  }
+  {
+    // 40 x 20 pixels in a frame of 157: centred at its own size.
+    TemplateGuard t{page(1)};
+    pictureFrame(t.t, 2, FRECT{0, 0, 10, 10});
+    HGLOBAL dib = render(t.t);
+    ASSERT_NE(dib, nullptr);
+    const int cx = static_cast<int>(40 * px), cy = static_cast<int>(40 * px);
+    const struct {
+      int dx, dy;
+      DWORD colour;
+    } points[] = {{-15, -6, kRed}, {15, -6, kGreen}, {-15, 6, kBlue}, {15, 6, kWhite}, {-25, 0, kYellow},
+                  {25, 0, kYellow}, {0, -15, kYellow}, {0, 15, kYellow}};
+    for (const auto& point : points) {
+      const DWORD got = center::testing::dibPixel(dib, cx + point.dx, cy + point.dy);
+      EXPECT_TRUE(near(got, point.colour, 16)) << point.dx << ", " << point.dy << std::hex << ": " << got;
+    }
+  }
+  {
+    // 400 x 300 with a black middle of 100 x 100 in a 20 mm frame (79
+    // pixels): the frame shows the middle only.
+    writePicture("C:\\picture.bmp", 400, 300, [](int x, int y, int, int) {
+      return x >= 150 && x < 250 && y >= 100 && y < 200 ? RGB(0, 0, 0) : RGB(255, 0, 0);
+    });
+    TemplateGuard t{page(1)};
+    pictureFrame(t.t, 2, FRECT{0, 0, 400, 300}).outFRect = FRECT{20, 20, 40, 40};
+    HGLOBAL dib = render(t.t);
+    ASSERT_NE(dib, nullptr);
+    for (const float mm : {21.0f, 30.0f, 39.0f}) {
+      EXPECT_TRUE(near(at(dib, mm, mm), 0, 16)) << mm << std::hex << ": " << at(dib, mm, mm);
+      EXPECT_TRUE(near(at(dib, mm, 21), 0, 16)) << mm << std::hex << ": " << at(dib, mm, 21);
+    }
+    EXPECT_EQ(at(dib, 45, 30), kPageColour);
+  }
+}
+
+// A text turned by its frame's image angle, counter-clockwise like a
+// picture: "W...." has its ink at the start of the line, so the ink's middle
+// lies before the middle of its bounds along the line.
+TEST_F(QZVTemplateDIBTest, ATextIsTurnedByItsFramesImageAngle) {
+  const struct {
+    int angle;
+    bool upright;  // the line runs up or down the page
+    int sx, sy;    // the side of its bounds' middle where the ink's middle lies
+  } cases[] = {{0, false, -1, 0}, {90, true, 0, 1}, {180, false, 1, 0}, {270, true, 0, -1}};
+  for (const auto& c : cases) {
+    TemplateGuard t{page(1)};
+    TemplateItem& item = t.t->lpTemplateItemArray[0];
+    item.dwType = kTemplateItemText;
+    setText(item, "W....");
+    item.outFRect = FRECT{10, 10, 90, 90};
+    item.cropFRect = item.outFRect;
+    item.rgbBkgnd = RGB(255, 255, 255);
+    item.rgbFont = RGB(0, 0, 0);
+    item.LogFont.lfHeight = 40;
+    item.LogFont.lfWeight = 700;
+    item.iRotationImageText = c.angle;
+    HGLOBAL dib = render(t.t);
+    ASSERT_NE(dib, nullptr) << c.angle;
+    long long sumX = 0, sumY = 0, count = 0;
+    int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
+    // The 24-bit rows, bottom row first, read once.
+    const std::vector<BYTE> bytes = center::testing::dibBytes(dib);
+    const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(bytes.data());
+    const int w = header->biWidth, h = header->biHeight;
+    const std::size_t stride = dibRowBytes(w, 24);
+    for (int y = 0; y < h; ++y) {
+      const BYTE* row = bytes.data() + header->biSize + stride * static_cast<std::size_t>(h - 1 - y);
+      for (int x = 0; x < w; ++x) {
+        if (row[3 * x] > 96 || row[3 * x + 1] > 96 || row[3 * x + 2] > 96) continue;
+        sumX += x;
+        sumY += y;
+        ++count;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+    ASSERT_GT(count, 50) << c.angle;
+    const std::string what = std::to_string(c.angle);
+    EXPECT_EQ(bottom - top > right - left, c.upright) << what << ": " << right - left << " x " << bottom - top;
+    const double dx = static_cast<double>(sumX) / count - (left + right) / 2.0;
+    const double dy = static_cast<double>(sumY) / count - (top + bottom) / 2.0;
+    const double along = c.sx != 0 ? dx * c.sx : dy * c.sy;
+    EXPECT_GT(along, 5) << what << ": the ink's middle " << dx << ", " << dy << " from the middle";
   }
 }
 

@@ -423,6 +423,16 @@ TEST_F(QZVTemplateTest, TheLastUsedTemplateIsRemembered) {
   EXPECT_EQ(CQZVTemplate::GetLastUsedTemplate(), CString("Two photos on Letter"));
 }
 
+// A plain user opens the machine's keys for reading only: the last template
+// is still read, and an update of it does not take.
+TEST_F(QZVTemplateTest, APlainUserReadsTheLastUsedTemplate) {
+  CQZVTemplate::UpdateLastUsedTemplate("Four photos");
+  platform::setRootSetting("administrator", "0");
+  EXPECT_EQ(CQZVTemplate::GetLastUsedTemplate(), CString("Four photos"));
+  CQZVTemplate::UpdateLastUsedTemplate("Two photos on Letter");
+  EXPECT_EQ(CQZVTemplate::GetLastUsedTemplate(), CString("Four photos"));
+}
+
 TEST_F(QZVTemplateTest, ANameInlineIsTheFieldAndAMissingNameLibraryIsReported) {
   platform::setRootSetting("messagebox", "ok");
   TemplateGuard t{newTemplate(100, 100, 0, "Four photos")};
