@@ -73,9 +73,24 @@ BOOL CXKUTroubleshootingPage::OnInitDialog() {
 
 void CXKUTroubleshootingPage::PreparePage() {
   RefreshStatus();
-  for (CGUIHelpLink* link : {&m_Help6054, &m_Help6055, &m_Help6056, &m_Help6057, &m_Help6058}) {
-    link->Initialize(8044, 8043, 8043, kGreen, kWhite);
-    link->SetTextStart(40, 0);
+  // The edition names its problems: an all-in-one's copying and scanning,
+  // banner paper where it prints banners.
+  const bool allInOne = Option("IDO_AIO_FAMILY", 1);
+  const struct {
+    CGUIHelpLink& link;
+    UINT text;
+    UINT normal, lit;
+  } helpLinks[] = {
+      {m_Help6054, allInOne ? 40u : 6560u, 6064, 6050},
+      {m_Help6055, 41, 6064, 6050},
+      {m_Help6056, Option("IDO_SUPPORT_BANNERPRINTING", 1) ? 42u : 6377u, 6064, 6050},
+      {m_Help6057, allInOne ? 43u : 6561u, 6064, 6050},
+      {m_Help6058, 44, 8044, 8043},
+  };
+  for (const auto& each : helpLinks) {
+    each.link.Initialize(each.normal, each.lit, each.lit, kGreen, kWhite);
+    each.link.SetTextStart(25, 0);
+    SetText(each.link, each.text);
   }
   PrepareFooter(TheFooter());
   Invalidate();

@@ -150,6 +150,37 @@ TEST_F(TroubleshootingPageTest, TheHeadlineAndLinksFollowEachStatusAndTheLinksOp
   }
 }
 
+// The help links name the problems of the edition: an all-in-one's
+// copying and scanning, the banners of one that prints them.
+TEST_F(TroubleshootingPageTest, TheHelpLinksNameTheEditionsProblems) {
+  const struct {
+    DWORD allInOne;
+    DWORD banners;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {1,
+       0,
+       {"Printing, copying and scanning problems", "Paper problems", "Print quality problems",
+        "Scanning and copying problems", "All help topics"}},
+      {0,
+       1,
+       {"Printing problems", "Paper problems", "Print quality and banner problems", "Printer connection problems",
+        "All help topics"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.allInOne);
+    OptionLibrary options("pnqtjswr.dll",
+                          {number("IDO_AIO_FAMILY", c.allInOne), number("IDO_SUPPORT_BANNERPRINTING", c.banners)});
+    setStatus(1, {});
+    HWND page = open();
+    ASSERT_NE(page, nullptr);
+    std::vector<std::string> texts;
+    for (int id : {6054, 6055, 6056, 6057, 6058}) texts.push_back(ui.text(control(page, id)));
+    EXPECT_EQ(texts, c.texts);
+    host.onHostThread([&] { return host.entry<NoArguments>("XKUTerminateNow")(); });
+  }
+}
+
 // An edition that is no all-in-one: its scanning link opens its own topic;
 // the support link and caption hide by the override option.
 TEST_F(TroubleshootingPageTest, TheEditionChoosesTheFourthTopicAndHidesTheSupportLink) {
