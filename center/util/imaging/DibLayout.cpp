@@ -1,5 +1,7 @@
 #include "center/util/imaging/DibLayout.h"
 
+#include "platform/user/user.h"
+
 bool readDibLayout(const BITMAPINFOHEADER& header, std::size_t blockBytes, DibLayout& layout) {
   if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biSize > 1024) return false;
   if (header.biWidth <= 0 || header.biHeight == 0 || header.biHeight == std::numeric_limits<LONG>::min()) return false;
@@ -29,4 +31,16 @@ bool readDibLayout(const BITMAPINFOHEADER& header, std::size_t blockBytes, DibLa
   layout.bitsOffset = offset;
   layout.imageBytes = image;
   return true;
+}
+
+HBITMAP screenBitmapFromDib(HGLOBAL dib) {
+  if (dib == nullptr) return nullptr;
+  const LockedDib locked(dib);
+  if (!locked.valid()) return nullptr;
+  HDC screen = ::GetDC(nullptr);
+  if (screen == nullptr) return nullptr;
+  HBITMAP bitmap = ::CreateDIBitmap(screen, locked.header(), CBM_INIT, locked.bits(),
+                                    reinterpret_cast<const BITMAPINFO*>(locked.header()), DIB_RGB_COLORS);
+  ::ReleaseDC(nullptr, screen);
+  return bitmap;
 }

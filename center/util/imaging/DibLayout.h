@@ -21,6 +21,11 @@ struct DibLayout {
 // (0: not known) too small for the header, table and rows.
 bool readDibLayout(const BITMAPINFOHEADER& header, std::size_t blockBytes, DibLayout& layout);
 
+// A bitmap compatible with the screen holding the whole of a packed DIB;
+// null for a null DIB or one whose block does not hold what its header
+// promises. The caller deletes it.
+HBITMAP screenBitmapFromDib(HGLOBAL dib);
+
 // A locked packed DIB and where its rows are; nothing when the block does
 // not hold what its header promises.
 class LockedDib {

@@ -63,28 +63,6 @@ void fillWhite(HDC dc, int w, int h) {
 
 bool drew(int rows) { return rows != 0 && rows != GDI_ERROR; }
 
-// A screen bitmap of a packed DIB's full size; the rotation's way back.
-HBITMAP bitmapFromDib(HGLOBAL dib) {
-  const LockedDib locked(dib);
-  if (!locked.valid()) return nullptr;
-  const BITMAPINFOHEADER* header = locked.header();
-  const int w = header->biWidth;
-  const int h = std::abs(header->biHeight);
-  HBITMAP bitmap = screenCompatibleBitmap(w, h);
-  if (bitmap == nullptr) return nullptr;
-  HDC dc = screenCompatibleDC();
-  const HGDIOBJ old = ::SelectObject(dc, bitmap);
-  const bool ok = drew(::StretchDIBits(dc, 0, 0, w, h, 0, 0, w, h, locked.bits(),
-                                       reinterpret_cast<const BITMAPINFO*>(header), DIB_RGB_COLORS, SRCCOPY));
-  ::SelectObject(dc, old);
-  ::DeleteDC(dc);
-  if (!ok) {
-    ::DeleteObject(bitmap);
-    return nullptr;
-  }
-  return bitmap;
-}
-
 }  // namespace
 
 CGUIDIB::CGUIDIB() = default;
@@ -588,7 +566,7 @@ HBITMAP CGUIDIB::RotateBitmap(HBITMAP bmp, float angle, unsigned long) {
       toolkit.RotateImage(image, 270);
     }
   }
-  m_hRotated = bitmapFromDib(static_cast<HGLOBAL>(image));
+  m_hRotated = screenBitmapFromDib(static_cast<HGLOBAL>(image));
   ::GlobalFree(static_cast<HGLOBAL>(image));
   return m_hRotated;
 }

@@ -546,17 +546,7 @@ HGLOBAL CQZVTemplateDIB::CreateTemplateDIB(QZVTemplate* source) {
   return dib;
 }
 
-HBITMAP CQZVTemplateDIB::DIB2DDB(HGLOBAL dib) {
-  if (dib == nullptr) return nullptr;
-  const LockedDib locked(dib);
-  if (!locked.valid()) return nullptr;
-  HDC screen = ::GetDC(nullptr);
-  if (screen == nullptr) return nullptr;
-  HBITMAP bitmap = ::CreateDIBitmap(screen, locked.header(), CBM_INIT, locked.bits(),
-                                    reinterpret_cast<const BITMAPINFO*>(locked.header()), DIB_RGB_COLORS);
-  ::ReleaseDC(nullptr, screen);
-  return bitmap;
-}
+HBITMAP CQZVTemplateDIB::DIB2DDB(HGLOBAL dib) { return screenBitmapFromDib(dib); }
 
 int CQZVTemplateDIB::CreateBMPFile(char* path, BITMAPINFO* dib) {
   if (path == nullptr || dib == nullptr) return 0;
