@@ -7,6 +7,7 @@
 
 #include "center/testing/CenterTesting.h"
 #include "center/testing/TaskDoubles.h"
+#include "center/testing/TaskTest.h"
 #include "platform/commdlg/commdlg.h"
 #include "platform/spooler/spooler.h"
 #include "platform/user/testing/ShownWhileDriven.h"
@@ -24,8 +25,6 @@
 
 namespace {
 
-using center::testing::ScanCoreScript;
-using center::testing::TaskDialogsScript;
 
 // The smallest task: the base's steps, a run that does nothing and a
 // settings step that answers as told.
@@ -40,18 +39,7 @@ class PlainTask : public CAIOBaseTask {
   BOOL translates = TRUE;
 };
 
-class TaskBaseTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    platform::setRootSetting("messagebox", "ok");
-    scan = center::testing::scanCoreScript();
-    dialogs = center::testing::taskDialogsScript();
-    ASSERT_NE(scan, nullptr) << "the scan core's double beside the framework";
-    ASSERT_NE(dialogs, nullptr) << "the task dialogs' double beside the framework";
-  }
-  ScanCoreScript* scan = nullptr;
-  TaskDialogsScript* dialogs = nullptr;
-};
+class TaskBaseTest : public center::testing::TaskTest {};
 
 DWORD centerNumber(const char* name) {
   CRegistry registry;

@@ -115,6 +115,23 @@ BOOL CBaseScanTask::TranslateSettings() {
   return m_bAreaAccepted ? made : FALSE;
 }
 
+BOOL CBaseScanTask::TranslateWithFileList(bool sendFiles, DWORD fileObjects) {
+  const DWORD scanObjects = AIO_CREATE_IMAGE_INFO | AIO_CREATE_SCAN_INFO | AIO_CREATE_SEND_INFO | AIO_CREATE_PROGRESS;
+  BOOL made = CreateScanObjects(sendFiles ? fileObjects : scanObjects);
+  if (made) {
+    if (!sendFiles) {
+      SetScanInfo();
+      SetImageInfo();
+      CBaseScanTask::SetSendInfo();
+    }
+    CAIOFileList* list = new (std::nothrow) CAIOFileList;
+    if (list) SetFileList(list);
+    else made = FALSE;
+    SetAdvancedSettings();
+  }
+  return sendFiles || IsAreaAccepted() ? made : FALSE;
+}
+
 void CBaseScanTask::SetAdvancedSettings() {
   if (!m_pAdvSettings) return;
   if (!m_pScanInfo || !m_pImageInfo || !m_pSendInfo) {

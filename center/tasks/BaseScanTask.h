@@ -30,6 +30,10 @@ class CBaseScanTask : public virtual CAIOBaseTask {
   virtual void SetImageInfo();
   virtual void SetSendInfo();
   BOOL TranslateSettings() override;
+  // The e-mail and fax tasks' translation: the scan's records and settings,
+  // or only `fileObjects` when the task sends files, and the file list of
+  // the pages.
+  BOOL TranslateWithFileList(bool sendFiles, DWORD fileObjects);
 
   void ApplyScanType();
   void SetScanArea();

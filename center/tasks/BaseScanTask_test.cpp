@@ -6,6 +6,7 @@
 
 #include "center/testing/CenterTesting.h"
 #include "center/testing/TaskDoubles.h"
+#include "center/testing/TaskTest.h"
 #include "center/testing/TestScanTask.h"
 #include "platform/files/files.h"
 #include "ui/testing/OptionLibrary.h"
@@ -19,23 +20,11 @@
 
 namespace {
 
-using center::testing::ScanCoreScript;
-using center::testing::TaskDialogsScript;
 using center::testing::TestScanTask;
 
 constexpr AIO_SCAN_AREA kWholeBed{-1, -1, -1, -1, 0};
 
-class ScanTaskTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    platform::setRootSetting("messagebox", "ok");
-    scan = center::testing::scanCoreScript();
-    dialogs = center::testing::taskDialogsScript();
-    ASSERT_TRUE(scan && dialogs);
-  }
-  ScanCoreScript* scan = nullptr;
-  TaskDialogsScript* dialogs = nullptr;
-};
+class ScanTaskTest : public center::testing::TaskTest {};
 
 TEST_F(ScanTaskTest, TheScanUseChoosesTheResolution) {
   const struct {

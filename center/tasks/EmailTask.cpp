@@ -5,7 +5,6 @@
 #include "platform/files/files.h"
 
 #include <cstring>
-#include <new>
 
 namespace {
 
@@ -53,22 +52,7 @@ int CEmailTask::SetTaskParams(CString& files, int resizePercent, const char* pri
 }
 
 BOOL CEmailTask::TranslateSettings() {
-  const bool sendFiles = !GetDestinationName().IsEmpty();
-  BOOL made = CreateScanObjects(sendFiles ? AIO_CREATE_IMAGE_INFO | AIO_CREATE_SEND_INFO
-                                          : AIO_CREATE_IMAGE_INFO | AIO_CREATE_SCAN_INFO | AIO_CREATE_SEND_INFO |
-                                                AIO_CREATE_PROGRESS);
-  if (made) {
-    if (!sendFiles) {
-      SetScanInfo();
-      SetImageInfo();
-      CBaseScanTask::SetSendInfo();
-    }
-    CAIOFileList* list = new (std::nothrow) CAIOFileList;
-    if (list) SetFileList(list);
-    else made = FALSE;
-    SetAdvancedSettings();
-  }
-  return sendFiles || IsAreaAccepted() ? made : FALSE;
+  return TranslateWithFileList(!GetDestinationName().IsEmpty(), AIO_CREATE_IMAGE_INFO | AIO_CREATE_SEND_INFO);
 }
 
 int CEmailTask::DoTask(CAIOReturn* result) {

@@ -8,6 +8,8 @@
 
 #include "center/tasks/AIOTask.h"
 #include "center/testing/TaskDoubles.h"
+#include "center/testing/TaskFiles.h"
+#include "center/testing/TaskTest.h"
 #include "platform/files/files.h"
 
 #include <gtest/gtest.h>
@@ -17,49 +19,18 @@
 
 namespace email_task_test {
 
-using center::testing::ScanCoreScript;
-using center::testing::TaskDialogsScript;
+using center::testing::fileExists;
+using center::testing::temporaryEntries;
+using center::testing::temporaryFolder;
+using center::testing::writeFile;
 
 constexpr AIO_SCAN_AREA kWholeBed{-1, -1, -1, -1, 0};
 
-bool fileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-bool writeFile(const std::string& path, const std::string& bytes) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  const BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  CloseHandle(file);
-  return ok && written == bytes.size();
-}
-
-std::string temporaryFolder() {
-  char folder[MAX_PATH] = {};
-  GetTempPathA(sizeof folder, folder);
-  return folder;
-}
-
-// Every file and folder name in the temporary folder.
-std::vector<std::string> temporaryEntries() {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA found{};
-  HANDLE search = FindFirstFileA((temporaryFolder() + "*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return names;
-  do {
-    const std::string name = found.cFileName;
-    if (name != "." && name != "..") names.push_back(name);
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
-  return names;
-}
-
-class EmailTaskTest : public ::testing::Test {
+class EmailTaskTest : public center::testing::TaskTest {
  protected:
   void SetUp() override {
-    platform::setRootSetting("messagebox", "ok");
-    scan = center::testing::scanCoreScript();
-    dialogs = center::testing::taskDialogsScript();
-    ASSERT_TRUE(scan && dialogs);
+    TaskTest::SetUp();
+    if (HasFatalFailure()) return;
     // The user's own picture of the name the scan once went to.
     ASSERT_TRUE(writeFile(temporaryFolder() + "Image.jpg", "the user's picture"));
     before = temporaryEntries();
@@ -69,8 +40,6 @@ class EmailTaskTest : public ::testing::Test {
     dialogs->attachmentName = name;
     dialogs->rotation = rotation;
   }
-  ScanCoreScript* scan = nullptr;
-  TaskDialogsScript* dialogs = nullptr;
   std::vector<std::string> before;
 };
 

@@ -13,7 +13,6 @@
 #include "ui/util/QzvProduct.h"
 
 #include <cstring>
-#include <new>
 
 namespace {
 
@@ -67,22 +66,8 @@ void FaxTask::ChooseFaxScanUse() {
 }
 
 BOOL FaxTask::TranslateSettings() {
-  BOOL made = CreateScanObjects(m_bSendFiles ? AIO_CREATE_SEND_INFO
-                                             : AIO_CREATE_IMAGE_INFO | AIO_CREATE_SCAN_INFO | AIO_CREATE_SEND_INFO |
-                                                   AIO_CREATE_PROGRESS);
-  if (made) {
-    if (!m_bSendFiles) {
-      ChooseFaxScanUse();
-      SetScanInfo();
-      SetImageInfo();
-      CBaseScanTask::SetSendInfo();
-    }
-    CAIOFileList* list = new (std::nothrow) CAIOFileList;
-    if (list) SetFileList(list);
-    else made = FALSE;
-    SetAdvancedSettings();
-  }
-  return m_bSendFiles || IsAreaAccepted() ? made : FALSE;
+  if (!m_bSendFiles) ChooseFaxScanUse();
+  return TranslateWithFileList(m_bSendFiles != 0, AIO_CREATE_SEND_INFO);
 }
 
 BOOL FaxTask::PrepareFaxSetup() {

@@ -10,6 +10,7 @@
 #include "center/testing/CenterTesting.h"
 #include "center/testing/Pictures.h"
 #include "center/testing/TaskDoubles.h"
+#include "center/testing/TaskTest.h"
 #include "platform/files/files.h"
 #include "platform/testing/TempRoot.h"
 #include "ui/testing/OptionLibrary.h"
@@ -24,8 +25,6 @@
 
 namespace fax_task_test {
 
-using center::testing::ScanCoreScript;
-using center::testing::TaskDialogsScript;
 
 constexpr AIO_SCAN_AREA kWholeBed{-1, -1, -1, -1, 0};
 constexpr const char* kDriver = "Office Fax";
@@ -78,13 +77,11 @@ class HeldProgram {
   BOOL started_ = FALSE;
 };
 
-class FaxTaskTest : public ::testing::Test {
+class FaxTaskTest : public center::testing::TaskTest {
  protected:
   void SetUp() override {
-    platform::setRootSetting("messagebox", "ok");
-    scan = center::testing::scanCoreScript();
-    dialogs = center::testing::taskDialogsScript();
-    ASSERT_TRUE(scan && dialogs);
+    TaskTest::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(center::testing::addPrinter("Office Printer", "Office Laser"));
     ASSERT_TRUE(center::testing::addPrinter(kPrinter, kDriver));
     storeFaxDriver(kDriver);
@@ -96,8 +93,6 @@ class FaxTaskTest : public ::testing::Test {
     CAIOReturn result;
     return handle->DoTask(&result);
   }
-  ScanCoreScript* scan = nullptr;
-  TaskDialogsScript* dialogs = nullptr;
 };
 
 TEST_F(FaxTaskTest, TheScannedPageIsPrintedToTheFaxPrinterInTheJobsColour) {

@@ -8,6 +8,7 @@
 #include "center/tasks/OpenDocMGRTask.h"
 #include "center/testing/Pictures.h"
 #include "center/testing/TaskDoubles.h"
+#include "center/testing/TaskFiles.h"
 #include "platform/files/files.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 namespace launch_app_test {
 
 using center::testing::ScanCoreScript;
+using center::testing::writeFile;
 
 constexpr const char* kImage = "C:\\Pictures\\photo.bmp";
 
@@ -26,13 +28,6 @@ tagVIEWAPPINFO application(const char* program, const char* types) {
   strncpy(record.szAppPath, program, sizeof record.szAppPath - 1);
   strncpy(record.szFileTypes, types, sizeof record.szFileTypes - 1);
   return record;
-}
-
-bool touch(const char* path) {
-  HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  CloseHandle(file);
-  return true;
 }
 
 class LaunchAppTest : public ::testing::Test {
@@ -93,9 +88,9 @@ TEST_F(LaunchAppTest, TextRecognitionAndTheOutputTypeFollowTheApplication) {
 }
 
 TEST_F(LaunchAppTest, ADocumentWhereTheProgramShouldBeOrAFileThatIsNoImageGives12) {
-  ASSERT_TRUE(touch("C:\\Apps\\readme.txt"));
-  ASSERT_TRUE(touch("C:\\Apps\\viewer.exe"));
-  ASSERT_TRUE(touch("C:\\Pictures\\notes.txt"));
+  ASSERT_TRUE(writeFile("C:\\Apps\\readme.txt", ""));
+  ASSERT_TRUE(writeFile("C:\\Apps\\viewer.exe", ""));
+  ASSERT_TRUE(writeFile("C:\\Pictures\\notes.txt", ""));
   tagVIEWAPPINFO document = application("C:\\Apps\\readme.txt", "JPG");
   tagVIEWAPPINFO program = application("C:\\Apps\\viewer.exe", "JPG");
   tagVIEWAPPINFO command = application("viewer", "JPG");  // resolved by the system: let through
@@ -110,7 +105,7 @@ TEST_F(LaunchAppTest, ADocumentWhereTheProgramShouldBeOrAFileThatIsNoImageGives1
 
 TEST_F(LaunchAppTest, TheDocumentManagerOpensTheDocumentOnlyWhenBothAreThere) {
   const char* document = "C:\\Pictures\\scan.pdf";
-  ASSERT_TRUE(touch(document));
+  ASSERT_TRUE(writeFile(document, ""));
   CString path(document);
   {
     CAIOTask handle(AIO_TASK_OPEN_DOC_MGR);
@@ -123,7 +118,7 @@ TEST_F(LaunchAppTest, TheDocumentManagerOpensTheDocumentOnlyWhenBothAreThere) {
   ASSERT_TRUE(CreateDirectoryA("C:\\Program Files", nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
   ASSERT_TRUE(CreateDirectoryA("C:\\Program Files\\Nuvela K470", nullptr));
   ASSERT_TRUE(CreateDirectoryA("C:\\Program Files\\Nuvela K470\\PageManager", nullptr));
-  ASSERT_TRUE(touch(kDocumentManagerPath));
+  ASSERT_TRUE(writeFile(kDocumentManagerPath, ""));
   {
     OpenDocMGRTask task;
     CString missing("C:\\Pictures\\gone.pdf");

@@ -9,41 +9,24 @@
 #include "center/tasks/ScanSessionMgrTask.h"
 #include "center/testing/SaveDialogDriver.h"
 #include "center/testing/TaskDoubles.h"
+#include "center/testing/TaskFiles.h"
+#include "center/testing/TaskTest.h"
 #include "platform/files/files.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace network_scan_to_file_test {
 
+using center::testing::fileExists;
+using center::testing::fileText;
+using center::testing::fileExists;
 using center::testing::SaveDialogSeen;
-using center::testing::ScanCoreScript;
+using center::testing::writeFile;
 
 constexpr AIO_SCAN_AREA kWholeBed{-1, -1, -1, -1, 0};
-
-bool fileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-bool writeFile(const std::string& path, const std::string& bytes) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  const BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  CloseHandle(file);
-  return ok && written == bytes.size();
-}
-
-std::string readFile(const std::string& path) {
-  std::string host;
-  if (platform::toHostPath(path, host) != 0) return "";
-  std::ifstream in(host, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 DEVMON_REQUEST_DATA requestOf(const char* device) {
   DEVMON_REQUEST_DATA request{};
@@ -51,17 +34,13 @@ DEVMON_REQUEST_DATA requestOf(const char* device) {
   return request;
 }
 
-class NetworkScanToFileTest : public ::testing::Test {
+class NetworkScanToFileTest : public center::testing::TaskTest {
  protected:
   void SetUp() override {
-    platform::setRootSetting("messagebox", "ok");
-    scan = center::testing::scanCoreScript();
-    ASSERT_TRUE(scan && center::testing::taskDialogsScript());
-    scan->reset();
-    center::testing::taskDialogsScript()->clear();
+    TaskTest::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(CreateDirectoryA("C:\\Scans", nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
   }
-  ScanCoreScript* scan = nullptr;
 };
 
 TEST_F(NetworkScanToFileTest, TheScanGoesToATemporaryFileOfTheFeedersType) {
@@ -85,7 +64,7 @@ TEST_F(NetworkScanToFileTest, AJpegToAJpgIsMovedEvenOverAFileTheUserAgreedToRepl
   CAIOReturn result;
   EXPECT_EQ(task.ProcessTempFile(temporary, "C:\\Scans\\old.jpg", &result), AIO_TASK_SUCCESS);
   EXPECT_FALSE(fileExists(std::string(temporary)));
-  EXPECT_EQ(readFile("C:\\Scans\\old.jpg"), "scanned page");
+  EXPECT_EQ(fileText("C:\\Scans\\old.jpg"), "scanned page");
   EXPECT_TRUE(scan->sends.empty());
 }
 

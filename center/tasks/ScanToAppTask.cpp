@@ -28,22 +28,15 @@ int ScanToAppTask::SetTaskParams(int intent, int use, tagVIEWAPPINFO* applicatio
 }
 
 BOOL ScanToAppTask::TranslateSettings() {
-  const BOOL made =
-      CreateScanObjects(AIO_CREATE_IMAGE_INFO | AIO_CREATE_SCAN_INFO | AIO_CREATE_SEND_INFO | AIO_CREATE_PROGRESS);
-  if (made) {
-    SetScanInfo();
-    SetImageInfo();
-    SetSendInfo();
-    if (m_pAdvSettings) {
-      SetAdvancedSettings();
-      // The application's kind wins over the record's recognition flag.
-      const int text = CAppUtil::DoesAppSupportText(m_pAppInfo);
-      const int image = CAppUtil::DoesAppSupportImage(m_pAppInfo);
-      if (!text) m_pSendInfo->SetDoOCR(FALSE);
-      else if (!image) m_pSendInfo->SetDoOCR(TRUE);
-    }
+  const BOOL made = CBaseScanTask::TranslateSettings();
+  if (made && m_pAdvSettings) {
+    // The application's kind wins over the record's recognition flag.
+    const int text = CAppUtil::DoesAppSupportText(m_pAppInfo);
+    const int image = CAppUtil::DoesAppSupportImage(m_pAppInfo);
+    if (!text) m_pSendInfo->SetDoOCR(FALSE);
+    else if (!image) m_pSendInfo->SetDoOCR(TRUE);
   }
-  return IsAreaAccepted() ? made : FALSE;
+  return made;
 }
 
 void ScanToAppTask::SetSendInfo() {

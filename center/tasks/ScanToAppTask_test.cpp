@@ -7,6 +7,8 @@
 #include "center/tasks/ScanToAppTask.h"
 
 #include "center/testing/TaskDoubles.h"
+#include "center/testing/TaskFiles.h"
+#include "center/testing/TaskTest.h"
 #include "platform/files/files.h"
 
 #include <gtest/gtest.h>
@@ -16,12 +18,9 @@
 
 namespace scan_to_app_test {
 
-using center::testing::ScanCoreScript;
-using center::testing::TaskDialogsScript;
+using center::testing::fileExists;
 
 constexpr AIO_SCAN_AREA kWholeBed{-1, -1, -1, -1, 0};
-
-bool fileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 tagVIEWAPPINFO application(const char* program, const char* types) {
   tagVIEWAPPINFO record{};
@@ -31,17 +30,8 @@ tagVIEWAPPINFO application(const char* program, const char* types) {
   return record;
 }
 
-class ScanToAppTest : public ::testing::Test {
+class ScanToAppTest : public center::testing::TaskTest {
  protected:
-  void SetUp() override {
-    platform::setRootSetting("messagebox", "ok");
-    scan = center::testing::scanCoreScript();
-    dialogs = center::testing::taskDialogsScript();
-    ASSERT_TRUE(scan && dialogs);
-    scan->reset();
-    dialogs->clear();
-    dialogs->answers.clear();
-  }
   int run(int intent, tagVIEWAPPINFO* app, int promptMode = 1, AdvancedScanSettings* advanced = nullptr) {
     ScanToAppTask task;
     task.SetTaskParams(intent, 1, app, kWholeBed, "USB001", promptMode);
@@ -49,8 +39,6 @@ class ScanToAppTest : public ::testing::Test {
     CAIOReturn result;
     return task.DoTask(&result);
   }
-  ScanCoreScript* scan = nullptr;
-  TaskDialogsScript* dialogs = nullptr;
 };
 
 TEST_F(ScanToAppTest, WithoutAnApplicationThePageGoesToTheClipboard) {

@@ -8,6 +8,8 @@
 #include "center/tasks/AIOTask.h"
 #include "center/testing/SaveDialogDriver.h"
 #include "center/testing/TaskDoubles.h"
+#include "center/testing/TaskFiles.h"
+#include "center/testing/TaskTest.h"
 #include "platform/files/files.h"
 
 #include <gtest/gtest.h>
@@ -17,13 +19,10 @@
 
 namespace scan_to_file_test {
 
+using center::testing::fileExists;
 using center::testing::SaveDialogSeen;
-using center::testing::ScanCoreScript;
-using center::testing::TaskDialogsScript;
 
 constexpr AIO_SCAN_AREA kWholeBed{-1, -1, -1, -1, 0};
-
-bool fileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // The file types of a filter as the dialog lists them.
 std::vector<std::string> typesOf(const char* filter) {
@@ -40,20 +39,13 @@ std::vector<std::string> typesOf(const char* filter) {
   return types;
 }
 
-class ScanToFileTest : public ::testing::Test {
+class ScanToFileTest : public center::testing::TaskTest {
  protected:
   void SetUp() override {
-    platform::setRootSetting("messagebox", "ok");
-    scan = center::testing::scanCoreScript();
-    dialogs = center::testing::taskDialogsScript();
-    ASSERT_TRUE(scan && dialogs);
-    scan->reset();
-    dialogs->clear();
-    dialogs->answers.clear();
+    TaskTest::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(CreateDirectoryA("C:\\Scans", nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
   }
-  ScanCoreScript* scan = nullptr;
-  TaskDialogsScript* dialogs = nullptr;
 };
 
 TEST_F(ScanToFileTest, TheChooserOffersTheTypesThatFitTheScan) {

@@ -8,6 +8,7 @@
 #include "center/testing/CenterTesting.h"
 #include "center/testing/Pictures.h"
 #include "center/testing/TaskDoubles.h"
+#include "center/testing/TaskFiles.h"
 #include "platform/files/files.h"
 #include "platform/spooler/spooler.h"
 #include "scan/testing/ScanRig.h"
@@ -24,27 +25,13 @@
 
 namespace fax_e2e {
 
+using center::testing::temporaryEntries;
 using scan::testing::Road;
 using scan::testing::ScanRig;
 
 constexpr const char* kDriver = "Office Fax";
 constexpr const char* kPrinter = "Office Fax Printer";
 constexpr AIO_SCAN_AREA kWindow{1.0f, 2.5f, 4.0f, 3.0f, 0};
-
-std::vector<std::string> temporaryEntries() {
-  char folder[MAX_PATH] = {};
-  GetTempPathA(sizeof folder, folder);
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA found{};
-  HANDLE search = FindFirstFileA((std::string(folder) + "*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return names;
-  do {
-    const std::string name = found.cFileName;
-    if (name != "." && name != "..") names.push_back(name);
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
-  return names;
-}
 
 // The jobs waiting at a printer.
 DWORD jobsAt(const char* printer) {

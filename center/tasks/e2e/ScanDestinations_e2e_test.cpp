@@ -10,13 +10,14 @@
 #include "center/tasks/OpenDocMGRTask.h"
 #include "center/tasks/ScanToAppTask.h"
 
+#include "center/testing/FilePictures.h"
 #include "center/testing/Pictures.h"
 #include "center/testing/TaskDoubles.h"
+#include "center/testing/TaskFiles.h"
 #include "platform/files/files.h"
 #include "platform/gdi/gdi.h"
 #include "platform/mapi/mapi.h"
 #include "scan/director/DataDirector.h"
-#include "scan/director/PackedDib.h"
 #include "scan/director/testing/Outbox.h"
 #include "scan/testing/ScanRig.h"
 
@@ -32,6 +33,9 @@
 
 namespace scan_destinations_e2e {
 
+using center::testing::fileText;
+using center::testing::pictureOfBytes;
+using center::testing::temporaryEntries;
 using scan::testing::attachmentsOf;
 using scan::testing::Picture;
 using scan::testing::Road;
@@ -62,24 +66,6 @@ std::vector<std::vector<std::string>> applicationRuns() {
   return runs;
 }
 
-std::string fileText(const std::string& windowsPath) {
-  std::string host;
-  if (platform::toHostPath(windowsPath, host) != 0) return "";
-  std::ifstream in(host, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-std::string pictureOf(const std::string& bytes, Picture& picture) {
-  platform::DibImage image;
-  if (platform::decodeImage(bytes.data(), bytes.size(), &image) != 0) return "undecodable";
-  HGLOBAL block = scan::makePackedDib(image);
-  const std::string read = scan::testing::readDib(block, picture);
-  GlobalFree(block);
-  return read;
-}
-
 void expectTheGlass(const Picture& picture) {
   EXPECT_EQ(picture.width, 600);
   EXPECT_EQ(picture.height, 450);
@@ -88,21 +74,6 @@ void expectTheGlass(const Picture& picture) {
                                                                kWindow.width, kWindow.height, 150, 150, SC_COLOR_RGB));
   EXPECT_LT(difference.mean, 6.0);
   EXPECT_LT(difference.farShare, 0.03);
-}
-
-std::vector<std::string> temporaryEntries() {
-  char folder[MAX_PATH] = {};
-  GetTempPathA(sizeof folder, folder);
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA found{};
-  HANDLE search = FindFirstFileA((std::string(folder) + "*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return names;
-  do {
-    const std::string name = found.cFileName;
-    if (name != "." && name != "..") names.push_back(name);
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
-  return names;
 }
 
 class ScanDestinationsTest : public ::testing::Test {
@@ -117,6 +88,14 @@ class ScanDestinationsTest : public ::testing::Test {
     char temporary[MAX_PATH] = {};
     ASSERT_GT(GetTempPathA(sizeof temporary, temporary), 0u);
     before = temporaryEntries();
+  }
+  // The picture of the one attachment of the one message in the outbox.
+  static void readTheAttachment(Picture& picture) {
+    const std::vector<platform::mapi::SentMessage> outbox = platform::mapi::outbox();
+    ASSERT_EQ(outbox.size(), 1u);
+    const std::map<std::string, std::string> attachments = attachmentsOf(outbox[0].hostPath);
+    ASSERT_EQ(attachments.size(), 1u);
+    ASSERT_EQ(pictureOfBytes(attachments.begin()->second, picture), "");
   }
   void attachAs(const char* name) {
     std::lock_guard<std::mutex> hold(dialogs->lock);
@@ -133,9 +112,7 @@ TEST_F(ScanDestinationsTest, ThePhotoEditorStartsWithItsSwitchAndAFileOfTheGlass
                                         platform::programFolder() + "/scan_director_application_double"));
   HANDLE runs = CreateSemaphoreA(nullptr, 0, 100, "ScanApplicationRuns");
   ASSERT_NE(runs, nullptr);
-  tagVIEWAPPINFO editor{};
-  strncpy(editor.szAppPath, kEditor, sizeof editor.szAppPath - 1);
-  strncpy(editor.szFileTypes, "JPG,BMP", sizeof editor.szFileTypes - 1);
+  tagVIEWAPPINFO editor = application(kEditor, "JPG,BMP");
   {
     ScanToAppTask task;
     task.SetTaskParams(AIO_SCAN_COLOR_PHOTO, 1, &editor, kWindow, rig.deviceName().c_str(), AIO_PROMPT_SINGLE_PAGE);
@@ -144,19 +121,16 @@ TEST_F(ScanDestinationsTest, ThePhotoEditorStartsWithItsSwitchAndAFileOfTheGlass
   }
   ASSERT_EQ(WaitForSingleObject(runs, 20000), WAIT_OBJECT_0);
   CloseHandle(runs);
-  std::ifstream log(platform::rootPath() + "/application-runs.log");
-  std::string line;
-  std::getline(log, line);
-  std::vector<std::string> words;
-  std::stringstream split(line);
-  for (std::string word; std::getline(split, word, '\t');) words.push_back(word);
+  const auto started = applicationRuns();
+  ASSERT_EQ(started.size(), 1u);
+  const std::vector<std::string>& words = started[0];
   // The program, its switch, the file (and the file's size as the program found it).
-  ASSERT_EQ(words.size(), 4u) << line;
+  ASSERT_EQ(words.size(), 4u);
   EXPECT_EQ(words[0], kEditor);
   EXPECT_EQ(words[1], "-s");
   EXPECT_EQ(words[2].substr(words[2].size() - 4), ".jpg");
   Picture picture;
-  ASSERT_EQ(pictureOf(fileText(words[2]), picture), "");
+  ASSERT_EQ(pictureOfBytes(fileText(words[2]), picture), "");
   expectTheGlass(picture);
 }
 
@@ -168,12 +142,8 @@ TEST_F(ScanDestinationsTest, AnEmailOfAPhotoCarriesTheGlassAndLeavesNothingBehin
     CAIOReturn result;
     ASSERT_EQ(task.DoTask(&result), AIO_TASK_SUCCESS);
   }
-  const std::vector<platform::mapi::SentMessage> outbox = platform::mapi::outbox();
-  ASSERT_EQ(outbox.size(), 1u);
-  const std::map<std::string, std::string> attachments = attachmentsOf(outbox[0].hostPath);
-  ASSERT_EQ(attachments.size(), 1u);
   Picture picture;
-  ASSERT_EQ(pictureOf(attachments.begin()->second, picture), "");
+  ASSERT_NO_FATAL_FAILURE(readTheAttachment(picture));
   expectTheGlass(picture);
   EXPECT_EQ(temporaryEntries(), before);
 }
@@ -190,12 +160,8 @@ TEST_F(ScanDestinationsTest, FilesSentAtHalfSizeArriveAtHalfSize) {
     CAIOReturn result;
     ASSERT_EQ(task.DoTask(&result), AIO_TASK_SUCCESS);
   }
-  const std::vector<platform::mapi::SentMessage> outbox = platform::mapi::outbox();
-  ASSERT_EQ(outbox.size(), 1u);
-  const std::map<std::string, std::string> attachments = attachmentsOf(outbox[0].hostPath);
-  ASSERT_EQ(attachments.size(), 1u);
   Picture picture;
-  ASSERT_EQ(pictureOf(attachments.begin()->second, picture), "");
+  ASSERT_NO_FATAL_FAILURE(readTheAttachment(picture));
   EXPECT_EQ(picture.width, 100);
   EXPECT_EQ(picture.height, 60);
   EXPECT_NE(GetFileAttributesA("C:\\Pictures\\photo.bmp"), INVALID_FILE_ATTRIBUTES);  // the user's file stays

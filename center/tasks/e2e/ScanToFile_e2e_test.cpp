@@ -7,78 +7,41 @@
 // mid-scan leaves no file, no temporary file, and never success.
 #include "center/tasks/ScanToFileTask.h"
 
+#include "center/testing/FilePictures.h"
 #include "center/testing/SaveDialogDriver.h"
 #include "center/testing/TaskDoubles.h"
+#include "center/testing/TaskFiles.h"
 #include "platform/files/files.h"
 #include "platform/gdi/gdi.h"
-#include "scan/director/PackedDib.h"
 #include "scan/testing/ScanRig.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace scan_to_file_e2e {
 
+using center::testing::fileExists;
+using center::testing::filesLike;
+using center::testing::fileText;
+using center::testing::readPicture;
 using center::testing::SaveDialogSeen;
+using center::testing::temporaryEntries;
 using scan::testing::Picture;
 using scan::testing::Road;
 using scan::testing::ScanRig;
 
 constexpr AIO_SCAN_AREA kWindow{1.0f, 2.5f, 4.0f, 3.0f, 0};
 
-bool fileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-std::string fileText(const std::string& windowsPath) {
-  std::string host;
-  if (platform::toHostPath(windowsPath, host) != 0) return "";
-  std::ifstream in(host, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-std::string readPicture(const std::string& windowsPath, Picture& picture) {
-  std::string host;
-  if (platform::toHostPath(windowsPath, host) != 0) return "no host path";
-  platform::DibImage image;
-  std::string message;
-  if (platform::readImageFile(host, &image, &message) != 0) return "unreadable: " + message;
-  HGLOBAL block = scan::makePackedDib(image);
-  const std::string read = scan::testing::readDib(block, picture);
-  GlobalFree(block);
-  return read;
-}
-
 int imagePages(const std::string& windowsPath) {
   const std::string bytes = fileText(windowsPath);
   int pages = -1;
   if (platform::countImagePages(bytes.data(), bytes.size(), &pages) != 0) return -1;
   return pages;
-}
-
-// The names of the files in a folder (pattern as FindFirstFileA takes it).
-std::vector<std::string> filesLike(const std::string& pattern) {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA found{};
-  HANDLE search = FindFirstFileA(pattern.c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return names;
-  do {
-    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
-  return names;
-}
-
-std::vector<std::string> temporaryFiles() {
-  char folder[MAX_PATH] = {};
-  GetTempPathA(sizeof folder, folder);
-  return filesLike(std::string(folder) + "*");
 }
 
 std::string lowered(std::string text) {
@@ -94,7 +57,7 @@ class ScanToFileRoadTest : public ::testing::Test {
     ASSERT_TRUE(CreateDirectoryA("C:\\Scans", nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
     dialogs = center::testing::taskDialogsScript();
     ASSERT_NE(dialogs, nullptr);
-    temporaryBefore = temporaryFiles();
+    temporaryBefore = temporaryEntries();
   }
   // Runs the task with the save dialog answered with `name`.
   int run(ScanToFileTask& task, const std::string& name, CAIOReturn& result) {
@@ -124,7 +87,7 @@ TEST_F(ScanToFileRoadTest, AJpegFileHoldsTheGlassUnderTheWindow) {
   EXPECT_LT(difference.mean, 6.0);
   EXPECT_LT(difference.farShare, 0.03);
   EXPECT_EQ(filesLike("C:\\Scans\\*"), std::vector<std::string>{"glass.jpg"});
-  EXPECT_EQ(temporaryFiles(), temporaryBefore);
+  EXPECT_EQ(temporaryEntries(), temporaryBefore);
 }
 
 TEST_F(ScanToFileRoadTest, ThreePagesBecomeOneTiffAndTwoPagesOnePdf) {
@@ -152,7 +115,7 @@ TEST_F(ScanToFileRoadTest, ThreePagesBecomeOneTiffAndTwoPagesOnePdf) {
   EXPECT_EQ(scans[4].xMils, 1000);
   EXPECT_EQ(scans[4].widthMils, 4000);
   EXPECT_EQ(filesLike("C:\\Scans\\*").size(), 2u);
-  EXPECT_EQ(temporaryFiles(), temporaryBefore);  // the collecting TIFFs are gone
+  EXPECT_EQ(temporaryEntries(), temporaryBefore);  // the collecting TIFFs are gone
 }
 
 TEST_F(ScanToFileRoadTest, ATextPageToATextFileHoldsItsWords) {
@@ -206,7 +169,7 @@ TEST_F(ScanToFileRoadTest, AFileThatIsThereIsReplacedOnlyWhenThePersonAgrees) {
       EXPECT_EQ(fileText("C:\\Scans\\glass.jpg"), old);
     }
     EXPECT_EQ(filesLike("C:\\Scans\\*"), std::vector<std::string>{"glass.jpg"});
-    EXPECT_EQ(temporaryFiles(), temporaryBefore);
+    EXPECT_EQ(temporaryEntries(), temporaryBefore);
   }
 }
 
@@ -221,7 +184,7 @@ TEST_F(ScanToFileRoadTest, ADeviceLostMidScanLeavesNoFileNoTemporaryFileAndNever
   EXPECT_STREQ(result.GetFilePath(), "");
   EXPECT_FALSE(fileExists("C:\\Scans\\lost.pdf"));
   EXPECT_TRUE(filesLike("C:\\Scans\\*").empty());
-  EXPECT_EQ(temporaryFiles(), temporaryBefore);
+  EXPECT_EQ(temporaryEntries(), temporaryBefore);
 }
 
 }  // namespace scan_to_file_e2e

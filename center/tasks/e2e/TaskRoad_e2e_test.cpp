@@ -4,12 +4,13 @@
 // doubles stand in for the programs outside. A page of the glass becomes
 // a file; a busy device is told and the run fails; a device lost mid-scan
 // or a cancel from the job-status window leaves no file and never success.
+#include "center/testing/FilePictures.h"
 #include "center/testing/TaskDoubles.h"
+#include "center/testing/TaskFiles.h"
 #include "center/testing/TestScanTask.h"
 #include "platform/files/files.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
-#include "scan/director/PackedDib.h"
 #include "scan/testing/ScanRig.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,9 @@
 
 namespace {
 
+using center::testing::fileExists;
+using center::testing::filesLike;
+using center::testing::readPicture;
 using center::testing::TestScanTask;
 using scan::testing::Picture;
 using scan::testing::Road;
@@ -29,33 +33,6 @@ using scan::testing::ScanRig;
 constexpr const char* kFolder = "C:\\Scans";
 constexpr const char* kPage = "C:\\Scans\\page.png";
 constexpr AIO_SCAN_AREA kWindow{1.0f, 2.5f, 4.0f, 3.0f, 0};
-
-bool fileExists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
-
-std::string readPicture(const std::string& windowsPath, Picture& picture) {
-  std::string host;
-  if (platform::toHostPath(windowsPath, host) != 0) return "no host path";
-  platform::DibImage image;
-  std::string message;
-  if (platform::readImageFile(host, &image, &message) != 0) return "unreadable: " + message;
-  HGLOBAL block = scan::makePackedDib(image);
-  const std::string read = scan::testing::readDib(block, picture);
-  GlobalFree(block);
-  return read;
-}
-
-// The files left in the folder.
-int filesIn(const char* folder) {
-  WIN32_FIND_DATAA found{};
-  HANDLE search = FindFirstFileA((std::string(folder) + "\\*").c_str(), &found);
-  int files = 0;
-  if (search == INVALID_HANDLE_VALUE) return 0;
-  do {
-    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++files;
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
-  return files;
-}
 
 class TaskRoadTest : public ::testing::Test {
  protected:
@@ -163,7 +140,7 @@ TEST_F(TaskRoadTest, ADeviceLostMidScanLeavesNoFileAndNeverSucceeds) {
   EXPECT_EQ(result.GetHResult(), SC_ERROR_DEVICE_LOST);
   EXPECT_EQ(std::string(result.GetFilePath()), "");
   EXPECT_FALSE(fileExists(kPage));
-  EXPECT_EQ(filesIn(kFolder), 0);
+  EXPECT_TRUE(filesLike(std::string(kFolder) + "\\*").empty());
 }
 
 TEST_F(TaskRoadTest, ACancelFromTheJobStatusWindowStopsTheScanAndLeavesNoFile) {
@@ -178,7 +155,7 @@ TEST_F(TaskRoadTest, ACancelFromTheJobStatusWindowStopsTheScanAndLeavesNoFile) {
   EXPECT_NE(run(AIO_SCAN_AREA{0, 0, 8.5f, 11.7f, 0}, 1, result), AIO_TASK_SUCCESS);
   EXPECT_EQ(result.GetHResult(), SC_ERROR_CANCELLED);
   EXPECT_FALSE(fileExists(kPage));
-  EXPECT_EQ(filesIn(kFolder), 0);
+  EXPECT_TRUE(filesLike(std::string(kFolder) + "\\*").empty());
   EXPECT_TRUE(hostRecorded("asked to cancel"));
   // The scanner was given back.
   EXPECT_EQ(rig.device().count("scanLocks"), rig.device().count("scanUnlocks"));
