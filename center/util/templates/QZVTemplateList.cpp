@@ -2,8 +2,10 @@
 
 #include "platform/files/files.h"
 #include "platform/user/user.h"
+#include "ui/util/CSpy.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -16,6 +18,12 @@ namespace {
 constexpr const char* kReportTemplates = "pnqtrpt.gdf";
 constexpr int kIconSize = 64;
 constexpr int kIconImageSize = kIconSize + 2;
+
+// A page without a width or a height, as a damaged file may hold, has
+// neither an icon nor a picture.
+bool hasPageSize(const QZVTemplate& t) {
+  return std::isfinite(t.fTemplateCx) && std::isfinite(t.fTemplateCy) && t.fTemplateCx > 0 && t.fTemplateCy > 0;
+}
 
 }  // namespace
 
@@ -107,6 +115,15 @@ int CQZVTemplateList::GenerateCurrentTemplateList(unsigned long paper, unsigned 
     } else {
       take = static_cast<unsigned long>(t->iPaperSize) == paper &&
              (kind == 0 || kind == 1 || t->dwTemplateType == kind);
+    }
+    // Left out, so that it neither stops the icons of the others nor
+    // offers a page that cannot be printed.
+    if (take && !hasPageSize(*t)) {
+      CString text;
+      text.Format("CQZVTemplateList: template %lu has no page size and is left out",
+                  static_cast<unsigned long>(t->dwTemplateID));
+      CSpy().OutputData(text);
+      take = false;
     }
     if (take) m_currentTemplates.AddTail(t);
   }

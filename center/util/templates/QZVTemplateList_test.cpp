@@ -6,12 +6,16 @@
 #include "platform/files/files.h"
 #include "platform/gdi/gdi.h"
 #include "platform/modules/modules.h"
+#include "platform/registry/registry.h"
 #include "platform/user/user.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -116,6 +120,44 @@ TEST_F(QZVTemplateListTest, AListFiltersAgainWithoutReloadingAndReloadsOnlyAfter
   writeTemplates("C:\\T\\c.sdf", {{kLetter, 2, "Late"}});
   EXPECT_EQ(list.GenerateCurrentTemplateList(kLetter, 2, 0, m_folder), 2);
   EXPECT_EQ(names(list), (std::vector<std::string>{"A letter", "One large and two small photos"}));
+}
+
+// Templates of no page size from a damaged file, listed first: each is
+// left out with a line in the debug log, and the others get their icons.
+TEST_F(QZVTemplateListTest, ATemplateWithoutPageSizeIsLeftOutAndTheOthersGetTheirIcons) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\CORVEXA", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                            nullptr),
+            ERROR_SUCCESS);
+  const DWORD toFile = 1;
+  RegSetValueExA(key, "GUILOG", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&toFile), sizeof toFile);
+  RegCloseKey(key);
+  platform::setRootSetting("messagebox", "ok");
+  const struct {
+    float w, h;
+  } sizes[] = {{0, 0}, {0, 150}, {100, -1}, {std::nanf(""), 150}};
+  CQZVTemplate records;
+  for (std::size_t i = 0; i < std::size(sizes); ++i) {
+    TemplateGuard t{newTemplate(sizes[i].w, sizes[i].h, 1, "Damaged")};
+    t.t->iPaperSize = kLetter;
+    t.t->dwTemplateType = 2;
+    t.t->dwTemplateID = 900 + static_cast<DWORD>(i);
+    ASSERT_EQ(records.WriteQZVTemplate(t.t, path("C:\\T\\0.sdf"), i == 0 ? 1 : 0), 1);
+  }
+  CQZVTemplateList list;
+  EXPECT_EQ(list.GenerateCurrentTemplateList(kLetter, 1, 0, m_folder), 3);
+  EXPECT_EQ(list.GetNumTemplates(), 8) << "the full list keeps what the files hold";
+  EXPECT_EQ(names(list), (std::vector<std::string>{"A letter", "A caption", "One large and two small photos"}));
+  EXPECT_EQ(list.GetTemplateIconImageList()->GetImageCount(), 3);
+  const std::vector<char> bytes = fileBytes("C:\\pnqtgui.log");
+  const std::string log(bytes.begin(), bytes.end());
+  for (std::size_t i = 0; i < std::size(sizes); ++i) {
+    EXPECT_NE(log.find("template " + std::to_string(900 + i) + " has no page size and is left out"), std::string::npos)
+        << log;
+  }
+  std::ifstream boxes(platform::rootPath() + "/user/messageboxes.log");
+  const std::string shown((std::istreambuf_iterator<char>(boxes)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(shown.find("Icon creation failed"), std::string::npos) << shown;
 }
 
 TEST_F(QZVTemplateListTest, AnItemTypeTakesTheTemplatesWhoseLastFrameIsOfThatType) {
