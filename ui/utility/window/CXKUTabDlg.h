@@ -318,7 +318,7 @@ class CXKUTabDlg : public CDialog {
     child->Track(slot);
     child->CreateModeless();
   }
-  int InstallFromInkPage();
+  int InstallFromInkPage(bool& returnAtOnce);
   int OrderInk(int topic);
 
   // The host's alert bytes, copied: the host's buffer may be gone by the

@@ -285,11 +285,14 @@ int CXKUTabDlg::OnUpdate(int topic, STATUSINFO* status) {
   return 1;
 }
 
-int CXKUTabDlg::InstallFromInkPage() {
+int CXKUTabDlg::InstallFromInkPage(bool& returnAtOnce) {
   if (!EnsurePrinterReady()) return 1;
   SelectPage(3, false);
   const DWORD style = m_InkInfo.InkStyle;
+  // Ink tanks install through the page's own command; the update goes on.
+  if (style == 1 && m_pTabSheet) m_pTabSheet->PressInkPageButton(6074);
   if (style != 2 && style != 3) return 1;
+  returnAtOnce = true;
   if (Live(m_pCartWizard)) return 0;
   if (g_XkuProduct.CompareSetting("IDO_PRINTER_CART_INSTALL_ONLY", static_cast<DWORD>(0)))
     DoCallback(CBOpenSession, nullptr, 0, 0);
@@ -375,8 +378,7 @@ int CXKUTabDlg::CarryOutTopic(int topic, bool& returnAtOnce) {
       return 1;
     case 216:
     case 221:
-      returnAtOnce = true;
-      return InstallFromInkPage();
+      return InstallFromInkPage(returnAtOnce);
     case 218:
       returnAtOnce = true;
       ShowPrinterHelp();
