@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,6 +30,35 @@ COLORREF pixelOf(HBITMAP bitmap, int x, int y) {
   SelectObject(dc, old);
   DeleteDC(dc);
   return colour;
+}
+
+// The box around the photo's pixels on the drawn page (neither the paper's
+// white nor the grey around the paper).
+RECT photoBox(HBITMAP page) {
+  BITMAP size{};
+  GetObjectA(page, sizeof size, &size);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = size.bmWidth;
+  info.bmiHeader.biHeight = -size.bmHeight;  // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  std::vector<DWORD> pixels(static_cast<std::size_t>(size.bmWidth) * size.bmHeight);
+  HDC dc = CreateCompatibleDC(nullptr);
+  GetDIBits(dc, page, 0, size.bmHeight, pixels.data(), &info, DIB_RGB_COLORS);
+  DeleteDC(dc);
+  RECT box{size.bmWidth, size.bmHeight, -1, -1};
+  for (int y = 0; y < size.bmHeight; ++y)
+    for (int x = 0; x < size.bmWidth; ++x) {
+      const DWORD colour = pixels[static_cast<std::size_t>(y) * size.bmWidth + x] & 0xFFFFFF;
+      if (colour == 0xFFFFFF || colour == 0xC2C2C2) continue;  // paper, and the grey around it
+      box.left = std::min<LONG>(box.left, x);
+      box.top = std::min<LONG>(box.top, y);
+      box.right = std::max<LONG>(box.right, x + 1);
+      box.bottom = std::max<LONG>(box.bottom, y + 1);
+    }
+  return box;
 }
 
 class PrintPreviewTest : public ::testing::Test {
@@ -113,6 +144,57 @@ TEST_F(PrintPreviewTest, WithoutADevmodeThePreviewFailsWithMinusOne) {
   EXPECT_EQ(preview(task, 2, 0, nullptr, result), AIO_TASK_FAILURE);
   EXPECT_EQ(result.GetHResult(), -1);
   EXPECT_EQ(result.GetHBmp(), nullptr);
+}
+
+// The photo of 4 x 3 inches on the page (20 pixels an inch): a quarter
+// turn draws it on turned paper, 3 x 4; a rotation outside 0 to 360 draws
+// it as it is. Fit to a box of 4 x 4 inches keeps the whole photo, 4 x 3;
+// the clipping kind fills the box.
+TEST_F(PrintPreviewTest, TheRotationTurnsThePaperAndTheClippingKindFillsTheBox) {
+  const struct {
+    const char* what;
+    int kind, rotation;
+    float outputWidth, outputHeight;
+    int width, height;  // of the photo on the page, pixels
+  } cases[] = {{"a quarter turn", AIO_LAYOUT_PERCENTAGE, 90, 0, 0, 60, 80},
+               {"400 degrees", AIO_LAYOUT_PERCENTAGE, 400, 0, 0, 80, 60},
+               {"no turn", AIO_LAYOUT_PERCENTAGE, 0, 0, 0, 80, 60},
+               {"fit to 4 x 4", AIO_LAYOUT_FIT_TO_SIZE, 0, 4, 4, 80, 60},
+               {"clipped to 4 x 4", AIO_LAYOUT_FIT_TO_SIZE_CLIP, 0, 4, 4, 80, 80}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    POINT point{0, 0};
+    RECT rect{0, 0, 0, 0};
+    CAIOReturn result;
+    PrintPreviewTask task;
+    task.SetTaskParams(center::testing::makePhotoDib(300, 225, 75), CWnd::FromHandle(window), 2, 0, kNoArea, kNoArea,
+                       c.kind, 2, 100, c.outputWidth, c.outputHeight, 8.5f, 11, c.rotation, 0, 0, 0, 0, 0, 1,
+                       reinterpret_cast<DEVMODEA*>(&devmode), 0, 0, &point, &rect, 1, "", 8.5f, 11.7f, 75);
+    ASSERT_EQ(task.DoTask(&result), AIO_TASK_SUCCESS);
+    const RECT box = photoBox(result.GetHBmp());
+    EXPECT_NEAR(box.right - box.left, c.width, 3);
+    EXPECT_NEAR(box.bottom - box.top, c.height, 3);
+  }
+}
+
+// The edition that shows only letter paper: 8.5 x 11.7 inches at 75 go to
+// the record before anything is drawn, whatever the bed the caller gave.
+TEST_F(PrintPreviewTest, TheLetterOnlyEditionGivesTheRecord85By117At75) {
+  ui::testing::OptionLibrary edition("pnqtjswr.dll", {ui::testing::number("IDO_AIO_VSIONLY", 1)});
+  PrintPreviewTask task;
+  POINT point{0, 0};
+  RECT rect{0, 0, 0, 0};
+  // No window: the preview stops after the record got them.
+  task.SetTaskParams(center::testing::makeDib(40, 30, 10), nullptr, 2, 0, kNoArea, kNoArea, AIO_LAYOUT_FIT_TO_PAGE, 2,
+                     100, 4, 3, 8.5f, 11, 0, 0, 0, 0, 0, 0, 1, reinterpret_cast<DEVMODEA*>(&devmode), 0, 0, &point,
+                     &rect, 1, "", 8.5f, 14, 100);
+  CAIOReturn result;
+  EXPECT_EQ(task.DoTask(&result), AIO_TASK_FAILURE);
+  float width = 0, height = 0;
+  result.GetImageDimensions(width, height);
+  EXPECT_FLOAT_EQ(width, 8.5f);
+  EXPECT_FLOAT_EQ(height, 11.7f);
+  EXPECT_EQ(result.GetPreviewResolution(), 75);
 }
 
 TEST_F(PrintPreviewTest, AnEditionThatShowsOnlyLetterPaperPreviewsAt75) {

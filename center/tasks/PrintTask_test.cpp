@@ -10,8 +10,15 @@
 #include "center/testing/TaskDoubles.h"
 #include "driver/common/DriverDevmode.h"
 #include "platform/files/files.h"
+#include "platform/modules/modules.h"
+#include "platform/spooler/spooler.h"
+#include "ui/testing/OptionLibrary.h"
+#include "ui/testing/PrinterDouble.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -33,6 +40,32 @@ void printFile(PrintTask& task, int colorClass, int layoutKind, float outputWidt
                driver::DriverDevmode& devmode, const char* printer = "Office Printer") {
   task.SetTaskParams(colorClass, layoutKind, 2, 50, outputWidth, 6, 8.5f, 11, 0, 0, 0, 0, 0, 0, 1, CString(path), 10,
                      givenDevmode(devmode), printer);
+}
+
+// A printer whose driver is the layer's double, which lies in the folder
+// above this program's.
+bool installDoublePrinter(const std::string& name, const std::vector<ui::testing::DoublePaper>& papers) {
+  char program[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, program, sizeof program);
+  std::string library = program;
+  library = library.substr(0, library.find_last_of('\\') + 1) + "..\\pnqttdrv.dll";
+  std::string driverName = "PNQT Tasks Double Driver";
+  DRIVER_INFO_3A driver{};
+  driver.cVersion = 3;
+  driver.pName = driverName.data();
+  driver.pDriverPath = library.data();
+  driver.pConfigFile = library.data();
+  if (!AddPrinterDriverA(nullptr, 3, reinterpret_cast<LPBYTE>(&driver))) return false;
+  std::string printer = name;
+  std::string port = "LPT1:";
+  PRINTER_INFO_2A info{};
+  info.pPrinterName = printer.data();
+  info.pPortName = port.data();
+  info.pDriverName = driverName.data();
+  HANDLE handle = AddPrinterA(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+  if (!handle) return false;
+  ClosePrinter(handle);
+  return ui::testing::SetDoublePapers(name, papers, 600, 600);
 }
 
 class PrintTaskTest : public ::testing::Test {
@@ -141,6 +174,108 @@ TEST_F(PrintTaskTest, NothingToPrintOrNoPrinterFailsTheSettingsAndAPrintErrorFai
   CAIOReturn result;
   EXPECT_EQ(task.DoTask(&result), AIO_TASK_FAILURE);
   EXPECT_EQ(result.GetHResult(), SC_ERROR_SEND);
+}
+
+// Each layout with a file and with a DIB: the send record's size mode,
+// percentage and custom size, and the driver's job option (poster 2 x 2,
+// four pages a sheet).
+TEST_F(PrintTaskTest, AFileAndADibPrintUnderEachLayout) {
+  ASSERT_TRUE(center::testing::writeBmp("C:\\photo.bmp", center::testing::makeDib(40, 30, 10)));
+  const struct {
+    int kind;
+    int mode, percentage;
+    float width, height;
+    LONG jobOption;
+  } layouts[] = {
+      {AIO_LAYOUT_PERCENTAGE, SC_PRINT_PERCENTAGE, 50, 0, 0, 0},
+      {AIO_LAYOUT_FIT_TO_PAGE, SC_PRINT_DEFAULT, 100, 8.5f, 11, 0},
+      {AIO_LAYOUT_FIT_TO_SIZE, SC_PRINT_CUSTOMSIZE, 100, 4, 6, 0},
+      {AIO_LAYOUT_FIT_TO_SIZE_CLIP, SC_PRINT_CUSTOMSIZE_CLIP, 100, 4, 6, 0},
+      {AIO_LAYOUT_POSTER, SC_PRINT_DEFAULT, 100, 8.5f, 11, 4},
+      {AIO_LAYOUT_PAGES_PER_SHEET, SC_PRINT_DEFAULT, 100, 8.5f, 11, 1},
+      {0, SC_PRINT_PERCENTAGE, 100, 8.5f, 11, 0},
+  };
+  for (const auto& l : layouts) {
+    for (const bool dib : {false, true}) {
+      SCOPED_TRACE(std::to_string(l.kind) + (dib ? " DIB" : " file"));
+      scan->reset();
+      driver::DriverDevmode devmode = printDevmode();
+      PrintTask task;
+      if (dib)
+        task.SetTaskParams(2, l.kind, 1, 50, 4, 6, 8.5f, 11, 0, 0, 2, 0, 4, 0, 1, 0, givenDevmode(devmode),
+                           center::testing::makeDib(40, 30, 10), "Office Printer");
+      else
+        task.SetTaskParams(2, l.kind, 1, 50, 4, 6, 8.5f, 11, 0, 0, 2, 0, 4, 0, 1, CString("C:\\photo.bmp"), 0,
+                           givenDevmode(devmode), "Office Printer");
+      CAIOReturn result;
+      ASSERT_EQ(task.DoTask(&result), AIO_TASK_SUCCESS);
+      ASSERT_EQ(scan->sends.size(), 1u);
+      const auto& sent = scan->sends[0];
+      EXPECT_EQ(sent.destination, DDS_PRINTER);
+      EXPECT_EQ(sent.image, dib);
+      EXPECT_EQ(sent.inFile, dib ? "" : "C:\\photo.bmp");
+      EXPECT_EQ(sent.printSizeMode, l.mode);
+      EXPECT_EQ(sent.printPercent, l.percentage);
+      if (l.mode == SC_PRINT_CUSTOMSIZE || l.mode == SC_PRINT_CUSTOMSIZE_CLIP) {
+        EXPECT_FLOAT_EQ(sent.customWidth, l.width);
+        EXPECT_FLOAT_EQ(sent.customHeight, l.height);
+      }
+      EXPECT_EQ(devmode.tz.dmJFOption, l.jobOption);
+      if (l.kind == AIO_LAYOUT_POSTER) EXPECT_EQ(devmode.tz.dmPosterRows, 2);
+      if (l.kind == AIO_LAYOUT_PAGES_PER_SHEET) EXPECT_EQ(devmode.tz.dmNupPages, 4);
+    }
+  }
+}
+
+// The paper a print takes on an edition that prints borderless letter: the
+// person's paper kept when asked; fit to page takes the borderless form of
+// the paper; a percentage of a picture file, or an output size, that
+// reaches the letter paper's margins (1/8 inch) takes it too; a DIB at a
+// percentage has no size to compare and keeps its paper.
+TEST_F(PrintTaskTest, TheBorderlessPaperRulesChooseThePaper) {
+  const std::vector<ui::testing::DoublePaper> papers = {{1, 0, 5100, 6600, 75, 75, 4950, 6450},
+                                                        {296, 0, 5100, 6600, 0, 0, 5100, 6600}};
+  ASSERT_TRUE(installDoublePrinter("Letter Printer", papers));
+  ui::testing::OptionLibrary edition(
+      "pnqtjswr.dll", {ui::testing::number("IDO_AIOBORDERLESS", 1), ui::testing::number("IDO_E2ES_LETTER", 1)});
+  HGLOBAL picture = center::testing::makeDib(400, 600, 100);  // 4 x 6 inches
+  ASSERT_TRUE(center::testing::writeBmp("C:\\four-by-six.bmp", picture));
+  GlobalFree(picture);
+  const struct {
+    const char* what;
+    int keep, kind, percentage;
+    float outputWidth, outputHeight;
+    bool dib;
+    SHORT paper;
+  } cases[] = {
+      {"kept, fit to page", 1, AIO_LAYOUT_FIT_TO_PAGE, 100, 0, 0, false, 1},
+      {"kept, 200 percent", 1, AIO_LAYOUT_PERCENTAGE, 200, 0, 0, false, 1},
+      {"fit to page", 0, AIO_LAYOUT_FIT_TO_PAGE, 100, 0, 0, false, 296},
+      {"fit to page, a DIB", 0, AIO_LAYOUT_FIT_TO_PAGE, 100, 0, 0, true, 296},
+      {"4 x 6 at 100 percent", 0, AIO_LAYOUT_PERCENTAGE, 100, 0, 0, false, 1},
+      {"4 x 6 at 200 percent", 0, AIO_LAYOUT_PERCENTAGE, 200, 0, 0, false, 296},
+      {"a DIB at 200 percent", 0, AIO_LAYOUT_PERCENTAGE, 200, 0, 0, true, 1},
+      {"fit to 4 x 6", 0, AIO_LAYOUT_FIT_TO_SIZE, 100, 4, 6, false, 1},
+      {"fit to 8.5 x 11", 0, AIO_LAYOUT_FIT_TO_SIZE, 100, 8.5f, 11, false, 296},
+      {"clipped to 8.5 x 11, a DIB", 0, AIO_LAYOUT_FIT_TO_SIZE_CLIP, 100, 8.5f, 11, true, 296},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    scan->reset();
+    driver::DriverDevmode devmode = printDevmode();
+    PrintTask task;
+    if (c.dib)
+      task.SetTaskParams(2, c.kind, 1, c.percentage, c.outputWidth, c.outputHeight, 8.5f, 11, 0, 0, 0, 0, 0, 0, c.keep,
+                         0, givenDevmode(devmode), center::testing::makeDib(400, 600, 100), "Letter Printer");
+    else
+      task.SetTaskParams(2, c.kind, 1, c.percentage, c.outputWidth, c.outputHeight, 8.5f, 11, 0, 0, 0, 0, 0, 0, c.keep,
+                         CString("C:\\four-by-six.bmp"), 0, givenDevmode(devmode), "Letter Printer");
+    CAIOReturn result;
+    ASSERT_EQ(task.DoTask(&result), AIO_TASK_SUCCESS);
+    ASSERT_EQ(scan->sends.size(), 1u);
+    EXPECT_EQ(scan->sends[0].devPaper, c.paper);
+    EXPECT_EQ(devmode.pub.dmPaperSize, c.paper);
+  }
 }
 
 }  // namespace
