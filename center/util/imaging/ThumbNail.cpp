@@ -6,11 +6,17 @@
 #include "ui/util/CSpy.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
-CThumbNail::CThumbNail() = default;
+CThumbNail::CThumbNail() { Init(nullptr, 1); }
 
-CThumbNail::CThumbNail(CDC* dc, int colourManagement) : m_nColourManagement(colourManagement), m_pDC(dc) {}
+CThumbNail::CThumbNail(CDC* dc, int colourManagement) { Init(dc, colourManagement); }
+
+void CThumbNail::Init(CDC* dc, int colourManagement) {
+  m_pDC = dc;
+  m_nColourManagement = colourManagement;
+}
 
 CThumbNail::~CThumbNail() {
   DeleteImage();
@@ -69,6 +75,16 @@ int CThumbNail::CalculateSize(CSize& size, const CSize& box, const char* path) {
   return 1;
 }
 
+int CThumbNail::CalculateSize(unsigned& first, unsigned& second, unsigned side, const char* path) {
+  constexpr unsigned kLargest = static_cast<unsigned>(std::numeric_limits<LONG>::max());
+  if (first > kLargest || second > kLargest || side > kLargest) return 0;
+  CSize size(static_cast<LONG>(first), static_cast<LONG>(second));
+  if (!CalculateSize(size, CSize(static_cast<LONG>(side), static_cast<LONG>(side)), path)) return 0;
+  first = static_cast<unsigned>(size.cx);
+  second = static_cast<unsigned>(size.cy);
+  return 1;
+}
+
 HBITMAP CThumbNail::GDIGetBitmap(const CString& path, CSize& size, const CSize& box) {
   std::vector<WCHAR> wide(261, 0);
   if (::MultiByteToWideChar(CP_ACP, 0, path, -1, wide.data(), 260) == 0) return nullptr;
@@ -91,14 +107,18 @@ HBITMAP CThumbNail::GDIGetBitmap(const CString& path, CSize& size, const CSize& 
     }
   }
   LogErrMsg(0, status);
-  if (status == Gdiplus::Ok) {
-    const Gdiplus::Status converted = Gdiplus::GdipCreateHBITMAPFromBitmap(
-        static_cast<Gdiplus::GpBitmap*>(m_pThumbImage), &bitmap, 0xFFFFFFFF);
-    LogErrMsg(0, converted);
-    if (converted != Gdiplus::Ok) bitmap = nullptr;
-  }
+  if (status == Gdiplus::Ok) bitmap = GDIGetHBITMAP();
   if (image != nullptr) Gdiplus::GdipDisposeImage(image);
   return bitmap;
+}
+
+HBITMAP CThumbNail::GDIGetHBITMAP() {
+  if (m_pThumbImage == nullptr) return nullptr;
+  HBITMAP bitmap = nullptr;
+  const Gdiplus::Status converted =
+      Gdiplus::GdipCreateHBITMAPFromBitmap(static_cast<Gdiplus::GpBitmap*>(m_pThumbImage), &bitmap, 0xFFFFFFFF);
+  LogErrMsg(0, converted);
+  return converted == Gdiplus::Ok ? bitmap : nullptr;
 }
 
 HBITMAP CThumbNail::IPTKGetBitmap(const CString& path, CSize& size, const CSize& box) {
@@ -115,17 +135,21 @@ HBITMAP CThumbNail::IPTKGetBitmap(const CString& path, CSize& size, const CSize&
       void* dib = nullptr;
       result = m_pIptk->LoadThumbnail(path, &dib, size.cx, size.cy);
       m_hThumbDib = static_cast<HGLOBAL>(dib);
-      if (result == 0 && m_hThumbDib != nullptr && m_pDC != nullptr) {
-        // The converter keeps its bitmap; the caller gets a copy of its own.
-        if (HBITMAP made = m_dibConverter.CreateHBMPFromDIB(m_hThumbDib, m_pDC)) {
-          HBITMAP copy = nullptr;
-          if (CBitmapUtil::CopyHBmp(made, copy, m_pDC)) bitmap = copy;
-        }
-      }
+      if (result == 0) bitmap = IPTKGetHBITMAP();
     }
   }
   LogErrMsg(1, result);
   return bitmap;
+}
+
+HBITMAP CThumbNail::IPTKGetHBITMAP() {
+  if (m_hThumbDib == nullptr || m_pDC == nullptr) return nullptr;
+  // The converter keeps its bitmap; the caller gets a copy of its own.
+  HBITMAP made = m_dibConverter.CreateHBMPFromDIB(m_hThumbDib, m_pDC);
+  HBITMAP copy = nullptr;
+  if (made != nullptr && CBitmapUtil::CopyHBmp(made, copy, m_pDC)) return copy;
+  if (copy != nullptr) ::DeleteObject(copy);
+  return nullptr;
 }
 
 void CThumbNail::DeleteImage() {

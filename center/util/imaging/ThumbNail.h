@@ -30,10 +30,19 @@ class CThumbNail : public CGUIDIB {
   int IsValidSize(const CSize& size) { return size.cx > 0 ? 1 : 0; }
   int InitGDIPlus();
   int CalculateSize(CSize& size, const CSize& box, const char* path);
+  // The same for a box of side x side; `first` and `second` are the width
+  // and the height (read from the file when both are 0).
+  int CalculateSize(unsigned& first, unsigned& second, unsigned side, const char* path);
   HBITMAP GDIGetBitmap(const CString& path, CSize& size, const CSize& box);
   HBITMAP IPTKGetBitmap(const CString& path, CSize& size, const CSize& box);
+  // The kept GDI+ thumbnail on opaque white, or the kept toolkit thumbnail
+  // for the device context, as a new bitmap for the caller; null when there
+  // is none (or no device context).
+  HBITMAP GDIGetHBITMAP();
+  HBITMAP IPTKGetHBITMAP();
   void DeleteImage();
   int LogErrMsg(int source, int code);
+  void Init(CDC* dc, int colourManagement);
 
  private:
   int m_nColourManagement = 1;

@@ -46,6 +46,8 @@ TEST(ThumbNailTest, PicturesAreFittedIntoTheBoxKeepingTheirProportions) {
 class FittedThumbNail : public CThumbNail {
  public:
   using CThumbNail::CalculateSize;
+  using CThumbNail::GDIGetHBITMAP;
+  using CThumbNail::IPTKGetHBITMAP;
 };
 
 TEST(ThumbNailTest, APictureWithoutHeightOrWidthGetsNoThumbnailSize) {
@@ -76,6 +78,33 @@ TEST(ThumbNailTest, APictureWithoutHeightOrWidthGetsNoThumbnailSize) {
     EXPECT_EQ(size.cx, c.thumb.cx) << c.what;
     EXPECT_EQ(size.cy, c.thumb.cy) << c.what;
   }
+  // The same for two sides and a square box.
+  const struct {
+    const char* what;
+    unsigned first, second, side;
+    const char* path;
+    int fitted;
+    unsigned w, h;
+  } sides[] = {
+      {"1600 x 1200 in 100", 1600, 1200, 100, nullptr, 1, 100, 75},
+      {"1200 x 1600 in 100", 1200, 1600, 100, nullptr, 1, 75, 100},
+      {"no height", 1600, 0, 100, nullptr, 0, 0, 0},
+      {"no box", 1600, 1200, 0, nullptr, 0, 0, 0},
+      {"past a CSize", 3000000000u, 1200, 100, nullptr, 0, 0, 0},
+      {"0 x 0 reads the file's size", 0, 0, 120, "C:\\photo.bmp", 1, 120, 90},
+  };
+  for (const auto& c : sides) {
+    FittedThumbNail thumbnail;
+    unsigned first = c.first, second = c.second;
+    ASSERT_EQ(thumbnail.CalculateSize(first, second, c.side, c.path), c.fitted) << c.what;
+    if (!c.fitted) continue;
+    EXPECT_EQ(first, c.w) << c.what;
+    EXPECT_EQ(second, c.h) << c.what;
+  }
+  // Nothing kept yet: neither conversion has a thumbnail to turn into a bitmap.
+  FittedThumbNail thumbnail;
+  EXPECT_EQ(thumbnail.GDIGetHBITMAP(), nullptr);
+  EXPECT_EQ(thumbnail.IPTKGetHBITMAP(), nullptr);
 }
 
 TEST(ThumbNailTest, AFileThatIsNoPictureGivesNothing) {
