@@ -18,17 +18,11 @@
 
 namespace launch_app_test {
 
+using center::testing::applicationRecord;
 using center::testing::ScanCoreScript;
 using center::testing::writeFile;
 
 constexpr const char* kImage = "C:\\Pictures\\photo.bmp";
-
-tagVIEWAPPINFO application(const char* program, const char* types) {
-  tagVIEWAPPINFO record{};
-  strncpy(record.szAppPath, program, sizeof record.szAppPath - 1);
-  strncpy(record.szFileTypes, types, sizeof record.szFileTypes - 1);
-  return record;
-}
 
 class LaunchAppTest : public ::testing::Test {
  protected:
@@ -65,9 +59,9 @@ TEST_F(LaunchAppTest, WithoutAnApplicationTheImageGoesToTheClipboard) {
 }
 
 TEST_F(LaunchAppTest, TextRecognitionAndTheOutputTypeFollowTheApplication) {
-  tagVIEWAPPINFO withRtf = application("C:\\Apps\\office.exe", "JPG,RTF");
-  tagVIEWAPPINFO withTxt = application("C:\\Apps\\notes.exe", "BMP,TXT");
-  tagVIEWAPPINFO imageOnly = application("C:\\Apps\\paint.exe", "PNG");
+  tagVIEWAPPINFO withRtf = applicationRecord("C:\\Apps\\office.exe", "JPG,RTF");
+  tagVIEWAPPINFO withTxt = applicationRecord("C:\\Apps\\notes.exe", "BMP,TXT");
+  tagVIEWAPPINFO imageOnly = applicationRecord("C:\\Apps\\paint.exe", "PNG");
   const struct {
     tagVIEWAPPINFO* app;
     int ocr;
@@ -91,9 +85,9 @@ TEST_F(LaunchAppTest, ADocumentWhereTheProgramShouldBeOrAFileThatIsNoImageGives1
   ASSERT_TRUE(writeFile("C:\\Apps\\readme.txt", ""));
   ASSERT_TRUE(writeFile("C:\\Apps\\viewer.exe", ""));
   ASSERT_TRUE(writeFile("C:\\Pictures\\notes.txt", ""));
-  tagVIEWAPPINFO document = application("C:\\Apps\\readme.txt", "JPG");
-  tagVIEWAPPINFO program = application("C:\\Apps\\viewer.exe", "JPG");
-  tagVIEWAPPINFO command = application("viewer", "JPG");  // resolved by the system: let through
+  tagVIEWAPPINFO document = applicationRecord("C:\\Apps\\readme.txt", "JPG");
+  tagVIEWAPPINFO program = applicationRecord("C:\\Apps\\viewer.exe", "JPG");
+  tagVIEWAPPINFO command = applicationRecord("viewer", "JPG");  // resolved by the system: let through
   EXPECT_EQ(launch(&document, kImage, 0), AIO_TASK_NOT_IMAGE_OR_PROGRAM);
   EXPECT_EQ(launch(nullptr, "C:\\Pictures\\notes.txt", 0), AIO_TASK_NOT_IMAGE_OR_PROGRAM);
   EXPECT_EQ(launch(nullptr, "C:\\Pictures\\missing.bmp", 0), AIO_TASK_NOT_IMAGE_OR_PROGRAM);

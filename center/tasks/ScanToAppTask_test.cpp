@@ -18,17 +18,10 @@
 
 namespace scan_to_app_test {
 
+using center::testing::applicationRecord;
 using center::testing::fileExists;
 
 constexpr AIO_SCAN_AREA kWholeBed{-1, -1, -1, -1, 0};
-
-tagVIEWAPPINFO application(const char* program, const char* types) {
-  tagVIEWAPPINFO record{};
-  strncpy(record.szShortName, "Editor", sizeof record.szShortName - 1);
-  strncpy(record.szAppPath, program, sizeof record.szAppPath - 1);
-  strncpy(record.szFileTypes, types, sizeof record.szFileTypes - 1);
-  return record;
-}
 
 class ScanToAppTest : public center::testing::TaskTest {
  protected:
@@ -51,11 +44,11 @@ TEST_F(ScanToAppTest, WithoutAnApplicationThePageGoesToTheClipboard) {
 }
 
 TEST_F(ScanToAppTest, TextRecognitionFollowsWhatTheApplicationTakes) {
-  tagVIEWAPPINFO textOnly = application("C:\\Apps\\write.exe", "TXT");
-  tagVIEWAPPINFO imageOnly = application("C:\\Apps\\paint.exe", "BMP,JPG");
-  tagVIEWAPPINFO withRtf = application("C:\\Apps\\office.exe", "JPG,RTF,TXT");
-  tagVIEWAPPINFO withTxt = application("C:\\Apps\\notes.exe", "BMP,TXT");
-  tagVIEWAPPINFO rtfFirst = application("C:\\Apps\\word.exe", "RTF,JPG");
+  tagVIEWAPPINFO textOnly = applicationRecord("C:\\Apps\\write.exe", "TXT");
+  tagVIEWAPPINFO imageOnly = applicationRecord("C:\\Apps\\paint.exe", "BMP,JPG");
+  tagVIEWAPPINFO withRtf = applicationRecord("C:\\Apps\\office.exe", "JPG,RTF,TXT");
+  tagVIEWAPPINFO withTxt = applicationRecord("C:\\Apps\\notes.exe", "BMP,TXT");
+  tagVIEWAPPINFO rtfFirst = applicationRecord("C:\\Apps\\word.exe", "RTF,JPG");
   AdvancedScanSettings ocr{};
   ocr.bOcr = 1;
   ocr.nColorIntent = 2;
@@ -104,7 +97,7 @@ TEST_F(ScanToAppTest, ThePhotoEditorGetsItsSwitchAfterItsQuotedPath) {
   };
   for (const auto& c : cases) {
     scan->reset();
-    tagVIEWAPPINFO app = application(c.program, "JPG");
+    tagVIEWAPPINFO app = applicationRecord(c.program, "JPG");
     EXPECT_EQ(run(AIO_SCAN_COLOR_PHOTO, &app), AIO_TASK_SUCCESS);
     ASSERT_EQ(scan->sends.size(), 1u);
     EXPECT_EQ(scan->sends[0].appName, c.command);
@@ -112,13 +105,13 @@ TEST_F(ScanToAppTest, ThePhotoEditorGetsItsSwitchAfterItsQuotedPath) {
 }
 
 TEST_F(ScanToAppTest, TheDocumentManagerIsLeftToItsOwnRoadBeforeAnyScan) {
-  tagVIEWAPPINFO manager = application("C:\\Program Files\\Nuvela K470\\PageManager\\docmgrpm.exe", "TIF");
+  tagVIEWAPPINFO manager = applicationRecord("C:\\Program Files\\Nuvela K470\\PageManager\\docmgrpm.exe", "TIF");
   EXPECT_EQ(run(AIO_SCAN_COLOR_DOCUMENT, &manager), AIO_TASK_DOC_MGR_CHOSEN);
   EXPECT_TRUE(scan->sends.empty());
 }
 
 TEST_F(ScanToAppTest, TheFeederWithASinglePageApplicationAsksFirst) {
-  tagVIEWAPPINFO app = application("C:\\Apps\\paint.exe", "BMP,JPG");
+  tagVIEWAPPINFO app = applicationRecord("C:\\Apps\\paint.exe", "BMP,JPG");
   for (int answer : {2, 3, 1}) {
     scan->reset();
     scan->statuses = {_WSCAN_DEVICE_STATUS{AIO_DEVICE_STATUS_FEEDER, 0}};
@@ -132,7 +125,7 @@ TEST_F(ScanToAppTest, TheFeederWithASinglePageApplicationAsksFirst) {
 }
 
 TEST_F(ScanToAppTest, SeveralPagesReachTheApplicationAndTheCollectingTiffDoesNotStay) {
-  tagVIEWAPPINFO app = application("C:\\Apps\\viewer.exe", "JPG,TIF");
+  tagVIEWAPPINFO app = applicationRecord("C:\\Apps\\viewer.exe", "JPG,TIF");
   dialogs->answer(AIO_DLG_NEXT_PAGE, {AIO_DLG_YES, AIO_DLG_NO});
   EXPECT_EQ(run(AIO_SCAN_COLOR_PHOTO, &app, 2), AIO_TASK_SUCCESS);
   ASSERT_EQ(scan->sends.size(), 3u);

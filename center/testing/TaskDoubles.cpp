@@ -6,6 +6,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/modules/modules.h"
 
+#include <cstring>
 #include <fstream>
 
 namespace center::testing {
@@ -48,6 +49,13 @@ std::vector<std::string> jobStatusHostLog() { return lines(platform::rootPath() 
 bool registerJobStatusHost() {
   return platform::registerProgram(center::tasks::kJobStatusProgram,
                                    platform::programFolder() + "/center_jobstatus_host_double");
+}
+
+tagVIEWAPPINFO applicationRecord(const char* program, const char* types) {
+  tagVIEWAPPINFO record{};
+  strncpy(record.szAppPath, program, sizeof record.szAppPath - 1);
+  strncpy(record.szFileTypes, types, sizeof record.szFileTypes - 1);
+  return record;
 }
 
 }  // namespace center::testing

@@ -33,6 +33,7 @@
 
 namespace scan_destinations_e2e {
 
+using center::testing::applicationRecord;
 using center::testing::fileText;
 using center::testing::pictureOfBytes;
 using center::testing::temporaryEntries;
@@ -44,13 +45,6 @@ using scan::testing::ScanRig;
 constexpr AIO_SCAN_AREA kWindow{1.0f, 2.5f, 4.0f, 3.0f, 0};
 constexpr const char* kEditor = "C:\\Program Files\\Photo Editor\\NuvelPE.exe";
 constexpr const char* kPager = "C:\\Program Files\\Pager\\Pager.exe";
-
-tagVIEWAPPINFO application(const char* program, const char* types) {
-  tagVIEWAPPINFO record{};
-  strncpy(record.szAppPath, program, sizeof record.szAppPath - 1);
-  strncpy(record.szFileTypes, types, sizeof record.szFileTypes - 1);
-  return record;
-}
 
 // Each run of the application double: its words as it received them, the
 // last the size of the file it was handed.
@@ -112,7 +106,7 @@ TEST_F(ScanDestinationsTest, ThePhotoEditorStartsWithItsSwitchAndAFileOfTheGlass
                                         platform::programFolder() + "/scan_director_application_double"));
   HANDLE runs = CreateSemaphoreA(nullptr, 0, 100, "ScanApplicationRuns");
   ASSERT_NE(runs, nullptr);
-  tagVIEWAPPINFO editor = application(kEditor, "JPG,BMP");
+  tagVIEWAPPINFO editor = applicationRecord(kEditor, "JPG,BMP");
   {
     ScanToAppTask task;
     task.SetTaskParams(AIO_SCAN_COLOR_PHOTO, 1, &editor, kWindow, rig.deviceName().c_str(), AIO_PROMPT_SINGLE_PAGE);
@@ -245,7 +239,7 @@ TEST_P(ApplicationLostTest, ADeviceLostMidScanStartsNoApplicationAndLeavesNothin
                                           platform::programFolder() + "/scan_director_application_double"));
   HANDLE runs = CreateSemaphoreA(nullptr, 0, 100, "ScanApplicationRuns");
   ASSERT_NE(runs, nullptr);
-  tagVIEWAPPINFO record = application(road.program ? road.program : "", road.types);
+  tagVIEWAPPINFO record = applicationRecord(road.program ? road.program : "", road.types);
   rig.usbDevice()->disconnectAfterScanBytes(60000);
   {
     ScanToAppTask task;
