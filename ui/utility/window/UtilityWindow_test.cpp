@@ -469,6 +469,40 @@ TEST_F(UtilityWindowTest, TheGaugesOfTheInkTanksAndFeaturesPagesShowEmptyHalfAnd
   }
 }
 
+// Each page's frame draws a band along its top; the page's title stands
+// below it, on the page's white: no point of the title's place has the
+// band's colour.
+TEST_F(UtilityWindowTest, EachPageTitleStandsBelowTheFrameBand) {
+  const struct {
+    int topic;
+    DWORD style;
+    const char* title;
+  } pages[] = {{101, 2, "Printer features"}, {102, 2, "Troubleshooting"},     {103, 2, "Ink cartridges"},
+               {103, 1, "Ink tanks"},        {104, 2, "Contact information"}, {105, 2, "Advanced"}};
+  for (const auto& p : pages) {
+    ink.InkStyle = p.style;
+    ASSERT_EQ(init(p.topic), 1) << p.title;
+    HWND window = utilityWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(ui.waitUntil([&] { return shownPage(window) == p.title; })) << p.title;
+    HWND title = ui.find(Query::ofClass("Static").withText(p.title).in(window));
+    ASSERT_NE(title, nullptr) << p.title;
+    HWND page = ::GetParent(title);
+    const RECT frame = ui.screenRect(page);
+    ui::util::testing::Surface picture(frame.right - frame.left, frame.bottom - frame.top, RGB(1, 2, 3));
+    picture.print(page);
+    const COLORREF band = picture.at((frame.right - frame.left) / 2, 2);
+    ASSERT_NE(band, RGB(255, 255, 255)) << p.title;
+    const RECT place = ui.screenRect(title);
+    int onBand = 0;
+    for (int y = place.top; y < place.bottom; ++y)
+      for (int x = place.left; x < place.right; ++x) onBand += picture.at(x - frame.left, y - frame.top) == band;
+    EXPECT_EQ(onBand, 0) << p.title;
+    terminate();
+    ASSERT_TRUE(ui.waitUntilGone(window));
+  }
+}
+
 // An update that changes the cartridges redraws the gauges of the page on
 // show, not only the home page's: the ink page then looks as it does when
 // opened on the new cartridges.
