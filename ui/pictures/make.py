@@ -3,7 +3,9 @@
 share or show for the edition: the ink gauges of every series and picture
 set, the cartridge pictures by cartridge kind, the alert windows' pictures,
 the utility window's task icons and the preferences' summary icons, layout
-pictures and previews. Each group goes to its own folder here; the .rc
+pictures and previews; windows.py adds the pictures of the utility
+library's pages, wizards and post-install pages, the job status prompts and
+the low-ink warning. Each group goes to its own folder here; the .rc
 files of the bitmap libraries list the files by id. Pure green is the
 see-through colour. Run it again after changing a drawing."""
 import os
@@ -1332,3 +1334,9 @@ if __name__ == "__main__":
     tasks()
     installing().save(out("utility", "install-8046.bmp"))
     prefs()
+    # The utility library's, job status' and low-ink warning's own
+    # pictures (windows.py, beside this script).
+    import windows
+    windows.utility()
+    windows.jobstatus()
+    windows.low_ink()
