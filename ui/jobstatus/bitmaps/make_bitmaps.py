@@ -2,7 +2,8 @@
 """Draws the job status window's pictures (24-bit BMP files) into this folder
 and the skins' folders: plain shapes in the edition's colours, pure green
 (0, 255, 0) where a picture is transparent. The ink gauges are those that
-ui/pictures/make.py draws for every library. Run it again after a change."""
+ui/pictures/make.py draws for every library, and so are the prompts'
+pictures. Run it again after a change."""
 import os
 import struct
 import sys
@@ -88,14 +89,10 @@ def skin(folder, face, border, bar, digits):
 
 def library():
     path = lambda name: os.path.join(HERE, name)
-    write(path("banner.bmp"), 360, 40, lambda x, y: (20, 60 + y, 140 + y))
     write(path("button.bmp"), 72, 22, rounded(72, 22, 6, (20, 70, 150), WHITE))
     write(path("button_down.bmp"), 72, 22, rounded(72, 22, 6, (10, 35, 90), WHITE))
     write(path("help.bmp"), 22, 22, rounded(22, 22, 10, (30, 120, 60), WHITE))
     write(path("help_down.bmp"), 22, 22, rounded(22, 22, 10, (15, 70, 30), WHITE))
-    write(path("sheet_side.bmp"), 60, 80, lambda x, y: (230, 230, 230) if (x // 6 + y // 6) % 5 else (90, 90, 90))
-    write(path("sheet_top.bmp"), 80, 60, lambda x, y: (230, 230, 230) if (x // 6 + y // 6) % 5 else (90, 90, 90))
-    write(path("printer.bmp"), 80, 60, rounded(80, 60, 8, (120, 120, 130), (60, 60, 70)))
     for index, char in enumerate("%123456789"):
         w, h, pixel = figure(char, (20, 60, 140))
         write(path("percent%d.bmp" % (300 + index)), w, h, pixel)
