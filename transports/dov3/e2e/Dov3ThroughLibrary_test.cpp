@@ -302,6 +302,11 @@ TEST_F(Dov3ThroughLibraryTest, AChannelResetMidJobFailsTheJobAndTheNextJobArrive
       EXPECT_EQ(written, 0u);
     }
   }
+  // The session's recovery opens the channel again on a thread of its own;
+  // the job's end and close come after it, since a close interrupts a
+  // recovery still opening and leaves the channel closed.
+  EXPECT_TRUE(device->waitFor([&] { return device->count("opens.print") >= 2; }, kBound))
+      << "the channel was opened again after the reset";
   DWORD written = 0;
   QMX(QmxWritePrinter)(kClient, printer, kEndOfJobMarker.data(), static_cast<DWORD>(kEndOfJobMarker.size()), &written);
   auto end = timed([&] { return QMX(QmxEndJobPrinter)(kClient, printer); });
@@ -310,7 +315,7 @@ TEST_F(Dov3ThroughLibraryTest, AChannelResetMidJobFailsTheJobAndTheNextJobArrive
   EXPECT_TRUE(failed || ended != 0) << "the job lost data and must not end as a success";
   EXPECT_LT(took, 15s);
   EXPECT_EQ(QMX(QmxClosePrinter)(kClient, printer), 0u);
-  EXPECT_EQ(device->count("opens.print"), 2u) << "the channel was opened again after the reset";
+  EXPECT_EQ(device->count("opens.print"), 2u) << "the channel was opened once again after the reset";
 
   device->clearRecords();
   Recorder::instance().take();
