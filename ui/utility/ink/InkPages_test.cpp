@@ -13,6 +13,7 @@
 #include "ui/testing/HostDouble.h"
 #include "ui/testing/OptionLibrary.h"
 #include "ui/util/HostRecords.h"
+#include "ui/util/testing/Surface.h"
 #include "ui/utility/ink/CPaperFeedHelpDlg.h"
 #include "ui/utility/ink/testing/PageDriving.h"
 #include "ui/utility/postinstall/testing/ProgramRuns.h"
@@ -302,6 +303,49 @@ TEST_F(InkPagesTest, TheTanksPagesTestPageTasksAndOrderLink) {
     ::SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
   }
   EXPECT_EQ(codes(host.calls(), before), std::vector<std::int32_t>{});
+}
+
+// The web label of each ink page keeps clear of its link: between the
+// label's last inked point and the link's first (its picture) lies a gap
+// of the page's white, on the rows they share.
+TEST_F(InkPagesTest, TheWebLabelKeepsClearOfItsLink) {
+  constexpr COLORREF kGround = RGB(255, 255, 255);
+  constexpr int kLeastGap = 10;
+  const struct {
+    DWORD style;
+    int link;
+  } pages[] = {{2, 6016}, {1, 6000}};
+  for (const auto& p : pages) {
+    HWND page = openInkPage(p.style);
+    ASSERT_NE(page, nullptr) << p.style;
+    HWND label = control(page, 6040);
+    HWND link = control(page, p.link);
+    ASSERT_TRUE(label && link) << p.style;
+    EXPECT_EQ(ui.text(label), "On the web:") << p.style;
+    const RECT frame = ui.screenRect(page);
+    const RECT words = ui.screenRect(label);
+    const RECT row = ui.screenRect(link);
+    int lastInk = -1;
+    int firstLink = -1;
+    ASSERT_TRUE(ui.waitUntil([&] {
+      ui::util::testing::Surface picture(frame.right - frame.left, frame.bottom - frame.top, RGB(1, 2, 3));
+      picture.print(page);
+      lastInk = -1;
+      firstLink = -1;
+      for (int y = std::max(words.top, row.top); y < std::min(words.bottom, row.bottom); ++y) {
+        for (int x = words.left; x < words.right; ++x)
+          if (picture.at(x - frame.left, y - frame.top) != kGround) lastInk = std::max(lastInk, x);
+        for (int x = row.left; x < row.right; ++x)
+          if (picture.at(x - frame.left, y - frame.top) != kGround) {
+            firstLink = firstLink < 0 ? x : std::min(firstLink, x);
+            break;
+          }
+      }
+      return lastInk >= 0 && firstLink >= 0;
+    })) << p.style;
+    EXPECT_GE(firstLink - lastInk - 1, kLeastGap) << p.style;
+    terminate();
+  }
 }
 
 // The footer row of the cartridges page by the order-buttons option: the
