@@ -21,8 +21,9 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kGrey = RGB(194, 194, 194);
 
-// A bottom-up DIB of one colour, or of `rows` colours from the top.
-HGLOBAL solidDib(int w, int h, COLORREF colour, WORD bits = 24) {
+// A bottom-up DIB whose first `columns` columns are `left` and the others
+// `right` (only 24-bit ones are painted).
+HGLOBAL splitDib(int w, int h, int columns, COLORREF left, COLORREF right, WORD bits = 24) {
   const DWORD rowBytes = dibRowBytes(w, bits);
   const std::size_t table = bits <= 8 ? (std::size_t{1} << bits) * 4 : 0;
   HGLOBAL block = GlobalAlloc(GHND, 40 + table + rowBytes * h);
@@ -32,6 +33,7 @@ HGLOBAL solidDib(int w, int h, COLORREF colour, WORD bits = 24) {
   if (bits == 24) {
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
+        const COLORREF colour = x < columns ? left : right;
         BYTE* pixel = bytes + 40 + rowBytes * y + x * 3;
         pixel[0] = GetBValue(colour);
         pixel[1] = GetGValue(colour);
@@ -43,23 +45,7 @@ HGLOBAL solidDib(int w, int h, COLORREF colour, WORD bits = 24) {
   return block;
 }
 
-// A 24-bit bottom-up DIB whose first `columns` columns are `left` and the
-// others `right`.
-HGLOBAL splitDib(int w, int h, int columns, COLORREF left, COLORREF right) {
-  HGLOBAL block = solidDib(w, h, right);
-  auto* bytes = static_cast<BYTE*>(GlobalLock(block));
-  const DWORD rowBytes = dibRowBytes(w, 24);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < columns; ++x) {
-      BYTE* pixel = bytes + 40 + rowBytes * y + x * 3;
-      pixel[0] = GetBValue(left);
-      pixel[1] = GetGValue(left);
-      pixel[2] = GetRValue(left);
-    }
-  }
-  GlobalUnlock(block);
-  return block;
-}
+HGLOBAL solidDib(int w, int h, COLORREF colour, WORD bits = 24) { return splitDib(w, h, 0, colour, colour, bits); }
 
 // With PNQT_GALLERY set, a layout is kept there as a picture for a person
 // to look at.

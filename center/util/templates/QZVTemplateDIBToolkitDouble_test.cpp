@@ -9,15 +9,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
 
+using center::util::testing::nearColour;
 using center::util::testing::newTemplate;
-using center::util::testing::setPath;
+using center::util::testing::setPicture;
 using center::util::testing::TemplateGuard;
 
 // A BMP file of 8 x 4 pixels: header, `extra` (colour table or masks),
@@ -42,13 +42,6 @@ std::vector<BYTE> repeated(std::vector<BYTE> unit, std::size_t times) {
   return out;
 }
 
-bool near(DWORD a, DWORD b) {
-  for (int shift = 0; shift < 24; shift += 8) {
-    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 16) return false;
-  }
-  return true;
-}
-
 TEST(QZVTemplateDIBToolkitDoubleTest, PicturesWithAShortColourTableOrMasksAreDrawnFromTheirRows) {
   // Blue and red: a two-colour table, and the 5-6-5 and 8-8-8 masks.
   const std::vector<BYTE> blueAndRed = {255, 0, 0, 0, 0, 0, 255, 0};
@@ -66,20 +59,15 @@ TEST(QZVTemplateDIBToolkitDoubleTest, PicturesWithAShortColourTableOrMasksAreDra
   for (const auto& c : cases) {
     ASSERT_TRUE(center::util::testing::writeBytes("C:\\picture.bmp", c.file)) << c.what;
     TemplateGuard t{newTemplate(100, 100, 1)};
-    TemplateItem& item = t.t->lpTemplateItemArray[0];
-    item.dwType = kTemplateItemPicture;
-    item.iShowImage = 1;
-    item.cropFRect = FRECT{0, 0, 8, 4};
-    item.outFRect = FRECT{20, 20, 60, 60};
-    setPath(item, "C:\\picture.bmp");
+    setPicture(t.t->lpTemplateItemArray[0], "C:\\picture.bmp", 1, FRECT{0, 0, 8, 4}, FRECT{20, 20, 60, 60});
     CQZVTemplateDIB renderer;
     HGLOBAL page = renderer.CreateTemplateDIB(t.t);
     ASSERT_NE(page, nullptr) << c.what;
     // 100 dots per inch: (40, 25) and (40, 55) mm are in the top and the bottom half.
     const DWORD top = center::testing::dibPixel(page, 157, 98);
     const DWORD bottom = center::testing::dibPixel(page, 157, 216);
-    EXPECT_TRUE(near(top, 0x0000FF)) << c.what << std::hex << ": " << top;
-    EXPECT_TRUE(near(bottom, 0xFF0000)) << c.what << std::hex << ": " << bottom;
+    EXPECT_TRUE(nearColour(top, 0x0000FF, 16)) << c.what << std::hex << ": " << top;
+    EXPECT_TRUE(nearColour(bottom, 0xFF0000, 16)) << c.what << std::hex << ": " << bottom;
     GlobalFree(page);
   }
 }

@@ -39,21 +39,14 @@ using center::testing::dibPixel;
 using center::testing::dibWidth;
 using center::testing::makeDib;
 using center::testing::writeBmp;
+using center::util::testing::nearColour;
 using center::util::testing::newTemplate;
 using center::util::testing::setPath;
+using center::util::testing::setPicture;
 using center::util::testing::setText;
 using center::util::testing::TemplateGuard;
 
 constexpr DWORD kPageColour = 0x336699;  // 0xRRGGBB as dibPixel answers
-
-bool near(DWORD a, DWORD b, int tolerance) {
-  for (int shift = 0; shift < 24; shift += 8) {
-    const int x = static_cast<int>((a >> shift) & 0xFF);
-    const int y = static_cast<int>((b >> shift) & 0xFF);
-    if (std::abs(x - y) > tolerance) return false;
-  }
-  return true;
-}
 
 // A page of 100 x 100 mm at 100 dots per inch (394 pixels) in kPageColour.
 QZVTemplate* page(int frames) {
@@ -70,6 +63,18 @@ void colourFrame(TemplateItem& item, FRECT out, COLORREF colour, int z) {
   item.rgbBkgnd = colour;
   item.bkMode = 2;
   item.iZorder = z;
+}
+
+// A text frame of black bold text of `points` on white.
+void textFrame(TemplateItem& item, const char* value, FRECT out, LONG points) {
+  item.dwType = kTemplateItemText;
+  setText(item, value);
+  item.outFRect = out;
+  item.cropFRect = out;
+  item.rgbBkgnd = RGB(255, 255, 255);
+  item.rgbFont = RGB(0, 0, 0);
+  item.LogFont.lfHeight = points;
+  item.LogFont.lfWeight = 700;
 }
 
 // Pixel (x, y) of a page rendered at 100 dots per inch, mm given.
@@ -197,18 +202,13 @@ TEST_F(QZVTemplateDIBTest, APictureIsStretchedOverItsFrame) {
     ASSERT_TRUE(writeBmp("C:\\photo.bmp", picture));
     GlobalFree(picture);
     TemplateGuard t{page(1)};
-    TemplateItem& item = t.t->lpTemplateItemArray[0];
-    item.dwType = kTemplateItemPicture;
-    item.iShowImage = 1;
-    item.cropFRect = FRECT{0, 0, 16, 12};
-    item.outFRect = FRECT{20, 20, 60, 50};
-    setPath(item, "C:\\photo.bmp");
+    setPicture(t.t->lpTemplateItemArray[0], "C:\\photo.bmp", 1, FRECT{0, 0, 16, 12}, FRECT{20, 20, 60, 50});
     HGLOBAL dib = render(t.t);
     ASSERT_NE(dib, nullptr) << dpi;
     // The frame's centre shows the picture's centre, its corners the corners.
-    EXPECT_TRUE(near(at(dib, 40, 35), 0x806080u, 24)) << dpi << std::hex << " " << at(dib, 40, 35);
-    EXPECT_TRUE(near(at(dib, 21, 21), 0x800000u, 24)) << dpi << std::hex << " " << at(dib, 21, 21);
-    EXPECT_TRUE(near(at(dib, 59, 49), 0x80B0F0u, 24)) << dpi << std::hex << " " << at(dib, 59, 49);
+    EXPECT_TRUE(nearColour(at(dib, 40, 35), 0x806080u, 24)) << dpi << std::hex << " " << at(dib, 40, 35);
+    EXPECT_TRUE(nearColour(at(dib, 21, 21), 0x800000u, 24)) << dpi << std::hex << " " << at(dib, 21, 21);
+    EXPECT_TRUE(nearColour(at(dib, 59, 49), 0x80B0F0u, 24)) << dpi << std::hex << " " << at(dib, 59, 49);
     EXPECT_EQ(at(dib, 70, 70), kPageColour) << dpi;
   }
 }
@@ -245,12 +245,8 @@ constexpr DWORD kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0
 // A picture frame over (20, 20)-(60, 60) mm on a yellow background.
 TemplateItem& pictureFrame(QZVTemplate* t, int show, FRECT crop) {
   TemplateItem& item = t->lpTemplateItemArray[0];
-  item.dwType = kTemplateItemPicture;
-  item.iShowImage = show;
-  item.cropFRect = crop;
-  item.outFRect = FRECT{20, 20, 60, 60};
+  setPicture(item, "C:\\picture.bmp", show, crop, FRECT{20, 20, 60, 60});
   item.rgbBkgnd = RGB(255, 255, 0);
-  setPath(item, "C:\\picture.bmp");
   return item;
 }
 
@@ -279,10 +275,10 @@ TEST_F(QZVTemplateDIBTest, APictureIsTurnedByItsFramesImageAngle) {
     HGLOBAL dib = render(t.t);
     ASSERT_NE(dib, nullptr) << c.angle;
     const std::string what = std::to_string(c.angle) + (c.crop.right < 40 ? ", the left half" : "");
-    EXPECT_TRUE(near(at(dib, 30, 30), c.topLeft, 16)) << what << std::hex << " " << at(dib, 30, 30);
-    EXPECT_TRUE(near(at(dib, 50, 30), c.topRight, 16)) << what << std::hex << " " << at(dib, 50, 30);
-    EXPECT_TRUE(near(at(dib, 30, 50), c.bottomLeft, 16)) << what << std::hex << " " << at(dib, 30, 50);
-    EXPECT_TRUE(near(at(dib, 50, 50), c.bottomRight, 16)) << what << std::hex << " " << at(dib, 50, 50);
+    EXPECT_TRUE(nearColour(at(dib, 30, 30), c.topLeft, 16)) << what << std::hex << " " << at(dib, 30, 30);
+    EXPECT_TRUE(nearColour(at(dib, 50, 30), c.topRight, 16)) << what << std::hex << " " << at(dib, 50, 30);
+    EXPECT_TRUE(nearColour(at(dib, 30, 50), c.bottomLeft, 16)) << what << std::hex << " " << at(dib, 30, 50);
+    EXPECT_TRUE(nearColour(at(dib, 50, 50), c.bottomRight, 16)) << what << std::hex << " " << at(dib, 50, 50);
   }
 }
 
@@ -300,8 +296,8 @@ TEST_F(QZVTemplateDIBTest, ShowModesFitOrCentreThePicture) {
     ASSERT_NE(dib, nullptr);
     EXPECT_EQ(at(dib, 40, 25), kYellow) << "above the fitted picture";
     EXPECT_EQ(at(dib, 40, 56), kYellow) << "below it";
-    EXPECT_TRUE(near(at(dib, 21, 33), kRed, 16)) << std::hex << at(dib, 21, 33);
-    EXPECT_TRUE(near(at(dib, 59, 47), kWhite, 16)) << "the whole picture, not the cut-out " << std::hex << at(dib, 59, 47);
+    EXPECT_TRUE(nearColour(at(dib, 21, 33), kRed, 16)) << std::hex << at(dib, 21, 33);
+    EXPECT_TRUE(nearColour(at(dib, 59, 47), kWhite, 16)) << "the whole picture, not the cut-out " << std::hex << at(dib, 59, 47);
   }
   {
     // 40 x 20 pixels in a frame of 157: centred at its own size.
@@ -317,7 +313,7 @@ TEST_F(QZVTemplateDIBTest, ShowModesFitOrCentreThePicture) {
                   {25, 0, kYellow}, {0, -15, kYellow}, {0, 15, kYellow}};
     for (const auto& point : points) {
       const DWORD got = center::testing::dibPixel(dib, cx + point.dx, cy + point.dy);
-      EXPECT_TRUE(near(got, point.colour, 16)) << point.dx << ", " << point.dy << std::hex << ": " << got;
+      EXPECT_TRUE(nearColour(got, point.colour, 16)) << point.dx << ", " << point.dy << std::hex << ": " << got;
     }
   }
   {
@@ -331,8 +327,8 @@ TEST_F(QZVTemplateDIBTest, ShowModesFitOrCentreThePicture) {
     HGLOBAL dib = render(t.t);
     ASSERT_NE(dib, nullptr);
     for (const float mm : {21.0f, 30.0f, 39.0f}) {
-      EXPECT_TRUE(near(at(dib, mm, mm), 0, 16)) << mm << std::hex << ": " << at(dib, mm, mm);
-      EXPECT_TRUE(near(at(dib, mm, 21), 0, 16)) << mm << std::hex << ": " << at(dib, mm, 21);
+      EXPECT_TRUE(nearColour(at(dib, mm, mm), 0, 16)) << mm << std::hex << ": " << at(dib, mm, mm);
+      EXPECT_TRUE(nearColour(at(dib, mm, 21), 0, 16)) << mm << std::hex << ": " << at(dib, mm, 21);
     }
     EXPECT_EQ(at(dib, 45, 30), kPageColour);
   }
@@ -350,14 +346,7 @@ TEST_F(QZVTemplateDIBTest, ATextIsTurnedByItsFramesImageAngle) {
   for (const auto& c : cases) {
     TemplateGuard t{page(1)};
     TemplateItem& item = t.t->lpTemplateItemArray[0];
-    item.dwType = kTemplateItemText;
-    setText(item, "W....");
-    item.outFRect = FRECT{10, 10, 90, 90};
-    item.cropFRect = item.outFRect;
-    item.rgbBkgnd = RGB(255, 255, 255);
-    item.rgbFont = RGB(0, 0, 0);
-    item.LogFont.lfHeight = 40;
-    item.LogFont.lfWeight = 700;
+    textFrame(item, "W....", FRECT{10, 10, 90, 90}, 40);
     item.iRotationImageText = c.angle;
     HGLOBAL dib = render(t.t);
     ASSERT_NE(dib, nullptr) << c.angle;
@@ -393,15 +382,7 @@ TEST_F(QZVTemplateDIBTest, ATextIsTurnedByItsFramesImageAngle) {
 
 TEST_F(QZVTemplateDIBTest, ATextIsDrawnInItsColourInsideItsFrame) {
   TemplateGuard t{page(1)};
-  TemplateItem& item = t.t->lpTemplateItemArray[0];
-  item.dwType = kTemplateItemText;
-  setText(item, "WWWW");
-  item.outFRect = FRECT{10, 10, 90, 40};
-  item.cropFRect = item.outFRect;
-  item.rgbBkgnd = RGB(255, 255, 255);
-  item.rgbFont = RGB(0, 0, 0);
-  item.LogFont.lfHeight = 36;
-  item.LogFont.lfWeight = 700;
+  textFrame(t.t->lpTemplateItemArray[0], "WWWW", FRECT{10, 10, 90, 40}, 36);
   HGLOBAL dib = render(t.t);
   ASSERT_NE(dib, nullptr);
   // Black pixels of the 24-bit rows (bottom row first), inside and outside the frame.

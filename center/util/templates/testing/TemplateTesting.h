@@ -55,6 +55,25 @@ inline void setPath(TemplateItem& item, const char* value) {
   item.iszPathStr = static_cast<int>(std::strlen(value));
 }
 
+// A picture frame of `path` showing its cut-out `crop` by `show` in `out`.
+inline void setPicture(TemplateItem& item, const char* path, int show, FRECT crop, FRECT out) {
+  item.dwType = kTemplateItemPicture;
+  item.iShowImage = show;
+  item.cropFRect = crop;
+  item.outFRect = out;
+  setPath(item, path);
+}
+
+// Two 0xRRGGBB colours that differ by at most `tolerance` in each part.
+inline bool nearColour(DWORD a, DWORD b, int tolerance) {
+  for (int shift = 0; shift < 24; shift += 8) {
+    const int x = static_cast<int>((a >> shift) & 0xFF);
+    const int y = static_cast<int>((b >> shift) & 0xFF);
+    if (x - y > tolerance || y - x > tolerance) return false;
+  }
+  return true;
+}
+
 // Frees a template made here or copied by the library.
 struct TemplateGuard {
   QZVTemplate* t;
