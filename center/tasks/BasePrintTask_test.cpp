@@ -8,10 +8,13 @@
 #include "center/testing/TaskDoubles.h"
 #include "driver/common/DriverDevmode.h"
 #include "platform/files/files.h"
+#include "platform/files/testing/FileHelpers.h"
+#include "ui/testing/OptionLibrary.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -263,6 +266,41 @@ TEST_F(PrintSettingsTest, ADevmodeWithoutOurPrivateRecordIsNeverWrittenBehindIts
   ASSERT_TRUE(task.TranslateSettings());
   task.ApplyPrintSettings();
   EXPECT_EQ(task.SendInfo()->GetPrintSizePercentage(), 50);
+}
+
+// The print quality a job goes out with is recorded as a usage event:
+// draft, normal and best each their own, other qualities none.
+TEST_F(PrintSettingsTest, ThePrintQualityIsRecordedAsItsUsageEvent) {
+  ui::testing::OptionLibrary options("pnqtjswr.dll", {ui::testing::number("IDO_DATA_REC_SUPPORTED", 1),
+                                                      ui::testing::text("IDO_FARROWGATE_DLL", "pnqtfgpt.dll"),
+                                                      ui::testing::text("IDO_DATA_RECORDER_DLL", "pnqtfgrc.dll"),
+                                                      ui::testing::text("IDO_DATARETRIEVER_FILENAME", "pnqtfgrt.dll")});
+  const struct {
+    SHORT quality;
+    const char* event;  // "" for none
+  } cases[] = {
+      {-1, "number 5152 1 1\n"}, {-2, "number 5153 1 1\n"}, {-3, "number 5154 1 1\n"}, {-4, ""}, {300, ""}, {0, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.quality);
+    DeleteFileA("C:\\usage.log");
+    driver::DriverDevmode devmode = ourDevmode();
+    devmode.pub.dmPrintQuality = c.quality;
+    SettingsTask task;
+    task.SetDevmode(asGiven(&devmode));
+    task.LogPrintQuality();
+    const std::string log = platform::testing::readText("C:\\usage.log");
+    if (*c.event) {
+      EXPECT_NE(log.find(c.event), std::string::npos) << log;
+      EXPECT_EQ(log.find("number", log.find(c.event) + 1), std::string::npos) << log;  // one event only
+    } else {
+      EXPECT_EQ(log.find("number"), std::string::npos) << log;
+    }
+  }
+  // Without a devmode there is nothing to record.
+  DeleteFileA("C:\\usage.log");
+  SettingsTask task;
+  task.LogPrintQuality();
+  EXPECT_EQ(platform::testing::readText("C:\\usage.log").find("number"), std::string::npos);
 }
 
 }  // namespace

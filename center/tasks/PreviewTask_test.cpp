@@ -117,6 +117,57 @@ TEST_F(PreviewTaskTest, TheBandsBecomeTheResultsImageBitmapAndCropRectangle) {
   EXPECT_GT(shown.bmWidth, 0);
 }
 
+// The center's main window, counting the messages it was handed.
+class CenterWindow : public CWnd {
+ public:
+  static constexpr UINT kKnock = WM_USER + 77;
+  int knocks = 0;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == kKnock) ++knocks;
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+// Each band is drawn, and the center's pending messages handled, only while
+// a window of the application is in front; in the background the bands
+// are still scanned and put together, and nothing is drawn.
+TEST_F(PreviewTaskTest, BandsAreDrawnOnlyWhileAWindowIsInFront) {
+  for (const bool inFront : {false, true}) {
+    SCOPED_TRACE(inFront ? "in front" : "in the background");
+    scan->reset();
+    scan->bands = 3;
+    scan->processCopies = true;
+    CWinApp program("Center");
+    CenterWindow main;
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "Center", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), nullptr, 0));
+    program.m_pMainWnd = &main;
+    if (inFront) {
+      ASSERT_TRUE(SetForegroundWindow(main.GetSafeHwnd()));
+    } else {
+      // The window that was in front is gone: none is.
+      HWND other = CreateWindowExA(0, "STATIC", "other", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+      SetForegroundWindow(other);
+      DestroyWindow(other);
+      ASSERT_EQ(GetForegroundWindow(), nullptr);
+    }
+    for (int i = 0; i < 10; ++i) PostMessageA(main.GetSafeHwnd(), CenterWindow::kKnock, 0, 0);
+    CAIOReturn result;
+    {
+      PreviewTask task;
+      task.SetTaskParams(CWnd::FromHandle(window), 2, 0, 60, "USB001");
+      EXPECT_EQ(task.DoTask(&result), AIO_TASK_SUCCESS);
+    }
+    EXPECT_EQ(main.knocks, inFront ? 3 : 0);
+    ASSERT_NE(result.GetDIB(), nullptr);
+    EXPECT_EQ(static_cast<const BITMAPINFOHEADER*>(GlobalLock(static_cast<HGLOBAL>(result.GetDIB())))->biHeight, 60);
+    GlobalUnlock(static_cast<HGLOBAL>(result.GetDIB()));
+    program.m_pMainWnd = nullptr;
+    main.DestroyWindow();
+  }
+}
+
 TEST_F(PreviewTaskTest, TheEndOfDataWithMoreDataPendingIsAnError) {
   scan->bands = 2;
   scan->moreAtEnd = true;

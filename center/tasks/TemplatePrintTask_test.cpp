@@ -10,10 +10,12 @@
 #include "center/util/templates/testing/TemplateTesting.h"
 #include "driver/common/DriverDevmode.h"
 #include "platform/files/files.h"
+#include "platform/modules/modules.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -76,6 +78,46 @@ TEST_F(TemplatePrintTest, EachPageIsPrintedWithItsOrientationAndPaper) {
   }
   // The list holds no page that was printed (and freed) already.
   list.FreeDIB();
+}
+
+// The center's demo templates (the build writes them into the program
+// folder's "Templates"), each page rendered and printed with its paper and
+// orientation.
+TEST_F(TemplatePrintTest, TheDemoTemplatesPrintEachPageWithItsPaperAndOrientation) {
+  char program[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, program, sizeof program);
+  std::string folder = program;
+  folder = folder.substr(0, folder.find_last_of('\\') + 1) + "..\\Templates\\";
+  center::util::testing::ReadGuard photos, layouts;
+  CQZVTemplate records;
+  std::string file = folder + "Photos.sdf";
+  photos.count = records.ReadQZVTemplate(&photos.block, file.data());
+  file = folder + "Layouts.gdf";
+  layouts.count = records.ReadQZVTemplate(&layouts.block, file.data());
+  ASSERT_EQ(photos.count, 4);
+  ASSERT_EQ(layouts.count, 2);
+  std::vector<Page> expected;
+  for (const auto* read : {&photos, &layouts})
+    for (int i = 0; i < read->count; ++i) {
+      QZVTemplate* t = &read->block[i];
+      list.Add(t);
+      expected.push_back({t->iOrientation == 1 ? 2 : 1, t->iPaperSize});
+    }
+  TemplatePrintTask task;
+  task.SetTaskParams(&list, reinterpret_cast<DEVMODEA*>(&devmode), "Album Printer");
+  CAIOReturn result;
+  EXPECT_EQ(task.DoTask(&result), AIO_TASK_SUCCESS);
+  ASSERT_EQ(scan->sends.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(scan->sends[i].devPaper, expected[i].paper);
+    EXPECT_EQ(scan->sends[i].devOrientation, expected[i].orientation);
+    EXPECT_TRUE(scan->sends[i].image);
+    EXPECT_EQ(scan->sends[i].printPercent, 100);
+  }
+  // Both papers of the demo: 4 x 6 and letter.
+  EXPECT_EQ(expected[0].paper, 258);
+  EXPECT_EQ(expected[1].paper, 1);
 }
 
 TEST_F(TemplatePrintTest, TheFirstPageThatFailsEndsTheJob) {
