@@ -284,6 +284,10 @@ class CXKUTabDlg : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // The tables of the topics: without the window (the dispatcher's) and
+  // for the window that is open (the update's).
+  friend struct DirectTopics;
+  friend struct WindowTopics;
   // Topics without an entry in the dispatcher's table.
   int BuildMainWindow(UINT templateId, CWnd* parent, int topic);
   void ShapeSheet();
@@ -318,8 +322,6 @@ class CXKUTabDlg : public CDialog {
     child->Track(slot);
     child->CreateModeless();
   }
-  int InstallFromInkPage(bool& returnAtOnce);
-  int OrderInk(int topic);
 
   // The host's alert bytes, copied: the host's buffer may be gone by the
   // time the window reads them.

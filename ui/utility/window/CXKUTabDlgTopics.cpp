@@ -16,6 +16,7 @@
 #include "ui/utility/window/TestPage.h"
 #include "ui/utility/window/UtilityLibrary.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -146,281 +147,351 @@ int CXKUTabDlg::PostInstallEntry(int topic, bool silent) {
   return 1;
 }
 
-int CXKUTabDlg::Dispatch(UINT templateId, CWnd* parent, int topic) {
-  switch (topic) {
-    case 201:
-    case 202:
-    case 204:
-    case 207:
-    case 210:
-    case 219:
-      if (CWinApp* app = AfxGetApp()) app->WinHelp(219, HELP_CONTEXT);
-      ExitXKU(kCloserNothing);
-      return 0;
-    case 203:
-    case 205:
-    case 208:
-    case 211:
-    case 213:
-    case 215:
-    case 217:
-    case 220:
-    case 303: {
-      if (m_pServiceTagDlg) return 0;
-      auto* dialog = new CServiceTagDlg(nullptr);
-      dialog->m_bModal = 0;
-      OpenModeless(m_pServiceTagDlg, dialog);
-      return 1;
-    }
-    case 206:
-    case 209:
-    case 212:
-      if (m_InkInfo.InkStyle == 1) {
-        // The sheet of an ink-tank printer has no pages of its own yet: a
-        // sheet of none would show nothing that can be closed.
-        g_XkuSpy.OutputData(CString("Utility sheet without pages refused"));
-        ExitXKU(kCloserNothing);
-        return 0;
-      } else {
-        if (Live(m_pCartWizard)) return 0;
-        if (!InstallOnly()) DoCallback(CBOpenSession, nullptr, 0, 0);
-        auto* sheet = new CCartVerificationSheet(2, nullptr);
-        sheet->NoTabs();
-        if (sheet->GetPageCount() == 0) {
-          // Nothing to verify and nothing to align: no window.
-          delete sheet;
-          ExitXKU(kCloserCartVerification);
-          return 1;
-        }
-        OpenModeless(m_pCartWizard, sheet);
-        return 1;
-      }
-    case 214:
-      ExitXKU(kCloserNothing);
-      return 1;
-    case 216:
-    case 221:
-      if (!EnsurePrinterReady()) return BuildMainWindow(templateId, parent, 0);
-      if (m_InkInfo.InkStyle == 1) {
-        g_XkuSpy.OutputData(CString("Utility sheet without pages refused"));
-        ExitXKU(kCloserNothing);
-        return 0;
-      }
-      if (Live(m_pCartWizard)) return 0;
-      if (!InstallOnly()) DoCallback(CBOpenSession, nullptr, 0, 0);
-      CartChangePathDetermination();
-      {
-        auto* sheet = new CCartVerificationSheet(1, nullptr);
-        if (sheet->m_pCartVerifyPage1) sheet->m_pCartVerifyPage1->m_bShowNextButton = 0;
-        sheet->m_nModal = 1;
-        RunVerification(m_pCartWizard, sheet);
-      }
-      m_bCartChangeRunning = 0;
-      ExitXKU(kCloserCartVerification);
-      return 1;
-    case 218:
-      ShowPrinterHelp();
-      ExitXKU(kCloserNothing);
-      return 0;
-    case 222:
-      ExitXKU(kCloserNothing);
-      return 0;
-    case 225:
-      return BuildMainWindow(templateId, parent, 102);
-    case 304:
-    case 305: {
-      DoCallback(CBGetStatus, &m_InfoStruct, 0, 0);
-      const int closer = topic == 304 ? kCloserAlignment : kCloserCleanAndTest;
-      if (m_InfoStruct.iStatus == 2 || m_InfoStruct.iStatus == 4) {
-        NotReadyCheck();
-        ExitXKU(closer);
-        return 0;
-      }
-      if (topic == 304 ? Live(m_pAlignWizard) : Live(m_pCleanWizard)) return 0;
-      DoCallback(CBOpenSession, nullptr, 0, 0);
-      if (topic == 305) return CCleanAndTestCartWizardSheet::OpenForTopic(*this);
-      auto* sheet = new CAlignWizardSheet(nullptr);
-      sheet->NoTabs();
-      OpenModeless(m_pAlignWizard, sheet);
-      return 1;
-    }
-    case 306:
-      RunCartInstallDialog();
-      return 0;
-    case 307:
-      // The device has aligned: a wizard that waits for it ends; without
-      // one the topic opens the window like any other.
-      if (EndAlignmentWizard()) return 1;
-      return BuildMainWindow(templateId, parent, topic);
-    case 308:
-      RunQualityDialog();
-      ExitXKU(kCloserMediaQuality);
-      return 1;
-    case 313:
-    case 314:
-    case 315:
-    case 316: {
-      if (Live(m_pCartWizard)) return 0;
-      (topic == 313 || topic == 315 ? m_bInstallCart1 : m_bInstallCart2) = 1;
-      DoCallback(CBOpenSession, nullptr, 0, 0);
-      CartChangePathDetermination();
-      auto* sheet = new CCartVerificationSheet(topic <= 314 ? 5 : 4, nullptr);
-      if (topic >= 315) sheet->m_bSheetInitialized = 0;
-      sheet->m_nModal = 1;
-      RunVerification(m_pCartWizard, sheet);
-      ExitXKU(kCloserCartVerification);
-      return 1;
-    }
-    case 400:
-      return PostInstallWithPreload(templateId, parent);
-    case 401:
-      if (g_XkuProduct.CompareSetting("IDO_ORNA_2STEP_INSTALLWIZARD_OPTION", static_cast<DWORD>(0)))
-        return PostInstallEntry(401, true);
-      m_bTwoStepPostInstall = 1;
-      return PostInstallEntry(401, false);
-    case 402:
-    case 403:
-    case 417:
-    case 418:
-    case 419: {
-      const int program = topic == 402 ? 1 : topic == 403 ? 2 : topic - 414;
-      // The window reads the markers as it is made: a notice already
-      // standing gives way to one that names this program.
-      delete m_pAppNoticePage;
-      g_bProgramMarker[program] = TRUE;
-      m_pAppNoticePage = new CInstallApp();
-      m_pAppNoticePage->CreateShown();
-      (topic == 402 ? m_bAppNoticeTimer1 : m_bAppNoticeTimer2) = 1;
-      return BuildMainWindow(templateId, parent, 0);
-    }
-    case 404: {
-      m_bCartChangeRunning = 0;
-      if (Live(m_pCartWizard)) return 0;
-      if (!EnsurePrinterReady()) {
-        ExitXKU(kCloserNothing);
-        return 0;
-      }
-      if (!InstallOnly()) DoCallback(CBOpenSession, nullptr, 0, 0);
-      CartChangePathDetermination();
-      auto* sheet = new CCartVerificationSheet(1, nullptr);
-      if (sheet->m_pCartVerifyPage1AIO) sheet->m_pCartVerifyPage1AIO->m_bShowNextButton = 1;
-      if (sheet->m_pCartVerifyPage1) sheet->m_pCartVerifyPage1->m_bShowNextButton = 1;
-      sheet->m_nModal = 1;
-      RunVerification(m_pCartWizard, sheet);
-      m_bCartChangeRunning = 0;
-      ExitXKU(kCloserCartVerification);
-      return 1;
-    }
-    case 405: {
-      m_bCartChangeRunning = 1;
-      if (Live(m_pCartWizard)) return 0;
-      if (!InstallOnly()) DoCallback(CBOpenSession, nullptr, 0, 0);
-      CartChangePathDetermination();
-      auto* sheet = new CCartVerificationSheet(2, nullptr);
-      sheet->m_bSheetInitialized = 0;
-      sheet->m_nModal = 1;
-      RunVerification(m_pCartWizard, sheet);
-      m_bCartChangeRunning = 0;
-      ExitXKU(kCloserCartVerification);
-      return 1;
-    }
-    // The change's sheet as 405 opens it, without the device's own change,
-    // which then takes the step the topic names on its own.
-    case 406:
-    case 407:
-    case 408:
-    case 409: {
-      m_bCartChangeRunning = 0;
-      if (Live(m_pCartWizard)) return 0;
-      CartChangePathDetermination();
-      auto* sheet = new CCartVerificationSheet(2, nullptr);
-      sheet->m_bSheetInitialized = 0;
-      sheet->m_nModal = 1;
-      sheet->m_bDeferredStart = 1;
-      sheet->m_nStartAction = topic - 400;
-      RunVerification(m_pCartWizard, sheet);
-      m_bCartChangeRunning = 0;
-      ExitXKU(kCloserCartVerification);
-      return 1;
-    }
-    case 410:
-      g_bPostInstallTopic410 = TRUE;
-      PostInstallEntry(410, false);
-      return 1;
-    case 411: {
-      auto* dialog = new CCleanRollerDlg();
-      m_pCleanRollerDlg = dialog;
-      dialog->RunModal();
-      delete dialog;
-      m_pCleanRollerDlg = nullptr;
-      ExitXKU(kCloserNothing);
-      return 1;
-    }
-    case 412:
-    case 413:
-    case 414:
-    case 415:
-    case 416:
-      PostInstallEntry(topic, false);
-      return 1;
-    case 600:
-      if (CatsSupported()) {
-        if (Live(m_pReminderDlg)) return 0;
-        auto* dialog = new CRegistrationReminderDlg();
-        dialog->m_bModal = 0;
-        OpenModeless(m_pReminderDlg, dialog);
-      } else {
-        if (Live(m_pInstallWizard)) return 0;
-        PostInstallEntry(600, false);
-      }
-      return 1;
-    case 601: {
-      if (m_pReminderChoiceDlg) return 0;
-      if (!CatsSupported()) return 0;
-      auto* dialog = new CReminderChoiceDlg();
-      dialog->m_bModal = 0;
-      OpenModeless(m_pReminderChoiceDlg, dialog);
-      return 1;
-    }
-    case 649:
-    case 650: {
-      if (m_pCatsReminderDlg) return 0;
-      if (!CatsSupported()) return 0;
-      auto* dialog = new CCatsReminderDlg();
-      dialog->m_bModal = 0;
-      dialog->m_bResourceTitle = topic == 650;
-      OpenModeless(m_pCatsReminderDlg, dialog);
-      return 1;
-    }
-    case 651:
-    case 652:
-      return OpenCatsWizard(topic);
-    case 700:
-    case 701:
-      m_sOrderAppCmd = CheckOrderInkApp();
-      if (!m_sOrderAppCmd.IsEmpty() && RunOrderInkCommand()) {
-        ExitXKU(kCloserNothing);
-        return 1;
-      }
-      if (topic == 701) {
-        // The link's end reports the session's end itself.
-        CInkReorderDlg link(nullptr);
-        link.BuildSuppliesLink();
-        return 1;
-      } else {
-        if (m_pReorderDlg) return 0;
-        auto* dialog = new CInkReorderDlg(nullptr);
-        dialog->m_bModal = 0;
-        OpenModeless(m_pReorderDlg, dialog);
-        return 1;
-      }
-    case 800:
-      OpenPrivacyPage();
-      ExitXKU(kCloserNothing);
-      return 1;
-    default:
-      return BuildMainWindow(templateId, parent, topic);
+// The dispatcher's table: each row names its topics and what they do
+// without the utility window; a topic of no row builds the window.
+struct DirectTopics {
+  struct Call {
+    CXKUTabDlg& window;
+    UINT templateId;
+    CWnd* parent;
+    int topic;
+  };
+  using Action = int (*)(const Call&);
+  struct Row {
+    std::vector<int> topics;
+    Action action;
+  };
+
+  static const std::vector<Row>& Rows();
+
+  static int LibraryHelp(const Call& call) {
+    if (CWinApp* app = AfxGetApp()) app->WinHelp(219, HELP_CONTEXT);
+    call.window.ExitXKU(kCloserNothing);
+    return 0;
   }
+
+  static int ServiceTag(const Call& call) {
+    CXKUTabDlg& window = call.window;
+    if (window.m_pServiceTagDlg) return 0;
+    auto* dialog = new CServiceTagDlg(nullptr);
+    dialog->m_bModal = 0;
+    window.OpenModeless(window.m_pServiceTagDlg, dialog);
+    return 1;
+  }
+
+  static int InkSheet(const Call& call) {
+    CXKUTabDlg& window = call.window;
+    if (window.m_InkInfo.InkStyle == 1) return RefuseEmptySheet(window);
+    if (Live(window.m_pCartWizard)) return 0;
+    if (!InstallOnly()) window.DoCallback(CBOpenSession, nullptr, 0, 0);
+    auto* sheet = new CCartVerificationSheet(2, nullptr);
+    sheet->NoTabs();
+    if (sheet->GetPageCount() == 0) {
+      // Nothing to verify and nothing to align: no window.
+      delete sheet;
+      window.ExitXKU(kCloserCartVerification);
+      return 1;
+    }
+    window.OpenModeless(window.m_pCartWizard, sheet);
+    return 1;
+  }
+
+  // The sheet of an ink-tank printer has no pages of its own yet: a sheet
+  // of none would show nothing that can be closed.
+  static int RefuseEmptySheet(CXKUTabDlg& window) {
+    g_XkuSpy.OutputData(CString("Utility sheet without pages refused"));
+    window.ExitXKU(kCloserNothing);
+    return 0;
+  }
+
+  static int InstallCartridges(const Call& call) {
+    CXKUTabDlg& window = call.window;
+    if (!window.EnsurePrinterReady()) return window.BuildMainWindow(call.templateId, call.parent, 0);
+    if (window.m_InkInfo.InkStyle == 1) return RefuseEmptySheet(window);
+    if (Live(window.m_pCartWizard)) return 0;
+    if (!InstallOnly()) window.DoCallback(CBOpenSession, nullptr, 0, 0);
+    CartChangePathDetermination();
+    auto* sheet = new CCartVerificationSheet(1, nullptr);
+    if (sheet->m_pCartVerifyPage1) sheet->m_pCartVerifyPage1->m_bShowNextButton = 0;
+    sheet->m_nModal = 1;
+    RunVerification(window.m_pCartWizard, sheet);
+    window.m_bCartChangeRunning = 0;
+    window.ExitXKU(kCloserCartVerification);
+    return 1;
+  }
+
+  static int PrinterHelp(const Call& call) {
+    call.window.ShowPrinterHelp();
+    call.window.ExitXKU(kCloserNothing);
+    return 0;
+  }
+
+  // Alignment (304) and cleaning (305): not while the printer is busy.
+  static int Maintenance(const Call& call) {
+    CXKUTabDlg& window = call.window;
+    const bool align = call.topic == 304;
+    window.DoCallback(CBGetStatus, &window.m_InfoStruct, 0, 0);
+    if (window.m_InfoStruct.iStatus == 2 || window.m_InfoStruct.iStatus == 4) {
+      window.NotReadyCheck();
+      window.ExitXKU(align ? kCloserAlignment : kCloserCleanAndTest);
+      return 0;
+    }
+    if (align ? Live(window.m_pAlignWizard) : Live(window.m_pCleanWizard)) return 0;
+    window.DoCallback(CBOpenSession, nullptr, 0, 0);
+    if (!align) return CCleanAndTestCartWizardSheet::OpenForTopic(window);
+    auto* sheet = new CAlignWizardSheet(nullptr);
+    sheet->NoTabs();
+    window.OpenModeless(window.m_pAlignWizard, sheet);
+    return 1;
+  }
+
+  // The device has aligned: a wizard that waits for it ends; without one
+  // the topic opens the window like any other.
+  static int Aligned(const Call& call) {
+    if (call.window.EndAlignmentWizard()) return 1;
+    return call.window.BuildMainWindow(call.templateId, call.parent, call.topic);
+  }
+
+  static int CartInstallDialog(const Call& call) {
+    call.window.RunCartInstallDialog();
+    return 0;
+  }
+
+  static int QualityDialog(const Call& call) {
+    call.window.RunQualityDialog();
+    call.window.ExitXKU(kCloserMediaQuality);
+    return 1;
+  }
+
+  // One cartridge by its colour: 313 and 315 the colour holder, 314 and
+  // 316 the black one.
+  static int CartridgeByColour(const Call& call) {
+    CXKUTabDlg& window = call.window;
+    const int topic = call.topic;
+    if (Live(window.m_pCartWizard)) return 0;
+    (topic == 313 || topic == 315 ? window.m_bInstallCart1 : window.m_bInstallCart2) = 1;
+    window.DoCallback(CBOpenSession, nullptr, 0, 0);
+    CartChangePathDetermination();
+    auto* sheet = new CCartVerificationSheet(topic <= 314 ? 5 : 4, nullptr);
+    if (topic >= 315) sheet->m_bSheetInitialized = 0;
+    sheet->m_nModal = 1;
+    RunVerification(window.m_pCartWizard, sheet);
+    window.ExitXKU(kCloserCartVerification);
+    return 1;
+  }
+
+  static int PostInstallWithPreload(const Call& call) {
+    return call.window.PostInstallWithPreload(call.templateId, call.parent);
+  }
+
+  static int TwoStepPostInstall(const Call& call) {
+    CXKUTabDlg& window = call.window;
+    if (g_XkuProduct.CompareSetting("IDO_ORNA_2STEP_INSTALLWIZARD_OPTION", static_cast<DWORD>(0)))
+      return window.PostInstallEntry(401, true);
+    window.m_bTwoStepPostInstall = 1;
+    return window.PostInstallEntry(401, false);
+  }
+
+  static int ApplicationNotice(const Call& call) {
+    CXKUTabDlg& window = call.window;
+    const int topic = call.topic;
+    const int program = topic == 402 ? 1 : topic == 403 ? 2 : topic - 414;
+    // The window reads the markers as it is made: a notice already
+    // standing gives way to one that names this program.
+    delete window.m_pAppNoticePage;
+    g_bProgramMarker[program] = TRUE;
+    window.m_pAppNoticePage = new CInstallApp();
+    window.m_pAppNoticePage->CreateShown();
+    (topic == 402 ? window.m_bAppNoticeTimer1 : window.m_bAppNoticeTimer2) = 1;
+    return window.BuildMainWindow(call.templateId, call.parent, 0);
+  }
+
+  static int InstallWithInstructions(const Call& call) {
+    CXKUTabDlg& window = call.window;
+    window.m_bCartChangeRunning = 0;
+    if (Live(window.m_pCartWizard)) return 0;
+    if (!window.EnsurePrinterReady()) {
+      window.ExitXKU(kCloserNothing);
+      return 0;
+    }
+    if (!InstallOnly()) window.DoCallback(CBOpenSession, nullptr, 0, 0);
+    CartChangePathDetermination();
+    auto* sheet = new CCartVerificationSheet(1, nullptr);
+    if (sheet->m_pCartVerifyPage1AIO) sheet->m_pCartVerifyPage1AIO->m_bShowNextButton = 1;
+    if (sheet->m_pCartVerifyPage1) sheet->m_pCartVerifyPage1->m_bShowNextButton = 1;
+    sheet->m_nModal = 1;
+    RunVerification(window.m_pCartWizard, sheet);
+    window.m_bCartChangeRunning = 0;
+    window.ExitXKU(kCloserCartVerification);
+    return 1;
+  }
+
+  static int DevicesChange(const Call& call) {
+    CXKUTabDlg& window = call.window;
+    window.m_bCartChangeRunning = 1;
+    if (Live(window.m_pCartWizard)) return 0;
+    if (!InstallOnly()) window.DoCallback(CBOpenSession, nullptr, 0, 0);
+    CartChangePathDetermination();
+    auto* sheet = new CCartVerificationSheet(2, nullptr);
+    sheet->m_bSheetInitialized = 0;
+    sheet->m_nModal = 1;
+    RunVerification(window.m_pCartWizard, sheet);
+    window.m_bCartChangeRunning = 0;
+    window.ExitXKU(kCloserCartVerification);
+    return 1;
+  }
+
+  // The change's sheet as 405 opens it, without the device's own change,
+  // which then takes the step the topic names on its own.
+  static int ChangeWithStep(const Call& call) {
+    CXKUTabDlg& window = call.window;
+    window.m_bCartChangeRunning = 0;
+    if (Live(window.m_pCartWizard)) return 0;
+    CartChangePathDetermination();
+    auto* sheet = new CCartVerificationSheet(2, nullptr);
+    sheet->m_bSheetInitialized = 0;
+    sheet->m_nModal = 1;
+    sheet->m_bDeferredStart = 1;
+    sheet->m_nStartAction = call.topic - 400;
+    RunVerification(window.m_pCartWizard, sheet);
+    window.m_bCartChangeRunning = 0;
+    window.ExitXKU(kCloserCartVerification);
+    return 1;
+  }
+
+  static int PostInstallFrom410(const Call& call) {
+    g_bPostInstallTopic410 = TRUE;
+    call.window.PostInstallEntry(410, false);
+    return 1;
+  }
+
+  static int CleanRollers(const Call& call) {
+    CXKUTabDlg& window = call.window;
+    auto* dialog = new CCleanRollerDlg();
+    window.m_pCleanRollerDlg = dialog;
+    dialog->RunModal();
+    delete dialog;
+    window.m_pCleanRollerDlg = nullptr;
+    window.ExitXKU(kCloserNothing);
+    return 1;
+  }
+
+  static int PostInstall(const Call& call) {
+    call.window.PostInstallEntry(call.topic, false);
+    return 1;
+  }
+
+  static int Registration(const Call& call) {
+    CXKUTabDlg& window = call.window;
+    if (CatsSupported()) {
+      if (Live(window.m_pReminderDlg)) return 0;
+      auto* dialog = new CRegistrationReminderDlg();
+      dialog->m_bModal = 0;
+      window.OpenModeless(window.m_pReminderDlg, dialog);
+    } else {
+      if (Live(window.m_pInstallWizard)) return 0;
+      window.PostInstallEntry(600, false);
+    }
+    return 1;
+  }
+
+  static int ReminderChoice(const Call& call) {
+    CXKUTabDlg& window = call.window;
+    if (window.m_pReminderChoiceDlg) return 0;
+    if (!CatsSupported()) return 0;
+    auto* dialog = new CReminderChoiceDlg();
+    dialog->m_bModal = 0;
+    window.OpenModeless(window.m_pReminderChoiceDlg, dialog);
+    return 1;
+  }
+
+  static int CatsReminder(const Call& call) {
+    CXKUTabDlg& window = call.window;
+    if (window.m_pCatsReminderDlg) return 0;
+    if (!CatsSupported()) return 0;
+    auto* dialog = new CCatsReminderDlg();
+    dialog->m_bModal = 0;
+    dialog->m_bResourceTitle = call.topic == 650;
+    window.OpenModeless(window.m_pCatsReminderDlg, dialog);
+    return 1;
+  }
+
+  static int CatsWizard(const Call& call) { return call.window.OpenCatsWizard(call.topic); }
+
+  static int OrderInk(const Call& call) {
+    CXKUTabDlg& window = call.window;
+    window.m_sOrderAppCmd = window.CheckOrderInkApp();
+    if (!window.m_sOrderAppCmd.IsEmpty() && window.RunOrderInkCommand()) {
+      window.ExitXKU(kCloserNothing);
+      return 1;
+    }
+    if (call.topic == 701) {
+      // The link's end reports the session's end itself.
+      CInkReorderDlg link(nullptr);
+      link.BuildSuppliesLink();
+      return 1;
+    }
+    if (window.m_pReorderDlg) return 0;
+    auto* dialog = new CInkReorderDlg(nullptr);
+    dialog->m_bModal = 0;
+    window.OpenModeless(window.m_pReorderDlg, dialog);
+    return 1;
+  }
+
+  static int Privacy(const Call& call) {
+    call.window.OpenPrivacyPage();
+    call.window.ExitXKU(kCloserNothing);
+    return 1;
+  }
+};
+
+const std::vector<DirectTopics::Row>& DirectTopics::Rows() {
+  static const std::vector<Row> rows = {
+      {{201, 202, 204, 207, 210, 219}, LibraryHelp},
+      {{203, 205, 208, 211, 213, 215, 217, 220, 303}, ServiceTag},
+      {{206, 209, 212}, InkSheet},
+      {{214},
+       [](const Call& call) {
+         call.window.ExitXKU(kCloserNothing);
+         return 1;
+       }},
+      {{216, 221}, InstallCartridges},
+      {{218}, PrinterHelp},
+      {{222},
+       [](const Call& call) {
+         call.window.ExitXKU(kCloserNothing);
+         return 0;
+       }},
+      {{225}, [](const Call& call) { return call.window.BuildMainWindow(call.templateId, call.parent, 102); }},
+      {{304, 305}, Maintenance},
+      {{306}, CartInstallDialog},
+      {{307}, Aligned},
+      {{308}, QualityDialog},
+      {{313, 314, 315, 316}, CartridgeByColour},
+      {{400}, PostInstallWithPreload},
+      {{401}, TwoStepPostInstall},
+      {{402, 403, 417, 418, 419}, ApplicationNotice},
+      {{404}, InstallWithInstructions},
+      {{405}, DevicesChange},
+      {{406, 407, 408, 409}, ChangeWithStep},
+      {{410}, PostInstallFrom410},
+      {{411}, CleanRollers},
+      {{412, 413, 414, 415, 416}, PostInstall},
+      {{600}, Registration},
+      {{601}, ReminderChoice},
+      {{649, 650}, CatsReminder},
+      {{651, 652}, CatsWizard},
+      {{700, 701}, OrderInk},
+      {{800}, Privacy},
+  };
+  return rows;
+}
+
+int CXKUTabDlg::Dispatch(UINT templateId, CWnd* parent, int topic) {
+  for (const DirectTopics::Row& row : DirectTopics::Rows())
+    if (std::find(row.topics.begin(), row.topics.end(), topic) != row.topics.end())
+      return row.action({*this, templateId, parent, topic});
+  return BuildMainWindow(templateId, parent, topic);
 }
 
 void CXKUTabDlg::RunCartInstallDialog() {

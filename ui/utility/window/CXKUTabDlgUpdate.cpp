@@ -9,11 +9,16 @@
 #include "ui/utility/window/TestPage.h"
 #include "ui/utility/window/UtilityLibrary.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr COLORREF kGreen = RGB(0, 255, 0);
 
 bool Live(CWnd* child) { return child && ::IsWindow(child->m_hWnd); }
+
+bool InstallOnly() { return !g_XkuProduct.CompareSetting("IDO_PRINTER_CART_INSTALL_ONLY", static_cast<DWORD>(0)); }
 
 void SetLine(transbkstatic& line, UINT id) {
   if (!line.m_hWnd) return;
@@ -285,201 +290,234 @@ int CXKUTabDlg::OnUpdate(int topic, STATUSINFO* status) {
   return 1;
 }
 
-int CXKUTabDlg::InstallFromInkPage(bool& returnAtOnce) {
-  if (!EnsurePrinterReady()) return 1;
-  SelectPage(3, false);
-  const DWORD style = m_InkInfo.InkStyle;
-  // Ink tanks install through the page's own command; the update goes on.
-  if (style == 1 && m_pTabSheet) m_pTabSheet->PressInkPageButton(6074);
-  if (style != 2 && style != 3) return 1;
-  returnAtOnce = true;
-  if (Live(m_pCartWizard)) return 0;
-  if (g_XkuProduct.CompareSetting("IDO_PRINTER_CART_INSTALL_ONLY", static_cast<DWORD>(0)))
-    DoCallback(CBOpenSession, nullptr, 0, 0);
-  CartChangePathDetermination();
-  auto* sheet = new CCartVerificationSheet(1, nullptr);
-  m_pCartWizard = sheet;
-  sheet->NoTabs();
-  if (sheet->m_pCartVerifyPage1) sheet->m_pCartVerifyPage1->m_bShowNextButton = 0;
-  sheet->m_nModal = 1;
-  sheet->DoModal();
-  delete sheet;
-  m_pCartWizard = nullptr;
-  m_bCartChangeRunning = 0;
-  ExitXKU(kCloserCartVerification);
-  return 1;
+// The update's table for the window that is open: the topics that show a
+// page, and those that act, each row with its topics; a topic of no row
+// shows the home page.
+struct WindowTopics {
+  struct Call {
+    CXKUTabDlg& window;
+    int topic;
+    // Set by an action whose result ends the update at once.
+    bool& returnAtOnce;
+  };
+  using Action = int (*)(const Call&);
+  struct PageRow {
+    std::vector<int> topics;
+    int page;
+    bool repaintPrevious;
+  };
+  struct Row {
+    std::vector<int> topics;
+    Action action;
+  };
+
+  static const std::vector<PageRow>& Pages();
+  static const std::vector<Row>& Rows();
+
+  static bool Named(const std::vector<int>& topics, int topic) {
+    return std::find(topics.begin(), topics.end(), topic) != topics.end();
+  }
+
+  static int AtOnce(const Call& call, int result) {
+    call.returnAtOnce = true;
+    return result;
+  }
+
+  static int LibraryHelp(const Call&) {
+    if (CWinApp* app = AfxGetApp()) app->WinHelp(219, HELP_CONTEXT);
+    return 1;
+  }
+
+  static int Supplies(const Call& call) {
+    CXKUTabDlg& window = call.window;
+    window.SelectPage(3, false);
+    if (!window.m_pReorderDlg) {
+      auto* dialog = new CInkReorderDlg(nullptr);
+      dialog->m_bModal = 0;
+      window.OpenModeless(window.m_pReorderDlg, dialog);
+    }
+    return 1;
+  }
+
+  static int InkPage(const Call& call) {
+    call.window.SelectPage(3, false);
+    return 1;
+  }
+
+  // The ink page's own command, as if its link were pressed: install (the
+  // sheet topics), align (304) or clean (305).
+  static int InkPageTask(const Call& call) {
+    CXKUTabDlg& window = call.window;
+    window.SelectPage(3, false);
+    const int topic = call.topic;
+    if (window.m_pTabSheet) window.m_pTabSheet->PressInkPageButton(topic == 304 ? 6072 : topic == 305 ? 6073 : 6070);
+    return 1;
+  }
+
+  static int InstallFromInkPage(const Call& call) {
+    CXKUTabDlg& window = call.window;
+    if (!window.EnsurePrinterReady()) return 1;
+    window.SelectPage(3, false);
+    const DWORD style = window.m_InkInfo.InkStyle;
+    // Ink tanks install through the page's own command; the update goes on.
+    if (style == 1 && window.m_pTabSheet) window.m_pTabSheet->PressInkPageButton(6074);
+    if (style != 2 && style != 3) return 1;
+    if (Live(window.m_pCartWizard)) return AtOnce(call, 0);
+    if (!InstallOnly()) window.DoCallback(CBOpenSession, nullptr, 0, 0);
+    CartChangePathDetermination();
+    auto* sheet = new CCartVerificationSheet(1, nullptr);
+    window.m_pCartWizard = sheet;
+    sheet->NoTabs();
+    if (sheet->m_pCartVerifyPage1) sheet->m_pCartVerifyPage1->m_bShowNextButton = 0;
+    sheet->m_nModal = 1;
+    sheet->DoModal();
+    delete sheet;
+    window.m_pCartWizard = nullptr;
+    window.m_bCartChangeRunning = 0;
+    window.ExitXKU(kCloserCartVerification);
+    return AtOnce(call, 1);
+  }
+
+  static int PrinterHelp(const Call& call) {
+    call.window.ShowPrinterHelp();
+    call.window.ExitXKU(kCloserNothing);
+    return AtOnce(call, 0);
+  }
+
+  static int CartInstallDialog(const Call& call) {
+    call.window.RunCartInstallDialog();
+    return AtOnce(call, 1);
+  }
+
+  static int Aligned(const Call& call) {
+    call.window.SelectPage(3, false);
+    call.window.EndAlignmentWizard();
+    return 1;
+  }
+
+  static int QualityDialog(const Call& call) {
+    call.window.RunQualityDialog();
+    call.window.ExitXKU(kCloserMediaQuality);
+    return AtOnce(call, 1);
+  }
+
+  // One cartridge by its colour: 313 and 315 the colour holder, 314 and
+  // 316 the black one.
+  static int CartridgeByColour(const Call& call) {
+    CXKUTabDlg& window = call.window;
+    const int topic = call.topic;
+    if (Live(window.m_pCartWizard)) return AtOnce(call, 0);
+    (topic == 313 || topic == 315 ? window.m_bInstallCart1 : window.m_bInstallCart2) = 1;
+    window.DoCallback(CBOpenSession, nullptr, 0, 0);
+    CartChangePathDetermination();
+    auto* sheet = new CCartVerificationSheet(4, nullptr);
+    sheet->NoTabs();
+    if (topic >= 315) sheet->m_bSheetInitialized = 0;
+    window.OpenModeless(window.m_pCartWizard, sheet);
+    return AtOnce(call, 1);
+  }
+
+  static int InstallWithInstructions(const Call& call) {
+    CXKUTabDlg& window = call.window;
+    window.m_bCartChangeRunning = 0;
+    if (Live(window.m_pCartWizard)) return AtOnce(call, 0);
+    if (!window.EnsurePrinterReady()) return 1;
+    if (!InstallOnly()) window.DoCallback(CBOpenSession, nullptr, 0, 0);
+    window.SelectPage(3, false);
+    auto* sheet = new CCartVerificationSheet(1, nullptr);
+    sheet->NoTabs();
+    if (sheet->m_pCartVerifyPage1AIO) sheet->m_pCartVerifyPage1AIO->m_bShowNextButton = 1;
+    if (sheet->m_pCartVerifyPage1) sheet->m_pCartVerifyPage1->m_bShowNextButton = 1;
+    window.OpenModeless(window.m_pCartWizard, sheet);
+    return AtOnce(call, 1);
+  }
+
+  static int DevicesChange(const Call& call) {
+    CXKUTabDlg& window = call.window;
+    if (Live(window.m_pCartWizard)) return AtOnce(call, 0);
+    window.m_bCartChangeRunning = 1;
+    if (!InstallOnly()) window.DoCallback(CBOpenSession, nullptr, 0, 0);
+    window.SelectPage(3, false);
+    auto* sheet = new CCartVerificationSheet(2, nullptr);
+    window.m_pCartWizard = sheet;
+    sheet->NoTabs();
+    sheet->m_bSheetInitialized = 0;
+    sheet->m_nModal = 1;
+    sheet->DoModal();
+    delete sheet;
+    window.m_pCartWizard = nullptr;
+    window.m_bCartChangeRunning = 0;
+    return AtOnce(call, 1);
+  }
+
+  static int CatsWizard(const Call& call) { return AtOnce(call, call.window.OpenCatsWizard(call.topic)); }
+
+  static int OrderInk(const Call& call) {
+    CXKUTabDlg& window = call.window;
+    call.returnAtOnce = true;
+    window.m_sOrderAppCmd = window.CheckOrderInkApp();
+    if (!window.m_sOrderAppCmd.IsEmpty() && window.RunOrderInkCommand()) {
+      window.ExitXKU(kCloserNothing);
+      return 1;
+    }
+    if (call.topic == 701) {
+      CInkReorderDlg link(nullptr);
+      link.BuildSuppliesLink();
+      return 1;
+    }
+    if (window.m_pReorderDlg) return 0;
+    window.m_pReorderDlg = new CInkReorderDlg(nullptr);
+    window.m_pReorderDlg->DoModal();
+    delete window.m_pReorderDlg;
+    window.m_pReorderDlg = nullptr;
+    return 1;
+  }
+
+  static int Privacy(const Call& call) {
+    call.window.OpenPrivacyPage();
+    call.window.ExitXKU(kCloserNothing);
+    return AtOnce(call, 1);
+  }
+};
+
+const std::vector<WindowTopics::PageRow>& WindowTopics::Pages() {
+  static const std::vector<PageRow> pages = {
+      {{100, 302}, 0, true}, {{101}, 1, true},      {{102, 224, 301}, 2, true}, {{103}, 3, true},
+      {{104}, 4, true},      {{105, 223}, 5, true}, {{225}, 2, false},
+  };
+  return pages;
+}
+
+const std::vector<WindowTopics::Row>& WindowTopics::Rows() {
+  static const std::vector<Row> rows = {
+      {{201, 202, 219}, LibraryHelp},
+      {{203, 205, 208, 211, 213, 215, 217, 220, 303}, Supplies},
+      {{204, 207, 210}, InkPage},
+      {{206, 209, 212, 304, 305}, InkPageTask},
+      {{214, 222, 900}, [](const Call&) { return 1; }},
+      {{216, 221}, InstallFromInkPage},
+      {{218}, PrinterHelp},
+      {{306}, CartInstallDialog},
+      {{307}, Aligned},
+      {{308}, QualityDialog},
+      {{313, 314, 315, 316}, CartridgeByColour},
+      {{404}, InstallWithInstructions},
+      {{405}, DevicesChange},
+      {{651, 652}, CatsWizard},
+      {{700, 701}, OrderInk},
+      {{800}, Privacy},
+  };
+  return rows;
 }
 
 int CXKUTabDlg::CarryOutTopic(int topic, bool& returnAtOnce) {
-  const bool installOnly = !g_XkuProduct.CompareSetting("IDO_PRINTER_CART_INSTALL_ONLY", static_cast<DWORD>(0));
-  switch (topic) {
-    case 100:
-    case 302:
-      SelectPage(0, true);
-      return 1;
-    case 101:
-      SelectPage(1, true);
-      return 1;
-    case 102:
-    case 224:
-    case 301:
-      SelectPage(2, true);
-      return 1;
-    case 103:
-      SelectPage(3, true);
-      return 1;
-    case 104:
-      SelectPage(4, true);
-      return 1;
-    case 105:
-    case 223:
-      SelectPage(5, true);
-      return 1;
-    case 225:
-      SelectPage(2, false);
-      return 1;
-    case 201:
-    case 202:
-    case 219:
-      if (CWinApp* app = AfxGetApp()) app->WinHelp(219, HELP_CONTEXT);
-      return 1;
-    case 203:
-    case 205:
-    case 208:
-    case 211:
-    case 213:
-    case 215:
-    case 217:
-    case 220:
-    case 303:
-      SelectPage(3, false);
-      if (!m_pReorderDlg) {
-        auto* dialog = new CInkReorderDlg(nullptr);
-        dialog->m_bModal = 0;
-        OpenModeless(m_pReorderDlg, dialog);
-      }
-      return 1;
-    case 204:
-    case 207:
-    case 210:
-      SelectPage(3, false);
-      return 1;
-    case 206:
-    case 209:
-    case 212:
-    case 304:
-    case 305:
-      SelectPage(3, false);
-      if (m_pTabSheet) m_pTabSheet->PressInkPageButton(topic == 304 ? 6072 : topic == 305 ? 6073 : 6070);
-      return 1;
-    case 214:
-    case 222:
-    case 900:
-      return 1;
-    case 216:
-    case 221:
-      return InstallFromInkPage(returnAtOnce);
-    case 218:
-      returnAtOnce = true;
-      ShowPrinterHelp();
-      ExitXKU(kCloserNothing);
-      return 0;
-    case 306:
-      returnAtOnce = true;
-      RunCartInstallDialog();
-      return 1;
-    case 307:
-      SelectPage(3, false);
-      EndAlignmentWizard();
-      return 1;
-    case 308:
-      returnAtOnce = true;
-      RunQualityDialog();
-      ExitXKU(kCloserMediaQuality);
-      return 1;
-    case 313:
-    case 314:
-    case 315:
-    case 316: {
-      returnAtOnce = true;
-      if (Live(m_pCartWizard)) return 0;
-      (topic == 313 || topic == 315 ? m_bInstallCart1 : m_bInstallCart2) = 1;
-      DoCallback(CBOpenSession, nullptr, 0, 0);
-      CartChangePathDetermination();
-      auto* sheet = new CCartVerificationSheet(4, nullptr);
-      sheet->NoTabs();
-      if (topic >= 315) sheet->m_bSheetInitialized = 0;
-      OpenModeless(m_pCartWizard, sheet);
+  for (const WindowTopics::PageRow& row : WindowTopics::Pages())
+    if (WindowTopics::Named(row.topics, topic)) {
+      SelectPage(row.page, row.repaintPrevious);
       return 1;
     }
-    case 404: {
-      m_bCartChangeRunning = 0;
-      if (Live(m_pCartWizard)) {
-        returnAtOnce = true;
-        return 0;
-      }
-      if (!EnsurePrinterReady()) return 1;
-      if (!installOnly) DoCallback(CBOpenSession, nullptr, 0, 0);
-      SelectPage(3, false);
-      auto* sheet = new CCartVerificationSheet(1, nullptr);
-      sheet->NoTabs();
-      if (sheet->m_pCartVerifyPage1AIO) sheet->m_pCartVerifyPage1AIO->m_bShowNextButton = 1;
-      if (sheet->m_pCartVerifyPage1) sheet->m_pCartVerifyPage1->m_bShowNextButton = 1;
-      OpenModeless(m_pCartWizard, sheet);
-      returnAtOnce = true;
-      return 1;
-    }
-    case 405: {
-      returnAtOnce = true;
-      if (Live(m_pCartWizard)) return 0;
-      m_bCartChangeRunning = 1;
-      if (!installOnly) DoCallback(CBOpenSession, nullptr, 0, 0);
-      SelectPage(3, false);
-      auto* sheet = new CCartVerificationSheet(2, nullptr);
-      m_pCartWizard = sheet;
-      sheet->NoTabs();
-      sheet->m_bSheetInitialized = 0;
-      sheet->m_nModal = 1;
-      sheet->DoModal();
-      delete sheet;
-      m_pCartWizard = nullptr;
-      m_bCartChangeRunning = 0;
-      return 1;
-    }
-    case 651:
-    case 652:
-      returnAtOnce = true;
-      return OpenCatsWizard(topic);
-    case 700:
-    case 701:
-      returnAtOnce = true;
-      return OrderInk(topic);
-    case 800:
-      returnAtOnce = true;
-      OpenPrivacyPage();
-      ExitXKU(kCloserNothing);
-      return 1;
-    default:
-      SelectPage(0, false);
-      return 1;
-  }
-}
-
-int CXKUTabDlg::OrderInk(int topic) {
-  m_sOrderAppCmd = CheckOrderInkApp();
-  if (!m_sOrderAppCmd.IsEmpty() && RunOrderInkCommand()) {
-    ExitXKU(kCloserNothing);
-    return 1;
-  }
-  if (topic == 701) {
-    CInkReorderDlg link(nullptr);
-    link.BuildSuppliesLink();
-    return 1;
-  }
-  if (m_pReorderDlg) return 0;
-  m_pReorderDlg = new CInkReorderDlg(nullptr);
-  m_pReorderDlg->DoModal();
-  delete m_pReorderDlg;
-  m_pReorderDlg = nullptr;
+  for (const WindowTopics::Row& row : WindowTopics::Rows())
+    if (WindowTopics::Named(row.topics, topic)) return row.action({*this, topic, returnAtOnce});
+  SelectPage(0, false);
   return 1;
 }
