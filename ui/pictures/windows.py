@@ -450,21 +450,26 @@ def congratulations():
     return c
 
 
+def form(c, left, top, right, ticked):
+    """A registration form: its title band and five lines with their boxes,
+    the first ones ticked."""
+    page(c, left - 4, top - 4, right + 4, top + 52, fold=False)
+    c.rect(left, top, right, top + 5, NAVY)
+    for n in range(5):
+        y = top + 10 + n * 8
+        c.rect(left, y, left + 6, y + 5, WHITE)
+        c.frame(left, y, left + 6, y + 5, (90, 90, 90))
+        c.rect(left + 9, y + 2, right, y + 3, (150, 150, 150))
+        if n < ticked:
+            c.line(left + 1, y + 2, left + 3, y + 4, GREEN_OK)
+            c.line(left + 3, y + 4, left + 6, y, GREEN_OK)
+
+
 def registration(online=False, corner_free=False):
     """Registering the device: a form with a pen beside it, or sent from
     the computer over the network. corner_free keeps the top left quarter
     for the mark that the reminder draws at the same origin."""
     c = Canvas(76, 64)
-    if corner_free:
-        page(c, 36, 10, 64, 62, fold=False)
-        c.rect(39, 14, 61, 18, NAVY)
-        for n in range(5):
-            y = 22 + n * 8
-            c.rect(39, y, 44, y + 5, WHITE)
-            c.frame(39, y, 44, y + 5, (90, 90, 90))
-            c.rect(47, y + 2, 61, y + 3, (150, 150, 150))
-        c.polygon([(64, 60), (72, 30), (75, 31), (67, 62)], BLUE)
-        return c
     if online:
         c.rect(2, 8, 40, 36, DARK)
         c.rect(4, 10, 38, 34, SCREEN)
@@ -475,18 +480,11 @@ def registration(online=False, corner_free=False):
         paste(c, globe(), 44, 18)
         c.line(36, 48, 48, 44, BLUE, 2)
         return c
-    page(c, 14, 4, 50, 60, fold=False)
-    c.rect(18, 8, 46, 13, NAVY)
-    for n in range(5):
-        y = 18 + n * 8
-        c.rect(18, y, 24, y + 5, WHITE)
-        c.frame(18, y, 24, y + 5, (90, 90, 90))
-        c.rect(27, y + 2, 46, y + 3, (150, 150, 150))
-        if n < 3:
-            c.line(19, y + 2, 21, y + 4, GREEN_OK)
-            c.line(21, y + 4, 24, y, GREEN_OK)
-    c.polygon([(56, 58), (70, 20), (74, 22), (60, 60)], BLUE)
-    c.polygon([(56, 58), (60, 60), (56, 63)], (240, 220, 180))
+    left = 36 if corner_free else 18
+    form(c, left, 10 if corner_free else 8, left + 20 if corner_free else 46, 0 if corner_free else 3)
+    pen = 1 if corner_free else 0
+    c.polygon([(56 + pen, 58), (70 + pen, 20), (74 + pen, 22), (60 + pen, 60)], BLUE)
+    c.polygon([(56 + pen, 58), (60 + pen, 60), (56 + pen, 63)], (240, 220, 180))
     return c
 
 

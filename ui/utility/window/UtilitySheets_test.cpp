@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -51,6 +53,55 @@ class UtilitySheetsTest : public ::testing::Test {
   std::thread runner;
   int result = -2;
 };
+
+// The pixels of a picture of the bitmap library, as 32-bit rows.
+std::vector<BYTE> picturePixels(HMODULE library, UINT id) {
+  HBITMAP picture = LoadBitmapA(library, MAKEINTRESOURCEA(id));
+  if (!picture) return {};
+  HDC dc = CreateCompatibleDC(nullptr);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  std::vector<BYTE> pixels;
+  if (GetDIBits(dc, picture, 0, 0, nullptr, &info, DIB_RGB_COLORS) > 0) {
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    const LONG height = std::abs(info.bmiHeader.biHeight);
+    pixels.assign(static_cast<size_t>(info.bmiHeader.biWidth) * height * 4, 0);
+    if (GetDIBits(dc, picture, 0, height, pixels.data(), &info, DIB_RGB_COLORS) != height) pixels.clear();
+  }
+  DeleteDC(dc);
+  DeleteObject(picture);
+  return pixels;
+}
+
+// Where a page chooses its picture by what it was told (the cartridges in
+// the carriage, the step reached, the link), each choice shows a picture
+// of its own: no two of them are the same stand-in.
+TEST_F(UtilitySheetsTest, EachChoiceOfAPagesPictureShowsAPictureOfItsOwn) {
+  const struct {
+    const char* choice;
+    std::vector<UINT> ids;
+  } groups[] = {
+      {"alignment by the cartridges in", {6387, 8035, 6388, 6389}},
+      {"alignment of one cartridge", {6366, 6367, 6368}},
+      {"cleaning by carrier state", {6359, 6415, 6356, 6358, 6357, 6360}},
+      {"post-install step reached", {6107, 6106, 6104, 6111, 8047, 8037}},
+      {"ink-tank page links", {6049, 6044, 6046, 6048}},
+      {"help button up and pressed", {6030, 6029}},
+      {"contact sections", {6027, 6026}},
+      {"features", {8039, 8040, 8041}},
+  };
+  for (const auto& group : groups) {
+    std::vector<std::vector<BYTE>> pictures;
+    for (UINT id : group.ids) {
+      pictures.push_back(picturePixels(bitmaps, id));
+      EXPECT_FALSE(pictures.back().empty()) << group.choice << ": picture " << id;
+    }
+    for (size_t a = 0; a < pictures.size(); ++a)
+      for (size_t b = a + 1; b < pictures.size(); ++b)
+        EXPECT_NE(pictures[a], pictures[b]) << group.choice << ": " << group.ids[a] << " and " << group.ids[b];
+  }
+}
 
 TEST_F(UtilitySheetsTest, TheProblemDialogClosesWithZeroByItsButtonOrEnterAndCancelsByItsCloseBox) {
   const struct {
