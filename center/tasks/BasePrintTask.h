@@ -2,8 +2,7 @@
 // preview's neighbours, template print and template copy). It keeps the
 // printer's devmode and the page-layout settings of a job and applies them
 // in one step to the driver's private settings inside the devmode and to
-// the scan core's send record. BaseTemplatePrintTask adds the two steps
-// that print one rendered template page.
+// the scan core's send record.
 #pragma once
 
 #include "center/tasks/AIOBaseTask.h"
@@ -38,6 +37,11 @@ struct AIO_PRINT_LAYOUT {
   int pageOrder = 0;
   int keepPaperSize = 0;
 };
+
+// The area that stands for the whole bed: all four of its values -1.
+inline bool IsWholeBedArea(const AIO_SCAN_AREA& area) {
+  return area.left == -1 && area.top == -1 && area.width == -1 && area.height == -1;
+}
 
 // The devmode the callers hand over is the system's wide one, whatever the
 // narrow calls name it.
@@ -77,18 +81,6 @@ class BasePrintTask : public virtual CAIOBaseTask {
   int m_nBrightness = 0;
   CAIOBorderless m_borderless;
   CPrintJobWatch m_jobWatch;
-};
-
-class BaseTemplatePrintTask : public virtual BasePrintTask {
- public:
-  BaseTemplatePrintTask() = default;
-
-  BOOL SetTemplateSendInfo();
-  // Prints one rendered page; the image is the task's from the call on.
-  int PrintTemplateImage(CAIOReturn* result, HGLOBAL image);
-
- protected:
-  void* m_pTemplateData = nullptr;
 };
 
 namespace center::tasks {

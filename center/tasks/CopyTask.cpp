@@ -17,10 +17,6 @@ constexpr short kCopyA4Borderless = 297;
 constexpr short kCopyLetter = 1;
 constexpr short kCopyA4 = 9;
 
-bool isCopyWholeBed(const AIO_SCAN_AREA& area) {
-  return area.left == -1 && area.top == -1 && area.width == -1 && area.height == -1;
-}
-
 }  // namespace
 
 CopyTask::~CopyTask() {
@@ -73,12 +69,12 @@ int CopyTask::IsFastCopy() {
   const DEVMODEW* shown = PublicDevmode(m_pDevMode);
   if (!shown || shown->dmCopies != 1 || m_layout.layoutKind != AIO_LAYOUT_PERCENTAGE || m_layout.percentage != 100)
     return 0;
-  if (isCopyWholeBed(m_scanArea)) return 0;
+  if (IsWholeBedArea(m_scanArea)) return 0;
   return m_pCapability->lFastCopy;
 }
 
 int CopyTask::CheckFitToSizeDimensionsSwap() {
-  const bool wholeBed = isCopyWholeBed(m_scanArea) && m_scanArea.memoryHint == 0;
+  const bool wholeBed = IsWholeBedArea(m_scanArea) && m_scanArea.memoryHint == 0;
   if (wholeBed || m_scanArea.width <= m_scanArea.height || m_layout.paperWidth == m_layout.outputWidth ||
       m_scanArea.height < m_layout.paperWidth || m_scanArea.width < m_layout.paperHeight)
     return 0;
@@ -140,7 +136,7 @@ BOOL CopyTask::TranslateSettings() {
 int CopyTask::DoTask(CAIOReturn* result) {
   const int prepared = PrepareScan(result);
   if (prepared != AIO_TASK_SUCCESS) return prepared;
-  if (!isCopyWholeBed(m_scanArea)) {
+  if (!IsWholeBedArea(m_scanArea)) {
     m_borderless.SetScanAreaRect(
         FRECT{m_scanArea.left, m_scanArea.top, m_scanArea.left + m_scanArea.width, m_scanArea.top + m_scanArea.height});
     AdjustBorderlessPaper();

@@ -10,10 +10,6 @@ namespace {
 
 constexpr int kPreviewThreshold = 180;
 
-bool isWholeBedSelection(const AIO_SCAN_AREA& area) {
-  return area.left == -1 && area.top == -1 && area.width == -1 && area.height == -1 && area.memoryHint == 0;
-}
-
 }  // namespace
 
 PrintPreviewTask::PrintPreviewTask() = default;
@@ -37,9 +33,9 @@ int PrintPreviewTask::SetTaskParams(HGLOBAL image, CWnd* previewWindow, int colo
   m_nBrightness = brightness;
   m_selection = selection;
   m_second = second;
-  m_layout = AIO_PRINT_LAYOUT{layoutKind,      position,      percentage, outputWidth, outputHeight,
-                              paperWidth,      paperHeight,   rotation,   unread,      posterSize,
-                              posterCropMarks, pagesPerSheet, pageOrder,  keepPaperSize};
+  m_layout =
+      AIO_PRINT_LAYOUT{layoutKind, position, percentage, outputWidth,     outputHeight,  paperWidth, paperHeight,
+                       rotation,   unread,   posterSize, posterCropMarks, pagesPerSheet, pageOrder,  keepPaperSize};
   m_pDevMode = devmode;
   m_bProcessImage = processImage;
   m_bScanSize = scanSize;
@@ -71,7 +67,7 @@ float PrintPreviewTask::HalfTurns(int rotation) {
 }
 
 int PrintPreviewTask::SwapForSelection() const {
-  if (isWholeBedSelection(m_selection)) return 0;
+  if (IsWholeBedArea(m_selection) && m_selection.memoryHint == 0) return 0;
   return m_selection.width > m_selection.height && m_layout.paperWidth != m_layout.outputWidth &&
                  m_selection.height >= m_layout.paperWidth && m_selection.width >= m_layout.paperHeight
              ? 1
@@ -125,24 +121,23 @@ int PrintPreviewTask::DoTask(CAIOReturn* result) {
   const float scaleX = static_cast<float>(rect.Width()) / m_fBedWidth;
   const float scaleY = static_cast<float>(rect.Height()) / m_fBedLength;
   if (!m_bNoSelection)
-    m_pRenderer->ApplySelectionAreaToBmp(static_cast<int>(m_selection.left * scaleX + 0.5f),
-                                         static_cast<int>(m_selection.top * scaleY + 0.5f),
-                                         static_cast<int>(m_selection.width * scaleX + 0.5f),
-                                         static_cast<int>(m_selection.height * scaleY + 0.5f));
+    m_pRenderer->ApplySelectionAreaToBmp(
+        static_cast<int>(m_selection.left * scaleX + 0.5f), static_cast<int>(m_selection.top * scaleY + 0.5f),
+        static_cast<int>(m_selection.width * scaleX + 0.5f), static_cast<int>(m_selection.height * scaleY + 0.5f));
   CDC* dc = m_pPreviewWnd->GetDC();
   m_pRenderer->SetPaperSize(static_cast<unsigned long>(shown->dmPaperSize));
-  HBITMAP drawn = m_pRenderer->ScaleDIBToHBMP(previewed, dc, m_nPreviewResolution, m_nPreviewResolution, m_fBedWidth,
-                                              m_fBedLength, rect.Width(), rect.Height(), m_bProcessImage,
-                                              m_bNoSelection);
+  HBITMAP drawn =
+      m_pRenderer->ScaleDIBToHBMP(previewed, dc, m_nPreviewResolution, m_nPreviewResolution, m_fBedWidth, m_fBedLength,
+                                  rect.Width(), rect.Height(), m_bProcessImage, m_bNoSelection);
   int margins = 1;
   if (!m_layout.keepPaperSize && m_szPrinterName[0] && m_layout.layoutKind != AIO_LAYOUT_POSTER) {
     CAIOBorderless borderless;
     borderless.SetScanAreaRect(FRECT{m_selection.left, m_selection.top, m_selection.left + m_selection.width,
                                      m_selection.top + m_selection.height});
     short paper = shown->dmPaperSize;
-    margins = borderless.CheckForBorderlessCopy(m_szPrinterName, paper, m_fBedWidth, m_fBedLength,
-                                                m_layout.percentage, m_layout.outputWidth, m_layout.outputHeight,
-                                                m_borderlessPoint, m_borderlessRect)
+    margins = borderless.CheckForBorderlessCopy(m_szPrinterName, paper, m_fBedWidth, m_fBedLength, m_layout.percentage,
+                                                m_layout.outputWidth, m_layout.outputHeight, m_borderlessPoint,
+                                                m_borderlessRect)
                   ? 0
                   : 1;
   }

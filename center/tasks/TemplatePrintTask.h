@@ -2,7 +2,7 @@
 // one page after the other, each with its template's orientation and paper.
 #pragma once
 
-#include "center/tasks/BasePrintTask.h"
+#include "center/tasks/BaseTemplatePrintTask.h"
 
 class TemplatePrintTask : public BaseTemplatePrintTask {
  public:
