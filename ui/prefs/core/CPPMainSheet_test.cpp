@@ -474,6 +474,48 @@ TEST_F(SideMenuWindowTest, AnItemClickedOrTypedStartsTheStatusProgramOnItsPageFo
   finish(window, IDCANCEL);
 }
 
+// The job status options keep the printer's choice for its job status
+// window; the version information opens by its letter.
+TEST_F(SideMenuWindowTest, TheJobStatusOptionsAndTheVersionInformationOpenFromTheMenu) {
+  HWND window = open();
+  ASSERT_NE(window, nullptr);
+  HWND menu = openSideMenu(window);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(menu); }));
+  EXPECT_EQ(galleryPicture(menu, "prefs-side-menu-all"), std::vector<std::string>{});
+  expectRaisedMenu(ui, menu, IDC_SIDE_JOB_STATUS, IDC_SIDE_VERSION, GetSysColor(COLOR_BTNSHADOW));
+  EXPECT_EQ(ui.text(ui.child(menu, IDC_SIDE_JOB_STATUS)), "&Job status options...");
+  ASSERT_TRUE(ui.click(ui.child(menu, IDC_SIDE_JOB_STATUS)));
+  // The options dialog is titled with the printer's name, as the main
+  // dialog is: found by its "Never shown" choice.
+  HWND never = nullptr;
+  ASSERT_TRUE(ui.waitUntil([&] {
+    for (HWND top : ui.topLevelWindows())
+      if (HWND choice = ui.child(top, 8032); choice && ui.isVisible(top)) never = choice;
+    return never != nullptr;
+  }));
+  HWND options = GetParent(never);
+  EXPECT_EQ(ui.text(options), kPrinter);
+  EXPECT_FALSE(IsWindow(menu));
+  ASSERT_TRUE(ui.click(never));
+  ASSERT_TRUE(ui.click(ui.child(options, IDOK)));
+  ASSERT_TRUE(ui.waitUntilGone(options));
+  EXPECT_EQ(printerNumber("JSW", "Show Process Window"), 0);
+
+  ASSERT_TRUE(ui.pressKey(window, 'M', {VK_MENU}));
+  menu = ui.waitFor(Query::ofText("Printer Tools"));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(menu); }));
+  ASSERT_TRUE(ui.pressKey(menu, 'V'));
+  HWND about = ui.waitFor(Query::ofText("About"));
+  ASSERT_NE(about, nullptr);
+  EXPECT_NE(ui.text(ui.child(about, 8010)), "");
+  ASSERT_TRUE(ui.click(ui.child(about, IDCANCEL)));
+  ASSERT_TRUE(ui.waitUntilGone(about));
+  EXPECT_EQ(WaitForSingleObject(started, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  finish(window, IDCANCEL);
+}
+
 TEST_F(SideMenuWindowTest, OnAPortWithoutDeviceTheItemsAreGreyAndTheirLettersDoNothing) {
   HWND window = open(10);
   ASSERT_NE(window, nullptr);
@@ -482,6 +524,11 @@ TEST_F(SideMenuWindowTest, OnAPortWithoutDeviceTheItemsAreGreyAndTheirLettersDoN
   EXPECT_FALSE(ui.isEnabled(ui.child(menu, IDC_SIDE_TOOLBOX)));
   ASSERT_TRUE(ui.pressKey(menu, 'T'));
   EXPECT_TRUE(ui.isVisible(menu));
+  // The job status options are the device's too; the version is not.
+  EXPECT_FALSE(ui.isEnabled(ui.child(menu, IDC_SIDE_JOB_STATUS)));
+  ASSERT_TRUE(ui.pressKey(menu, 'J'));
+  EXPECT_TRUE(ui.isVisible(menu));
+  EXPECT_TRUE(ui.isEnabled(ui.child(menu, IDC_SIDE_VERSION)));
   // Escape only hides the menu; nothing was started.
   ASSERT_TRUE(ui.pressKey(menu, VK_ESCAPE));
   ASSERT_TRUE(ui.waitUntilGone(menu, true));

@@ -7,13 +7,17 @@
 #include "ui/prefs/core/PPTaskDialogs.h"
 #include "ui/prefs/core/PrefsLibrary.h"
 #include "ui/prefs/core/PrefsResources.h"
+#include "ui/util/JSWOptionsDlg.h"
+#include "ui/util/VersionDlg.h"
 
 namespace {
 
-constexpr UINT kItemIds[CPPSideMenu::kItems] = {IDC_SIDE_ADVANCED_COLOR, IDC_SIDE_BOOKLET, IDC_SIDE_INK,
-                                                IDC_SIDE_ORDER,          IDC_SIDE_TOOLBOX, IDC_SIDE_AUTOMEDIA};
-constexpr UINT kItemTexts[CPPSideMenu::kItems] = {IDS_SIDE_ADVANCED_COLOR, IDS_SIDE_BOOKLET, IDS_SIDE_INK,
-                                                  IDS_SIDE_ORDER,          IDS_SIDE_TOOLBOX, IDS_SIDE_AUTOMEDIA};
+constexpr UINT kItemIds[CPPSideMenu::kItems] = {IDC_SIDE_ADVANCED_COLOR, IDC_SIDE_BOOKLET,    IDC_SIDE_INK,
+                                                IDC_SIDE_ORDER,          IDC_SIDE_TOOLBOX,    IDC_SIDE_JOB_STATUS,
+                                                IDC_SIDE_VERSION,        IDC_SIDE_AUTOMEDIA};
+constexpr UINT kItemTexts[CPPSideMenu::kItems] = {IDS_SIDE_ADVANCED_COLOR, IDS_SIDE_BOOKLET,    IDS_SIDE_INK,
+                                                  IDS_SIDE_ORDER,          IDS_SIDE_TOOLBOX,    IDS_SIDE_JOB_STATUS,
+                                                  IDS_SIDE_VERSION,        IDS_SIDE_AUTOMEDIA};
 // A port that reaches no device: the status program has nothing to show.
 constexpr LONG kPortWithoutDevice = 10;
 
@@ -30,6 +34,8 @@ ON_CONTROL_RANGE(STN_CLICKED, IDC_SIDE_INK, IDC_SIDE_TOOLBOX, OnItem)
 ON_CONTROL(STN_CLICKED, IDC_SIDE_AUTOMEDIA, RunAutoMediaDialog)
 ON_CONTROL(STN_CLICKED, IDC_SIDE_ADVANCED_COLOR, RunAdvancedColor)
 ON_CONTROL(STN_CLICKED, IDC_SIDE_BOOKLET, RunBookletOptions)
+ON_CONTROL(STN_CLICKED, IDC_SIDE_JOB_STATUS, RunJobStatusOptions)
+ON_CONTROL(STN_CLICKED, IDC_SIDE_VERSION, RunVersion)
 END_MESSAGE_MAP()
 
 void CPPSideMenu::SetOwner(PPDevModeManager* manager, CPPMainSheet* dialog, LONG autoMediaDefault, int pageIndex,
@@ -52,10 +58,10 @@ BOOL CPPSideMenu::OnInitDialog() {
     CString text;
     text.LoadString(kItemTexts[i]);
     m_items[i].SetWindowText(text);
-    // The colour settings need no device; the booklet's need a port that
-    // prints its instruction sheet.
+    // The colour settings and the version information need no device; the
+    // booklet's need a port that prints its instruction sheet.
     const UINT id = kItemIds[i];
-    m_items[i].EnableWindow(id == IDC_SIDE_ADVANCED_COLOR ||
+    m_items[i].EnableWindow(id == IDC_SIDE_ADVANCED_COLOR || id == IDC_SIDE_VERSION ||
                             (id == IDC_SIDE_BOOKLET ? bookletOffered(portType) : device));
     AddLetter(text, kItemIds[i]);
   }
@@ -80,6 +86,12 @@ BOOL CPPSideMenu::OnInitDialog() {
   return TRUE;
 }
 
+std::vector<int> CPPSideMenu::SeparatorRows() {
+  std::vector<int> rows = RowBetween(IDC_SIDE_BOOKLET, IDC_SIDE_INK);
+  for (int row : RowBetween(IDC_SIDE_JOB_STATUS, IDC_SIDE_VERSION)) rows.push_back(row);
+  return rows;
+}
+
 void CPPSideMenu::RunEntry(int index) {
   if (!m_items[index].IsWindowEnabled()) return;
   switch (kItemIds[index]) {
@@ -91,6 +103,12 @@ void CPPSideMenu::RunEntry(int index) {
       break;
     case IDC_SIDE_BOOKLET:
       RunBookletOptions();
+      break;
+    case IDC_SIDE_JOB_STATUS:
+      RunJobStatusOptions();
+      break;
+    case IDC_SIDE_VERSION:
+      RunVersion();
       break;
     default:
       OnItem(kItemIds[index]);
@@ -136,3 +154,19 @@ void CPPSideMenu::RunBookletOptions() {
   if (m_pManager) PPTaskDialogs::Run(IDC_SIDE_BOOKLET, *m_pManager, m_pMainDialog);
 }
 
+void CPPSideMenu::RunJobStatusOptions() {
+  CloseForCommand();
+  if (!m_pManager) return;
+  JSWOptionsDlg dialog;
+  dialog.Init(m_pManager->GetSerialNumber());
+  dialog.InitModal(m_pManager->GetPrinterName(), m_pManager->GetProgramDirectory());
+  dialog.DoModal();
+}
+
+void CPPSideMenu::RunVersion() {
+  CloseForCommand();
+  if (!m_pManager) return;
+  VersionDlg dialog;
+  dialog.Init(m_pManager->GetSerialNumber());
+  dialog.DoModal();
+}

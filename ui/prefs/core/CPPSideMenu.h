@@ -1,7 +1,8 @@
 // The side menu that drops down under the main dialog's third menu button:
-// the advanced colour and booklet options dialogs, the status program's ink-levels, ordering and toolbox pages, the automatic
-// media dialog (on editions that offer paper calibration) and a close
-// button. Choosing an item closes the menu, then starts the status program
+// the advanced colour and booklet options dialogs, the status program's
+// ink-levels, ordering and toolbox pages, the job status options, the
+// version information, the automatic media dialog (on editions that offer
+// paper calibration) and a close button. Choosing an item closes the menu, then starts the status program
 // for this printer or runs the dialog. The arrow keys, Enter and Space walk
 // the items; their letters choose at once (a disabled item's letter is
 // taken and does nothing); Escape, the close button and a click elsewhere
@@ -18,7 +19,7 @@ class PPDevModeManager;
 
 class CPPSideMenu : public CDropDownMenu {
  public:
-  static constexpr int kItems = 6;
+  static constexpr int kItems = 8;
 
   // Given at every opening: what the automatic media dialog needs of the
   // main dialog (its automatic media value, the page it shows and the area
@@ -37,12 +38,15 @@ class CPPSideMenu : public CDropDownMenu {
     return m_items;
   }
   void RunEntry(int index) override;
-  // The settings dialogs above the status program's pages.
-  std::vector<int> SeparatorRows() override { return RowBetween(IDC_SIDE_BOOKLET, IDC_SIDE_INK); }
+  // The settings dialogs above the status program's pages and the job
+  // status options, the version information below them.
+  std::vector<int> SeparatorRows() override;
   bool OnMenuKey(UINT key) override;
   void RunAutoMediaDialog();
   void RunAdvancedColor();
   void RunBookletOptions();
+  void RunJobStatusOptions();
+  void RunVersion();
 
   PPDevModeManager* m_pManager = nullptr;
   CPPMainSheet* m_pMainDialog = nullptr;

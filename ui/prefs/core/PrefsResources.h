@@ -169,6 +169,12 @@
 #define IDC_SIDE_BOOKLET 5059
 #define IDS_SIDE_ADVANCED_COLOR 417
 #define IDS_SIDE_BOOKLET 439
+// The side menu's job status options and version information, the dialogs
+// of the shared library (their templates are this resource library's).
+#define IDC_SIDE_JOB_STATUS 5064
+#define IDC_SIDE_VERSION 5065
+#define IDS_SIDE_JOB_STATUS 419
+#define IDS_SIDE_VERSION 55
 
 // The automatic media dialog: its switch, the status program's calibration
 // page, the explanation beside them.
