@@ -18,6 +18,7 @@
 // process and the communication server it started are stopped.
 #include "bench/FlatbedDevice.h"
 #include "bench/RawPrintPipe.h"
+#include "bench/ScanCoreObjects.h"
 #include "center/tasks/CopyTask.h"
 #include "driver/testing/DevmodeFixture.h"
 #include "driver/testing/DriverPrinter.h"
@@ -146,37 +147,25 @@ void RawScan(benchmark::State& state) {
     state.SkipWithError("set-up failed");
     return;
   }
-  bench::Library library("pnqtSCW.dll");
-  const auto create = library.get<CreateSCObjectFunction>("CreateSCObject");
-  const auto destroy = library.get<DestroySCObjectFunction>("DestroySCObject");
-  if (!create || !destroy) {
-    state.SkipWithError("the scan core did not load");
+  bench::ScanCoreObjects objects;
+  if (*objects.missing()) {
+    state.SkipWithError(objects.missing());
     return;
   }
-  auto* core = static_cast<CScanCore*>(create(SC_OBJECT_SCAN_CORE));
-  auto* scan = static_cast<CScanInfo*>(create(SC_OBJECT_SCAN_INFO));
-  auto* image = static_cast<CImageInfo*>(create(SC_OBJECT_IMAGE_INFO));
-  if (core && scan && image) {
-    scan->SetDeviceName(bench::kFlatbedDevice);
-    scan->SetScanWindow(kArea.left, kArea.top, kArea.width, kArea.height);
-    scan->SetResolution(r.resolution, r.resolution);
-    int colour = SC_COLOR_RGB;
-    scan->SetColorFormat(&colour);
-    for (auto _ : state) {
-      HGLOBAL page = nullptr;
-      const int code = core->AcquireImage(&page, scan, image, 0);
-      if (page) GlobalFree(page);
-      if (code != SC_OK) {
-        state.SkipWithError(("AcquireImage answered " + std::to_string(code)).c_str());
-        break;
-      }
+  objects.scan->SetDeviceName(bench::kFlatbedDevice);
+  objects.scan->SetScanWindow(kArea.left, kArea.top, kArea.width, kArea.height);
+  objects.scan->SetResolution(r.resolution, r.resolution);
+  int colour = SC_COLOR_RGB;
+  objects.scan->SetColorFormat(&colour);
+  for (auto _ : state) {
+    HGLOBAL page = nullptr;
+    const int code = objects.core->AcquireImage(&page, objects.scan, objects.image, 0);
+    if (page) GlobalFree(page);
+    if (code != SC_OK) {
+      state.SkipWithError(("AcquireImage answered " + std::to_string(code)).c_str());
+      break;
     }
-  } else {
-    state.SkipWithError("the scan core's objects were not made");
   }
-  destroy(SC_OBJECT_IMAGE_INFO, image);
-  destroy(SC_OBJECT_SCAN_INFO, scan);
-  destroy(SC_OBJECT_SCAN_CORE, core);
   state.counters["dpi"] = r.resolution;
 }
 

@@ -9,6 +9,7 @@
 // the save dialog answered with the file at once. Read the ratio of each
 // task to the scan core in one run.
 #include "bench/FlatbedDevice.h"
+#include "bench/ScanCoreObjects.h"
 #include "center/tasks/ScanToFileTask.h"
 #include "center/testing/TestScanTask.h"
 #include "scan/core/ScanCore.h"
@@ -76,40 +77,26 @@ void ScanCoreSendImage(benchmark::State& state) {
     state.SkipWithError("the client library did not start");
     return;
   }
-  bench::Library library("pnqtSCW.dll");
-  const auto create = library.get<CreateSCObjectFunction>("CreateSCObject");
-  const auto destroy = library.get<DestroySCObjectFunction>("DestroySCObject");
-  if (!create || !destroy) {
-    state.SkipWithError("the scan core did not load");
+  bench::ScanCoreObjects objects;
+  if (*objects.missing()) {
+    state.SkipWithError(objects.missing());
     return;
   }
-  auto* core = static_cast<CScanCore*>(create(SC_OBJECT_SCAN_CORE));
-  auto* scan = static_cast<CScanInfo*>(create(SC_OBJECT_SCAN_INFO));
-  auto* image = static_cast<CImageInfo*>(create(SC_OBJECT_IMAGE_INFO));
-  auto* send = static_cast<CSCSendInfo*>(create(SC_OBJECT_SEND_INFO));
-  if (core && scan && image && send) {
-    scan->SetDeviceName(bench::kFlatbedDevice);
-    scan->SetScanWindow(kLetter.left, kLetter.top, kLetter.width, kLetter.height);
-    scan->SetResolution(300, 300);
-    int colour = SC_COLOR_RGB;
-    scan->SetColorFormat(&colour);
-    send->SetSendDestination(DDS_FILE);
-    send->SetOutFileType(SC_FILETYPE_JPG);
-    send->SetImageOutFile("C:\\Bench\\core.jpg");
-    for (auto _ : state) {
-      const int code = core->SendImage(nullptr, scan, image, send);
-      if (code != SC_OK) {
-        state.SkipWithError(("SendImage answered " + std::to_string(code)).c_str());
-        break;
-      }
+  objects.scan->SetDeviceName(bench::kFlatbedDevice);
+  objects.scan->SetScanWindow(kLetter.left, kLetter.top, kLetter.width, kLetter.height);
+  objects.scan->SetResolution(300, 300);
+  int colour = SC_COLOR_RGB;
+  objects.scan->SetColorFormat(&colour);
+  objects.send->SetSendDestination(DDS_FILE);
+  objects.send->SetOutFileType(SC_FILETYPE_JPG);
+  objects.send->SetImageOutFile("C:\\Bench\\core.jpg");
+  for (auto _ : state) {
+    const int code = objects.core->SendImage(nullptr, objects.scan, objects.image, objects.send);
+    if (code != SC_OK) {
+      state.SkipWithError(("SendImage answered " + std::to_string(code)).c_str());
+      break;
     }
-  } else {
-    state.SkipWithError("the scan core's objects were not made");
   }
-  destroy(SC_OBJECT_SEND_INFO, send);
-  destroy(SC_OBJECT_IMAGE_INFO, image);
-  destroy(SC_OBJECT_SCAN_INFO, scan);
-  destroy(SC_OBJECT_SCAN_CORE, core);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kPageBytes));
 }
 

@@ -7,6 +7,7 @@
 #include "center/testing/CenterTesting.h"
 #include "center/testing/Pictures.h"
 #include "center/testing/TaskDoubles.h"
+#include "center/util/imaging/testing/ImagingTesting.h"
 #include "driver/common/DriverDevmode.h"
 #include "platform/files/files.h"
 #include "platform/user/user.h"
@@ -22,15 +23,7 @@ namespace {
 
 constexpr AIO_SCAN_AREA kNoArea{0, 0, 0, 0, 0};
 
-// A pixel of a bitmap as 0xBBGGRR.
-COLORREF pixelOf(HBITMAP bitmap, int x, int y) {
-  HDC dc = CreateCompatibleDC(nullptr);
-  const HGDIOBJ old = SelectObject(dc, bitmap);
-  const COLORREF colour = GetPixel(dc, x, y);
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  return colour;
-}
+using center::util::testing::pixelOf;
 
 // The box around the photo's pixels on the drawn page (neither the paper's
 // white nor the grey around the paper).

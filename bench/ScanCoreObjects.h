@@ -1,0 +1,43 @@
+// The scan core loaded by name as the task framework loads it, with a scan
+// core object and its three records made through CreateSCObject and
+// destroyed through DestroySCObject. Header only.
+#pragma once
+
+#include "bench/FlatbedDevice.h"
+#include "scan/core/ScanCore.h"
+
+namespace bench {
+
+struct ScanCoreObjects {
+  ScanCoreObjects() {
+    if (!create || !destroy) return;
+    core = static_cast<CScanCore*>(create(SC_OBJECT_SCAN_CORE));
+    scan = static_cast<CScanInfo*>(create(SC_OBJECT_SCAN_INFO));
+    image = static_cast<CImageInfo*>(create(SC_OBJECT_IMAGE_INFO));
+    send = static_cast<CSCSendInfo*>(create(SC_OBJECT_SEND_INFO));
+  }
+  ~ScanCoreObjects() {
+    if (!destroy) return;
+    destroy(SC_OBJECT_SEND_INFO, send);
+    destroy(SC_OBJECT_IMAGE_INFO, image);
+    destroy(SC_OBJECT_SCAN_INFO, scan);
+    destroy(SC_OBJECT_SCAN_CORE, core);
+  }
+  ScanCoreObjects(const ScanCoreObjects&) = delete;
+  ScanCoreObjects& operator=(const ScanCoreObjects&) = delete;
+  // "" when all are there, else what is missing.
+  const char* missing() const {
+    if (!create || !destroy) return "the scan core did not load";
+    return core && scan && image && send ? "" : "the scan core's objects were not made";
+  }
+
+  Library library{"pnqtSCW.dll"};
+  CreateSCObjectFunction create = library.get<CreateSCObjectFunction>("CreateSCObject");
+  DestroySCObjectFunction destroy = library.get<DestroySCObjectFunction>("DestroySCObject");
+  CScanCore* core = nullptr;
+  CScanInfo* scan = nullptr;
+  CImageInfo* image = nullptr;
+  CSCSendInfo* send = nullptr;
+};
+
+}  // namespace bench
