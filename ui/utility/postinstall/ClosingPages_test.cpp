@@ -23,11 +23,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -331,6 +333,37 @@ class ClosingPagesTest : public ::testing::Test {
       if (HWND step = Control(sheet, id)) steps.push_back(ui.text(step));
     return steps;
   }
+  // The ground of each step caption that shows, by its text: the commonest
+  // colour of its place as the sheet shows (its letters take the lesser
+  // part).
+  std::map<std::string, COLORREF> StepGrounds(HWND sheet) const {
+    std::map<std::string, COLORREF> grounds;
+    const RECT frame = ui.screenRect(sheet);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    BITMAPINFO info{};
+    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP picture = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, picture);
+    PrintWindow(sheet, dc, 0);
+    for (int id : {6058, 6059, 6060, 6061, 6229}) {
+      HWND step = Control(sheet, id);
+      if (!step) continue;
+      const RECT place = ui.screenRect(step);
+      std::map<COLORREF, int> counts;
+      for (int y = place.top; y < place.bottom; ++y)
+        for (int x = place.left; x < place.right; ++x) ++counts[GetPixel(dc, x - frame.left, y - frame.top)];
+      const auto commonest = std::max_element(counts.begin(), counts.end(),
+                                              [](const auto& a, const auto& b) { return a.second < b.second; });
+      if (commonest != counts.end()) grounds[ui.text(step)] = commonest->first;
+    }
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    DeleteObject(picture);
+    return grounds;
+  }
   std::vector<std::int32_t> Codes() {
     std::vector<std::int32_t> result;
     for (const auto& call : host.calls()) result.push_back(call.code);
@@ -461,6 +494,49 @@ TEST_F(ClosingPagesTest, TheTestPrintPageOffersAndShowsItsStepAsTheEditionAndPri
     if (std::string(each.what) == "United States") {
       EXPECT_EQ(galleryPicture(sheet, "postinstall-test-print"), std::vector<std::string>{});
     }
+    host.onHostThread([&] { return host.entry<INT (*)()>("XKUTerminateNow")(); });
+    ASSERT_TRUE(ui.waitUntilGone(sheet));
+  }
+}
+
+// The contrast of white letters on a colour (1 to 21), as readability
+// guidelines measure it.
+double ContrastWithWhite(COLORREF colour) {
+  const auto linear = [](int channel) {
+    const double c = channel / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  const double luminance = 0.2126 * linear(GetRValue(colour)) + 0.7152 * linear(GetGValue(colour)) +
+                           0.0722 * linear(GetBValue(colour));
+  return 1.05 / (luminance + 0.05);
+}
+
+// The page's own step is drawn white on the bar's lit place: its ground
+// differs from the other captions' and white letters read on it (the
+// contrast guidelines ask for 4.5).
+TEST_F(ClosingPagesTest, TheWhiteStepCaptionStandsOnTheBarsLitPlace) {
+  const struct {
+    const char* what;
+    DWORD portType;
+    int topic;
+    Page page;
+    const char* white;
+  } cases[] = {{"test print, full bar", 3, 413, Page::TestPrint, "Software"},
+               {"test print, short bar", 9, 413, Page::TestPrint, "Welcome"},
+               {"registration page", 3, 415, Page::Registration, "Test page"}};
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.what);
+    Edition({});
+    port.iPortType = each.portType;
+    HWND sheet = Open(each.topic);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(WaitForPage(sheet, each.page)) << Name(Shown(sheet));
+    const std::map<std::string, COLORREF> grounds = StepGrounds(sheet);
+    ASSERT_EQ(grounds.count(each.white), 1u);
+    const COLORREF lit = grounds.at(each.white);
+    EXPECT_GE(ContrastWithWhite(lit), 4.5);
+    for (const auto& [caption, ground] : grounds)
+      if (caption != each.white) EXPECT_NE(ground, lit) << caption;
     host.onHostThread([&] { return host.entry<INT (*)()>("XKUTerminateNow")(); });
     ASSERT_TRUE(ui.waitUntilGone(sheet));
   }
