@@ -47,9 +47,9 @@ void CXKUInkCartridgePage::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, 6077, m_HelpLink);
   DDX_Control(pDX, 6030, m_OrderLink);
   DDX_Control(pDX, 6038, m_btnClose);
-  DDX_Control(pDX, 6039, m_btn6039);
-  DDX_Control(pDX, 6041, m_btn6041);
-  DDX_Control(pDX, 6042, m_btn6042);
+  DDX_Control(pDX, 6039, m_btnHelp);
+  DDX_Control(pDX, 6041, m_btnApply);
+  DDX_Control(pDX, 6042, m_btnDiscard);
   DDX_Control(pDX, 2028, m_Tank2028);
   DDX_Control(pDX, 2025, m_Tank2025);
   DDX_Control(pDX, 2026, m_Tank2026);
@@ -137,7 +137,7 @@ void CXKUInkCartridgePage::OnLButtonUp(UINT nFlags, CPoint point) {
 }
 
 void CXKUInkCartridgePage::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct) {
-  for (CGUIButton* button : {&m_btnClose, &m_btn6039, &m_btn6041, &m_btn6042})
+  for (CGUIButton* button : {&m_btnClose, &m_btnHelp, &m_btnApply, &m_btnDiscard})
     if (button->GetDlgCtrlID() == nIDCtl) button->DrawItem(lpDrawItemStruct);
 }
 

@@ -42,9 +42,9 @@ class CXKUInkCartridgePage : public CXKUSkinnedPage {
   CGUILink m_HelpLink;
   CGUILink m_OrderLink;
   CGUIButton m_btnClose;
-  CGUIButton m_btn6039;
-  CGUIButton m_btn6041;
-  CGUIButton m_btn6042;
+  CGUIButton m_btnHelp;
+  CGUIButton m_btnApply;
+  CGUIButton m_btnDiscard;
   CNotReadyDlg* m_pNotReadyDlg = nullptr;
   CGUIInkTank m_Tank2028;
   CGUIInkTank m_Tank2025;
@@ -66,7 +66,7 @@ class CXKUInkCartridgePage : public CXKUSkinnedPage {
   DECLARE_MESSAGE_MAP()
 
  private:
-  Footer TheFooter() { return {m_btnClose, m_btn6039, m_btn6041, m_btn6042}; }
+  Footer TheFooter() { return {m_btnClose, m_btnHelp, m_btnApply, m_btnDiscard}; }
   bool RollersShown() const;
   // The not-ready dialog's check, or its session check; 0 when the
   // dialog could not be made (nothing was checked).

@@ -83,9 +83,9 @@ void CXKUPrinterFeaturesPage::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, 2026, m_Tank2026);
   DDX_Control(pDX, 2027, m_Tank2027);
   DDX_Control(pDX, 6043, m_btnClose);
-  DDX_Control(pDX, 6039, m_btn6039);
-  DDX_Control(pDX, 6041, m_btn6041);
-  DDX_Control(pDX, 6042, m_btn6042);
+  DDX_Control(pDX, 6039, m_btnHelp);
+  DDX_Control(pDX, 6041, m_btnApply);
+  DDX_Control(pDX, 6042, m_btnDiscard);
   DDX_Control(pDX, 6191, m_btnGo1);
   DDX_Control(pDX, 6192, m_btnGo2);
   DDX_Control(pDX, 6196, m_btnGo3);
@@ -167,7 +167,7 @@ void CXKUPrinterFeaturesPage::DrawPage(CDC* dc) {
 }
 
 void CXKUPrinterFeaturesPage::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct) {
-  for (CGUIButton* button : {&m_btnClose, &m_btn6039, &m_btn6041, &m_btn6042, &m_btnGo1, &m_btnGo2, &m_btnGo3})
+  for (CGUIButton* button : {&m_btnClose, &m_btnHelp, &m_btnApply, &m_btnDiscard, &m_btnGo1, &m_btnGo2, &m_btnGo3})
     if (button->GetDlgCtrlID() == nIDCtl) button->DrawItem(lpDrawItemStruct);
 }
 

@@ -53,9 +53,9 @@ class CXKUPrinterFeaturesPage : public CXKUSkinnedPage {
   CGUIInkTank m_Tank2026;
   CGUIInkTank m_Tank2027;
   CGUIButton m_btnClose;
-  CGUIButton m_btn6039;
-  CGUIButton m_btn6041;
-  CGUIButton m_btn6042;
+  CGUIButton m_btnHelp;
+  CGUIButton m_btnApply;
+  CGUIButton m_btnDiscard;
   CGUIButton m_btnGo1;
   CGUIButton m_btnGo2;
   CGUIButton m_btnGo3;
@@ -74,6 +74,6 @@ class CXKUPrinterFeaturesPage : public CXKUSkinnedPage {
   DECLARE_MESSAGE_MAP()
 
  private:
-  Footer TheFooter() { return {m_btnClose, m_btn6039, m_btn6041, m_btn6042}; }
+  Footer TheFooter() { return {m_btnClose, m_btnHelp, m_btnApply, m_btnDiscard}; }
   void OpenChosenTopic(int list, const CComboBox& combo);
 };

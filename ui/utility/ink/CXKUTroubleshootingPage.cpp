@@ -40,9 +40,9 @@ void CXKUTroubleshootingPage::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, 6057, m_Help6057);
   DDX_Control(pDX, 6058, m_Help6058);
   DDX_Control(pDX, 6038, m_btnClose);
-  DDX_Control(pDX, 6039, m_btn6039);
-  DDX_Control(pDX, 6041, m_btn6041);
-  DDX_Control(pDX, 6042, m_btn6042);
+  DDX_Control(pDX, 6039, m_btnHelp);
+  DDX_Control(pDX, 6041, m_btnApply);
+  DDX_Control(pDX, 6042, m_btnDiscard);
   DDX_Control(pDX, 2028, m_Tank2028);
   DDX_Control(pDX, 2025, m_Tank2025);
   DDX_Control(pDX, 2026, m_Tank2026);
@@ -145,7 +145,7 @@ void CXKUTroubleshootingPage::DrawPage(CDC* dc) {
 }
 
 void CXKUTroubleshootingPage::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct) {
-  for (CGUIButton* button : {&m_btnClose, &m_btn6039, &m_btn6041, &m_btn6042})
+  for (CGUIButton* button : {&m_btnClose, &m_btnHelp, &m_btnApply, &m_btnDiscard})
     if (button->GetDlgCtrlID() == nIDCtl) button->DrawItem(lpDrawItemStruct);
 }
 

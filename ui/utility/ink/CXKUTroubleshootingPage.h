@@ -40,9 +40,9 @@ class CXKUTroubleshootingPage : public CXKUSkinnedPage {
   CGUIHelpLink m_Help6057;
   CGUIHelpLink m_Help6058;
   CGUIButton m_btnClose;
-  CGUIButton m_btn6039;
-  CGUIButton m_btn6041;
-  CGUIButton m_btn6042;
+  CGUIButton m_btnHelp;
+  CGUIButton m_btnApply;
+  CGUIButton m_btnDiscard;
   CGUIInkTank m_Tank2028;
   CGUIInkTank m_Tank2025;
   CGUIInkTank m_Tank2026;
@@ -63,5 +63,5 @@ class CXKUTroubleshootingPage : public CXKUSkinnedPage {
   DECLARE_MESSAGE_MAP()
 
  private:
-  Footer TheFooter() { return {m_btnClose, m_btn6039, m_btn6041, m_btn6042}; }
+  Footer TheFooter() { return {m_btnClose, m_btnHelp, m_btnApply, m_btnDiscard}; }
 };

@@ -79,9 +79,9 @@ void CXKUHomePage::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, 6161, m_Picture6161);
   DDX_Control(pDX, 6015, m_Picture6015);
   DDX_Control(pDX, 6043, m_btnClose);
-  DDX_Control(pDX, 6039, m_btn6039);
-  DDX_Control(pDX, 6041, m_btn6041);
-  DDX_Control(pDX, 6042, m_btn6042);
+  DDX_Control(pDX, 6039, m_btnHelp);
+  DDX_Control(pDX, 6041, m_btnApply);
+  DDX_Control(pDX, 6042, m_btnDiscard);
   DDX_Control(pDX, 6007, m_Title);
   DDX_Control(pDX, 6010, m_Label6010);
   DDX_Control(pDX, 6008, m_Label6008);
@@ -234,10 +234,10 @@ BOOL CXKUHomePage::OnInitDialog() {
     m_Head2Picture.Initialize(6372, kGreen, CTransStaticBmp::Position(2));
   }
   // Footer buttons.
-  for (CGUIButton* button : {&m_btnClose, &m_btn6039, &m_btn6041, &m_btn6042})
+  for (CGUIButton* button : {&m_btnClose, &m_btnHelp, &m_btnApply, &m_btnDiscard})
     button->Initialize(6331, 6332, kGreen, 0);
   if (OrderButtons()) {
-    const std::pair<CGUIButton*, UINT> texts[] = {{&m_btn6041, 6054}, {&m_btn6042, 6094}, {&m_btn6039, 7015}};
+    const std::pair<CGUIButton*, UINT> texts[] = {{&m_btnApply, 6054}, {&m_btnDiscard, 6094}, {&m_btnHelp, 7015}};
     for (const auto& [button, id] : texts) {
       CString text;
       text.LoadString(id);
@@ -245,7 +245,7 @@ BOOL CXKUHomePage::OnInitDialog() {
       button->SetOverlap(TRUE);
     }
   } else {
-    m_btn6039.SetOverlap(TRUE);
+    m_btnHelp.SetOverlap(TRUE);
     m_btnClose.SetOverlap(TRUE);
   }
   ArrangeFooter(false, nullptr);
@@ -266,16 +266,16 @@ void CXKUHomePage::ArrangeFooter(bool draw, CDC* pDC) {
   const bool changed = g_pXKUTabDlg && g_pXKUTabDlg->m_bSettingsChanged;
   const FooterLayout layout = FooterFor(OrderButtons(), changed);
   m_btnClose.ShowWindow(layout.closeShown ? SW_SHOW : SW_HIDE);
-  m_btn6041.ShowWindow(layout.applyShown ? SW_SHOW : SW_HIDE);
-  m_btn6042.ShowWindow(layout.applyShown ? SW_SHOW : SW_HIDE);
-  m_btn6039.ShowWindow(SW_SHOW);
+  m_btnApply.ShowWindow(layout.applyShown ? SW_SHOW : SW_HIDE);
+  m_btnDiscard.ShowWindow(layout.applyShown ? SW_SHOW : SW_HIDE);
+  m_btnHelp.ShowWindow(SW_SHOW);
   if (!draw) return;
   if (layout.closeShown) m_btnClose.DrawButton(pDC);
   if (layout.applyShown) {
-    m_btn6041.DrawButton(pDC);
-    m_btn6042.DrawButton(pDC);
+    m_btnApply.DrawButton(pDC);
+    m_btnDiscard.DrawButton(pDC);
   }
-  m_btn6039.DrawButton(pDC);
+  m_btnHelp.DrawButton(pDC);
 }
 
 BOOL CXKUHomePage::PreTranslateMessage(MSG* pMsg) {
@@ -363,13 +363,13 @@ void CXKUHomePage::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct) {
       m_btnClose.DrawItem(lpDrawItemStruct);
       break;
     case 6039:
-      m_btn6039.DrawItem(lpDrawItemStruct);
+      m_btnHelp.DrawItem(lpDrawItemStruct);
       break;
     case 6041:
-      m_btn6041.DrawItem(lpDrawItemStruct);
+      m_btnApply.DrawItem(lpDrawItemStruct);
       break;
     case 6042:
-      m_btn6042.DrawItem(lpDrawItemStruct);
+      m_btnDiscard.DrawItem(lpDrawItemStruct);
       break;
     default:
       break;

@@ -44,9 +44,9 @@ class CXKUHomePage : public CPropertyPage {
   CTransStaticBmp m_Picture6161;
   CTransStaticBmp m_Picture6015;
   CGUIButton m_btnClose;
-  CGUIButton m_btn6039;
-  CGUIButton m_btn6041;
-  CGUIButton m_btn6042;
+  CGUIButton m_btnHelp;
+  CGUIButton m_btnApply;
+  CGUIButton m_btnDiscard;
   CPalette256 m_Palette;
   transbkstatic m_Title;
   transbkstatic m_Label6010;

@@ -69,8 +69,8 @@ void CInkReorderDlg::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, kClose, m_btnClose);
   for (int i = 0; i < 4; ++i) DDX_Control(pDX, kTankIds[i], m_Tanks[i]);
   DDX_Control(pDX, 6013, m_bmpTop);
-  DDX_Control(pDX, 6108, m_bmp6108);
-  DDX_Control(pDX, 6109, m_bmp6109);
+  DDX_Control(pDX, 6108, m_bmpWeb);
+  DDX_Control(pDX, 6109, m_bmpTelephone);
 }
 
 CString CInkReorderDlg::GetSerialNumber() {
@@ -107,8 +107,8 @@ BOOL CInkReorderDlg::OnInitDialog() {
   CXKUSkinnedChildDlg::OnInitDialog();
   g_XkuSpy.OutputData(CString("CInkReorderDlg::OnInitDialog()"));
   m_bmpTop.Initialize(6188, kSkinTransparent, CTransStaticBmp::Origin);
-  m_bmp6109.Initialize(6027, kSkinTransparent, CTransStaticBmp::InParent);
-  m_bmp6108.Initialize(6026, kSkinTransparent, CTransStaticBmp::InParent);
+  m_bmpTelephone.Initialize(6027, kSkinTransparent, CTransStaticBmp::InParent);
+  m_bmpWeb.Initialize(6026, kSkinTransparent, CTransStaticBmp::InParent);
   m_btnClose.Initialize(6119, 6118, kSkinTransparent, 0);
   CXKUTabDlg* window = theCXKUTabDlg;
   CString text;
@@ -246,8 +246,8 @@ void CInkReorderDlg::BuildSuppliesLink() {
 
 void CInkReorderDlg::DrawDialog(CDC* dc) {
   m_bmpTop.DrawBmp(dc);
-  m_bmp6108.DrawBmp(dc);
-  m_bmp6109.DrawBmp(dc);
+  m_bmpWeb.DrawBmp(dc);
+  m_bmpTelephone.DrawBmp(dc);
   m_InkDisplay.DrawTanks(dc);
   m_Link.DrawButton(dc);
   m_btnClose.DrawButton(dc);

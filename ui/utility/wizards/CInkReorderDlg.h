@@ -75,7 +75,7 @@ class CInkReorderDlg : public CXKUSkinnedChildDlg {
   CGUIButton m_btnClose;
   CGUIInkTank m_Tanks[4];
   CTransStaticBmp m_bmpTop;
-  CTransStaticBmp m_bmp6108;
-  CTransStaticBmp m_bmp6109;
+  CTransStaticBmp m_bmpWeb;
+  CTransStaticBmp m_bmpTelephone;
   CRegistry m_Registry;
 };
