@@ -12,6 +12,23 @@ bool endsProgram(const std::string& text, std::size_t at) {
          (at + 4 == text.size() || text[at + 4] == ' ' || text[at + 4] == '\t');
 }
 
+// The program with its own arguments and the file as one argument of its
+// own; no shell reads the command line.
+bool startProgram(const ApplicationCommand& command, const std::string& file) {
+  std::string commandLine = platform::quoteArgument(command.program);
+  if (!command.arguments.empty()) commandLine += " " + command.arguments;
+  commandLine += " " + platform::quoteArgument(file);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(command.program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process))
+    return false;
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return true;
+}
+
 }  // namespace
 
 ApplicationCommand splitApplicationCommand(const std::string& command) {
@@ -43,14 +60,12 @@ ApplicationCommand splitApplicationCommand(const std::string& command) {
 }
 
 // The pages become a file (the record's out file, else a new temporary
-// file that becomes the application's) and the program starts with its own
-// arguments from the record and the file as one argument of its own; no
-// shell reads the command line.
+// file that becomes the application's) and the program starts on it.
 int ApplicationSender::deliver(const std::vector<platform::DibImage>& pages, SendRecord& record) {
   const ApplicationCommand command = splitApplicationCommand(record.appName());
   if (command.program.empty()) return DDS_ERROR_ARGUMENT;
   OutputFormat format;
-  if (const int answer = chooseFormat(record.outFile(), record.GetOutFileType(), format)) return answer;
+  if (const int answer = chooseFormat(record, format)) return answer;
   Progress progress(record);
   TemporaryFile temporary;
   std::string file = record.outFile();
@@ -64,20 +79,32 @@ int ApplicationSender::deliver(const std::vector<platform::DibImage>& pages, Sen
   }
   if (const int answer = writeOutputFile(pages, record, file, format, progress)) return answer;
 
-  std::string commandLine = platform::quoteArgument(command.program);
-  if (!command.arguments.empty()) commandLine += " " + command.arguments;
-  commandLine += " " + platform::quoteArgument(file);
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessA(command.program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &process)) {
+  if (!startProgram(command, file)) {
     if (madeHere) DeleteFileA(file.c_str());
     return DDS_ERROR_SEND;
   }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
   temporary.release();
+  progress.finished();
+  return DDS_SUCCESS;
+}
+
+int ApplicationSender::deliverInFiles(SendRecord& record) {
+  if (record.GetOutFileType() != SC_FILETYPE_DEFAULT || !record.outFile().empty() || record.inFiles().size() != 1)
+    return Sender::deliverInFiles(record);
+  const ApplicationCommand command = splitApplicationCommand(record.appName());
+  if (command.program.empty()) return DDS_ERROR_ARGUMENT;
+  // The program gets the file by its full name: it may start elsewhere.
+  std::string file;
+  if (!fullPathOf(record.inFiles().front(), file)) return DDS_ERROR_BAD_IMAGE;
+  const DWORD attributes = GetFileAttributesA(file.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return DDS_ERROR_BAD_IMAGE;
+  HANDLE readable =
+      CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (readable == INVALID_HANDLE_VALUE) return DDS_ERROR_BAD_IMAGE;
+  CloseHandle(readable);
+  Progress progress(record);
+  if (!progress.report(0)) return DDS_ERROR_CANCELLED;
+  if (!startProgram(command, file)) return DDS_ERROR_SEND;
   progress.finished();
   return DDS_SUCCESS;
 }

@@ -24,8 +24,12 @@
 // send leaves no file and keeps an earlier one as it was. The format is the
 // one the out file's extension names (".bmp", ".jpg"/".jpeg", ".png",
 // ".tif"/".tiff", ".pdf", ".txt", ".rtf"); a name without one of these
-// takes the record's SC_FILETYPE_; any other type (GIF, PSD, DOC ...), or
-// an extension that names one, is DDS_ERROR_FILE_TYPE. TXT and RTF hold the
+// takes the record's SC_FILETYPE_, and SC_FILETYPE_DEFAULT the format of
+// the record's first in-file (by its extension); any other type (GIF, PSD,
+// DOC ...), an extension that names one, or the default type without an
+// in-file of such a format is DDS_ERROR_FILE_TYPE. A send without a page to
+// an application, of the default type, with one in-file and no out file,
+// starts the program on that in-file itself, as it lies. TXT and RTF hold the
 // text recognised on the pages. A send record whose last send wrote its
 // out file, of a type with pages (TIF, PDF, TXT, RTF), appends the next
 // send's pages to it; the first send to a file replaces it.

@@ -282,5 +282,42 @@ TEST_F(DirectorTest, InFilesAreSentWhenNoPageIsGiven) {
   EXPECT_FALSE(fileExists("C:\\Scans\\junk-out.bmp"));
 }
 
+// The default type changes nothing of the pages' form: in-files sent to a
+// name without an extension of ours are written in the first in-file's
+// format; an in-file of no written format is refused.
+TEST_F(DirectorTest, TheDefaultTypeKeepsTheFormatOfTheInFiles) {
+  GlobalBlock block(testPage(50, 40, 24, 100));
+  const struct {
+    const char* in;
+    int type;
+    platform::ImageFormat format;
+  } cases[] = {
+      {"C:\\Scans\\in.png", SC_FILETYPE_PNG, platform::ImageFormat::Png},
+      {"C:\\Scans\\in.BMP", SC_FILETYPE_BMP, platform::ImageFormat::Bmp},
+      {"C:\\Scans\\in.tif", SC_FILETYPE_TIF, platform::ImageFormat::Tiff},
+  };
+  for (const auto& item : cases) {
+    SCOPED_TRACE(item.in);
+    ASSERT_EQ(sendToFile(block.block, item.in, item.type), DDS_SUCCESS);
+    CSendInfo* record = lib.record();
+    record->SetInFile(item.in);
+    ASSERT_EQ(sendToFile(nullptr, "C:\\Scans\\kept", SC_FILETYPE_DEFAULT, record), DDS_SUCCESS);
+    const std::vector<BYTE> bytes = fileBytes("C:\\Scans\\kept");
+    platform::ImageFormat format{};
+    ASSERT_TRUE(platform::detectImageFormat(bytes.data(), bytes.size(), &format));
+    EXPECT_EQ(format, item.format);
+    platform::DibImage in;
+    platform::DibImage out;
+    ASSERT_TRUE(decodeFile(item.in, in));
+    ASSERT_TRUE(decodeFile("C:\\Scans\\kept", out));
+    EXPECT_EQ(largestDifference(in, out), 0);
+  }
+  ASSERT_TRUE(CopyFileA("C:\\Scans\\in.png", "C:\\Scans\\in.scan", FALSE));
+  CSendInfo* record = lib.record();
+  record->SetInFile("C:\\Scans\\in.scan");
+  EXPECT_EQ(sendToFile(nullptr, "C:\\Scans\\refused", SC_FILETYPE_DEFAULT, record), DDS_ERROR_FILE_TYPE);
+  EXPECT_FALSE(fileExists("C:\\Scans\\refused"));
+}
+
 }  // namespace
 }  // namespace scan

@@ -292,6 +292,123 @@ TEST_F(ApplicationTest, AMissingProgramIsASendFailureAndLeavesNoFile) {
   EXPECT_EQ(WaitForSingleObject(runs, 0), static_cast<DWORD>(WAIT_TIMEOUT));
 }
 
+void writeBytes(const std::string& path, const std::string& bytes) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+  DWORD written = 0;
+  EXPECT_TRUE(WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
+  CloseHandle(file);
+}
+
+std::string bytesText(const std::vector<BYTE>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+struct Percents {
+  std::vector<int> seen;
+  int answer = 1;
+};
+
+int notePercent(int percent, void* context) {
+  auto* percents = static_cast<Percents*>(context);
+  percents->seen.push_back(percent);
+  return percents->answer;
+}
+
+// The record of the launch-application task without text recognition and
+// of the document manager's: no page, the default type, one in-file, no
+// out file. The program starts on the file itself, whatever it holds (a
+// document no picture decoder reads too), and nothing is made beside it.
+TEST_F(ApplicationTest, TheDefaultTypeStartsTheProgramOnTheInFileItself) {
+  CSendInfo* toFile = recordFor(DDS_FILE);
+  toFile->SetOutFileType(SC_FILETYPE_PNG);
+  toFile->SetImageOutFile("C:\\Scans\\photo.png");
+  ASSERT_EQ(send(toFile, page), DDS_SUCCESS);
+  writeBytes("C:\\Scans\\My Letter.pdf", "%PDF-1.4 a letter no picture decoder reads");
+  for (const char* document : {"C:\\Scans\\photo.png", "C:\\Scans\\My Letter.pdf"}) {
+    SCOPED_TRACE(document);
+    std::remove((platform::rootPath() + "/application-runs.log").c_str());
+    const std::string before = bytesText(fileBytes(document));
+    CSendInfo* record = recordFor(DDS_APPLICATION);
+    record->SetAppName("C:\\Program Files\\Photo Viewer\\viewer.exe");
+    record->SetOutFileType(SC_FILETYPE_DEFAULT);
+    record->SetInFile(document);
+    record->SetDoOCR(false);
+    Percents percents;
+    record->SetStatusCallback(notePercent);
+    record->SetStatusContext(&percents);
+    ASSERT_EQ(lib.director().SendImage(nullptr, record), DDS_SUCCESS);
+    const std::vector<std::string> words = waitForRun();
+    ASSERT_EQ(words.size(), 3u);
+    EXPECT_EQ(words[0], "C:\\Program Files\\Photo Viewer\\viewer.exe");
+    EXPECT_EQ(words[1], document);
+    EXPECT_EQ(words[2], std::to_string(before.size()));
+    EXPECT_EQ(bytesText(fileBytes(document)), before);
+    EXPECT_EQ(percents.seen, (std::vector<int>{0, 100}));
+  }
+  std::vector<std::string> names = folderNames("C:\\Scans");
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"My Letter.pdf", "photo.png"}));
+  expectNoTemporaryFiles();
+}
+
+// On that road an in-file that is not there, a folder, a cancel before the
+// start or a missing program start nothing and touch nothing.
+TEST_F(ApplicationTest, TheDefaultTypesInFileThatCannotBeHandedOnStartsNothing) {
+  writeBytes("C:\\Scans\\letter.pdf", "%PDF-1.4");
+  const struct {
+    const char* inFile;
+    const char* program;
+    int cancel;  // the progress answer
+    int answer;
+  } cases[] = {
+      {"C:\\Scans\\gone.pdf", "viewer.exe", 1, DDS_ERROR_BAD_IMAGE},
+      {"C:\\Scans", "viewer.exe", 1, DDS_ERROR_BAD_IMAGE},
+      {"C:\\Scans\\letter.pdf", "viewer.exe", DDS_CANCEL_ANSWER, DDS_ERROR_CANCELLED},
+      {"C:\\Scans\\letter.pdf", "C:\\Program Files\\Nothing\\absent.exe", 1, DDS_ERROR_SEND},
+      {"C:\\Scans\\letter.pdf", "", 1, DDS_ERROR_ARGUMENT},
+  };
+  for (const auto& item : cases) {
+    SCOPED_TRACE(std::string(item.inFile) + " " + item.program);
+    CSendInfo* record = recordFor(DDS_APPLICATION);
+    record->SetAppName(item.program);
+    record->SetOutFileType(SC_FILETYPE_DEFAULT);
+    record->SetInFile(item.inFile);
+    Percents percents;
+    percents.answer = item.cancel;
+    record->SetStatusCallback(notePercent);
+    record->SetStatusContext(&percents);
+    EXPECT_EQ(lib.director().SendImage(nullptr, record), item.answer);
+  }
+  EXPECT_EQ(WaitForSingleObject(runs, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  EXPECT_EQ(bytesText(fileBytes("C:\\Scans\\letter.pdf")), "%PDF-1.4");
+  EXPECT_EQ(folderNames("C:\\Scans"), std::vector<std::string>{"letter.pdf"});
+  expectNoTemporaryFiles();
+}
+
+// Several in-files of the default type: one new file of the first one's
+// format holds them all, and it is the program's.
+TEST_F(ApplicationTest, SeveralInFilesOfTheDefaultTypeReachTheProgramAsOneFileOfTheFirstsFormat) {
+  CSendInfo* toFile = recordFor(DDS_FILE);
+  toFile->SetOutFileType(SC_FILETYPE_TIF);
+  for (const char* name : {"C:\\Scans\\one.tif", "C:\\Scans\\two.tif"}) {
+    toFile->SetImageOutFile(name);
+    ASSERT_EQ(send(toFile, page), DDS_SUCCESS);
+  }
+  const char* const list[] = {"C:\\Scans\\one.tif", "C:\\Scans\\two.tif"};
+  CSendInfo* record = recordFor(DDS_APPLICATION);
+  record->SetAppName("viewer.exe");
+  record->SetOutFileType(SC_FILETYPE_DEFAULT);
+  record->SetInFileList(list, 2);
+  ASSERT_EQ(lib.director().SendImage(nullptr, record), DDS_SUCCESS);
+  const std::vector<std::string> words = waitForRun();
+  ASSERT_EQ(words.size(), 3u);
+  EXPECT_EQ(words[1].rfind("C:\\WINDOWS\\Temp\\", 0), 0u) << words[1];
+  EXPECT_EQ(words[1].substr(words[1].size() - 4), ".tif");
+  const std::vector<BYTE> bytes = fileBytes(words[1]);
+  int count = 0;
+  ASSERT_EQ(platform::countImagePages(bytes.data(), bytes.size(), &count), 0u);
+  EXPECT_EQ(count, 2);
+}
+
 // The exported senders deliver the pages they are given.
 TEST_F(DestinationTest, AnExportedSenderDeliversSeveralPages) {
   CSender* sender = lib.createSender(DDS_FILE);

@@ -15,9 +15,9 @@ int Director::SendImage(HGLOBAL dib, CSendInfo* info) {
   auto& record = *static_cast<SendRecord*>(info);
   std::unique_ptr<Sender> sender = makeSender(record.GetSendDestination());
   if (!sender) return DDS_ERROR_ARGUMENT;
+  if (!dib) return sender->deliverInFiles(record);
   std::vector<platform::DibImage> pages;
-  const int read = dib ? pagesFromBlocks(&dib, 1, pages) : pagesFromFiles(record.inFiles(), pages);
-  if (read != DDS_SUCCESS) return read;
+  if (const int read = pagesFromBlocks(&dib, 1, pages)) return read;
   return sender->deliver(pages, record);
 }
 

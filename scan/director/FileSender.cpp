@@ -25,6 +25,12 @@ int Sender::Send(const HGLOBAL* blocks, int count, CSendInfo* info) {
   return deliver(pages, *static_cast<SendRecord*>(info));
 }
 
+int Sender::deliverInFiles(SendRecord& record) {
+  std::vector<platform::DibImage> pages;
+  if (const int answer = pagesFromFiles(record.inFiles(), pages)) return answer;
+  return deliver(pages, record);
+}
+
 std::unique_ptr<Sender> makeSender(int destination) {
   switch (destination) {
     case DDS_PRINTER:
@@ -67,7 +73,7 @@ int writeOutputFile(const std::vector<platform::DibImage>& pages, SendRecord& re
 int FileSender::deliver(const std::vector<platform::DibImage>& pages, SendRecord& record) {
   if (record.outFile().empty()) return DDS_ERROR_ARGUMENT;
   OutputFormat format;
-  if (const int answer = chooseFormat(record.outFile(), record.GetOutFileType(), format)) return answer;
+  if (const int answer = chooseFormat(record, format)) return answer;
   Progress progress(record);
   if (const int answer = writeOutputFile(pages, record, record.outFile(), format, progress)) return answer;
   progress.finished();

@@ -41,7 +41,7 @@ std::string fileNameOf(const std::string& path) {
 // made.
 int MailSender::deliver(const std::vector<platform::DibImage>& pages, SendRecord& record) {
   OutputFormat format;
-  if (const int answer = chooseFormat(record.outFile(), record.GetOutFileType(), format)) return answer;
+  if (const int answer = chooseFormat(record, format)) return answer;
   Progress progress(record);
   TemporaryFile temporary;
   std::string attachment = record.outFile();

@@ -37,6 +37,22 @@ std::string lowerExtension(const std::string& path) {
   return extension;
 }
 
+enum class NamedFormat { None, Written, Refused };
+
+// What a file name's extension says of its format.
+NamedFormat formatOfName(const std::string& path, OutputFormat& format) {
+  const std::string extension = lowerExtension(path);
+  if (extension.empty()) return NamedFormat::None;
+  for (const Extension& known : kExtensions) {
+    if (extension == known.text) {
+      if (!known.written) return NamedFormat::Refused;
+      format = known.format;
+      return NamedFormat::Written;
+    }
+  }
+  return NamedFormat::None;
+}
+
 }  // namespace
 
 bool formatOfType(int type, OutputFormat& format) {
@@ -67,16 +83,20 @@ bool formatOfType(int type, OutputFormat& format) {
   }
 }
 
-int chooseFormat(const std::string& path, int type, OutputFormat& format) {
-  const std::string extension = lowerExtension(path);
-  for (const Extension& known : kExtensions) {
-    if (extension == known.text) {
-      if (!known.written) return DDS_ERROR_FILE_TYPE;
-      format = known.format;
+int chooseFormat(const SendRecord& record, OutputFormat& format) {
+  switch (formatOfName(record.outFile(), format)) {
+    case NamedFormat::Written:
       return DDS_SUCCESS;
-    }
+    case NamedFormat::Refused:
+      return DDS_ERROR_FILE_TYPE;
+    case NamedFormat::None:
+      break;
   }
-  return formatOfType(type, format) ? DDS_SUCCESS : DDS_ERROR_FILE_TYPE;
+  // The default type changes nothing of the pages' form: a send of in-files
+  // writes what the first of them is.
+  if (record.GetOutFileType() == SC_FILETYPE_DEFAULT && !record.inFiles().empty())
+    return formatOfName(record.inFiles().front(), format) == NamedFormat::Written ? DDS_SUCCESS : DDS_ERROR_FILE_TYPE;
+  return formatOfType(record.GetOutFileType(), format) ? DDS_SUCCESS : DDS_ERROR_FILE_TYPE;
 }
 
 const char* extensionOf(OutputFormat format) {

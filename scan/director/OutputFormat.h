@@ -1,6 +1,9 @@
 // The file formats the director writes and how a send chooses one: the
-// out file's extension when it names a type, else the record's type.
+// out file's extension when it names a type, else the record's type; the
+// default type keeps the format of the record's first in-file.
 #pragma once
+
+#include "scan/director/SendRecord.h"
 
 #include <string>
 
@@ -8,10 +11,11 @@ namespace scan {
 
 enum class OutputFormat { Bmp, Jpeg, Png, Tiff, Pdf, Text, RichText };
 
-// DDS_SUCCESS with the format, or DDS_ERROR_FILE_TYPE: an extension of a
-// type that is not written, or no extension of ours and a type that is
-// not written (SC_FILETYPE_DEFAULT included).
-int chooseFormat(const std::string& path, int type, OutputFormat& format);
+// The record's format: DDS_SUCCESS with it, or DDS_ERROR_FILE_TYPE: an out
+// file's extension of a type that is not written, or no extension of ours
+// and a type that is not written (SC_FILETYPE_DEFAULT without an in-file,
+// or with a first in-file whose extension names none that is written).
+int chooseFormat(const SendRecord& record, OutputFormat& format);
 // The format of an SC_FILETYPE_ value; false for one that is not written.
 bool formatOfType(int type, OutputFormat& format);
 // ".jpg" ...

@@ -19,6 +19,8 @@ class Sender : public CSender {
   // Reads the pages, then deliver().
   int Send(const HGLOBAL* pages, int count, CSendInfo* info) override;
   virtual int deliver(const std::vector<platform::DibImage>& pages, SendRecord& record) = 0;
+  // A send without a page: the pages of the record's in-files, then deliver().
+  virtual int deliverInFiles(SendRecord& record);
 };
 
 // Null for an unknown destination.
@@ -53,6 +55,10 @@ ApplicationCommand splitApplicationCommand(const std::string& command);
 class ApplicationSender : public Sender {
  public:
   int deliver(const std::vector<platform::DibImage>& pages, SendRecord& record) override;
+  // Of the default type, one in-file and no out file: the program starts on
+  // that file itself, whatever it holds (a document manager opens the
+  // user's document, not a copy).
+  int deliverInFiles(SendRecord& record) override;
 };
 
 class ClipboardSender : public Sender {

@@ -6,7 +6,9 @@
 // attachment is the glass; files sent at half size arrive at half size. A
 // device lost mid-scan starts no application, fills no clipboard, sends
 // nothing and leaves nothing behind.
+#include "center/tasks/AIOTask.h"
 #include "center/tasks/EmailTask.h"
+#include "center/tasks/LaunchAppTask.h"
 #include "center/tasks/OpenDocMGRTask.h"
 #include "center/tasks/ScanToAppTask.h"
 
@@ -199,10 +201,6 @@ TEST_F(ScanDestinationsTest, TheDocumentManagerStartsOnTheDocument) {
     task.SetTaskParams(path);
     CAIOReturn result;
     const int done = task.DoTask(&result);
-    // The task hands the document on with the default output type, which
-    // the data director does not take yet (reported).
-    if (done != AIO_TASK_SUCCESS && result.GetHResult() == DDS_ERROR_FILE_TYPE)
-      GTEST_SKIP() << "the data director refuses the default output type for an application";
     ASSERT_EQ(done, AIO_TASK_SUCCESS) << result.GetHResult();
     EXPECT_EQ(result.GetHResult(), 0);
   }
@@ -216,6 +214,41 @@ TEST_F(ScanDestinationsTest, TheDocumentManagerStartsOnTheDocument) {
   EXPECT_EQ(fileText(started[0][1]), document) << started[0][1];
   EXPECT_EQ(started[0][2], std::to_string(document.size()));
   EXPECT_EQ(fileText("C:\\Scans\\page.bmp"), document);  // the user's document stays as it was
+}
+
+// An application without text recognition gets the image file itself, as
+// the center's gallery hands it over.
+TEST_F(ScanDestinationsTest, ALaunchedApplicationWithoutTextRecognitionStartsOnTheImageFile) {
+  ASSERT_TRUE(platform::registerProgram("Pager.exe", platform::programFolder() + "/scan_director_application_double"));
+  ASSERT_TRUE(CreateDirectoryA("C:\\Scans", nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+  HGLOBAL dib = center::testing::makeDib(64, 48, 96);
+  ASSERT_TRUE(center::testing::writeBmp("C:\\Scans\\photo.bmp", dib));
+  GlobalFree(dib);
+  const std::string image = fileText("C:\\Scans\\photo.bmp");
+  HANDLE runs = CreateSemaphoreA(nullptr, 0, 100, "ScanApplicationRuns");
+  ASSERT_NE(runs, nullptr);
+  tagVIEWAPPINFO pager = applicationRecord(kPager, "TIF,RTF");
+  {
+    CAIOTask handle(AIO_TASK_LAUNCH_APP);
+    ASSERT_NE(handle.operator->(), nullptr);
+    CString path("C:\\Scans\\photo.bmp");
+    handle->SetTaskParams(&pager, path, 0);
+    CAIOReturn result;
+    ASSERT_EQ(handle->DoTask(&result), AIO_TASK_SUCCESS) << result.GetHResult();
+    EXPECT_EQ(result.GetHResult(), 0);
+  }
+  ASSERT_EQ(WaitForSingleObject(runs, 20000), WAIT_OBJECT_0);
+  CloseHandle(runs);
+  const auto started = applicationRuns();
+  ASSERT_EQ(started.size(), 1u);
+  const std::vector<std::string>& words = started[0];
+  // The program, the image file (and its size as the program found it).
+  ASSERT_GE(words.size(), 3u);
+  EXPECT_EQ(words.front(), kPager);
+  EXPECT_EQ(words[words.size() - 2], "C:\\Scans\\photo.bmp");
+  EXPECT_EQ(words.back(), std::to_string(image.size()));
+  EXPECT_EQ(fileText("C:\\Scans\\photo.bmp"), image);
+  EXPECT_EQ(temporaryEntries(), before);  // no copy of the image made
 }
 
 // A device lost mid-scan on the roads to an application: one page to the
