@@ -372,6 +372,35 @@ def alignment_values(vertical=False):
     return c
 
 
+def alignment_page():
+    """The printed alignment page beside the value fields: five groups of
+    numbered line pairs (one group a field), the straightest pair of each
+    ringed."""
+    c = Canvas(60, 88)
+    page(c, 3, 2, 56, 85, fold=False)
+    for group in range(5):
+        top = 6 + group * 16
+        c.rect(6, top, 9, top + 12, (40, 60, 140))  # the group's mark
+        for n in range(5):
+            x = 12 + n * 8
+            offset = n - (1 + group % 3)
+            c.rect(x, top + 1, x + 5, top + 3, INK_BLACK)
+            ink = (INK_CYAN, INK_MAGENTA, INK_YELLOW)[group % 3]
+            c.rect(x, top + 5 + offset // 2, x + 5, top + 7 + offset // 2, ink)
+            c.text(x + 1, top + 9, str(n + 1), (110, 110, 110))
+        ring = 12 + (1 + group % 3) * 8
+        c.ellipse(ring + 2.5, top + 5, 5, 6, None, RED, thickness=1.2)
+    return c
+
+
+def disabled_face():
+    """The Next button's face while it is unavailable: the page buttons'
+    shape in greys."""
+    c = Canvas(80, 24)
+    c.rounded(0, 0, 80, 24, 4, (222, 224, 228), (160, 164, 172))
+    return c
+
+
 def paper_rollers(power=False):
     """The paper-feed rollers: the paper taken out, a damp cloth wiping the
     rollers; with the power button held down (power-resume editions)."""
@@ -742,6 +771,8 @@ def utility():
     save(alignment_printing(), 6083, "wizards")
     save(alignment_values(), 6087, "wizards")
     save(alignment_values(vertical=True), 6161, "wizards")
+    save(alignment_page(), 6234, "wizards")
+    save(disabled_face(), 6364, "wizards")
     carriers = {6387: ("colour", "black"), 8035: ("colour", "photo"), 6388: (None, "black"), 6389: ("colour", None),
                 6366: ("colour", "photo"), 6368: (None, "black"), 6367: ("colour", None), 6244: ("colour", "photo"),
                 6381: ("colour", "black")}
