@@ -4,6 +4,7 @@
 #include "platform/kernel/kernel.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -16,6 +17,22 @@ int stride(int width) { return (width * 3 + 3) & ~3; }
 
 const BITMAPINFOHEADER* header(const std::vector<BYTE>& bytes) {
   return bytes.size() >= sizeof(BITMAPINFOHEADER) ? reinterpret_cast<const BITMAPINFOHEADER*>(bytes.data()) : nullptr;
+}
+
+// Where the rows of a packed DIB start: after its header, the three masks a
+// plain header carries for BI_BITFIELDS and its colour table (a core
+// header's entries are three bytes).
+std::size_t pixelOffset(const BITMAPINFOHEADER& info) {
+  if (info.biSize == sizeof(BITMAPCOREHEADER)) {
+    WORD bits = 0;
+    std::memcpy(&bits, reinterpret_cast<const BYTE*>(&info) + offsetof(BITMAPCOREHEADER, bcBitCount), sizeof bits);
+    return info.biSize + (bits <= 8 ? (std::size_t{1} << bits) * 3 : 0);
+  }
+  const std::size_t masks = info.biSize == sizeof(BITMAPINFOHEADER) && info.biCompression == BI_BITFIELDS ? 12 : 0;
+  const std::size_t colors = info.biClrUsed != 0 ? info.biClrUsed
+                             : info.biBitCount <= 8 ? std::size_t{1} << info.biBitCount
+                                                    : 0;
+  return info.biSize + masks + colors * sizeof(RGBQUAD);
 }
 
 HGLOBAL blockOf(const BYTE* bytes, std::size_t size) {
@@ -123,11 +140,11 @@ DWORD dibPixel(HGLOBAL dib, int x, int y) {
 
 bool writeBmp(const std::string& path, HGLOBAL dib) {
   const std::vector<BYTE> bytes = dibBytes(dib);
-  if (!header(bytes)) return false;
+  if (!header(bytes) || pixelOffset(*header(bytes)) > bytes.size()) return false;
   BITMAPFILEHEADER file{};
   file.bfType = 0x4D42;
   file.bfSize = static_cast<DWORD>(sizeof file + bytes.size());
-  file.bfOffBits = static_cast<DWORD>(sizeof file + header(bytes)->biSize);
+  file.bfOffBits = static_cast<DWORD>(sizeof file + pixelOffset(*header(bytes)));
   HANDLE out = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (out == INVALID_HANDLE_VALUE) return false;
   DWORD written = 0;
