@@ -15,9 +15,31 @@ constexpr double kInchesPerMeter = 39.3700787;
 
 int stride(int width) { return (width * 3 + 3) & ~3; }
 
-const BITMAPINFOHEADER* header(const std::vector<BYTE>& bytes) {
-  return bytes.size() >= sizeof(BITMAPINFOHEADER) ? reinterpret_cast<const BITMAPINFOHEADER*>(bytes.data()) : nullptr;
-}
+// A DIB block's bytes, locked for as long as this lives; `info` null when
+// there is no block or it is too short for its header.
+class LockedDib {
+ public:
+  explicit LockedDib(HGLOBAL dib) : dib_(dib) {
+    if (!dib_) return;
+    data_ = static_cast<const BYTE*>(GlobalLock(dib_));
+    size_ = data_ ? GlobalSize(dib_) : 0;
+    if (size_ >= sizeof(BITMAPINFOHEADER)) info = reinterpret_cast<const BITMAPINFOHEADER*>(data_);
+  }
+  ~LockedDib() {
+    if (data_) GlobalUnlock(dib_);
+  }
+  LockedDib(const LockedDib&) = delete;
+  LockedDib& operator=(const LockedDib&) = delete;
+
+  const BYTE* data() const { return data_; }
+  std::size_t size() const { return size_; }
+  const BITMAPINFOHEADER* info = nullptr;
+
+ private:
+  HGLOBAL dib_;
+  const BYTE* data_ = nullptr;
+  std::size_t size_ = 0;
+};
 
 // Where the rows of a packed DIB start: after its header, the three masks a
 // plain header carries for BI_BITFIELDS and its colour table (a core
@@ -118,38 +140,40 @@ std::vector<BYTE> dibBytes(HGLOBAL dib) {
 }
 
 int dibWidth(HGLOBAL dib) {
-  const std::vector<BYTE> bytes = dibBytes(dib);
-  return header(bytes) ? header(bytes)->biWidth : 0;
+  const LockedDib locked(dib);
+  return locked.info ? locked.info->biWidth : 0;
 }
 
 int dibHeight(HGLOBAL dib) {
-  const std::vector<BYTE> bytes = dibBytes(dib);
-  return header(bytes) ? std::abs(header(bytes)->biHeight) : 0;
+  const LockedDib locked(dib);
+  return locked.info ? std::abs(locked.info->biHeight) : 0;
 }
 
 DWORD dibPixel(HGLOBAL dib, int x, int y) {
-  const std::vector<BYTE> bytes = dibBytes(dib);
-  const BITMAPINFOHEADER* info = header(bytes);
+  const LockedDib locked(dib);
+  const BITMAPINFOHEADER* info = locked.info;
   if (!info || info->biBitCount != 24) return 0xFFFFFFFFu;
   const int height = std::abs(info->biHeight);
+  if (x < 0 || x >= info->biWidth || y < 0 || y >= height) return 0xFFFFFFFFu;
   const int row = info->biHeight > 0 ? height - 1 - y : y;
-  const std::size_t at = info->biSize + static_cast<std::size_t>(stride(info->biWidth)) * row + x * 3;
-  if (at + 3 > bytes.size()) return 0xFFFFFFFFu;
-  return static_cast<DWORD>(bytes[at + 2]) << 16 | static_cast<DWORD>(bytes[at + 1]) << 8 | bytes[at];
+  const std::size_t at = pixelOffset(*info) + static_cast<std::size_t>(stride(info->biWidth)) * row + x * 3;
+  if (at + 3 > locked.size()) return 0xFFFFFFFFu;
+  const BYTE* pixel = locked.data() + at;
+  return static_cast<DWORD>(pixel[2]) << 16 | static_cast<DWORD>(pixel[1]) << 8 | pixel[0];
 }
 
 bool writeBmp(const std::string& path, HGLOBAL dib) {
-  const std::vector<BYTE> bytes = dibBytes(dib);
-  if (!header(bytes) || pixelOffset(*header(bytes)) > bytes.size()) return false;
+  const LockedDib locked(dib);
+  if (!locked.info || pixelOffset(*locked.info) > locked.size()) return false;
   BITMAPFILEHEADER file{};
   file.bfType = 0x4D42;
-  file.bfSize = static_cast<DWORD>(sizeof file + bytes.size());
-  file.bfOffBits = static_cast<DWORD>(sizeof file + pixelOffset(*header(bytes)));
+  file.bfSize = static_cast<DWORD>(sizeof file + locked.size());
+  file.bfOffBits = static_cast<DWORD>(sizeof file + pixelOffset(*locked.info));
   HANDLE out = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (out == INVALID_HANDLE_VALUE) return false;
   DWORD written = 0;
   const bool ok = WriteFile(out, &file, sizeof file, &written, nullptr) &&
-                  WriteFile(out, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+                  WriteFile(out, locked.data(), static_cast<DWORD>(locked.size()), &written, nullptr);
   CloseHandle(out);
   return ok;
 }

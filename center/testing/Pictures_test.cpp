@@ -12,6 +12,7 @@
 
 namespace {
 
+using center::testing::dibPixel;
 using center::testing::writeBmp;
 
 // A packed DIB of width x height at `bits` whose colour table has `colors`
@@ -104,5 +105,37 @@ INSTANTIATE_TEST_SUITE_P(Depths, WriteBmpTable,
                            return std::to_string(info.param.bits) + "Bits" + std::to_string(info.param.colors) +
                                   "Colours";
                          });
+
+// A 24-bit DIB may carry a table of colours it would like shown; its rows
+// still start after it.
+TEST(DibPixel, ReadsTheRowsAfterAColourTable) {
+  HGLOBAL dib = tableDib(6, 4, 24, 3);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) EXPECT_EQ(dibPixel(dib, x, y), expectedPixel(24, 3, x, y)) << x << "," << y;
+  GlobalFree(dib);
+}
+
+TEST(DibPixel, APointOutsideThePictureHasNoColour) {
+  HGLOBAL dib = center::testing::makeDib(6, 4, 0);
+  for (const POINT point : {POINT{-1, 0}, POINT{6, 0}, POINT{0, -1}, POINT{0, 4}})
+    EXPECT_EQ(dibPixel(dib, point.x, point.y), 0xFFFFFFFFu) << point.x << "," << point.y;
+  EXPECT_EQ(dibPixel(dib, 5, 3), 128u << 16 | 48u << 8 | 80u);
+  GlobalFree(dib);
+  EXPECT_EQ(dibPixel(nullptr, 0, 0), 0xFFFFFFFFu);
+}
+
+// Reading every pixel of a page-sized DIB is what the renderer's tests do:
+// each call reads the block where it lies.
+TEST(DibPixel, EveryPixelOfAPageIsReadInPlace) {
+  constexpr int kWidth = 1275, kHeight = 1650;  // letter at 150 dpi
+  HGLOBAL dib = center::testing::makeDib(kWidth, kHeight, 150);
+  unsigned long long sum = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) sum += dibPixel(dib, x, y) & 0xFF;
+  unsigned long long expected = 0;
+  for (int x = 0; x < kWidth; ++x) expected += static_cast<BYTE>(x * 16);
+  EXPECT_EQ(sum, expected * kHeight);
+  GlobalFree(dib);
+}
 
 }  // namespace
