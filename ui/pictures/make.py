@@ -1236,9 +1236,36 @@ def grid_cell(size, cell, raised):
     return c
 
 
+def main_mark():
+    """The main dialog's mark at its top right: the edition's three ink drops
+    and its name as bars, in the greys that follow the system's colours."""
+    c = Canvas(120, 24)
+    for n, ink in enumerate((INK_CYAN, INK_MAGENTA, INK_YELLOW)):
+        x = 8 + n * 10
+        c.polygon([(x, 2), (x + 5, 11), (x - 5, 11)], ink)
+        c.ellipse(x, 14, 5.4, 5.4, ink)
+    c.rect(38, 6, 114, 10, (128, 128, 128))
+    c.rect(38, 14, 96, 17, (128, 128, 128))
+    return c
+
+
+def main_printer():
+    """Beside the summary: the device printing a photograph, the job these
+    settings make."""
+    c = Canvas(ALERT_W, ALERT_H)
+
+    def printed(c, slot):
+        sheet(c, 15, slot + 2, 32, 20, slant=-3)
+        photo(c, 16, slot + 4, 42, slot + 19)
+    device(c, sheet_out=printed)
+    return c
+
+
 def prefs():
     folder = "prefs"
     save = lambda c, number: c.save(out(folder, "prefs-%d.bmp" % number))
+    save(main_mark(), 5010)
+    save(main_printer(), 5011)
     for number, kind in {5052: "quality", 5051: "photo", 5050: "envelope", 5047: "banner", 5048: "two-sided",
                          5296: "multi-page", 5046: "help", 5055: "save", 5054: "delete"}.items():
         save(want_icon(kind), number)

@@ -14,6 +14,7 @@
 #include "ui/prefs/core/PrefsResources.h"
 #include "ui/util/CRegistry.h"
 #include "ui/util/CRegistryException.h"
+#include "ui/util/PaletteWindow.h"
 #include "ui/util/SharedConstants.h"
 
 #include <string>
@@ -78,6 +79,9 @@ ON_COMMAND(IDC_MENU_SIDE, ShowSideMenu)
 ON_COMMAND(IDC_MAIN_HELP, OnHelpButton)
 ON_WM_ERASEBKGND()
 ON_WM_SYSCOMMAND()
+ON_WM_QUERYNEWPALETTE()
+ON_WM_PALETTECHANGED()
+ON_WM_SYSCOLORCHANGE()
 AFX_ON(WM_HELP, self->OnHelpInfo(); *result = TRUE)
 END_MESSAGE_MAP()
 
@@ -163,6 +167,19 @@ BOOL CPPMainSheet::OnInitDialog() {
     button.SetArrowPos(1);
     button.EnableWindow(menusAllowed);
   }
+  {
+    FromBitmapLibrary pictures;
+    if (m_mark.SubclassDlgItem(IDC_MAIN_MARK, this)) {
+      m_mark.SetSaveBmp(TRUE);
+      m_mark.SetMapSystemColors(TRUE);
+      m_mark.Initialize(IDB_MAIN_MARK, 0x00FF00, CTransStaticBmp::TopRight);
+    }
+    if (m_picture.SubclassDlgItem(IDC_MAIN_PICTURE, this)) {
+      m_picture.SetSaveBmp(TRUE);
+      m_picture.Initialize(IDB_MAIN_PICTURE, 0x00FF00, CTransStaticBmp::InParent);
+    }
+    m_palette.CreatePalette256(IDB_TABS_PALETTE);
+  }
   m_summary.Attach(this);
   m_pages = PPPageHost::Make();
   if (m_pages && !m_pages->Create(this, m_pManager, m_lAutoMediaDefault)) m_pages.reset();
@@ -175,7 +192,10 @@ BOOL CPPMainSheet::OnEraseBkgnd(CDC* dc) {
   // Straight onto the paint context: the window system composes the
   // window off screen already, and a dialog-sized buffer made at every
   // paint cost more than the rest of the opening.
+  ui::util::usePalette(dc, m_palette);
   dc->FillSolidRect(&client, ::GetSysColor(COLOR_BTNFACE));
+  if (m_mark.m_hWnd) m_mark.DrawBmp(dc);
+  if (m_picture.m_hWnd) m_picture.DrawBmp(dc);
   ShowPrinterName();
   if (m_pManager) m_summary.Paint(*m_pManager, dc, GetFont());
   if (m_bFirstPaint && m_pManager) {
@@ -346,6 +366,21 @@ void CPPMainSheet::OnSysCommand(UINT id, LPARAM lParam) {
   }
   AfxSetResourceHandle(m_hResources);
   RepaintAll();
+}
+
+BOOL CPPMainSheet::OnQueryNewPalette() {
+  ui::util::realizeInWindow(this, m_palette);
+  return TRUE;
+}
+
+// A change the dialog made itself needs no answer.
+void CPPMainSheet::OnPaletteChanged(CWnd* changer) {
+  if (changer != this) ui::util::realizeInWindow(this, m_palette);
+}
+
+void CPPMainSheet::OnSysColorChange() {
+  CClientDC dc(this);
+  ui::util::usePalette(&dc, m_palette);
 }
 
 void CPPMainSheet::RepaintAll() {

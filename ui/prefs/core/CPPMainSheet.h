@@ -14,6 +14,8 @@
 #include "ui/prefs/core/PPMainSheetView.h"
 #include "ui/prefs/core/PrefsStart.h"
 #include "ui/util/CMenuButton.h"
+#include "ui/util/CPalette256.h"
+#include "ui/util/CTransStaticBmp.h"
 
 #include <functional>
 #include <memory>
@@ -58,6 +60,11 @@ class CPPMainSheet : public CDialog, public PPMainSheetView {
   void ShowSideMenu();
   void OnHelpButton();
   void OnSysCommand(UINT id, LPARAM lParam);
+  // On a display of 256 palette colours the dialog's palette is realised
+  // when it may take the system palette and when another window changed it.
+  BOOL OnQueryNewPalette();
+  void OnPaletteChanged(CWnd* changer);
+  void OnSysColorChange();
   // F1 on the dialog itself does nothing: the pages give their own help.
   void OnHelpInfo() {}
   DECLARE_MESSAGE_MAP()
@@ -85,5 +92,8 @@ class CPPMainSheet : public CDialog, public PPMainSheetView {
   std::unique_ptr<CWantToMenu> m_wantToMenu;
   HMODULE m_hResources = nullptr;
   CSettingsSummary m_summary;
+  CTransStaticBmp m_picture;
+  CTransStaticBmp m_mark;
+  CPalette256 m_palette;
   std::unique_ptr<PPPageHost> m_pages;
 };

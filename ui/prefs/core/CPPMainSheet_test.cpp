@@ -4,6 +4,7 @@
 #include "ui/prefs/core/CPPMainSheet.h"
 
 #include "driver/common/TzDevMode.h"
+#include "platform/base/base.h"
 #include "platform/modules/modules.h"
 #include "platform/registry/registry.h"
 #include "platform/testing/TempRoot.h"
@@ -292,6 +293,74 @@ TEST_F(PreferencesWindowTest, TheThreeMenusStandRaisedInTheirFramesWithALineBetw
   ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(tools); }));
   expectRaisedMenu(ui, tools, IDC_SIDE_BOOKLET, IDC_SIDE_INK, GetSysColor(COLOR_BTNSHADOW));
   ASSERT_TRUE(ui.pressKey(tools, VK_ESCAPE));
+  finish(window, IDCANCEL);
+}
+
+// The system palette's first free entry.
+COLORREF firstFreeSystemColour() {
+  PALETTEENTRY entry{};
+  HDC screen = GetDC(nullptr);
+  GetSystemPaletteEntries(screen, 10, 1, &entry);
+  ReleaseDC(nullptr, screen);
+  return RGB(entry.peRed, entry.peGreen, entry.peBlue);
+}
+
+// Another window realising a palette of its own in the foreground.
+void anotherWindowTakesThePalette() {
+  LOGPALETTE palette{0x300, 1, {{10, 20, 30, 0}}};
+  HPALETTE other = CreatePalette(&palette);
+  HDC screen = GetDC(nullptr);
+  HPALETTE previous = SelectPalette(screen, other, FALSE);
+  RealizePalette(screen);
+  SelectPalette(screen, previous, FALSE);
+  ReleaseDC(nullptr, screen);
+  DeleteObject(other);
+}
+
+// On a display of 256 palette colours the dialog takes the system palette
+// back when another window changed it and when it may take it, and leaves
+// a change of its own alone.
+TEST_F(PreferencesWindowTest, OnA256ColourDisplayTheDialogTakesThePaletteBackFromAnotherWindow) {
+  platform::setRootSetting("displaybits", "8");
+  writePrinterNumber("WANTTOMENU", "Show On Startup", 0);
+  HWND window = open();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(ui.waitUntil([] { return firstFreeSystemColour() != RGB(0, 0, 0); }));
+  RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  const COLORREF own = firstFreeSystemColour();
+  ASSERT_NE(own, RGB(10, 20, 30));
+
+  anotherWindowTakesThePalette();
+  ASSERT_EQ(firstFreeSystemColour(), RGB(10, 20, 30));
+  SendMessageA(window, WM_PALETTECHANGED, reinterpret_cast<WPARAM>(window), 0);
+  EXPECT_EQ(firstFreeSystemColour(), RGB(10, 20, 30));
+  SendMessageA(window, WM_PALETTECHANGED, reinterpret_cast<WPARAM>(GetDesktopWindow()), 0);
+  EXPECT_EQ(firstFreeSystemColour(), own);
+
+  anotherWindowTakesThePalette();
+  EXPECT_EQ(SendMessageA(window, WM_QUERYNEWPALETTE, 0, 0), TRUE);
+  EXPECT_EQ(firstFreeSystemColour(), own);
+  EXPECT_EQ(galleryPicture(window, "prefs-main-256-colours"), std::vector<std::string>{});
+  finish(window, IDCANCEL);
+}
+
+// The device beside the summary in colour, and the edition's mark (its
+// cyan drop) at the top right.
+TEST_F(PreferencesWindowTest, TheDialogShowsTheDeviceBesideTheSummaryAndTheMarkAtTheTopRight) {
+  writePrinterNumber("WANTTOMENU", "Show On Startup", 0);
+  HWND window = open();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(ui.waitUntil([] { return printerNumber("WANTTOMENU", "Show On Startup") != -999; }));
+  EXPECT_FALSE(greyOnly(window, ui.child(window, IDC_MAIN_PICTURE)));
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  const int width = frame.right - frame.left;
+  ui::util::testing::Surface picture(width, frame.bottom - frame.top, RGB(1, 2, 3));
+  picture.print(window);
+  int cyan = 0;
+  for (int y = 0; y < 80; ++y)
+    for (int x = width - 200; x < width; ++x) cyan += picture.at(x, y) == RGB(0, 160, 220) ? 1 : 0;
+  EXPECT_GT(cyan, 20);
   finish(window, IDCANCEL);
 }
 

@@ -61,6 +61,14 @@
 #define IDS_MENU_WANTTO 316
 #define IDS_MENU_SIDE 317
 #define IDS_MENU_SAVED 318
+// The dialog's two pictures: the device beside the summary and the mark at
+// the top right (drawn in the system's colours).
+#define IDC_MAIN_PICTURE 5000
+#define IDC_MAIN_MARK 5002
+#define IDB_MAIN_PICTURE 5011
+#define IDB_MAIN_MARK 5010
+// The tab selector's first face, which also gives the dialog's palette.
+#define IDB_TABS_PALETTE 5009
 // The menu buttons' pictures: normal, hover, pressed.
 #define IDB_MENU_NORMAL 5310
 #define IDB_MENU_HOVER 5309
