@@ -18,6 +18,8 @@
 
 #include <atomic>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -824,35 +826,98 @@ TEST_F(UtilityWindowTest, AWindowOpenedAgainWhileAWizardStaysOpenHasItsPages) {
   EXPECT_TRUE(ui.waitUntilGone(sheet));
 }
 
-// The footer by the edition's order-buttons option: with it, Close, Help
-// and Order ink; without it, Close and Help. Its Close ends the session.
-// The skinned buttons of the home page and of the not-ready dialog are
-// owner-drawn buttons whose place shows the skin's face (a point left of
-// the caption is not the white ground), as the gallery's check finds too.
+// The skinned buttons of the utility's windows are owner-drawn buttons
+// whose place shows the skin's face (a point left of the caption is not the
+// ground beside the button), as the gallery's check finds too: the home
+// page, the not-ready dialog, the printer chooser, the registration
+// reminder and the alignment wizard's first page.
 TEST_F(UtilityWindowTest, TheSkinnedButtonsShowTheirFaces) {
-  OptionLibrary options("pnqtjswr.dll", {number("IDO_ORDER_INKCART_BUTTONS_OPTION", 1)});
-  auto showsFaces = [&](HWND window, const std::vector<HWND>& buttons) {
+  // The home page with its three footer buttons.
+  std::optional<OptionLibrary> options;
+  auto showsFaces = [&](const std::string& what, HWND window, const std::vector<int>& ids) {
     const RECT frame = ui.screenRect(window);
-    for (HWND button : buttons) {
-      EXPECT_EQ(ui.className(button), "Button") << ui.text(button);
-      EXPECT_EQ(GetWindowLongA(button, GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW) << ui.text(button);
+    for (int id : ids) {
+      HWND button = ui.find(Query().in(window).withId(id));
+      ASSERT_NE(button, nullptr) << what << " " << id;
+      EXPECT_EQ(ui.className(button), "Button") << what << " " << ui.text(button);
+      EXPECT_EQ(GetWindowLongA(button, GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW) << what << " " << ui.text(button);
       const RECT place = ui.screenRect(button);
-      const COLORREF face = ui::util::testing::windowPixel(window, place.left - frame.left + 6,
-                                                            (place.top + place.bottom) / 2 - frame.top);
-      EXPECT_NE(face, RGB(255, 255, 255)) << ui.text(button);
+      const int middle = (place.top + place.bottom) / 2 - frame.top;
+      const COLORREF ground = ui::util::testing::windowPixel(window, place.left - frame.left - 3, middle);
+      EXPECT_TRUE(ui.waitUntil([&] {
+        return ui::util::testing::windowPixel(window, place.left - frame.left + 6, middle) != ground;
+      })) << what << " " << ui.text(button);
     }
     for (const std::string& defect : platform::user::testing::unpaintedAreas(window))
-      EXPECT_EQ(defect.rfind("Button ", 0), std::string::npos) << defect;
+      EXPECT_EQ(defect.rfind("Button ", 0), std::string::npos) << what << " " << defect;
   };
-  ASSERT_EQ(init(100), 1);
-  HWND window = utilityWindow();
-  ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(ui.waitUntil([&] { return homeShows(window, 6041); }));
-  showsFaces(window, {homeControl(window, 6041), homeControl(window, 6042), homeControl(window, 6039)});
-  ASSERT_TRUE(ui.click(homeControl(window, 6041)));
-  EXPECT_TRUE(ui.waitUntilGone(window));
+  std::thread modal;
+  const struct {
+    const char* what;
+    std::function<HWND()> open;
+    std::vector<int> buttons;
+    int close;  // 0: the window goes with the session
+  } windows[] = {
+      {"home page",
+       [&] {
+         options.emplace("pnqtjswr.dll",
+                         std::vector<ui::testing::Option>{number("IDO_ORDER_INKCART_BUTTONS_OPTION", 1)});
+         EXPECT_EQ(init(100), 1);
+         HWND window = utilityWindow();
+         EXPECT_TRUE(ui.waitUntil([&] { return homeShows(window, 6041); }));
+         return window;
+       },
+       {6041, 6042, 6039},
+       6041},
+      {"not-ready dialog",
+       [&] {
+         host.pushStatus({4, 0, 0, ink, {}});
+         initInBackground(304);
+         return windowOf(kCaption);
+       },
+       {IDOK, 6199},
+       IDOK},
+      {"printer chooser",
+       [&] {
+         static const char kList[] = "A\0B\0";
+         modal = std::thread(
+             [&] { host.onHostThread([&] { return host.entry<ChooseFunction>("XKUChoosePrinter")(kList); }); });
+         return windowOf("Printer Utility");
+       },
+       {6000, 6092},
+       6092},
+      {"registration reminder",
+       [&] {
+         EXPECT_EQ(init(600), 1);
+         return windowOf("Registration");
+       },
+       {7065, 7066},
+       0},
+      {"alignment wizard",
+       [&] {
+         host.pushStatus({1, 0, 0, ink, {}});
+         EXPECT_EQ(init(304), 1);
+         return windowOf("Align the cartridges");
+       },
+       {6001, 6000},
+       6000},
+  };
+  for (const auto& each : windows) {
+    HWND window = each.open();
+    ASSERT_NE(window, nullptr) << each.what;
+    showsFaces(each.what, window, each.buttons);
+    // Closed by its button, or else with the session.
+    if (each.close) ASSERT_TRUE(ui.click(ui.find(Query().in(window).withId(each.close)))) << each.what;
+    finish();
+    if (modal.joinable()) modal.join();
+    terminate();
+    EXPECT_TRUE(ui.waitUntilGone(window)) << each.what;
+    options.reset();
+  }
 }
 
+// The footer by the edition's order-buttons option: with it, Close, Help
+// and Order ink; without it, Close and Help. Its Close ends the session.
 TEST_F(UtilityWindowTest, TheFooterButtonsFollowTheOrderOptionAndCloseTheWindow) {
   const struct {
     DWORD option;
