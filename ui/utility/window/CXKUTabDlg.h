@@ -315,6 +315,10 @@ class CXKUTabDlg : public CDialog {
   int OpenCatsWizard(int topic);
   // Ends a running alignment wizard with result 1; false when none runs.
   bool EndAlignmentWizard();
+  // Topics 700 and 701 before their reorder dialog: true when the ordering
+  // program ran (the session has ended) or topic 701 opened the supplies
+  // link instead.
+  bool OrderInkWithoutDialog(int topic);
   // Opens a modeless child that forgets itself in `slot` when it ends.
   template <class Child>
   void OpenModeless(Child*& slot, Child* child) {

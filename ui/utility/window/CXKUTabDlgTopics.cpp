@@ -196,6 +196,15 @@ struct DirectTopics {
     return 1;
   }
 
+  // Runs the cartridge flow's sheet modally; the flow ends with it.
+  static int RunCartridgeSheet(CXKUTabDlg& window, CCartVerificationSheet* sheet) {
+    sheet->m_nModal = 1;
+    RunVerification(window.m_pCartWizard, sheet);
+    window.m_bCartChangeRunning = 0;
+    window.ExitXKU(kCloserCartVerification);
+    return 1;
+  }
+
   // The sheet of an ink-tank printer has no pages of its own yet: a sheet
   // of none would show nothing that can be closed.
   static int RefuseEmptySheet(CXKUTabDlg& window) {
@@ -213,11 +222,7 @@ struct DirectTopics {
     CartChangePathDetermination();
     auto* sheet = new CCartVerificationSheet(1, nullptr);
     if (sheet->m_pCartVerifyPage1) sheet->m_pCartVerifyPage1->m_bShowNextButton = 0;
-    sheet->m_nModal = 1;
-    RunVerification(window.m_pCartWizard, sheet);
-    window.m_bCartChangeRunning = 0;
-    window.ExitXKU(kCloserCartVerification);
-    return 1;
+    return RunCartridgeSheet(window, sheet);
   }
 
   static int PrinterHelp(const Call& call) {
@@ -319,11 +324,7 @@ struct DirectTopics {
     auto* sheet = new CCartVerificationSheet(1, nullptr);
     if (sheet->m_pCartVerifyPage1AIO) sheet->m_pCartVerifyPage1AIO->m_bShowNextButton = 1;
     if (sheet->m_pCartVerifyPage1) sheet->m_pCartVerifyPage1->m_bShowNextButton = 1;
-    sheet->m_nModal = 1;
-    RunVerification(window.m_pCartWizard, sheet);
-    window.m_bCartChangeRunning = 0;
-    window.ExitXKU(kCloserCartVerification);
-    return 1;
+    return RunCartridgeSheet(window, sheet);
   }
 
   static int DevicesChange(const Call& call) {
@@ -334,11 +335,7 @@ struct DirectTopics {
     CartChangePathDetermination();
     auto* sheet = new CCartVerificationSheet(2, nullptr);
     sheet->m_bSheetInitialized = 0;
-    sheet->m_nModal = 1;
-    RunVerification(window.m_pCartWizard, sheet);
-    window.m_bCartChangeRunning = 0;
-    window.ExitXKU(kCloserCartVerification);
-    return 1;
+    return RunCartridgeSheet(window, sheet);
   }
 
   // The change's sheet as 405 opens it, without the device's own change,
@@ -350,13 +347,9 @@ struct DirectTopics {
     CartChangePathDetermination();
     auto* sheet = new CCartVerificationSheet(2, nullptr);
     sheet->m_bSheetInitialized = 0;
-    sheet->m_nModal = 1;
     sheet->m_bDeferredStart = 1;
     sheet->m_nStartAction = call.topic - 400;
-    RunVerification(window.m_pCartWizard, sheet);
-    window.m_bCartChangeRunning = 0;
-    window.ExitXKU(kCloserCartVerification);
-    return 1;
+    return RunCartridgeSheet(window, sheet);
   }
 
   static int PostInstallFrom410(const Call& call) {
@@ -420,17 +413,7 @@ struct DirectTopics {
 
   static int OrderInk(const Call& call) {
     CXKUTabDlg& window = call.window;
-    window.m_sOrderAppCmd = window.CheckOrderInkApp();
-    if (!window.m_sOrderAppCmd.IsEmpty() && window.RunOrderInkCommand()) {
-      window.ExitXKU(kCloserNothing);
-      return 1;
-    }
-    if (call.topic == 701) {
-      // The link's end reports the session's end itself.
-      CInkReorderDlg link(nullptr);
-      link.BuildSuppliesLink();
-      return 1;
-    }
+    if (window.OrderInkWithoutDialog(call.topic)) return 1;
     if (window.m_pReorderDlg) return 0;
     auto* dialog = new CInkReorderDlg(nullptr);
     dialog->m_bModal = 0;
@@ -503,6 +486,19 @@ void CXKUTabDlg::RunCartInstallDialog() {
   delete m_pCartInstallDlg;
   m_pCartInstallDlg = nullptr;
   if (!reported) ExitXKU(kCloserCartInstall);
+}
+
+bool CXKUTabDlg::OrderInkWithoutDialog(int topic) {
+  m_sOrderAppCmd = CheckOrderInkApp();
+  if (!m_sOrderAppCmd.IsEmpty() && RunOrderInkCommand()) {
+    ExitXKU(kCloserNothing);
+    return true;
+  }
+  if (topic != 701) return false;
+  // The link's end reports the session's end itself.
+  CInkReorderDlg link(nullptr);
+  link.BuildSuppliesLink();
+  return true;
 }
 
 bool CXKUTabDlg::EndAlignmentWizard() {

@@ -455,16 +455,7 @@ struct WindowTopics {
   static int OrderInk(const Call& call) {
     CXKUTabDlg& window = call.window;
     call.returnAtOnce = true;
-    window.m_sOrderAppCmd = window.CheckOrderInkApp();
-    if (!window.m_sOrderAppCmd.IsEmpty() && window.RunOrderInkCommand()) {
-      window.ExitXKU(kCloserNothing);
-      return 1;
-    }
-    if (call.topic == 701) {
-      CInkReorderDlg link(nullptr);
-      link.BuildSuppliesLink();
-      return 1;
-    }
+    if (window.OrderInkWithoutDialog(call.topic)) return 1;
     if (window.m_pReorderDlg) return 0;
     window.m_pReorderDlg = new CInkReorderDlg(nullptr);
     window.m_pReorderDlg->DoModal();
