@@ -3,8 +3,9 @@
 // person would (the driver clicks, presses keys, ticks boxes); the tests
 // assert on the answers, the texts shown and the stored switches.
 #include "center/dialogs/NoticeDialogs.h"
-#include "center/testing/CenterTesting.h"
 #include "center/tasks/TaskDlgHandler.h"
+#include "center/testing/CenterTesting.h"
+#include "center/testing/TaskDialogsCaller.h"
 #include "platform/base/base.h"
 #include "platform/modules/modules.h"
 #include "platform/user/testing/Gallery.h"
@@ -32,51 +33,17 @@
 namespace {
 
 using center::dialogs::CImageSizeRecord;
+using center::testing::storedSwitch;
+using center::testing::storedText;
+using center::testing::storeSwitch;
+using center::testing::storeText;
+using center::testing::TaskDialogsCaller;
 using platform::user::testing::galleryPicture;
 using platform::user::testing::Query;
 using platform::user::testing::shownWhileDriven;
 using platform::user::testing::UiDriver;
 
-using TaskDlgFunction = int (*)(int type, int a, void* b, void* c);
-using ProgressFunction = int (*)(int percent);
-
 constexpr const char* kCaption = "Scanner Tasks";
-
-std::string programFolder() {
-  char path[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, path, sizeof path);
-  std::string folder(path);
-  return folder.substr(0, folder.rfind('\\') + 1);
-}
-
-// The library as the tasks load it: by full path, from the caller's folder
-// (or the bare folder beside it, where its resource library is missing).
-class TaskDialogsLibrary {
- public:
-  explicit TaskDialogsLibrary(const std::string& folder = programFolder()) {
-    module_ = LoadLibraryA((folder + "PNQTatg.dll").c_str());
-    if (!module_) return;
-    taskDlg_ = reinterpret_cast<TaskDlgFunction>(GetProcAddress(module_, "DisplayTaskDlg"));
-    progress_ = reinterpret_cast<ProgressFunction>(GetProcAddress(module_, "DisplayProgress"));
-    threeD_ = reinterpret_cast<ProgressFunction>(GetProcAddress(module_, "DisplayThreeDProgress"));
-  }
-  ~TaskDialogsLibrary() {
-    if (module_) FreeLibrary(module_);
-  }
-  TaskDialogsLibrary(const TaskDialogsLibrary&) = delete;
-  TaskDialogsLibrary& operator=(const TaskDialogsLibrary&) = delete;
-
-  bool loaded() const { return module_ && taskDlg_ && progress_ && threeD_; }
-  int show(int type, int a = 0, void* b = nullptr, void* c = nullptr) const { return taskDlg_(type, a, b, c); }
-  int progress(int percent) const { return progress_(percent); }
-  int threeD(int show) const { return threeD_(show); }
-
- private:
-  HMODULE module_ = nullptr;
-  TaskDlgFunction taskDlg_ = nullptr;
-  ProgressFunction progress_ = nullptr;
-  ProgressFunction threeD_ = nullptr;
-};
 
 // What a person does to end a dialog.
 enum class Act { Click, Enter, Escape, CloseBox };
@@ -119,7 +86,7 @@ std::string describe(const Step& step) {
 }
 
 // Shows `type` and lets `drive` act on the dialog of caption `caption`.
-int shown(const TaskDialogsLibrary& library, int type, int a, void* b, void* c, const char* caption,
+int shown(const TaskDialogsCaller& library, int type, int a, void* b, void* c, const char* caption,
           const std::function<void(UiDriver&, HWND)>& drive) {
   return shownWhileDriven<int>([&] { return library.show(type, a, b, c); },
                                [&](UiDriver& ui) {
@@ -127,32 +94,6 @@ int shown(const TaskDialogsLibrary& library, int type, int a, void* b, void* c, 
                                  ASSERT_NE(dialog, nullptr) << "type " << type;
                                  drive(ui, dialog);
                                });
-}
-
-std::optional<DWORD> storedSwitch(const char* name) {
-  CRegistry registry;
-  registry.InitMode(CRegistry::MODE_PRODUCT);
-  std::optional<DWORD> value;
-  try {
-    if (registry.Open(nullptr, "AIO", 0, KEY_READ)) {
-      DWORD read = 0;
-      DWORD size = sizeof read;
-      DWORD type = 0;
-      registry.Read(reinterpret_cast<BYTE*>(&read), &size, &type, name);
-      value = read;
-    }
-  } catch (CRegistryException* error) {
-    error->Delete();
-  }
-  return value;
-}
-
-void storeSwitch(const char* name, DWORD value) {
-  CRegistry registry;
-  registry.InitMode(CRegistry::MODE_PRODUCT);
-  DWORD disposition = 0;
-  registry.Create(disposition, nullptr, "AIO", 0, KEY_WRITE);
-  registry.Write(name, reinterpret_cast<const BYTE*>(&value), sizeof value, REG_DWORD);
 }
 
 std::vector<std::string> helpShown() {
@@ -165,12 +106,12 @@ std::vector<std::string> helpShown() {
 // ------------------------------------------------------------ the exports
 
 TEST(TaskDialogsTest, TheLibraryShowsItsThreeEntriesAndNothingElseOfItsOwn) {
-  TaskDialogsLibrary library;
+  TaskDialogsCaller library;
   ASSERT_TRUE(library.loaded());
 }
 
 TEST(TaskDialogsTest, TypesWithoutADialogAnswerAtOnce) {
-  TaskDialogsLibrary library;
+  TaskDialogsCaller library;
   ASSERT_TRUE(library.loaded());
   UiDriver ui(200);
   for (int type : {0, 6, 16, 26, -1, 1000}) {
@@ -183,12 +124,25 @@ TEST(TaskDialogsTest, TypesWithoutADialogAnswerAtOnce) {
 }
 
 TEST(TaskDialogsTest, WithoutItsResourceLibraryNothingShowsAndEveryEntryFails) {
-  TaskDialogsLibrary library(programFolder() + "..\\center-dialogs-bare\\");
+  TaskDialogsCaller library(TaskDialogsCaller::callerFolder() + "..\\center-dialogs-bare\\");
   ASSERT_TRUE(library.loaded());
   for (int type : {1, 2, 5, 12, 18, 21, 24, 25}) EXPECT_EQ(library.show(type, 1), 1) << type;
   for (int percent : {0, 40, 100}) EXPECT_EQ(library.progress(percent), 1) << percent;
   EXPECT_EQ(library.threeD(1), 0);
   EXPECT_EQ(library.threeD(0), 1);
+  // The callers' records and callback are left alone.
+  center::testing::AttachmentRecord record =
+      center::testing::saveFileRecord("C:\\Scans\\page.jpg", "C:\\Scans\\Page", 2, 3, false);
+  const center::testing::AttachmentRecord before = record;
+  EXPECT_EQ(library.show(3, 1, nullptr, &record), 1);
+  EXPECT_EQ(std::memcmp(&record, &before, sizeof record), 0);
+  CStringList devices;
+  for (const char* name : {"Scanner A", "Scanner B"}) devices.AddTail(name);
+  EXPECT_EQ(library.show(17, 0, nullptr, &devices), 1);
+  EXPECT_EQ(std::string(devices.GetHead()), "Scanner A");
+  center::testing::resetTwainLampQuestions();
+  EXPECT_EQ(library.show(2, 0, reinterpret_cast<void*>(&center::testing::twainLampCallback)), 1);
+  EXPECT_EQ(center::testing::twainLampQuestions(), 0);
 }
 
 // ------------------------------------------------ notices and questions
@@ -202,7 +156,7 @@ struct Closing {
 };
 
 TEST(TaskDialogsTest, EveryWayOfClosingANoticeGivesTheAnswerItsCallerReads) {
-  TaskDialogsLibrary library;
+  TaskDialogsCaller library;
   ASSERT_TRUE(library.loaded());
   const Closing cases[] = {
       // The busy notice: 1 however it ends.
@@ -254,7 +208,7 @@ TEST(TaskDialogsTest, EveryWayOfClosingANoticeGivesTheAnswerItsCallerReads) {
 }
 
 TEST(TaskDialogsTest, TheNoticesShowTheirTextsAndOnlyTheChoicesTheyOffer) {
-  TaskDialogsLibrary library;
+  TaskDialogsCaller library;
   ASSERT_TRUE(library.loaded());
   // The retry dialog's stop button says what the caller's text set means.
   for (int set : {0, 1}) {
@@ -301,7 +255,9 @@ TEST(TaskDialogsTest, TheNoticesShowTheirTextsAndOnlyTheChoicesTheyOffer) {
   const struct {
     int type;
     const char* name;
-  } pictures[] = {{1, "task-dialogs-busy"}, {10, "task-dialogs-notice"}, {18, "task-dialogs-one-page"},
+  } pictures[] = {{1, "task-dialogs-busy"},
+                  {10, "task-dialogs-notice"},
+                  {18, "task-dialogs-one-page"},
                   {23, "task-dialogs-area-limit"}};
   for (const auto& picture : pictures) {
     shown(library, picture.type, 1, nullptr, nullptr, kCaption, [&](UiDriver& ui, HWND dialog) {
@@ -312,15 +268,15 @@ TEST(TaskDialogsTest, TheNoticesShowTheirTextsAndOnlyTheChoicesTheyOffer) {
 }
 
 TEST(TaskDialogsTest, HelpButtonsOpenTheirTopicAndTheDialogStays) {
-  TaskDialogsLibrary library;
+  TaskDialogsCaller library;
   ASSERT_TRUE(library.loaded());
   const struct {
     int type;
     int button;
     const char* topic;
     int result;
-  } cases[] = {{1, 16005, "pnqtxku.hlp\t1\t80", 1}, {10, 16065, "pnqtxku.hlp\t1\t68", 2},
-               {18, 2016, "pnqtsccp.hlp\t1\t501", 3}};
+  } cases[] = {
+      {1, 16005, "pnqtxku.hlp\t1\t80", 1}, {10, 16065, "pnqtxku.hlp\t1\t68", 2}, {18, 2016, "pnqtsccp.hlp\t1\t501", 3}};
   for (const auto& c : cases) {
     const std::size_t before = helpShown().size();
     const int result = shown(library, c.type, 0, nullptr, nullptr, kCaption, [&](UiDriver& ui, HWND dialog) {
@@ -348,7 +304,7 @@ void setUserLocale(const char* locale) {
 }
 
 TEST(TaskDialogsTest, TheMessageBoxTypesAskAndAnswerAsTheTasksRead) {
-  TaskDialogsLibrary library;
+  TaskDialogsCaller library;
   ASSERT_TRUE(library.loaded());
   const struct {
     int type;
@@ -389,45 +345,20 @@ TEST(TaskDialogsTest, TheMessageBoxTypesAskAndAnswerAsTheTasksRead) {
 
 // ------------------------------------------------------ the lamp warm-up
 
-std::atomic<int> g_secondsLeft{0};
-std::mutex g_lampLock;
-std::condition_variable g_lampAsked;
-int g_asked = 0;
-void lampCallback(int* secondsLeft) {
-  {
-    std::lock_guard<std::mutex> hold(g_lampLock);
-    ++g_asked;
-  }
-  g_lampAsked.notify_all();
-  *secondsLeft = g_secondsLeft;
-}
-int timesAsked() {
-  std::lock_guard<std::mutex> hold(g_lampLock);
-  return g_asked;
-}
-void resetAsked() {
-  std::lock_guard<std::mutex> hold(g_lampLock);
-  g_asked = 0;
-}
-bool waitUntilAsked(int times) {
-  std::unique_lock<std::mutex> hold(g_lampLock);
-  return g_lampAsked.wait_for(hold, std::chrono::seconds(10), [&] { return g_asked >= times; });
-}
-
 TEST(TaskDialogsTest, TheLampDialogGoesOnWhenTheLampIsWarmAndWaitsForCancelWhileItIsNot) {
-  TaskDialogsLibrary library;
+  TaskDialogsCaller library;
   ASSERT_TRUE(library.loaded());
-  void* callback = reinterpret_cast<void*>(&lampCallback);
+  void* callback = reinterpret_cast<void*>(&center::testing::twainLampCallback);
   // Warm at the first question: the dialog ends by itself with 2.
-  g_secondsLeft = 0;
-  resetAsked();
+  center::testing::setTwainDeviceAnswer(0);
+  center::testing::resetTwainLampQuestions();
   const int warm = shown(library, 2, 0, callback, nullptr, kCaption,
                          [&](UiDriver& ui, HWND dialog) { EXPECT_TRUE(ui.waitUntilGone(dialog, true)); });
   EXPECT_EQ(warm, 2);
-  EXPECT_EQ(timesAsked(), 1);
+  EXPECT_EQ(center::testing::twainLampQuestions(), 1);
   // Still warming: the dialog keeps asking until the user cancels.
-  g_secondsLeft = 10;
-  resetAsked();
+  center::testing::setTwainDeviceAnswer(3);
+  center::testing::resetTwainLampQuestions();
   const int cancelled = shown(library, 2, 0, callback, nullptr, kCaption, [&](UiDriver& ui, HWND dialog) {
     platform::user::AnimationRecord animation;
     ASSERT_TRUE(platform::user::animationOf(ui.child(dialog, 16011), animation));
@@ -435,7 +366,7 @@ TEST(TaskDialogsTest, TheLampDialogGoesOnWhenTheLampIsWarmAndWaitsForCancelWhile
     EXPECT_TRUE(animation.playing);
     EXPECT_EQ(galleryPicture(dialog, "task-dialogs-lamp"), std::vector<std::string>{});
     // The second question comes a second after the first.
-    ASSERT_TRUE(waitUntilAsked(2));
+    ASSERT_TRUE(center::testing::waitForTwainLampQuestions(2));
     EXPECT_TRUE(IsWindowVisible(dialog));
     ui.click(ui.child(dialog, 2));
   });
@@ -445,14 +376,15 @@ TEST(TaskDialogsTest, TheLampDialogGoesOnWhenTheLampIsWarmAndWaitsForCancelWhile
 // ------------------------------------------------------ the size warning
 
 TEST(TaskDialogsTest, TheSizeWarningShowsTheSizeInItsUnitOrKeepsTheTemplate) {
-  TaskDialogsLibrary library;
+  TaskDialogsCaller library;
   ASSERT_TRUE(library.loaded());
   const struct {
     CImageSizeRecord record;
     const char* title;
     const char* body;
   } cases[] = {
-      {{1, 0, 12.34, 2, 0}, "Large attachment",
+      {{1, 0, 12.34, 2, 0},
+       "Large attachment",
        "The scanned image will be about 12.3 MB large. Large files are slow to send by e-mail."},
       {{0, 0, 640.0, 1, 0}, "Large file", "The file will be about 640.0 KB large. Saving it may take a while."},
       // No size, or a unit the library does not know: the template's texts.
@@ -499,7 +431,7 @@ TEST(TaskDialogsTest, APlaceholderIsReplacedOnceAndNeverReadAsAFormat) {
 // --------------------------------------------------------- the reminders
 
 TEST(TaskDialogsTest, TheFeederReminderIsSkippedWhenSwitchedOffAndCancelStoresTheBox) {
-  TaskDialogsLibrary library;
+  TaskDialogsCaller library;
   ASSERT_TRUE(library.loaded());
   storeSwitch("ADFRemind", 0);
   EXPECT_EQ(library.show(11), 2);
@@ -520,7 +452,7 @@ TEST(TaskDialogsTest, TheFeederReminderIsSkippedWhenSwitchedOffAndCancelStoresTh
 }
 
 TEST(TaskDialogsTest, TheDisplayWarningShowsWhenForcedAndOkStoresTheBox) {
-  TaskDialogsLibrary library;
+  TaskDialogsCaller library;
   ASSERT_TRUE(library.loaded());
   const int cancelled = shown(library, 13, 1, nullptr, nullptr, kCaption, [&](UiDriver& ui, HWND dialog) {
     EXPECT_EQ(galleryPicture(dialog, "task-dialogs-display-warning"), std::vector<std::string>{});
@@ -538,7 +470,7 @@ TEST(TaskDialogsTest, TheDisplayWarningShowsWhenForcedAndOkStoresTheBox) {
 }
 
 TEST(TaskDialogsTest, TheDisplayWarningShowsOnSmallOrPaletteScreensWhileItsSwitchIsOne) {
-  TaskDialogsLibrary library;
+  TaskDialogsCaller library;
   ASSERT_TRUE(library.loaded());
   const struct {
     const char* width;
@@ -574,7 +506,7 @@ TEST(TaskDialogsTest, TheDisplayWarningShowsOnSmallOrPaletteScreensWhileItsSwitc
 }
 
 TEST(TaskDialogsTest, ThePanelLimitNoticeTellsTheLimitAndAnswersOneUntilItsSwitchExists) {
-  TaskDialogsLibrary library;
+  TaskDialogsCaller library;
   ASSERT_TRUE(library.loaded());
   const int first = shown(library, 20, 8, nullptr, nullptr, kCaption, [&](UiDriver& ui, HWND dialog) {
     EXPECT_EQ(ui.text(ui.child(dialog, 19201)),
@@ -594,7 +526,7 @@ TEST(TaskDialogsTest, ThePanelLimitNoticeTellsTheLimitAndAnswersOneUntilItsSwitc
 }
 
 TEST(TaskDialogsTest, TheEmailOrFaxQuestionStoresItsBoxForEveryChoiceButEscape) {
-  TaskDialogsLibrary library;
+  TaskDialogsCaller library;
   ASSERT_TRUE(library.loaded());
   const struct {
     int a;
@@ -632,34 +564,10 @@ TEST(TaskDialogsTest, TheEmailOrFaxQuestionStoresItsBoxForEveryChoiceButEscape) 
 
 // ------------------------------------------------------ the fax printer
 
-std::string storedText(const char* name) {
-  CRegistry registry;
-  registry.InitMode(CRegistry::MODE_PRODUCT);
-  char buffer[300] = {};
-  try {
-    if (registry.Open(nullptr, "AIO", 0, KEY_READ)) {
-      DWORD size = sizeof buffer - 1;
-      DWORD type = 0;
-      registry.Read(reinterpret_cast<BYTE*>(buffer), &size, &type, name);
-    }
-  } catch (CRegistryException* error) {
-    error->Delete();
-  }
-  return buffer;
-}
-
-void storeText(const char* name, const std::string& text) {
-  CRegistry registry;
-  registry.InitMode(CRegistry::MODE_PRODUCT);
-  DWORD disposition = 0;
-  registry.Create(disposition, nullptr, "AIO", 0, KEY_WRITE);
-  registry.Write(name, reinterpret_cast<const BYTE*>(text.c_str()), static_cast<DWORD>(text.size() + 1), REG_SZ);
-}
-
 TEST(TaskDialogsTest, OneFaxPrinterIsTakenUnaskedAndStoredByItsDriverName) {
   ASSERT_TRUE(center::testing::addPrinter("Office Laser", "Laser Class Driver"));
   ASSERT_TRUE(center::testing::addPrinter("Desk Fax", "Qzv fAx Driver"));
-  TaskDialogsLibrary library;
+  TaskDialogsCaller library;
   ASSERT_TRUE(library.loaded());
   EXPECT_EQ(library.show(7), 1);
   EXPECT_EQ(storedText("FaxDriver"), "QZV FAX DRIVER");
@@ -670,7 +578,7 @@ TEST(TaskDialogsTest, WithSeveralFaxPrintersNothingIsStoredUntilTheUserChooses) 
   ASSERT_TRUE(center::testing::addPrinter("First Fax", "Fax Driver A"));
   ASSERT_TRUE(center::testing::addPrinter("Office Laser", "Laser Class Driver"));
   ASSERT_TRUE(center::testing::addPrinter("Second Fax", "Fax Driver B"));
-  TaskDialogsLibrary library;
+  TaskDialogsCaller library;
   ASSERT_TRUE(library.loaded());
   storeText("FaxDriver", "Earlier Choice");
   // Cancel leaves the earlier choice: the next fax is not sent to a
@@ -701,7 +609,7 @@ TEST(TaskDialogsTest, WithSeveralFaxPrintersNothingIsStoredUntilTheUserChooses) 
 TEST(TaskDialogsTest, WithoutAFaxPrinterTheNoticeOffersEveryPrinter) {
   ASSERT_TRUE(center::testing::addPrinter("Office Laser", "Laser Class Driver"));
   ASSERT_TRUE(center::testing::addPrinter("Photo Printer", "Photo Class Driver"));
-  TaskDialogsLibrary library;
+  TaskDialogsCaller library;
   ASSERT_TRUE(library.loaded());
   const int declined = shown(library, 7, 0, nullptr, nullptr, kCaption, [&](UiDriver& ui, HWND dialog) {
     ASSERT_NE(ui.child(dialog, 16054), nullptr);
@@ -711,23 +619,22 @@ TEST(TaskDialogsTest, WithoutAFaxPrinterTheNoticeOffersEveryPrinter) {
   EXPECT_EQ(declined, 2);
   EXPECT_EQ(storedText("FaxDriver"), "");
   // Accepted: every printer is listed, driver names as they are.
-  const int chosen = shownWhileDriven<int>([&] { return library.show(7); },
-                                           [&](UiDriver& ui) {
-                                             HWND notice = ui.waitFor(Query::ofText(kCaption));
-                                             ASSERT_NE(notice, nullptr);
-                                             ui.click(ui.child(notice, 16054));
-                                             ASSERT_TRUE(ui.waitUntilGone(notice));
-                                             HWND dialog = ui.waitFor(Query::ofText(kCaption));
-                                             ASSERT_NE(dialog, nullptr);
-                                             HWND list = ui.child(dialog, 16049);
-                                             ASSERT_NE(list, nullptr);
-                                             EXPECT_EQ(ui.text(ui.child(dialog, 16046)),
-                                                       "No fax printer was found. Choose the printer to send with:");
-                                             EXPECT_EQ(ui.items(list),
-                                                       (std::vector<std::string>{"Photo Printer", "Office Laser"}));
-                                             ui.select(list, 1);
-                                             ui.click(ui.child(dialog, 1));
-                                           });
+  const int chosen = shownWhileDriven<int>(
+      [&] { return library.show(7); },
+      [&](UiDriver& ui) {
+        HWND notice = ui.waitFor(Query::ofText(kCaption));
+        ASSERT_NE(notice, nullptr);
+        ui.click(ui.child(notice, 16054));
+        ASSERT_TRUE(ui.waitUntilGone(notice));
+        HWND dialog = ui.waitFor(Query::ofText(kCaption));
+        ASSERT_NE(dialog, nullptr);
+        HWND list = ui.child(dialog, 16049);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(ui.text(ui.child(dialog, 16046)), "No fax printer was found. Choose the printer to send with:");
+        EXPECT_EQ(ui.items(list), (std::vector<std::string>{"Photo Printer", "Office Laser"}));
+        ui.select(list, 1);
+        ui.click(ui.child(dialog, 1));
+      });
   EXPECT_EQ(chosen, 1);
   EXPECT_EQ(storedText("FaxDriver"), "Laser Class Driver");
   // The notice alone.
@@ -742,7 +649,7 @@ TEST(TaskDialogsTest, WithoutAFaxPrinterTheNoticeOffersEveryPrinter) {
 TEST(TaskDialogsTest, TypeEightListsEveryPrinterAndStoresTheChosenDriver) {
   ASSERT_TRUE(center::testing::addPrinter("Office Laser", "Laser Class Driver"));
   ASSERT_TRUE(center::testing::addPrinter("Desk Fax", "Qzv Fax Driver"));
-  TaskDialogsLibrary library;
+  TaskDialogsCaller library;
   ASSERT_TRUE(library.loaded());
   // A stored driver longer than a driver name can be is not read.
   storeText("FaxDriver", std::string(300, 'L'));
@@ -773,7 +680,7 @@ std::vector<std::string> namesOf(CStringList& list) {
 }
 
 TEST(TaskDialogsTest, TheDeviceChoiceTakesTheOnlyDeviceAndPutsTheLastChoiceFirst) {
-  TaskDialogsLibrary library;
+  TaskDialogsCaller library;
   ASSERT_TRUE(library.loaded());
   CStringList none;
   EXPECT_EQ(library.show(17, 0, nullptr, &none), 1);
@@ -835,12 +742,10 @@ HWND progressWindow() {
   return ui.find(Query::ofText("Scanning"));
 }
 
-int barPosition(HWND window) {
-  return static_cast<int>(SendMessageA(GetDlgItem(window, 2085), PBM_GETPOS, 0, 0));
-}
+int barPosition(HWND window) { return static_cast<int>(SendMessageA(GetDlgItem(window, 2085), PBM_GETPOS, 0, 0)); }
 
 TEST(TaskDialogsTest, TheProgressBarShowsFromTheSecondCallAndClosesAtOneHundred) {
-  TaskDialogsLibrary library;
+  TaskDialogsCaller library;
   ASSERT_TRUE(library.loaded());
   EXPECT_EQ(library.progress(40), 2);
   HWND window = progressWindow();
@@ -859,7 +764,7 @@ TEST(TaskDialogsTest, TheProgressBarShowsFromTheSecondCallAndClosesAtOneHundred)
 }
 
 TEST(TaskDialogsTest, AfterCancelTheNextCallAnswersThreeAndTheOneAfterOpensANewWindow) {
-  TaskDialogsLibrary library;
+  TaskDialogsCaller library;
   ASSERT_TRUE(library.loaded());
   EXPECT_EQ(library.progress(0), 2);
   HWND window = progressWindow();
@@ -878,7 +783,7 @@ TEST(TaskDialogsTest, AfterCancelTheNextCallAnswersThreeAndTheOneAfterOpensANewW
 // ------------------------------------------------------------- the 3D window
 
 TEST(TaskDialogsTest, TheThreeDWindowLivesOnTheWorkerThreadThatShowsIt) {
-  TaskDialogsLibrary library;
+  TaskDialogsCaller library;
   ASSERT_TRUE(library.loaded());
   std::vector<int> answers;
   bool topmost = false;

@@ -6,22 +6,22 @@
 
 #include "center/dialogs/NoticeDialogs.h"
 #include "center/testing/CenterTesting.h"
+#include "center/testing/TaskDialogsCaller.h"
 #include "platform/modules/modules.h"
 #include "platform/user/testing/ShownWhileDriven.h"
 #include "platform/user/testing/UiDriver.h"
-#include "ui/util/CRegistry.h"
-#include "ui/util/CRegistryException.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
+using center::testing::storedText;
+using center::testing::storeSwitch;
 using platform::user::testing::Query;
 using platform::user::testing::shownWhileDriven;
 using platform::user::testing::UiDriver;
@@ -36,32 +36,6 @@ std::string libraryPath() {
 }
 
 bool libraryMapped() { return GetModuleHandleA(libraryPath().c_str()) != nullptr; }
-
-std::string storedText(const char* name) {
-  CRegistry registry;
-  registry.InitMode(CRegistry::MODE_PRODUCT);
-  std::string value;
-  try {
-    if (registry.Open(nullptr, "AIO", 0, KEY_READ)) {
-      char read[512] = {};
-      DWORD size = sizeof read - 1;
-      DWORD type = 0;
-      registry.Read(reinterpret_cast<BYTE*>(read), &size, &type, name);
-      value = read;
-    }
-  } catch (CRegistryException* error) {
-    error->Delete();
-  }
-  return value;
-}
-
-void storeSwitch(const char* name, DWORD value) {
-  CRegistry registry;
-  registry.InitMode(CRegistry::MODE_PRODUCT);
-  DWORD disposition = 0;
-  registry.Create(disposition, nullptr, "AIO", 0, KEY_WRITE);
-  registry.Write(name, reinterpret_cast<const BYTE*>(&value), sizeof value, REG_DWORD);
-}
 
 void setScreen(const char* width, const char* height) {
   platform::setRootSetting("screenwidth", width);
