@@ -4,6 +4,7 @@
 #include "scan/director/ImageForms.h"
 #include "scan/director/PackedDib.h"
 #include "scan/director/WholeFiles.h"
+#include "scan/toolkit/JpegStructure.h"
 
 #include <algorithm>
 #include <array>
@@ -91,6 +92,13 @@ LONG fileTypeOf(platform::ImageFormat format) {
       return 5;
   }
   return 0;
+}
+
+// The bytes of an image file of a format we read.
+int readImageBytes(const char* path, std::vector<BYTE>& bytes, platform::ImageFormat& format) {
+  if (!path || !*path) return IPTK_ERROR_ARGUMENT;
+  if (const DWORD error = readWhole(path, bytes, platform::ImageByteLimit())) return answerOf(error);
+  return platform::detectImageFormat(bytes.data(), bytes.size(), &format) ? IPTK_SUCCESS : IPTK_ERROR_BAD_IMAGE;
 }
 
 // Every channel of a grey or colour picture through the table; a picture of
@@ -184,11 +192,9 @@ int Toolkit::changeImage(void** dib, const Change& change) {
 }
 
 int Toolkit::loadFile(const char* path, int shrink, platform::DibImage& image) {
-  if (!path || !*path) return IPTK_ERROR_ARGUMENT;
   std::vector<BYTE> bytes;
-  if (const DWORD error = readWhole(path, bytes, platform::ImageByteLimit())) return answerOf(error);
   platform::ImageFormat format;
-  if (!platform::detectImageFormat(bytes.data(), bytes.size(), &format)) return IPTK_ERROR_BAD_IMAGE;
+  if (const int answer = readImageBytes(path, bytes, format)) return answer;
   const DWORD error = shrink > 1 && format == platform::ImageFormat::Jpeg
                           ? platform::decodeJpegReduced(bytes.data(), bytes.size(), shrink, &image)
                           : platform::decodeImage(bytes.data(), bytes.size(), &image);
@@ -294,8 +300,17 @@ int Toolkit::LoadThumbnail(const char* path, void** dib, int width, int height) 
 
 int Toolkit::IsValidImageFile(const char* path) {
   try {
+    std::vector<BYTE> bytes;
+    platform::ImageFormat format;
+    if (readImageBytes(path, bytes, format) != IPTK_SUCCESS) return 0;
+    // A folder's every picture is checked before its thumbnail is made: a
+    // JPEG's markers answer for nearly all of them without decoding.
+    if (format == platform::ImageFormat::Jpeg) {
+      const JpegStructure structure = jpegStructure(bytes.data(), bytes.size());
+      if (structure != JpegStructure::Unsure) return structure == JpegStructure::Sound ? 1 : 0;
+    }
     platform::DibImage image;
-    return loadFile(path, 1, image) == IPTK_SUCCESS ? 1 : 0;
+    return platform::decodeImage(bytes.data(), bytes.size(), &image) == 0 ? 1 : 0;
   } catch (const std::bad_alloc&) {
     return 0;
   }
@@ -319,12 +334,11 @@ int Toolkit::SaveImageFile(void* dib, const char* path, int type, int quality) {
 }
 
 int Toolkit::GetImageFileInfo(const char* path, IPKIMAGEFILEINFO* info) {
-  if (!path || !*path || !info) return IPTK_ERROR_ARGUMENT;
+  if (!info) return IPTK_ERROR_ARGUMENT;
   try {
     std::vector<BYTE> bytes;
-    if (const DWORD error = readWhole(path, bytes, platform::ImageByteLimit())) return answerOf(error);
     platform::ImageFormat format;
-    if (!platform::detectImageFormat(bytes.data(), bytes.size(), &format)) return IPTK_ERROR_BAD_IMAGE;
+    if (const int answer = readImageBytes(path, bytes, format)) return answer;
     int pages = 0;
     if (const DWORD error = platform::countImagePages(bytes.data(), bytes.size(), &pages)) return answerOf(error);
     platform::DibImage image;

@@ -148,6 +148,69 @@ TEST_F(ToolkitTest, FilesThatAreNoImagesAreNotValidAndDoNotLoad) {
   EXPECT_EQ(toolkit->IsValidImageFile(nullptr), 0);
 }
 
+struct CheckCase {
+  const char* name;
+  std::vector<BYTE> file;
+  bool valid;
+};
+
+std::vector<BYTE> encoded(platform::ImageFormat format, int bits) {
+  std::vector<BYTE> bytes;
+  EXPECT_EQ(platform::encodeImage(format, testImage(64, 48, bits, 150), &bytes), 0u);
+  return bytes;
+}
+
+std::vector<BYTE> cut(std::vector<BYTE> bytes, std::size_t keep) {
+  bytes.resize(keep);
+  return bytes;
+}
+
+std::vector<BYTE> withFirstByte(std::vector<BYTE> bytes, BYTE value) {
+  bytes[0] = value;
+  return bytes;
+}
+
+// The file check is what a folder's list keeps or leaves out: whole files
+// of every format pass, damaged ones do not, whether or not the check
+// decodes them.
+TEST_F(ToolkitTest, TheFileCheckPassesWholeFilesAndRefusesDamagedOnes) {
+  const std::vector<BYTE> jpeg = encoded(platform::ImageFormat::Jpeg, 24);
+  const std::vector<BYTE> png = encoded(platform::ImageFormat::Png, 24);
+  const std::vector<BYTE> bmp = encoded(platform::ImageFormat::Bmp, 8);
+  const std::vector<BYTE> tiff = encoded(platform::ImageFormat::Tiff, 1);
+  std::vector<BYTE> progressive = jpeg;  // a frame the check leaves to the decoder, which refuses these tables
+  for (std::size_t at = 2; at + 1 < progressive.size(); ++at)
+    if (progressive[at] == 0xFF && progressive[at + 1] == 0xC0) {
+      progressive[at + 1] = 0xC2;
+      break;
+    }
+  const CheckCase cases[] = {
+      {"JPEG", jpeg, true},
+      {"grey JPEG", encoded(platform::ImageFormat::Jpeg, 8), true},
+      {"PNG", png, true},
+      {"BMP", bmp, true},
+      {"TIFF", tiff, true},
+      {"JPEG cut in its picture", cut(jpeg, jpeg.size() / 2), false},
+      {"JPEG without its end marker", cut(jpeg, jpeg.size() - 2), false},
+      {"JPEG cut in its headers", cut(jpeg, 40), false},
+      {"progressive JPEG frame on baseline data", progressive, false},
+      {"PNG cut short", cut(png, png.size() - 20), false},
+      {"BMP cut short", cut(bmp, bmp.size() - 100), false},
+      {"TIFF cut short", cut(tiff, tiff.size() / 2), false},
+      {"JPEG with a wrong signature", withFirstByte(jpeg, 0x00), false},
+      {"PNG with a wrong signature", withFirstByte(png, 0x88), false},
+      {"empty file", {}, false},
+  };
+  for (const CheckCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(writeWhole("C:\\checked.img", c.file), 0u);
+    EXPECT_EQ(toolkit->IsValidImageFile("C:\\checked.img") != 0, c.valid);
+    ImageHandle loaded;
+    EXPECT_EQ(toolkit->LoadImageFile("C:\\checked.img", &loaded.dib) == IPTK_SUCCESS, c.valid)
+        << "the check agrees with loading";
+  }
+}
+
 TEST_F(ToolkitTest, AMultiPageTiffTellsItsPages) {
   std::vector<platform::DibImage> pages = {testImage(40, 30, 24, 300), testImage(40, 30, 8, 300),
                                            testImage(40, 30, 1, 300)};
