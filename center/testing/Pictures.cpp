@@ -51,9 +51,8 @@ std::size_t pixelOffset(const BITMAPINFOHEADER& info) {
     return info.biSize + (bits <= 8 ? (std::size_t{1} << bits) * 3 : 0);
   }
   const std::size_t masks = info.biSize == sizeof(BITMAPINFOHEADER) && info.biCompression == BI_BITFIELDS ? 12 : 0;
-  const std::size_t colors = info.biClrUsed != 0 ? info.biClrUsed
-                             : info.biBitCount <= 8 ? std::size_t{1} << info.biBitCount
-                                                    : 0;
+  std::size_t colors = info.biClrUsed;
+  if (colors == 0 && info.biBitCount <= 8) colors = std::size_t{1} << info.biBitCount;
   return info.biSize + masks + colors * sizeof(RGBQUAD);
 }
 
