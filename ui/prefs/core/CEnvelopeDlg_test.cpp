@@ -1,10 +1,9 @@
 // The envelope dialog reached as a person reaches it, from the task menu of
 // the main dialog; the record that comes back after the main dialog's OK
 // tells what the envelope dialog kept or put back.
-#include "ui/prefs/core/CEnvelopeDlg.h"
+#include "ui/prefs/core/EnvelopeSizes.h"
 
 #include "platform/user/testing/Gallery.h"
-#include "ui/prefs/core/EnvelopeSizes.h"
 #include "ui/prefs/core/testing/PreferencesWindow.h"
 #include "ui/prefs/core/testing/UserLocale.h"
 #include "ui/prefs/pages/PagesResources.h"
@@ -62,6 +61,21 @@ class EnvelopeWindowTest : public prefs::testing::PreferencesWindowTest {
     if (!ui.click(ui.child(menu, IDC_WANT_ENVELOPE))) return nullptr;
     return ui.waitFor(Query::ofText(kDialogTitle));
   }
+  // A click on the size's item in the list, as a hand makes it.
+  bool choose(HWND dialog, const std::string& size) {
+    HWND list = ui.child(dialog, IDC_ENV_LIST);
+    const std::vector<std::string> items = ui.items(list);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (items[i] != size) continue;
+      // Scrolled to it first, as a hand scrolls a long list.
+      SendMessageA(list, LVM_ENSUREVISIBLE, i, FALSE);
+      RECT item{};
+      item.left = LVIR_BOUNDS;
+      if (!SendMessageA(list, LVM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&item))) return false;
+      return ui.clickAt(list, POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2});
+    }
+    return false;
+  }
   std::string chosenSize(HWND dialog) {
     HWND list = ui.child(dialog, IDC_ENV_LIST);
     const int at = ui.selection(list);
@@ -89,7 +103,8 @@ TEST_F(EnvelopeWindowTest, OnPlainPaperItOffersTheDefaultEnvelopeLyingAndCancelP
   EXPECT_TRUE(landscape(dialog));
   EXPECT_FALSE(ui.isVisible(ui.child(dialog, IDC_ENV_HIDDEN)));
   // Another size and the other orientation, then Cancel.
-  ASSERT_TRUE(ui.selectText(ui.child(dialog, IDC_ENV_LIST), "Envelope C6"));
+  ASSERT_TRUE(choose(dialog, "Envelope C6"));
+  EXPECT_EQ(chosenSize(dialog), "Envelope C6");
   ASSERT_TRUE(ui.click(ui.child(dialog, IDC_ENV_PORTRAIT)));
   EXPECT_FALSE(landscape(dialog));
   close(dialog, IDCANCEL);
@@ -109,19 +124,18 @@ TEST_F(EnvelopeWindowTest, OkKeepsTheChosenEnvelopeOnOneSideFromTheFirstSource) 
   HWND list = ui.child(dialog, IDC_ENV_LIST);
   // A Japanese envelope stands; the custom size keeps what was chosen; the
   // pictures choose the orientation like the radio buttons.
-  ASSERT_TRUE(ui.selectText(list, "Chokei 3"));
+  ASSERT_TRUE(choose(dialog, "Chokei 3"));
   EXPECT_FALSE(landscape(dialog));
   ASSERT_TRUE(ui.click(ui.child(dialog, IDC_ENV_LANDSCAPE_PICTURE)));
   EXPECT_TRUE(landscape(dialog));
   // Custom asks for its size; a size not given brings the envelope back.
-  ASSERT_TRUE(ui.focusOn(list));
-  ASSERT_TRUE(ui.pressKey(list, VK_END));
+  ASSERT_TRUE(choose(dialog, "Custom"));
   HWND custom = ui.waitFor(Query::ofText(kCustomTitle));
   ASSERT_NE(custom, nullptr);
   close(custom, IDCANCEL);
   EXPECT_EQ(chosenSize(dialog), "Chokei 3");
   EXPECT_TRUE(landscape(dialog));
-  ASSERT_TRUE(ui.selectText(list, "Envelope DL"));
+  ASSERT_TRUE(choose(dialog, "Envelope DL"));
   ASSERT_TRUE(ui.click(ui.child(dialog, IDC_ENV_PORTRAIT_PICTURE)));
   EXPECT_FALSE(landscape(dialog));
   // The keyboard walks the list and sets the orientation of each size.
@@ -148,9 +162,7 @@ TEST_F(EnvelopeWindowTest, TheCustomEnvelopeTakesItsSizeFromTheCustomSizeDialog)
   ASSERT_NE(window, nullptr);
   HWND dialog = openDialog(window);
   ASSERT_NE(dialog, nullptr);
-  HWND list = ui.child(dialog, IDC_ENV_LIST);
-  ASSERT_TRUE(ui.focusOn(list));
-  ASSERT_TRUE(ui.pressKey(list, VK_END));
+  ASSERT_TRUE(choose(dialog, "Custom"));
   HWND custom = ui.waitFor(Query::ofText(kCustomTitle));
   ASSERT_NE(custom, nullptr);
   ASSERT_TRUE(ui.click(ui.child(custom, IDC_CUSTOM_INCHES)));
@@ -177,7 +189,7 @@ TEST_F(EnvelopeWindowTest, ThePaperPageComesBackToTheEnvelopeChosenInTheDialog) 
   ASSERT_NE(window, nullptr);
   HWND dialog = openDialog(window);
   ASSERT_NE(dialog, nullptr);
-  ASSERT_TRUE(ui.selectText(ui.child(dialog, IDC_ENV_LIST), "Envelope C5"));
+  ASSERT_TRUE(choose(dialog, "Envelope C5"));
   close(dialog, IDOK);
   // The paper tab: plain paper, then envelopes again.
   HWND tabs = ui.child(window, IDC_MAIN_TABS);
@@ -212,6 +224,33 @@ TEST_F(EnvelopeWindowTest, APosterLayoutIsSetAsideAndOkBringsItBackForTheConflic
   EXPECT_EQ(record.dmPaperSize, 20);
   EXPECT_EQ(record.dmPaperCategory, kEnvelopeCategory);
   EXPECT_EQ(record.dmJFOption, 0);
+}
+
+// The sizes are the paper pages' envelope list: a picture beside each,
+// page down to the last envelope (passing over the custom size) and page up
+// to the first, each lying as its kind does.
+TEST_F(EnvelopeWindowTest, TheSizesAreTheEnvelopeListOfThePaperPagesWithAPictureEach) {
+  HWND window = open();
+  ASSERT_NE(window, nullptr);
+  HWND dialog = openDialog(window);
+  ASSERT_NE(dialog, nullptr);
+  HWND list = ui.child(dialog, IDC_ENV_LIST);
+  EXPECT_EQ(ui.className(list), "SysListView32");
+  EXPECT_NE(SendMessageA(list, LVM_GETIMAGELIST, LVSIL_SMALL, 0), 0);
+  const std::vector<std::string> sizes = ui.items(list);
+  ASSERT_FALSE(sizes.empty());
+  EXPECT_EQ(sizes.back(), "Custom");
+  ASSERT_TRUE(ui.focusOn(list));
+  ASSERT_TRUE(ui.pressKey(list, VK_NEXT));
+  EXPECT_EQ(chosenSize(dialog), sizes[sizes.size() - 2]);
+  EXPECT_FALSE(landscape(dialog));
+  ASSERT_TRUE(ui.pressKey(list, VK_PRIOR));
+  EXPECT_EQ(chosenSize(dialog), sizes.front());
+  EXPECT_TRUE(landscape(dialog));
+  close(dialog, IDOK);
+  finish(window, IDOK);
+  EXPECT_EQ(record.dmPaperSize, 38);
+  EXPECT_EQ(record.dmOrientation, 2);
 }
 
 TEST_F(EnvelopeWindowTest, TheTaskMenuLetterOpensItAndEscapeCancels) {

@@ -387,8 +387,6 @@ void CPPMainSheet::RepaintAll() {
   if (m_hWnd) InvalidateRect(nullptr, TRUE);
 }
 
-INT_PTR CPPMainSheet::RunCustomSizeDialog() { return m_pages ? m_pages->RunCustomSizeDialog(m_pManager) : IDCANCEL; }
-
 void CPPMainSheet::RunPrintQualityDialog() {
   if (m_pages) m_pages->RunPrintQualityDialog(this);
 }

@@ -39,7 +39,6 @@ class CPPMainSheet : public CDialog, public PPMainSheetView {
 
   void RepaintAll() override;
   void UpdateMediaButton() override;
-  INT_PTR RunCustomSizeDialog() override;
   // The index of the page shown (0 to 4).
   int ShownPage() const;
 

@@ -1,6 +1,5 @@
 #include "ui/prefs/core/CWantToMenu.h"
 
-#include "ui/prefs/core/CEnvelopeDlg.h"
 #include "ui/prefs/core/CPPMainSheet.h"
 #include "ui/prefs/core/DialogPanels.h"
 #include "ui/prefs/core/DialogParts.h"
@@ -196,10 +195,7 @@ bool CWantToMenu::OnMenuKey(UINT key) {
 
 void CWantToMenu::OnEnvelopeEntry() {
   CloseForCommand();
-  if (!m_pManager) return;
-  CEnvelopeDlg dialog;
-  dialog.SetOwner(m_pManager, m_pMainDialog, m_pMainDialog);
-  dialog.DoModal();
+  if (m_pManager) PPTaskDialogs::Run(IDC_WANT_ENVELOPE, *m_pManager, m_pMainDialog);
 }
 
 void CWantToMenu::OnQualityEntry() {

@@ -12,7 +12,4 @@ class PPMainSheetView {
   // Invalidates the whole client area, with erasing.
   virtual void RepaintAll() = 0;
   virtual void UpdateMediaButton() = 0;
-  // The custom size dialog, run modally; answers its result. A custom size
-  // is only taken with its size given: without the dialog it is refused.
-  virtual INT_PTR RunCustomSizeDialog() { return IDCANCEL; }
 };

@@ -28,8 +28,6 @@ class PPPageHost {
   virtual int ActiveIndex() const = 0;
   // The task menu's print quality dialog, run modally over `mainDialog`.
   virtual void RunPrintQualityDialog(PPMainSheetView* mainDialog) = 0;
-  // The custom size dialog, run modally; answers its result.
-  virtual INT_PTR RunCustomSizeDialog(PPDevModeManager* manager) = 0;
 
   using Factory = std::unique_ptr<PPPageHost> (*)();
   static void SetFactory(Factory factory) { factory_ = factory; }

@@ -6,6 +6,7 @@
 #include "ui/prefs/dialogs/AdvancedColor.h"
 #include "ui/prefs/dialogs/CBannerDlg.h"
 #include "ui/prefs/dialogs/CBookletDlg.h"
+#include "ui/prefs/dialogs/CEnvelopeDlg.h"
 #include "ui/prefs/dialogs/CMultiPageDlg.h"
 #include "ui/prefs/dialogs/CPhotoPrintDlg.h"
 #include "ui/prefs/dialogs/CSavePaperDlg.h"
@@ -38,6 +39,13 @@ void runBookletOptions(PPDevModeManager& manager, PPMainSheetView* mainDialog) {
   if (mainDialog) mainDialog->UpdateMediaButton();
 }
 
+// The envelope dialog repaints the main dialog itself when it closes.
+void runEnvelope(PPDevModeManager& manager, PPMainSheetView* mainDialog) {
+  auto dialog = std::make_unique<CEnvelopeDlg>();
+  dialog->SetOwner(&manager, mainDialog, dynamic_cast<CWnd*>(mainDialog));
+  dialog->DoModal();
+}
+
 }  // namespace
 
 void InstallTaskDialogs() {
@@ -50,4 +58,5 @@ void InstallTaskDialogs() {
   PPTaskDialogs::Install(IDC_SIDE_BOOKLET, &runBookletOptions);
   PPTaskDialogs::Install(IDC_WANT_PHOTO, &runOnce<CPhotoPrintDlg>);
   PPTaskDialogs::Install(IDC_WANT_BANNER, &runOnce<CBannerDlg>);
+  PPTaskDialogs::Install(IDC_WANT_ENVELOPE, &runEnvelope);
 }

@@ -131,7 +131,8 @@ void CPaperSizeList::OnClick(CPoint screenPoint) {
   m_pList->ScreenToClient(&point);
   const int item = m_pList->HitTest(point);
   if (item < 0) return;
-  m_pManager->Paper().SetPaperSize(static_cast<LONG>(m_pList->GetItemData(item)));
+  m_lastChosen = static_cast<LONG>(m_pList->GetItemData(item));
+  m_pManager->Paper().SetPaperSize(m_lastChosen);
   m_pManager->CheckConflicts();
   CheckCustomSize();
   RememberSize();
@@ -166,7 +167,8 @@ void CPaperSizeList::OnKey(UINT key) {
 }
 
 void CPaperSizeList::Choose(int item) {
-  m_pManager->Paper().SetPaperSize(static_cast<LONG>(m_pList->GetItemData(item)));
+  m_lastChosen = static_cast<LONG>(m_pList->GetItemData(item));
+  m_pManager->Paper().SetPaperSize(m_lastChosen);
   m_pManager->CheckConflicts();
   m_pList->EnsureVisible(item, FALSE);
   m_pList->SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);

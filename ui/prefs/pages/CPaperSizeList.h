@@ -33,6 +33,9 @@ class CPaperSizeList : public CObject {
   void OnClick(CPoint screenPoint);
   // Up, down, page up and page down; other keys go to the first item.
   void OnKey(UINT key);
+  // The size of the item the last click or key chose, also when the size
+  // did not stay (a custom size not given); 0 when none was chosen.
+  LONG LastChosen() const { return m_lastChosen; }
 
   // The sizes of a table the edition offers now, in list order.
   static std::vector<Size> Offered(Table table, LONG mediaType);
@@ -50,4 +53,5 @@ class CPaperSizeList : public CObject {
   PPDevModeManager* m_pManager = nullptr;
   CListCtrl* m_pList = nullptr;
   CWnd* m_pMainDialog = nullptr;
+  LONG m_lastChosen = 0;
 };

@@ -2,7 +2,6 @@
 
 #include "ui/prefs/core/PrefsLibrary.h"
 #include "ui/prefs/core/PrefsResources.h"
-#include "ui/prefs/pages/CCustomPaperDlg.h"
 #include "ui/prefs/pages/CPrintQualityDlg.h"
 #include "ui/prefs/pages/PagesResources.h"
 
@@ -56,12 +55,6 @@ void PrinterPages::RunPrintQualityDialog(PPMainSheetView* mainDialog) {
   auto dialog = std::make_unique<CPrintQualityDlg>();
   dialog->SetOwner(m_pManager, mainDialog);
   dialog->DoModal();
-}
-
-INT_PTR PrinterPages::RunCustomSizeDialog(PPDevModeManager* manager) {
-  CCustomPaperDlg dialog;
-  dialog.SetManager(manager);
-  return dialog.DoModal();
 }
 
 void PrinterPages::UpdateMediaButton() {

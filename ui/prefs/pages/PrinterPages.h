@@ -18,7 +18,6 @@ class PrinterPages : public PPPageHost {
   void OnDialogPaint() override;
   int ActiveIndex() const override { return m_sheet.m_hWnd ? m_sheet.GetActiveIndex() : -1; }
   void RunPrintQualityDialog(PPMainSheetView* mainDialog) override;
-  INT_PTR RunCustomSizeDialog(PPDevModeManager* manager) override;
 
   PrinterPropSheet& Sheet() { return m_sheet; }
   PrinterTabButton& TabButton() { return m_tabButton; }

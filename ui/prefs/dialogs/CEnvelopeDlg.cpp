@@ -1,6 +1,7 @@
-#include "ui/prefs/core/CEnvelopeDlg.h"
+#include "ui/prefs/dialogs/CEnvelopeDlg.h"
 
 #include "ui/prefs/core/DialogPanels.h"
+#include "ui/prefs/core/DialogParts.h"
 #include "ui/prefs/core/EnvelopeSizes.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPMainSheetView.h"
@@ -32,19 +33,14 @@ constexpr UINT kPanelIds[3] = {IDC_ENV_PANEL1, IDC_ENV_PANEL2, IDC_ENV_PANEL3};
 constexpr UINT kPictureIds[] = {IDC_ENV_FRAME, IDC_ENV_PICTURE, IDC_ENV_FIXED_PICTURE, IDC_ENV_PORTRAIT_PICTURE,
                                 IDC_ENV_LANDSCAPE_PICTURE};
 
-CString loaded(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
-}
-
 // The pictures live in the bitmap library; without it they stay empty.
 HINSTANCE bitmaps() { return PrefsLibrary::Instance().BitmapLibrary(); }
 
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CEnvelopeDlg, CDialog)
-ON_LBN_SELCHANGE(IDC_ENV_LIST, OnSizeChosen)
+ON_NOTIFY(NM_CLICK, IDC_ENV_LIST, OnListClick)
+ON_NOTIFY(NM_RCLICK, IDC_ENV_LIST, OnListClick)
 ON_BN_CLICKED(IDC_ENV_PORTRAIT, OnPortrait)
 ON_BN_CLICKED(IDC_ENV_PORTRAIT_PICTURE, OnPortrait)
 ON_BN_CLICKED(IDC_ENV_LANDSCAPE, OnLandscape)
@@ -65,10 +61,10 @@ void CEnvelopeDlg::SetOwner(PPDevModeManager* manager, PPMainSheetView* dialog, 
 
 BOOL CEnvelopeDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  SetWindowText(loaded(IDS_ENV_TITLE));
-  SetDlgItemText(IDC_ENV_TEXT, loaded(IDS_ENV_TEXT));
-  SetDlgItemText(IDC_ENV_HELP, loaded(IDS_ENV_HELP));
-  SetDlgItemText(IDC_ENV_HIDDEN, loaded(IDS_ENV_HIDDEN));
+  SetWindowText(LoadedText(IDS_ENV_TITLE));
+  SetDlgItemText(IDC_ENV_TEXT, LoadedText(IDS_ENV_TEXT));
+  SetDlgItemText(IDC_ENV_HELP, LoadedText(IDS_ENV_HELP));
+  SetDlgItemText(IDC_ENV_HIDDEN, LoadedText(IDS_ENV_HIDDEN));
   if (CWnd* hidden = GetDlgItem(IDC_ENV_HIDDEN)) hidden->ShowWindow(SW_HIDE);
   if (!m_pManager) return TRUE;
 
@@ -112,53 +108,47 @@ BOOL CEnvelopeDlg::OnInitDialog() {
   for (int i = 0; i < 3; ++i) {
     m_panels[i].SubclassDlgItem(kPanelIds[i], this);
     if (panelTexts[i][1]) {
-      m_panels[i].Initialize(loaded(panelTexts[i][0]), loaded(panelTexts[i][1]), loaded(panelTexts[i][2]));
+      m_panels[i].Initialize(LoadedText(panelTexts[i][0]), LoadedText(panelTexts[i][1]), LoadedText(panelTexts[i][2]));
     } else {
-      m_panels[i].Initialize(loaded(panelTexts[i][0]));
+      m_panels[i].Initialize(LoadedText(panelTexts[i][0]));
     }
   }
   return TRUE;
 }
 
 void CEnvelopeDlg::FillList() {
-  CWnd* list = GetDlgItem(IDC_ENV_LIST);
-  if (!list) return;
-  list->SendMessage(LB_RESETCONTENT, 0, 0);
-  m_sizes.clear();
-  const LONG current = m_pManager->Paper().GetPaperSize();
-  for (const EnvelopeSize& size : OfferedEnvelopes()) {
-    const CString text = loaded(size.text);
-    const LRESULT at = list->SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(text)));
-    if (at < 0) continue;
-    list->SendMessage(LB_SETITEMDATA, static_cast<WPARAM>(at), size.paperSize);
-    m_sizes.push_back(size.paperSize);
-    if (size.paperSize == current) list->SendMessage(LB_SETCURSEL, static_cast<WPARAM>(at), 0);
+  if (!m_list.SubclassDlgItem(IDC_ENV_LIST, this)) return;
+  m_sizes.Init(m_pManager, &m_list, m_pParentWnd);
+  m_sizes.FillEnvelopes(&m_images);
+  m_sizes.SelectCurrent();
+}
+
+void CEnvelopeDlg::OnListClick(NMHDR*, LRESULT* result) {
+  *result = 0;
+  if (!m_pManager || !m_list.m_hWnd) return;
+  const DWORD position = ::GetMessagePos();
+  m_sizes.OnClick(CPoint(static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))));
+  OnSizeChosen();
+}
+
+// The four keys choose a size only while the list has the focus.
+BOOL CEnvelopeDlg::PreTranslateMessage(MSG* message) {
+  if (message->message == WM_KEYDOWN && m_pManager && m_list.m_hWnd && message->hwnd == m_list.m_hWnd) {
+    const WPARAM key = message->wParam;
+    if (key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT) {
+      m_sizes.OnKey(static_cast<UINT>(key));
+      OnSizeChosen();
+      return TRUE;
+    }
   }
+  return CDialog::PreTranslateMessage(message);
 }
 
 void CEnvelopeDlg::OnSizeChosen() {
-  if (!m_pManager) return;
-  const LRESULT at = SendDlgItemMessage(IDC_ENV_LIST, LB_GETCURSEL, 0, 0);
-  if (at < 0) return;
-  const LONG size = static_cast<LONG>(SendDlgItemMessage(IDC_ENV_LIST, LB_GETITEMDATA, static_cast<WPARAM>(at), 0));
-  const LONG earlier = m_pManager->Paper().GetPaperSize();
-  m_pManager->Paper().SetPaperSize(size);
-  m_pManager->CheckConflicts();
-  // The custom size is taken only with its size given in its own dialog;
-  // otherwise the earlier envelope comes back (a custom size of nothing
-  // would reach the driver).
-  if (size == kCustomPaperSize && (!m_pMainDialog || m_pMainDialog->RunCustomSizeDialog() != IDOK)) {
-    m_pManager->Paper().SetPaperSize(earlier);
-    m_pManager->CheckConflicts();
-    FillList();
-    return;
-  }
-  // The envelope the paper page comes back to, as its own list keeps it;
-  // Cancel puts the earlier one back.
-  m_pManager->Paper().SetSlot(kPaperDefaultEnvelope, size);
-  m_pManager->CheckConflicts();
-  // The custom size keeps the orientation the user chose.
-  if (size != kCustomPaperSize) SetOrientation(EnvelopeOrientation(size));
+  // The custom size keeps the orientation the user chose, whether or not
+  // its size was given.
+  if (m_sizes.LastChosen() != CPaperSizeList::kCustomSize)
+    SetOrientation(EnvelopeOrientation(m_pManager->Paper().GetPaperSize()));
   ShowPictures();
 }
 

@@ -5,15 +5,16 @@
 // sets a layout an envelope cannot take (poster, several pages, mirrored)
 // aside; OK keeps the envelope, prints on one side from the first source
 // and brings the layout back, so that the conflict rules ask about it;
-// Cancel puts back every setting the dialog touched.
+// Cancel puts back every setting the dialog touched. The sizes are the
+// paper pages' list of envelopes: a click or the up, down, page up and page
+// down keys choose, and the custom size takes its size from its own dialog.
 #pragma once
 
 #include "platform/classlib/classlib.h"
+#include "ui/prefs/pages/CPaperSizeList.h"
 #include "ui/util/CGUIButton.h"
 #include "ui/util/CTransStaticBmp.h"
 #include "ui/util/InsetWind.h"
-
-#include <vector>
 
 class PPDevModeManager;
 class PPMainSheetView;
@@ -26,9 +27,10 @@ class CEnvelopeDlg : public CDialog {
 
  protected:
   BOOL OnInitDialog() override;
+  BOOL PreTranslateMessage(MSG* message) override;
   void OnOK() override;
   void OnCancel() override;
-  void OnSizeChosen();
+  void OnListClick(NMHDR* header, LRESULT* result);
   void OnPortrait();
   void OnLandscape();
   void OnHelpButton();
@@ -50,6 +52,9 @@ class CEnvelopeDlg : public CDialog {
   };
 
   void FillList();
+  // After the list object set a size: the orientation of the envelope
+  // (the custom size keeps the one chosen) and its pictures.
+  void OnSizeChosen();
   void SetOrientation(LONG orientation);
   void ShowOrientation();
   void ShowPictures();
@@ -59,7 +64,9 @@ class CEnvelopeDlg : public CDialog {
   Remembered m_remembered;
   bool m_bLayoutReset = false;
   bool m_bHasPicture = false;
-  std::vector<LONG> m_sizes;
+  CListCtrl m_list;
+  CImageList m_images;
+  CPaperSizeList m_sizes;
   CTransStaticBmp m_picture;
   CTransStaticBmp m_fixedPicture;
   CGUIButton m_portraitButton;
