@@ -916,6 +916,33 @@ TEST_F(UtilityWindowTest, TheSkinnedButtonsShowTheirFaces) {
   }
 }
 
+// Every picture place of these windows shows its picture: none is left the
+// flat colour around it (the home page's page-picture place and the ink
+// page's two cartridge places, only bound, are hidden; the corner mark of
+// the registration windows has its place where it is drawn).
+TEST_F(UtilityWindowTest, NoPicturePlaceIsLeftUnpainted) {
+  const struct {
+    int topic;
+    const char* opens;
+  } windows[] = {{100, kCaption}, {103, kCaption}, {600, "Registration"}, {651, "Help improve your printer"}};
+  for (const auto& each : windows) {
+    host.pushStatus({1, 0, 0, ink, {}});
+    ASSERT_EQ(init(each.topic), 1) << each.topic;
+    HWND window = windowOf(each.opens);
+    ASSERT_NE(window, nullptr) << each.topic;
+    std::vector<std::string> pictures;
+    ui.waitUntil([&] {
+      pictures.clear();
+      for (const std::string& defect : platform::user::testing::unpaintedAreas(window))
+        if (defect.rfind("Static ", 0) == 0) pictures.push_back(defect);
+      return pictures.empty();
+    });
+    EXPECT_EQ(pictures, std::vector<std::string>{}) << each.topic;
+    terminate();
+    EXPECT_TRUE(ui.waitUntilGone(window)) << each.topic;
+  }
+}
+
 // The footer by the edition's order-buttons option: with it, Close, Help
 // and Order ink; without it, Close and Help. Its Close ends the session.
 TEST_F(UtilityWindowTest, TheFooterButtonsFollowTheOrderOptionAndCloseTheWindow) {
