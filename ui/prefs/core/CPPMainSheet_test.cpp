@@ -38,6 +38,7 @@ using platform::user::testing::galleryPicture;
 using platform::user::testing::Query;
 using platform::user::testing::UiDriver;
 
+using prefs::testing::firstFreeSystemColour;
 using prefs::testing::greyOnly;
 using prefs::testing::kPrinter;
 using prefs::testing::kTitle;
@@ -294,15 +295,6 @@ TEST_F(PreferencesWindowTest, TheThreeMenusStandRaisedInTheirFramesWithALineBetw
   expectRaisedMenu(ui, tools, IDC_SIDE_BOOKLET, IDC_SIDE_INK, GetSysColor(COLOR_BTNSHADOW));
   ASSERT_TRUE(ui.pressKey(tools, VK_ESCAPE));
   finish(window, IDCANCEL);
-}
-
-// The system palette's first free entry.
-COLORREF firstFreeSystemColour() {
-  PALETTEENTRY entry{};
-  HDC screen = GetDC(nullptr);
-  GetSystemPaletteEntries(screen, 10, 1, &entry);
-  ReleaseDC(nullptr, screen);
-  return RGB(entry.peRed, entry.peGreen, entry.peBlue);
 }
 
 // Another window realising a palette of its own in the foreground.
@@ -565,6 +557,7 @@ TEST_F(SideMenuWindowTest, TheJobStatusOptionsAndTheVersionInformationOpenFromTh
   }));
   HWND options = GetParent(never);
   EXPECT_EQ(ui.text(options), kPrinter);
+  EXPECT_EQ(galleryPicture(options, "prefs-job-status-options"), std::vector<std::string>{});
   EXPECT_FALSE(IsWindow(menu));
   ASSERT_TRUE(ui.click(never));
   ASSERT_TRUE(ui.click(ui.child(options, IDOK)));
@@ -579,6 +572,7 @@ TEST_F(SideMenuWindowTest, TheJobStatusOptionsAndTheVersionInformationOpenFromTh
   HWND about = ui.waitFor(Query::ofText("About"));
   ASSERT_NE(about, nullptr);
   EXPECT_NE(ui.text(ui.child(about, 8010)), "");
+  EXPECT_EQ(galleryPicture(about, "prefs-version"), std::vector<std::string>{});
   ASSERT_TRUE(ui.click(ui.child(about, IDCANCEL)));
   ASSERT_TRUE(ui.waitUntilGone(about));
   EXPECT_EQ(WaitForSingleObject(started, 0), static_cast<DWORD>(WAIT_TIMEOUT));

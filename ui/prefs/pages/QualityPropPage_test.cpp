@@ -7,6 +7,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/testing/TempRoot.h"
 #include "platform/user/testing/Gallery.h"
+#include "ui/prefs/core/testing/Pictures.h"
 #include "ui/prefs/pages/PagesResources.h"
 #include "ui/prefs/pages/testing/PreferencesRun.h"
 #include "ui/testing/OptionLibrary.h"
@@ -374,15 +375,7 @@ TEST_F(QualityListPageTest, HelpOnTheQualitiesShowsTheirTopicsAndSharpeningHasNo
   finish(IDCANCEL);
 }
 
-// The system palette's first free entry, black until a palette is
-// realised in the foreground.
-COLORREF firstFreeSystemColour() {
-  PALETTEENTRY entry{};
-  HDC screen = GetDC(nullptr);
-  GetSystemPaletteEntries(screen, 10, 1, &entry);
-  ReleaseDC(nullptr, screen);
-  return RGB(entry.peRed, entry.peGreen, entry.peBlue);
-}
+using prefs::testing::firstFreeSystemColour;
 
 // On a display of 256 palette colours the page realises its palette as it
 // paints; in true colour the system palette is left alone.

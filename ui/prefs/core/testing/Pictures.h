@@ -1,4 +1,5 @@
-// What a person sees of a picture a window draws at a control's place.
+// What a person sees of the colours a window shows: the picture it draws at
+// a control's place, and the system palette on a 256-colour display.
 #pragma once
 
 #include "ui/util/Cstatbk.h"
@@ -21,6 +22,16 @@ inline bool greyOnly(HWND window, HWND control) {
       if (GetRValue(pixel) != GetGValue(pixel) || GetGValue(pixel) != GetBValue(pixel)) return false;
     }
   return true;
+}
+
+// The system palette's first free entry, black until a palette is
+// realised in the foreground.
+inline COLORREF firstFreeSystemColour() {
+  PALETTEENTRY entry{};
+  HDC screen = GetDC(nullptr);
+  GetSystemPaletteEntries(screen, 10, 1, &entry);
+  ReleaseDC(nullptr, screen);
+  return RGB(entry.peRed, entry.peGreen, entry.peBlue);
 }
 
 }  // namespace prefs::testing
