@@ -6,7 +6,9 @@
 #include "center/tasks/FilePreviewTask.h"
 #include "center/tasks/LaunchAppTask.h"
 #include "center/tasks/MultiPageCopyTask.h"
+#include "center/tasks/NetworkScanToFileTask.h"
 #include "center/tasks/OpenDocMGRTask.h"
+#include "center/tasks/OpPanelScanToFileTask.h"
 #include "center/tasks/PrintPreviewTask.h"
 #include "center/tasks/PreviewTask.h"
 #include "center/tasks/PrintTask.h"
@@ -48,7 +50,7 @@ constexpr TaskEntry kTasks[] = {
     {AIO_TASK_LAUNCH_APP, make<LaunchAppTask>},
     {AIO_TASK_OPPANEL_DOWNLOAD, nullptr},
     {AIO_TASK_OPPANEL_SCAN_TO_APP, nullptr},
-    {AIO_TASK_OPPANEL_SCAN_TO_FILE, nullptr},
+    {AIO_TASK_OPPANEL_SCAN_TO_FILE, make<OpPanelScanToFileTask>},
     {AIO_TASK_OPPANEL_SCAN_TO_EMAIL, nullptr},
     {AIO_TASK_OPPANEL_SCAN_TO_FAX, nullptr},
     {AIO_TASK_PRINT_PREVIEW, make<PrintPreviewTask>},
@@ -58,7 +60,7 @@ constexpr TaskEntry kTasks[] = {
     {AIO_TASK_MULTIPHOTO_SCAN_TO_FILE, nullptr},
     {AIO_TASK_FILE_PREVIEW, make<CFilePreviewTask>},
     {AIO_TASK_NETWORK_APPLIST_DOWNLOAD, nullptr},
-    {AIO_TASK_NETWORK_SCAN_TO_FILE, nullptr},
+    {AIO_TASK_NETWORK_SCAN_TO_FILE, make<CNetworkScanToFileTask>},
     {AIO_TASK_SCAN_SESSION_MGR, make<CScanSessionMgrTask>},
     {AIO_TASK_THREE_D_PRINT, nullptr},
     {AIO_TASK_THREE_D, nullptr},
@@ -75,16 +77,22 @@ CAIOTask::CAIOTask(const char*) {}
 
 CAIOTask::~CAIOTask() { delete m_pTask; }
 
+CAIOBaseTask* CAIOTask::NewTask(AIO_TASK_TYPE type) {
+  for (const TaskEntry& entry : kTasks) {
+    if (entry.type != type || !entry.make) continue;
+    try {
+      return entry.make();
+    } catch (const std::bad_alloc&) {
+      return nullptr;
+    }
+  }
+  return nullptr;
+}
+
 BOOL CAIOTask::CreateStateTask(AIO_TASK_TYPE type) {
   for (const TaskEntry& entry : kTasks) {
     if (entry.type != type) continue;
-    if (entry.make) {
-      try {
-        m_pTask = entry.make();
-      } catch (const std::bad_alloc&) {
-        m_pTask = nullptr;
-      }
-    }
+    m_pTask = NewTask(type);
     return TRUE;
   }
   return FALSE;

@@ -19,6 +19,9 @@ class CAIOTask {
   CAIOTask& operator=(const CAIOTask&) = delete;
 
   CAIOBaseTask* operator->() const { return m_pTask; }
+  // The factory itself: a new task of `type` for the caller to delete, null
+  // for a type without a task or when memory is short.
+  static CAIOBaseTask* NewTask(AIO_TASK_TYPE type);
   void CreateTask(AIO_TASK_TYPE) {}
 
  private:

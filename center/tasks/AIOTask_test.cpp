@@ -5,6 +5,7 @@
 #include "center/tasks/EmailTask.h"
 #include "center/tasks/FaxTask.h"
 #include "center/tasks/LaunchAppTask.h"
+#include "center/tasks/NetworkScanToFileTask.h"
 #include "center/tasks/OpenDocMGRTask.h"
 #include "center/tasks/ScanSessionMgrTask.h"
 #include "center/tasks/ScanToAppTask.h"
@@ -35,6 +36,11 @@ TEST(AIOTaskTest, TheDestinationTypesMakeTheirTasks) {
       {AIO_TASK_LAUNCH_APP, [](CAIOBaseTask* t) { return dynamic_cast<LaunchAppTask*>(t) != nullptr; }},
       {AIO_TASK_SCAN_SESSION_MGR, [](CAIOBaseTask* t) { return dynamic_cast<CScanSessionMgrTask*>(t) != nullptr; }},
       {AIO_TASK_OPEN_DOC_MGR, [](CAIOBaseTask* t) { return dynamic_cast<OpenDocMGRTask*>(t) != nullptr; }},
+      {AIO_TASK_OPPANEL_SCAN_TO_FILE,
+       [](CAIOBaseTask* t) {
+         return dynamic_cast<OpPanelScanToFileTask*>(t) != nullptr && dynamic_cast<CNetworkScanToFileTask*>(t) == nullptr;
+       }},
+      {AIO_TASK_NETWORK_SCAN_TO_FILE, [](CAIOBaseTask* t) { return dynamic_cast<CNetworkScanToFileTask*>(t) != nullptr; }},
   };
   for (const auto& c : cases) {
     CAIOTask handle(c.type);

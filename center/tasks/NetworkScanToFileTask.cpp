@@ -13,11 +13,6 @@ CNetworkScanToFileTask::CNetworkScanToFileTask() = default;
 
 CNetworkScanToFileTask::~CNetworkScanToFileTask() = default;
 
-int CNetworkScanToFileTask::SetTaskParams(DEVMON_REQUEST_DATA* request) {
-  m_pRequest = request;
-  return 1;
-}
-
 int CNetworkScanToFileTask::ChooseOutputFile(CString& path, int feederLoaded) {
   m_bNetworkMultiPage = feederLoaded ? 1 : 0;
   if (!CFileUtilFunc::GetTempFilePath(path, CString(m_bNetworkMultiPage ? "tif" : "jpg"))) {

@@ -29,8 +29,14 @@ using center::testing::writeFile;
 constexpr AIO_SCAN_AREA kWholeBed{-1, -1, -1, -1, 0};
 
 DEVMON_REQUEST_DATA requestOf(const char* device) {
+  // What the monitor writes for a network panel's scan: its resolution,
+  // the whole bed cropped, colour.
   DEVMON_REQUEST_DATA request{};
   strncpy(request.FriendlyName, device, sizeof request.FriendlyName - 1);
+  request.TransportType = SC_TRANSPORT_NETWORK;
+  request.DPI = {150, 150};
+  request.ColorMode = 2;
+  request.Content = 2;
   return request;
 }
 

@@ -1,0 +1,127 @@
+// A panel request's scan to file: the device, resolution, window, colour
+// and content of the request reach the scan; a name is cut to its room; a
+// request whose resolution or window makes no scan runs none; without a
+// request the center's defaults hold.
+#include "center/tasks/OpPanelScanToFileTask.h"
+
+#include "center/testing/SaveDialogDriver.h"
+#include "center/testing/TaskTest.h"
+#include "platform/files/files.h"
+#include "platform/registry/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+using center::testing::SaveDialogSeen;
+
+DEVMON_REQUEST_DATA panelRequest() {
+  DEVMON_REQUEST_DATA request{};
+  std::strcpy(request.FriendlyName, "Nuvela K470 USB");
+  request.DPI = {150, 300};
+  request.Area = {150, 300, 600, 900};  // (1, 1) in, 4 x 3 in
+  request.ColorMode = 1;
+  request.Content = 3;
+  request.AppIndex = 2;
+  return request;
+}
+
+class OpPanelScanToFileTest : public center::testing::TaskTest {
+ protected:
+  void SetUp() override {
+    TaskTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(CreateDirectoryA("C:\\Scans", nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+  }
+  int run(OpPanelScanToFileTask& task, const std::string& name, SaveDialogSeen& seen) {
+    CAIOReturn result;
+    const int done = center::testing::runAnsweringSaveDialog([&] { return task.DoTask(&result); }, name, seen);
+    if (done == AIO_TASK_SUCCESS) EXPECT_EQ(std::string(result.GetFilePath()), name);
+    return done;
+  }
+};
+
+TEST_F(OpPanelScanToFileTest, TheRequestsDeviceResolutionWindowColourAndContentAreScanned) {
+  DEVMON_REQUEST_DATA request = panelRequest();
+  OpPanelScanToFileTask task;
+  task.SetTaskParams(&request);
+  EXPECT_STREQ(task.PrinterName(), "Nuvela K470 USB");
+  SaveDialogSeen seen;
+  ASSERT_EQ(run(task, "C:\\Scans\\panel.jpg", seen), AIO_TASK_SUCCESS);
+  EXPECT_TRUE(seen.shown);
+  ASSERT_EQ(scan->sends.size(), 1u);
+  const auto& sent = scan->sends[0];
+  EXPECT_EQ(sent.device, "Nuvela K470 USB");
+  EXPECT_EQ(sent.xDpi, 150);
+  EXPECT_EQ(sent.yDpi, 300);
+  EXPECT_FLOAT_EQ(sent.x, 1.0f);
+  EXPECT_FLOAT_EQ(sent.y, 1.0f);
+  EXPECT_FLOAT_EQ(sent.width, 4.0f);
+  EXPECT_FLOAT_EQ(sent.height, 3.0f);
+  EXPECT_EQ(sent.colorFormat, SC_COLOR_GRAYSCALE);
+  EXPECT_EQ(sent.outFile, "C:\\Scans\\panel.jpg");
+  ASSERT_NE(task.ScanInfo(), nullptr);
+  EXPECT_EQ(task.ScanInfo()->GetContentType(), 3);
+}
+
+TEST_F(OpPanelScanToFileTest, ANameLongerThanItsRoomIsCutTo259Bytes) {
+  DEVMON_REQUEST_DATA request = panelRequest();
+  std::memset(request.FriendlyName, 'D', sizeof request.FriendlyName);  // no terminator
+  OpPanelScanToFileTask task;
+  task.SetTaskParams(&request);
+  EXPECT_EQ(std::string(task.PrinterName()), std::string(259, 'D'));
+}
+
+// No scan has a window of a resolution of 0 or less, or left of or above
+// the glass: nothing of such a request is applied and nothing is scanned.
+TEST_F(OpPanelScanToFileTest, ARequestWhoseResolutionOrWindowMakesNoScanRunsNone) {
+  HKEY key = nullptr;
+  ASSERT_EQ(
+      RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\CORVEXA", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+      ERROR_SUCCESS);
+  const DWORD on = 1;
+  RegSetValueExA(key, "AIO_DEBUG_MSG", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&on), sizeof on);
+  RegCloseKey(key);
+  const struct {
+    const char* what;
+    LONG dpiX, dpiY, xPos, yPos;
+  } cases[] = {
+      {"no vertical resolution", 150, 0, 0, 0},
+      {"a negative resolution", -150, 150, 0, 0},
+      {"left of the glass", 150, 150, -1, 0},
+      {"above the glass", 150, 150, 0, -300},
+  };
+  for (const auto& c : cases) {
+    scan->reset();
+    DEVMON_REQUEST_DATA request = panelRequest();
+    request.DPI = {c.dpiX, c.dpiY};
+    request.Area.xPos = c.xPos;
+    request.Area.yPos = c.yPos;
+    OpPanelScanToFileTask task;
+    task.SetTaskParams(&request);
+    // Fails before the save dialog would be shown.
+    CAIOReturn result;
+    EXPECT_EQ(task.DoTask(&result), AIO_TASK_FAILURE) << c.what;
+    EXPECT_TRUE(scan->sends.empty()) << c.what;
+    if (task.ScanInfo()) EXPECT_EQ(task.ScanInfo()->GetContentType(), 2) << c.what;  // the record's own
+  }
+  bool logged = false;
+  for (const std::string& box : center::testing::messageBoxes())
+    logged = logged || box.find("Error(s) in OpPanelScanToFileTask::SetScanInfo") != std::string::npos;
+  EXPECT_TRUE(logged);
+}
+
+TEST_F(OpPanelScanToFileTest, WithoutARequestTheCentersDefaultsHold) {
+  OpPanelScanToFileTask task;
+  task.SetTaskParams(nullptr);
+  SaveDialogSeen seen;
+  ASSERT_EQ(run(task, "C:\\Scans\\plain.jpg", seen), AIO_TASK_SUCCESS);
+  ASSERT_EQ(scan->sends.size(), 1u);
+  EXPECT_EQ(scan->sends[0].xDpi, 150);
+  EXPECT_EQ(scan->sends[0].colorFormat, SC_COLOR_RGB);
+}
+
+}  // namespace
