@@ -120,7 +120,8 @@ unsigned field(std::uint32_t value, std::uint32_t mask) {
   return max ? (v * 255 + max / 2) / max : 0;
 }
 
-// Run-length rows, bottom-up: 8 or 4 bits a pixel into an image of that depth.
+}  // namespace
+
 DWORD decodeRle(const BYTE* data, std::size_t size, int bits, DibImage* image, std::string* message) {
   const int width = image->width(), height = static_cast<int>(image->height());
   int x = 0, y = 0;  // y counted from the bottom
@@ -167,8 +168,6 @@ DWORD decodeRle(const BYTE* data, std::size_t size, int bits, DibImage* image, s
     if (y > height) return fail(message, "run-length data runs past the last row");
   }
 }
-
-}  // namespace
 
 DWORD decodeBmp(const BYTE* data, std::size_t size, DibImage* image, std::string* message) {
   if (size < 14 + 12) return fail(message, "BMP file too short for its headers");

@@ -28,6 +28,11 @@ DWORD decodeTiff(const BYTE* data, std::size_t size, int page, DibImage* image, 
 DWORD countTiffPages(const BYTE* data, std::size_t size, int* pages);
 DWORD encodeTiff(const std::vector<DibImage>& pages, std::vector<BYTE>* out);
 
+// Run-length rows (BI_RLE8 or BI_RLE4, `bits` 8 or 4), bottom-up, drawn over
+// the pixels `image` already has (a skipped pixel keeps its index): the
+// image is of that depth and size. Needs the end-of-bitmap mark.
+DWORD decodeRle(const BYTE* data, std::size_t size, int bits, DibImage* image, std::string* message);
+
 // Sets up a bottom-up BI_RGB image of the size and depth with zeroed rows
 // (and, up to 8 bits, a zeroed table of 2^bits colours); refuses sizes past
 // ImageByteLimit() with ERROR_NOT_ENOUGH_MEMORY.
