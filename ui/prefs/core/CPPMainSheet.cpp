@@ -14,7 +14,6 @@
 #include "ui/prefs/core/PrefsResources.h"
 #include "ui/util/CRegistry.h"
 #include "ui/util/CRegistryException.h"
-#include "ui/util/PaletteWindow.h"
 #include "ui/util/SharedConstants.h"
 
 #include <string>
@@ -79,9 +78,6 @@ ON_COMMAND(IDC_MENU_SIDE, ShowSideMenu)
 ON_COMMAND(IDC_MAIN_HELP, OnHelpButton)
 ON_WM_ERASEBKGND()
 ON_WM_SYSCOMMAND()
-ON_WM_QUERYNEWPALETTE()
-ON_WM_PALETTECHANGED()
-ON_WM_SYSCOLORCHANGE()
 AFX_ON(WM_HELP, self->OnHelpInfo(); *result = TRUE)
 END_MESSAGE_MAP()
 
@@ -178,7 +174,7 @@ BOOL CPPMainSheet::OnInitDialog() {
       m_picture.SetSaveBmp(TRUE);
       m_picture.Initialize(IDB_MAIN_PICTURE, 0x00FF00, CTransStaticBmp::InParent);
     }
-    m_palette.CreatePalette256(IDB_TABS_PALETTE);
+    m_palette.Create();
   }
   m_summary.Attach(this);
   m_pages = PPPageHost::Make();
@@ -192,7 +188,7 @@ BOOL CPPMainSheet::OnEraseBkgnd(CDC* dc) {
   // Straight onto the paint context: the window system composes the
   // window off screen already, and a dialog-sized buffer made at every
   // paint cost more than the rest of the opening.
-  ui::util::usePalette(dc, m_palette);
+  m_palette.Use(dc);
   dc->FillSolidRect(&client, ::GetSysColor(COLOR_BTNFACE));
   if (m_mark.m_hWnd) m_mark.DrawBmp(dc);
   if (m_picture.m_hWnd) m_picture.DrawBmp(dc);
@@ -368,19 +364,9 @@ void CPPMainSheet::OnSysCommand(UINT id, LPARAM lParam) {
   RepaintAll();
 }
 
-BOOL CPPMainSheet::OnQueryNewPalette() {
-  ui::util::realizeInWindow(this, m_palette);
-  return TRUE;
-}
-
-// A change the dialog made itself needs no answer.
-void CPPMainSheet::OnPaletteChanged(CWnd* changer) {
-  if (changer != this) ui::util::realizeInWindow(this, m_palette);
-}
-
-void CPPMainSheet::OnSysColorChange() {
-  CClientDC dc(this);
-  ui::util::usePalette(&dc, m_palette);
+BOOL CPPMainSheet::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (m_palette.OnMessage(this, message, wParam, lParam, result)) return TRUE;
+  return CDialog::OnWndMsg(message, wParam, lParam, result);
 }
 
 void CPPMainSheet::RepaintAll() {

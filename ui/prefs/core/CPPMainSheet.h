@@ -11,10 +11,10 @@
 
 #include "platform/classlib/classlib.h"
 #include "ui/prefs/core/CSettingsSummary.h"
+#include "ui/prefs/core/PagePalette.h"
 #include "ui/prefs/core/PPMainSheetView.h"
 #include "ui/prefs/core/PrefsStart.h"
 #include "ui/util/CMenuButton.h"
-#include "ui/util/CPalette256.h"
 #include "ui/util/CTransStaticBmp.h"
 
 #include <functional>
@@ -60,10 +60,9 @@ class CPPMainSheet : public CDialog, public PPMainSheetView {
   void OnHelpButton();
   void OnSysCommand(UINT id, LPARAM lParam);
   // On a display of 256 palette colours the dialog's palette is realised
-  // when it may take the system palette and when another window changed it.
-  BOOL OnQueryNewPalette();
-  void OnPaletteChanged(CWnd* changer);
-  void OnSysColorChange();
+  // before its buttons draw, when it may take the system palette and when
+  // another window changed it.
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   // F1 on the dialog itself does nothing: the pages give their own help.
   void OnHelpInfo() {}
   DECLARE_MESSAGE_MAP()
@@ -93,6 +92,6 @@ class CPPMainSheet : public CDialog, public PPMainSheetView {
   CSettingsSummary m_summary;
   CTransStaticBmp m_picture;
   CTransStaticBmp m_mark;
-  CPalette256 m_palette;
+  PagePalette m_palette;
   std::unique_ptr<PPPageHost> m_pages;
 };

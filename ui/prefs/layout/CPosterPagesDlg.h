@@ -7,7 +7,7 @@
 
 #include "platform/classlib/classlib.h"
 #include "ui/prefs/layout/PosterPropSheet.h"
-#include "ui/prefs/pages/PagePalette.h"
+#include "ui/prefs/core/PagePalette.h"
 #include "ui/util/CGUIFont.h"
 #include "ui/util/CTransStaticBmp.h"
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/classlib/classlib.h"
-#include "ui/prefs/pages/PagePalette.h"
+#include "ui/prefs/core/PagePalette.h"
 #include "ui/prefs/pages/PagesHelp.h"
 #include "ui/util/CGUIFont.h"
 #include "ui/util/CTransStaticBmp.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/classlib/classlib.h"
-#include "ui/prefs/pages/PagePalette.h"
+#include "ui/prefs/core/PagePalette.h"
 #include "ui/util/COwnButton.h"
 
 #include <array>

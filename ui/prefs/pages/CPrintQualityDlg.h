@@ -8,7 +8,7 @@
 
 #include "platform/classlib/classlib.h"
 #include "ui/prefs/core/PPTaskDialog.h"
-#include "ui/prefs/pages/PagePalette.h"
+#include "ui/prefs/core/PagePalette.h"
 #include "ui/util/CGUIFont.h"
 #include "ui/util/COwnButton.h"
 #include "ui/util/InsetWind.h"

@@ -1,5 +1,5 @@
-// The 256-colour palette of the preferences' pages and dialogs, made from
-// the tab selector's first picture. On a display of 256 palette colours a
+// The 256-colour palette of the preferences' main dialog, pages and
+// dialogs, made from the tab selector's first picture. On a display of 256 palette colours a
 // window selects and realises it before it paints its background and before
 // its picture buttons draw themselves, realises it again when the system's
 // colours change, and answers the palette messages with it. In true colour

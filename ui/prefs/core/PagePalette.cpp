@@ -1,10 +1,10 @@
-#include "ui/prefs/pages/PagePalette.h"
+#include "ui/prefs/core/PagePalette.h"
 
-#include "ui/prefs/pages/PagesResources.h"
+#include "ui/prefs/core/PrefsResources.h"
 #include "ui/util/PaletteWindow.h"
 
 void PagePalette::Create() {
-  if (!m_palette.GetPalette()->m_hObject) m_palette.CreatePalette256(IDB_TABS_FIRST);
+  if (!m_palette.GetPalette()->m_hObject) m_palette.CreatePalette256(IDB_TABS_PALETTE);
 }
 
 void PagePalette::Use(CDC* dc) {
