@@ -233,6 +233,10 @@ void CCartHolderPage::Refresh() {
   m_SingleKind.ShowWindow(m_bList ? SW_HIDE : SW_SHOW);
   const bool fresh = NewSelected();
   m_NewNote.ShowWindow(fresh ? SW_SHOW : SW_HIDE);
+  // A picture's place shows only while the page draws the picture there.
+  m_bmpInstruction.ShowWindow(m_bShowText ? SW_SHOW : SW_HIDE);
+  m_Tank.ShowWindow(m_bTank ? SW_SHOW : SW_HIDE);
+  m_bmpNew.ShowWindow(fresh ? SW_SHOW : SW_HIDE);
   CString caption;
   caption.LoadString(fresh ? 6095 : 68);
   m_btnNext.SetWindowText(caption);

@@ -424,6 +424,9 @@ TEST_F(CartVerificationTest, TheSingleHolderPageTellsTheHostTheChosenKind) {
   EXPECT_EQ(ui.selection(kinds), 0);
   EXPECT_NE(visibleText(sheet, "A cartridge was changed. Check the kind and whether it is new."), nullptr);
   EXPECT_EQ(galleryPicture(sheet, "cartridge-single-holder"), std::vector<std::string>{});
+  // The picture places that show have their pictures (the new-cartridge
+  // mark only while "new" is chosen).
+  EXPECT_EQ(platform::user::testing::unpaintedAreas(sheet), std::vector<std::string>{});
   HWND next = control(sheet, 6124);
   ASSERT_NE(next, nullptr);
   EXPECT_TRUE(ui.isEnabled(next));
@@ -467,6 +470,7 @@ TEST_F(CartVerificationTest, AColourSortTopicTellsAKindOtherThanItExpects) {
   ASSERT_NE(kinds, nullptr);
   EXPECT_EQ(ui.items(kinds).size(), 8u);
   EXPECT_EQ(galleryPicture(sheet, "cartridge-colour-sort"), std::vector<std::string>{});
+  EXPECT_EQ(platform::user::testing::unpaintedAreas(sheet), std::vector<std::string>{});
   const std::size_t before = sentCount();
   ASSERT_TRUE(ui.click(control(sheet, 6124)));
   HWND box = ui.waitForMessageBox();
