@@ -282,6 +282,11 @@ TEST_F(PostInstallPagesTest, AManualAlignmentPrintsThePatternOfTheCartridgesAndS
     if (c.picture) {
       EXPECT_EQ(galleryPicture(sheet, c.picture), std::vector<std::string>{});
     }
+    // Every picture place that shows has its picture.
+    std::vector<std::string> flatPictures;
+    for (const std::string& defect : platform::user::testing::unpaintedAreas(sheet))
+      if (defect.rfind("Static ", 0) == 0) flatPictures.push_back(defect);
+    EXPECT_EQ(flatPictures, std::vector<std::string>{});
     const std::size_t closedBefore = countOf(CBCloseSession);
     ASSERT_TRUE(ui.click(Control(sheet, 6000)));
     ASSERT_TRUE(ui.waitUntil([] { return lastOf(CBSendAlignment).has_value(); }));
