@@ -139,9 +139,11 @@ TEST(CAnimateCtrlTest, OpenPlayStopAndCloseReachTheControl) {
   CAnimateCtrl clip;
   ASSERT_TRUE(clip.Create(WS_CHILD | WS_VISIBLE | ACS_CENTER, CRect(0, 0, 32, 32), &host, 5));
   platform::user::AnimationRecord record;
+  EXPECT_FALSE(clip.Open(13));
   EXPECT_TRUE(clip.Open(12));
   ASSERT_TRUE(platform::user::animationOf(clip, record));
   EXPECT_EQ(record.clip, "#12");
+  EXPECT_EQ(record.frames, 3);
   EXPECT_FALSE(record.playing);
   EXPECT_TRUE(clip.Play(0, 0xFFFF, 1));
   ASSERT_TRUE(platform::user::animationOf(clip, record));

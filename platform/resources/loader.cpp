@@ -288,6 +288,7 @@ HANDLE imageLookup(HINSTANCE instance, LPCSTR name, UINT type) {
   platform::user::setMenuTemplateLookup(menuLookup);
   platform::user::setAcceleratorLookup(acceleratorLookup);
   platform::user::setImageLookup(imageLookup);
+  platform::user::setResourceDataLookup(copyResource);
   platform::setModuleImageLookup(imageFileLookup);
   platform::setDataFileHooks(attachDataFile, detachBlock);
   return true;

@@ -3376,14 +3376,24 @@ inline constexpr UINT TVN_ITEMEXPANDED = TVN_ITEMEXPANDEDA;
 inline constexpr UINT TVN_DELETEITEM = TVN_DELETEITEMA;
 
 // -------------------------------------------------- animation controls
-// Nothing is played here: ACM_OPEN and ACM_PLAY are recorded (see
-// platform::user::animationOf).
+// ACM_OPENA (wParam the module, NULL: the control's; lParam a resource of
+// type "AVI" of that module, by number or name, else a file name; NULL
+// closes) reads the whole clip (platform/gdi/clips.h) and answers FALSE,
+// showing nothing, for one that does not exist or cannot be read. Without
+// ACS_CENTER the control takes the frames' size, with it the frame is
+// centred. ACM_PLAY (wParam the times, -1 for ever; lParam MAKELPARAM(from,
+// to), to 0xFFFF the last) plays on a timer at the clip's frame rate, from
+// == to only shows that frame; ACN_START and ACN_STOP reach the parent as
+// WM_COMMAND. ACS_AUTOPLAY plays a clip for ever once opened. With
+// ACS_TRANSPARENT the colour of a frame's first stored pixel shows the
+// WM_CTLCOLORSTATIC background; the rest of the control shows it always.
 inline constexpr DWORD ACS_CENTER = 0x0001;
 inline constexpr DWORD ACS_TRANSPARENT = 0x0002;
 inline constexpr DWORD ACS_AUTOPLAY = 0x0004;
 inline constexpr UINT ACM_OPENA = WM_USER + 100;
 inline constexpr UINT ACM_PLAY = WM_USER + 101;
 inline constexpr UINT ACM_STOP = WM_USER + 102;
+inline constexpr UINT ACM_ISPLAYING = WM_USER + 104;
 inline constexpr WORD ACN_START = 1;
 inline constexpr WORD ACN_STOP = 2;
 
@@ -3721,14 +3731,21 @@ TaskbarPlacement taskbarPlacement();
 // ERROR_NOT_FOUND when the process has no such window.
 int sendSystemBroadcast(DWORD processId, UINT message, WPARAM wParam, LPARAM lParam, DWORD milliseconds);
 
-// What an animation control was asked to play: the clip ACM_OPENA named
-// ("#12" for a resource number, empty when closed), whether it plays, and
-// how often ACM_PLAY started it.
+// What an animation control shows: the clip ACM_OPENA opened ("#12" for a
+// resource number, empty when none is open), its frames and the one shown
+// (-1 without a clip), whether it plays, and how often ACM_PLAY started it.
 struct AnimationRecord {
   std::string clip;
+  int frames = 0;
+  int frame = -1;
   bool playing = false;
   int plays = 0;
 };
 bool animationOf(HWND control, AnimationRecord& record);
+
+// Where ACM_OPENA finds a module's resource by name and type: fills `bytes`
+// and answers true. The resources module installs one. NULL removes it.
+using ResourceDataLookup = bool (*)(HINSTANCE instance, LPCSTR name, LPCSTR type, std::vector<BYTE>& bytes);
+void setResourceDataLookup(ResourceDataLookup lookup);
 
 }  // namespace platform::user

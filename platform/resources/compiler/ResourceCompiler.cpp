@@ -2,6 +2,7 @@
 // resource, and the encoders of the in-memory forms the loader hands out.
 #include "platform/resources/compiler/ResourceCompiler.h"
 
+#include "platform/gdi/clips.h"
 #include "platform/gdi/gdi.h"
 #include "platform/resources/resources.h"
 #include "platform/user/user.h"
@@ -314,6 +315,19 @@ class Compiler {
       DibImage image;
       if (decodeImage(bytes.data(), bytes.size(), &image) != ERROR_SUCCESS) fail("\"" + full + "\" is no BMP or PNG picture");
       add(word == "ICON" ? RT_NUMBER_ICON : RT_NUMBER_CURSOR, key, std::move(bytes));
+    } else if (word == "AVI") {
+      const Key key = name();
+      const std::string full = fileName();
+      endOfLine();
+      std::vector<BYTE> bytes = fileBytes(full);
+      AviClip clip;
+      std::string why;
+      if (decodeAviClip(bytes.data(), bytes.size(), &clip, &why) != ERROR_SUCCESS)
+        fail("\"" + full + "\" is no clip the animation control plays: " + why);
+      Key type;
+      type.isNumber = false;
+      type.text = "AVI";
+      add(type, key, std::move(bytes));
     } else if (word == "DATA") {
       const Key key = name();
       Key type;

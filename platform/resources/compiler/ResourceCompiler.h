@@ -35,6 +35,8 @@
 //   END
 //   BITMAP IDB_LOGO "logo.bmp"   a BMP or PNG file, kept as a packed DIB
 //   ICON IDI_MAIN "main.png"     a BMP or PNG picture (CURSOR the same)
+//   AVI IDR_CLIP "clip.avi"      an animation clip the control plays (type
+//                                "AVI"), checked
 //   DATA IDR_X RCDATA "x.bin"    raw bytes; the type is RCDATA, a number
 //   DATA "LAYOUT" "XML" "x.xml"  or a quoted name
 //   DATA 10402 RCDATA            or inline data up to END: 16-bit numbers

@@ -3,6 +3,7 @@
 #include "platform/resources/compiler/ResourceCompiler.h"
 
 #include "platform/base/base.h"
+#include "platform/gdi/testing/AviFile.h"
 #include "platform/kernel/kernel.h"
 #include "platform/resources/resources.h"
 #include "platform/user/user.h"
@@ -121,6 +122,19 @@ TEST(ResourceCompilerTest, IncludedHeadersNameIdsAndFilesAreFoundBesideTheResour
   EXPECT_EQ(compiled.inputs, (std::vector<std::string>{folder() + "/x.rc", folder() + "/ids.h", folder() + "/blob.bin"}));
 }
 
+TEST(ResourceCompilerTest, AnimationClipsAreCheckedAndKeptWholeUnderTheTypeAvi) {
+  const auto clip = platform::gdi::testing::aviFile({});
+  writeFile(folder() + "/clip.avi", std::string(clip.begin(), clip.end()));
+  const auto compiled = compileResourceText("AVI 6512 \"clip.avi\"\nAVI \"spin\" \"clip.avi\"\n", folder() + "/x.rc");
+  const auto entries = entriesOf(compiled.block);
+  ASSERT_EQ(entries.size(), 2u);
+  for (const Entry& entry : entries) {
+    EXPECT_EQ(entry.type.text, "AVI");
+    EXPECT_EQ(std::vector<BYTE>(compiled.block.begin() + entry.offset, compiled.block.begin() + entry.offset + entry.size),
+              clip);
+  }
+}
+
 TEST(ResourceCompilerTest, InlineDataKeepsWordsLittleEndianAndTextsZeroEndedInLineOrder) {
   const auto compiled = compileResourceText(
       "DEFINE COUNT 2\nDATA 10402 RCDATA\n  WORDS COUNT 0x1234 -1\n  TEXTS \"ab\" \"\"\n  WORDS 65535\nEND\n",
@@ -164,6 +178,7 @@ TEST(ResourceCompilerTest, FaultsAreRefusedWithTheFileAndLine) {
       {"BITMAP 1 \"missing.bmp\"\n", 1, "cannot read"},
       {"\n\nBITMAP 1 \"notapicture.bmp\"\n", 3, "no readable picture"},
       {"ICON 1 \"notapicture.bmp\"\n", 1, "no BMP or PNG picture"},
+      {"AVI 1 \"notapicture.bmp\"\n", 1, "no clip the animation control plays: no AVI signature"},
       {"DATA 0 RCDATA \"x\"\n", 1, "out of range"},
       {"DATA 1 RCDATA\n WORDS 65536\nEND\n", 2, "out of range"},
       {"DATA 1 RCDATA\n WORDS\nEND\n", 2, "without numbers"},

@@ -2,6 +2,9 @@
 // and property sheets and wizards driven from another thread.
 #include "platform/user/user.h"
 
+#include "platform/files/files.h"
+#include "platform/gdi/testing/AviFile.h"
+
 #include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/MessageLog.h"
 #include "platform/user/testing/UiDriver.h"
@@ -10,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -1001,19 +1005,199 @@ TEST_F(CommonControlsTest, TreeViewsExpandSelectAndDeleteWithTheirNotifications)
   EXPECT_FALSE(SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&stale)));
 }
 
-TEST_F(CommonControlsTest, AnimationControlsRecordWhatTheyWouldPlay) {
+// Clips by resource, for the controls' ACM_OPENA.
+std::map<std::string, std::vector<BYTE>>& clipResources() {
+  static std::map<std::string, std::vector<BYTE>> resources;
+  return resources;
+}
+std::string resourceKey(LPCSTR name) {
+  return IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name)) : std::string(name);
+}
+bool clipLookup(HINSTANCE, LPCSTR name, LPCSTR type, std::vector<BYTE>& bytes) {
+  auto found = clipResources().find(resourceKey(name));
+  if (std::string(type) != "AVI" || found == clipResources().end()) return false;
+  bytes = found->second;
+  return true;
+}
+
+// Four frames of 6 x 4: frame n is colour n, but for a red corner (the
+// first stored pixel, bottom left) on every frame.
+std::vector<BYTE> testClip(int frames = 4) {
+  platform::gdi::testing::AviSpec spec;
+  spec.width = 6;
+  spec.height = 4;
+  spec.frames = frames;
+  // Slow enough that a test sees every frame.
+  spec.microseconds = 100000;
+  spec.colors = {{0, 0, 255, 0}, {0, 255, 0, 0}, {255, 0, 0, 0}, {255, 255, 255, 0}};
+  spec.pixel = [](int frame, int x, int y) { return static_cast<BYTE>(x == 0 && y == 3 ? 0 : 1 + frame % 3); };
+  return platform::gdi::testing::aviFile(spec);
+}
+
+class AnimationControlTest : public CommonControlsTest {
+ protected:
+  void SetUp() override {
+    CommonControlsTest::SetUp();
+    clipResources() = {{"#151", testClip()}, {"SPIN", testClip(2)}, {"#152", {'R', 'I', 'F', 'F'}}};
+    platform::user::setResourceDataLookup(clipLookup);
+  }
+  void TearDown() override {
+    CommonControlsTest::TearDown();
+    platform::user::setResourceDataLookup(nullptr);
+  }
+  static platform::user::AnimationRecord recordOf(HWND animation) {
+    platform::user::AnimationRecord record;
+    EXPECT_TRUE(platform::user::animationOf(animation, record));
+    return record;
+  }
+  // The ACN_ codes the parent heard from the control.
+  static std::vector<int> animationNotices(HWND animation) {
+    std::vector<int> codes;
+    for (const auto& [id, code, from] : commands())
+      if (from == animation) codes.push_back(code);
+    return codes;
+  }
+  bool waitForFrame(HWND animation, int frame) const {
+    return ui.waitUntil([&] { return recordOf(animation).frame == frame; });
+  }
+};
+
+TEST_F(AnimationControlTest, ClipsOpenFromResourcesByNumberOrNameAndFromFilesAndNothingElse) {
+  std::string host;
+  ASSERT_EQ(platform::toHostPath("C:\\clip.avi", host), ERROR_SUCCESS);
+  const auto file = testClip(3);
+  std::ofstream(host, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  ASSERT_EQ(platform::toHostPath("C:\\cut.avi", host), ERROR_SUCCESS);
+  std::ofstream(host, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), 100);
+  const struct {
+    LPCSTR name;
+    BOOL opened;
+    const char* clip;
+    int frames;
+  } cases[] = {
+      {MAKEINTRESOURCEA(151), TRUE, "#151", 4},
+      {"SPIN", TRUE, "SPIN", 2},
+      {"C:\\clip.avi", TRUE, "C:\\clip.avi", 3},
+      {MAKEINTRESOURCEA(153), FALSE, "", 0},  // no such resource
+      {MAKEINTRESOURCEA(152), FALSE, "", 0},  // not a clip
+      {"C:\\missing.avi", FALSE, "", 0},
+      {"C:\\cut.avi", FALSE, "", 0},
+      {nullptr, FALSE, "", 0},  // closes
+  };
   HWND animation = nullptr;
   make([&] { animation = control(ANIMATE_CLASSA, 1, ACS_CENTER, 0, 0, 100, 100); });
-  EXPECT_TRUE(SendMessageA(animation, ACM_OPENA, 0, reinterpret_cast<LPARAM>(MAKEINTRESOURCEA(151))));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.clip);
+    // Each open closes what was open before.
+    ASSERT_TRUE(SendMessageA(animation, ACM_OPENA, 0, reinterpret_cast<LPARAM>(MAKEINTRESOURCEA(151))));
+    EXPECT_EQ(SendMessageA(animation, ACM_OPENA, 0, reinterpret_cast<LPARAM>(c.name)), c.opened);
+    const auto record = recordOf(animation);
+    EXPECT_EQ(record.clip, c.clip);
+    EXPECT_EQ(record.frames, c.frames);
+    EXPECT_EQ(record.frame, c.opened ? 0 : -1);
+    EXPECT_FALSE(record.playing);
+    // Nothing shows without a clip: the control is all background.
+    if (!c.opened) EXPECT_EQ(paintedAt(animation, POINT{50, 50}), paintedAt(animation, POINT{1, 1}));
+    EXPECT_EQ(SendMessageA(animation, ACM_PLAY, 1, MAKELPARAM(0, 0xFFFF)), c.opened);
+  }
+}
+
+TEST_F(AnimationControlTest, PlayingStepsTheFramesOnItsTimerAndTellsTheParentWhenItStartsAndStops) {
+  HWND animation = nullptr;
+  make([&] { animation = control(ANIMATE_CLASSA, 7, ACS_CENTER, 0, 0, 100, 100); });
+  ASSERT_TRUE(SendMessageA(animation, ACM_OPENA, 0, reinterpret_cast<LPARAM>(MAKEINTRESOURCEA(151))));
+  // Bad ranges and counts are refused and start nothing.
+  EXPECT_FALSE(SendMessageA(animation, ACM_PLAY, 1, MAKELPARAM(3, 1)));
+  EXPECT_FALSE(SendMessageA(animation, ACM_PLAY, 1, MAKELPARAM(0, 4)));
+  EXPECT_FALSE(SendMessageA(animation, ACM_PLAY, 0, MAKELPARAM(0, 3)));
+  // From == to only shows that frame.
+  EXPECT_TRUE(SendMessageA(animation, ACM_PLAY, 1, MAKELPARAM(2, 2)));
+  EXPECT_EQ(recordOf(animation).frame, 2);
+  EXPECT_FALSE(SendMessageA(animation, ACM_ISPLAYING, 0, 0));
+  EXPECT_EQ(animationNotices(animation), std::vector<int>{});
+  // Twice from 1 to 3: frames 1 2 3 1 2 3, then it stops on 3.
+  EXPECT_TRUE(SendMessageA(animation, ACM_PLAY, 2, MAKELPARAM(1, 3)));
+  EXPECT_TRUE(SendMessageA(animation, ACM_ISPLAYING, 0, 0));
+  std::vector<int> seen;
+  ASSERT_TRUE(ui.waitUntil([&] {
+    const auto record = recordOf(animation);
+    if (seen.empty() || seen.back() != record.frame) seen.push_back(record.frame);
+    return !record.playing;
+  }));
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 1, 2, 3}));
+  EXPECT_EQ(animationNotices(animation), (std::vector<int>{ACN_START, ACN_STOP}));
+  EXPECT_FALSE(SendMessageA(animation, ACM_ISPLAYING, 0, 0));
+  // For ever: it comes round to the first frame again until stopped.
+  clear();
   EXPECT_TRUE(SendMessageA(animation, ACM_PLAY, static_cast<WPARAM>(-1), MAKELPARAM(0, 0xFFFF)));
-  platform::user::AnimationRecord record;
-  ASSERT_TRUE(platform::user::animationOf(animation, record));
-  EXPECT_EQ(record.clip, "#151");
-  EXPECT_TRUE(record.playing);
+  ASSERT_TRUE(waitForFrame(animation, 3));
+  ASSERT_TRUE(waitForFrame(animation, 0));
+  ASSERT_TRUE(waitForFrame(animation, 1));
   SendMessageA(animation, ACM_STOP, 0, 0);
-  ASSERT_TRUE(platform::user::animationOf(animation, record));
-  EXPECT_FALSE(record.playing);
-  EXPECT_EQ(record.plays, 1);
+  const auto stopped = recordOf(animation);
+  EXPECT_FALSE(stopped.playing);
+  EXPECT_EQ(stopped.plays, 2);
+  EXPECT_EQ(animationNotices(animation), (std::vector<int>{ACN_START, ACN_STOP}));
+  // Stopped, the frame stays; a second stop says nothing.
+  SendMessageA(animation, ACM_STOP, 0, 0);
+  EXPECT_EQ(recordOf(animation).frame, stopped.frame);
+  EXPECT_EQ(animationNotices(animation).size(), 2u);
+}
+
+TEST_F(AnimationControlTest, AutoplayPlaysTheClipOnceOpenedForEver) {
+  HWND animation = nullptr;
+  make([&] { animation = control(ANIMATE_CLASSA, 3, ACS_AUTOPLAY, 0, 0, 100, 100); });
+  ASSERT_TRUE(SendMessageA(animation, ACM_OPENA, 0, reinterpret_cast<LPARAM>("SPIN")));
+  EXPECT_TRUE(recordOf(animation).playing);
+  ASSERT_TRUE(waitForFrame(animation, 1));
+  ASSERT_TRUE(waitForFrame(animation, 0));
+  EXPECT_TRUE(recordOf(animation).playing);
+  EXPECT_EQ(animationNotices(animation), std::vector<int>{ACN_START});
+  // A clip that cannot be opened stops the one that played.
+  EXPECT_FALSE(SendMessageA(animation, ACM_OPENA, 0, reinterpret_cast<LPARAM>(MAKEINTRESOURCEA(152))));
+  EXPECT_FALSE(recordOf(animation).playing);
+  EXPECT_EQ(animationNotices(animation), (std::vector<int>{ACN_START, ACN_STOP}));
+}
+
+TEST_F(AnimationControlTest, TheFrameTakesTheControlsSizeOrIsCentredAndItsFirstPixelsColourIsSeeThrough) {
+  const COLORREF red = RGB(255, 0, 0), green = RGB(0, 255, 0);
+  const struct {
+    DWORD style;
+    SIZE size;       // the control's client size once opened
+    POINT corner;    // where the frame's bottom-left pixel lands
+    COLORREF shown;  // what shows there
+  } cases[] = {
+      {0, {6, 4}, {0, 3}, red},
+      {ACS_CENTER, {40, 30}, {17, 16}, red},
+      {ACS_CENTER | ACS_TRANSPARENT, {40, 30}, {17, 16}, CLR_INVALID},  // the background
+      {ACS_TRANSPARENT, {6, 4}, {0, 3}, CLR_INVALID},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.style);
+    HWND animation = nullptr;
+    make([&] { animation = control(ANIMATE_CLASSA, 4, c.style, 10, 10, 40, 30); });
+    clipResources()["#151"] = testClip();
+    ASSERT_TRUE(SendMessageA(animation, ACM_OPENA, 0, reinterpret_cast<LPARAM>(MAKEINTRESOURCEA(151))));
+    RECT client{};
+    GetClientRect(animation, &client);
+    EXPECT_EQ(client.right, c.size.cx);
+    EXPECT_EQ(client.bottom, c.size.cy);
+    const POINT inside{c.corner.x + 2, c.corner.y - 1};
+    EXPECT_EQ(paintedAt(animation, inside), green);  // frame 0: colour 1
+    const COLORREF corner = paintedAt(animation, c.corner);
+    if (c.shown != CLR_INVALID) {
+      EXPECT_EQ(corner, c.shown);
+    } else {
+      EXPECT_NE(corner, red);
+      if (c.style & ACS_CENTER) EXPECT_EQ(corner, paintedAt(animation, POINT{1, 1}));
+    }
+    // Frame 1 is colour 2, blue.
+    EXPECT_TRUE(SendMessageA(animation, ACM_PLAY, 1, MAKELPARAM(1, 1)));
+    EXPECT_EQ(paintedAt(animation, inside), RGB(0, 0, 255));
+    PostMessageA(parent, WM_CLOSE, 0, 0);
+    thread->stop();
+    thread.reset();
+  }
 }
 
 // ---------------------------------------------------------------- sheets
