@@ -551,14 +551,15 @@ TEST_F(UtilityWindowTest, AnUpdateRedrawsTheGaugesOfEveryPage) {
   constexpr COLORREF kEmpty = RGB(255, 255, 255);
   constexpr int kFirstPageButton = 6042;
   ink.InkPercent1 = ink.InkPercent2 = ink.InkPercent3 = ink.InkPercent4 = 0;
-  ASSERT_EQ(init(103), 1);
+  ASSERT_EQ(init(105), 1);
   HWND window = utilityWindow();
   ASSERT_NE(window, nullptr);
-  ASSERT_EQ(shownPage(window), "Ink cartridges");
+  ASSERT_EQ(shownPage(window), "Advanced");
   const struct {
     int index;
     const char* title;
-  } pages[] = {{3, "Ink cartridges"}, {2, "Troubleshooting"}, {1, "Printer features"}, {0, "Home"}};
+  } pages[] = {{5, "Advanced"},        {4, "Contact information"}, {3, "Ink cartridges"},
+               {2, "Troubleshooting"}, {1, "Printer features"},    {0, "Home"}};
   for (const auto& page : pages) ASSERT_NE(pageTitled(window, page.title), nullptr) << page.title;
   ink.InkPercent1 = ink.InkPercent2 = ink.InkPercent3 = ink.InkPercent4 = 100;
   ASSERT_EQ(updateStatus(), 1);
