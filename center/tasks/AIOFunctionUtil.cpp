@@ -2,6 +2,9 @@
 
 #include "center/tasks/AIOLogger.h"
 #include "platform/gdi/gdi.h"
+#include "platform/spooler/spooler.h"
+
+#include <vector>
 
 void SafeDeleteObject(HGDIOBJ object) {
   if (!object) return;
@@ -37,4 +40,23 @@ void CopyBoundedName(char* to, std::size_t size, const char* from, std::size_t f
     }
   }
   to[at] = '\0';
+}
+
+CString ScanDeviceOfPrinter(const char* printer) {
+  if (!printer || !*printer) return CString();
+  CString device(printer);
+  HANDLE handle = nullptr;
+  if (!OpenPrinterA(const_cast<LPSTR>(printer), &handle, nullptr)) return device;
+  DWORD needed = 0;
+  GetPrinterA(handle, 2, nullptr, 0, &needed);
+  // The spooler's own record: its size bounded all the same.
+  if (needed >= sizeof(PRINTER_INFO_2A) && needed < (1u << 20)) {
+    std::vector<BYTE> info(needed);
+    if (GetPrinterA(handle, 2, info.data(), needed, &needed)) {
+      const auto* record = reinterpret_cast<const PRINTER_INFO_2A*>(info.data());
+      if (record->pPortName && *record->pPortName) device = record->pPortName;
+    }
+  }
+  ClosePrinter(handle);
+  return device;
 }

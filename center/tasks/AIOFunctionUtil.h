@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/base/base.h"
+#include "platform/classlib/classlib.h"
 
 #include <cstddef>
 
@@ -19,3 +20,8 @@ BOOL AreaToInches(float out[4], const LONG area[4], LONG dpiX, LONG dpiY);
 // may lack its terminator) into `to`, never splitting a double-byte
 // character, and terminates it.
 void CopyBoundedName(char* to, std::size_t size, const char* from, std::size_t fromSize);
+
+// The name the scan core takes for the device behind a panel request's
+// printer: the port of the printer of that name, or the name as it stands
+// when no such printer is installed.
+CString ScanDeviceOfPrinter(const char* printer);

@@ -1,7 +1,9 @@
 // The framework's shared functions: a pixel area in inches, the bounded
-// copy of a device's name, and a GDI object deleted with its failure logged.
+// copy of a device's name, a printer's scan device, and a GDI object
+// deleted with its failure logged.
 #include "center/tasks/AIOFunctionUtil.h"
 
+#include "center/testing/CenterTesting.h"
 #include "center/testing/TaskDoubles.h"
 #include "platform/gdi/gdi.h"
 #include "platform/registry/registry.h"
@@ -69,6 +71,14 @@ TEST(AIOFunctionUtilTest, AnObjectThatCannotBeDeletedIsLogged) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].find("::DeleteObject failed"), std::string::npos) << boxes[0];
   EXPECT_NE(boxes[0].find("AIOFunctionUtil"), std::string::npos) << boxes[0];
+}
+
+TEST(AIOFunctionUtilTest, APrintersScanDeviceIsItsPortAndAnyOtherNameStandsAsItIs) {
+  ASSERT_TRUE(center::testing::addPrinter("Nuvela K470 USB", "Nuvela K470 Driver"));
+  EXPECT_STREQ(ScanDeviceOfPrinter("Nuvela K470 USB"), "LPT1:");
+  EXPECT_STREQ(ScanDeviceOfPrinter("USB001"), "USB001");
+  EXPECT_STREQ(ScanDeviceOfPrinter(""), "");
+  EXPECT_STREQ(ScanDeviceOfPrinter(nullptr), "");
 }
 
 }  // namespace

@@ -14,8 +14,11 @@ OpPanelScanToFileTask::~OpPanelScanToFileTask() = default;
 
 int OpPanelScanToFileTask::SetTaskParams(DEVMON_REQUEST_DATA* request) {
   m_pRequest = request;
-  if (request)
-    CopyBoundedName(m_szPrinterName, sizeof m_szPrinterName, request->FriendlyName, sizeof request->FriendlyName);
+  if (!request) return 1;
+  CopyBoundedName(m_szPrinterName, sizeof m_szPrinterName, request->FriendlyName, sizeof request->FriendlyName);
+  // The request names the device's printer; the scan core takes its port.
+  const CString device = ScanDeviceOfPrinter(m_szPrinterName);
+  CopyBoundedName(m_szPrinterName, sizeof m_szPrinterName, device, static_cast<std::size_t>(device.GetLength()));
   return 1;
 }
 
@@ -49,7 +52,6 @@ void OpPanelScanToFileTask::SetScanInfo() {
     m_bAreaAccepted = FALSE;
     return;
   }
-  if (m_pScanInfo) m_pScanInfo->SetDeviceName(m_szPrinterName);
   CBaseScanTask::SetScanInfo();
   ApplyRequest(m_pRequest->DPI.x, m_pRequest->DPI.y);
 }

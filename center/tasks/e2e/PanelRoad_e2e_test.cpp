@@ -1,0 +1,177 @@
+// The panel road end to end, as a person meets it: Scan pressed on the
+// simulated all-in-one's panel (USB), the device monitor pnqtmon records
+// the request and starts rundll32 with the task framework's entry, whose
+// panel task scans the glass through the real scan core after the person
+// named the file in the save dialog of the rundll32 process. A request
+// record forged in its number, size or resolution runs no task.
+#include "center/testing/FilePictures.h"
+#include "center/testing/TaskFiles.h"
+#include "export/Common/QmxSettings.h"
+#include "platform/files/files.h"
+#include "platform/kernel/kernel.h"
+#include "platform/registry/registry.h"
+#include "platform/user/testing/UiDriver.h"
+#include "scan/monitor/testing/MonitorTesting.h"
+#include "scan/testing/ScanRig.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace panel_road_e2e {
+
+using center::testing::filesLike;
+using platform::user::testing::Query;
+using platform::user::testing::UiDriver;
+using scan::testing::Picture;
+using scan::testing::Road;
+using scan::testing::ScanRig;
+
+// A button report of the panel: scan (class 0, code 1) to its third entry,
+// the file.
+const std::vector<unsigned char> kScanToFile = {0x01, 0x00, 0x23, 0x00, 0x00, 0x00, 0x01, 0x02};
+constexpr const char* kPrinter = "Sablequist R7430 Series";
+constexpr DWORD kBound = 120000;
+
+// A program of the root run to its end (bounded); its exit code, or
+// STILL_ACTIVE when it did not end.
+struct Process {
+  PROCESS_INFORMATION info{};
+  bool running = false;
+  bool start(std::string line) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    running = CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info);
+    return running;
+  }
+  DWORD waitEnd(DWORD bound = kBound) {
+    if (!running) return 0;
+    DWORD code = STILL_ACTIVE;
+    if (WaitForSingleObject(info.hProcess, bound) == WAIT_OBJECT_0) GetExitCodeProcess(info.hProcess, &code);
+    return code;
+  }
+  ~Process() {
+    if (!running) return;
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+  }
+};
+
+void storeRequest(const std::string& name, const void* bytes, DWORD size) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, monitor_testing::centerKey().c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                            nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  EXPECT_EQ(RegSetValueExA(key, name.c_str(), 0, REG_BINARY, static_cast<const BYTE*>(bytes), size), ERROR_SUCCESS);
+  RegCloseKey(key);
+}
+
+class PanelRoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::setRootSetting("messagebox", "ok");
+    ASSERT_TRUE(monitor_testing::installEditionConfiguration());
+    ASSERT_TRUE(monitor_testing::registerProgramDoubles());
+    ASSERT_TRUE(monitor_testing::enableScanLog());
+    ASSERT_EQ(rig.start(), "");
+    // The model the monitor serves; the device found again as that model.
+    QmxSettings settings;
+    ASSERT_TRUE(settings.setLong("Runtime\\", "DefaultModelId", 0x0C5D2F71, 0));
+    ASSERT_TRUE(settings.setLong("Settings\\", "TeojInterval", 50, 0));
+    ASSERT_EQ(rig.rediscover(), 0u);
+    ASSERT_TRUE(monitor_testing::installPrinter(kPrinter, rig.deviceName(), "Sablequist R7430"));
+    ASSERT_TRUE(CreateDirectoryA("C:\\Scans", nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+  }
+  void TearDown() override {
+    if (!monitor.running || monitor.waitEnd(0) != STILL_ACTIVE) return;
+    Process closing;
+    ASSERT_TRUE(closing.start("pnqtmon -u"));
+    EXPECT_EQ(closing.waitEnd(), 0u);
+    EXPECT_EQ(monitor.waitEnd(), 0u);
+  }
+  void startMonitor() {
+    ASSERT_TRUE(monitor.start("pnqtmon"));
+    ASSERT_TRUE(monitor_testing::waitForScanLog("QMX registerForNotificationsHid = 0"))
+        << monitor_testing::scanLogText();
+  }
+  // The stored request run as the monitor runs it; rundll32's exit code.
+  DWORD runEntry(const std::string& number) {
+    Process entry;
+    if (!entry.start("rundll32.exe pnqtafcn.dll,DeviceMonitorRequest " + number)) return 0xDEADu;
+    return entry.waitEnd();
+  }
+
+  ScanRig rig{Road::Usb};
+  Process monitor;
+};
+
+TEST_F(PanelRoadTest, ScanOnThePanelSavesAFileOfTheGlassWhereThePersonNamedIt) {
+  ASSERT_NO_FATAL_FAILURE(startMonitor());
+  rig.usbDevice()->queueHidReport(kScanToFile);
+  UiDriver ui(kBound);
+  HWND save = ui.waitFor(Query::ofText("Save As"));
+  ASSERT_NE(save, nullptr) << monitor_testing::scanLogText();
+  // The dialog is the entry's, in rundll32's process: the request was read.
+  EXPECT_TRUE(monitor_testing::waitingRequests().empty());
+  const std::vector<std::string> calls = monitor_testing::rundllCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].rfind("called\tpnqtafcn.dll\tDeviceMonitorRequest\t", 0), 0u) << calls[0];
+  HWND entryWindow = ui.find(Query::ofClass("RunDLL").includingHidden());
+  ASSERT_NE(entryWindow, nullptr);
+  HWND box = ui.child(save, edt1);
+  ui.focusOn(box);
+  SendMessageA(box, EM_SETSEL, 0, -1);
+  ui.type(box, "C:\\Scans\\panel.jpg");
+  ui.pressKey(box, VK_RETURN);
+  // The entry returns when its task has ended: its window goes with it.
+  ASSERT_TRUE(ui.waitUntilGone(entryWindow));
+
+  EXPECT_EQ(filesLike("C:\\Scans\\*"), std::vector<std::string>{"panel.jpg"});
+  const auto scans = rig.device().flatbedScans();
+  ASSERT_EQ(scans.size(), 1u) << monitor_testing::scanLogText();
+  // What the panel asked: its paper at 300 dots per inch, from the corner.
+  Picture written;
+  ASSERT_EQ(center::testing::readPicture("C:\\Scans\\panel.jpg", written), "");
+  const float width = 2149.0f / 300.0f;
+  const float height = 3035.0f / 300.0f;
+  EXPECT_EQ(written.width, 2149);
+  EXPECT_EQ(written.height, 3035);
+  const scan::testing::Difference difference = scan::testing::compare(
+      written, scan::testing::glassView(*sim::Glass::defaultPage(), 0, 0, width, height, 300, 300, SC_COLOR_RGB));
+  EXPECT_LT(difference.mean, 6.0);
+  EXPECT_LT(difference.farShare, 0.03);
+}
+
+// Records the monitor never writes: a number that is no number, a value of
+// another size, a resolution beyond any scan. Nothing scans, no dialog
+// waits for a person: rundll32 ends by itself.
+TEST_F(PanelRoadTest, AForgedRequestRunsNoTask) {
+  DEVMON_REQUEST_DATA record{};
+  record.Request = DEVMON_REQUEST_SCAN_TO_APP;
+  std::strcpy(record.FriendlyName, kPrinter);
+  record.DPI = {300, 300};
+  record.Area = {0, 0, 2149, 3035};
+  record.ColorMode = 2;
+  record.Content = 2;
+  record.AppIndex = 2;
+  DEVMON_REQUEST_DATA tooFine = record;
+  tooFine.DPI = {300, 40000};
+  std::vector<unsigned char> longer(sizeof record + 1, 0);
+  std::memcpy(longer.data(), &record, sizeof record);
+  storeRequest("ScanMsgData_7x", &record, sizeof record);
+  storeRequest("ScanMsgData_8", longer.data(), static_cast<DWORD>(longer.size()));
+  storeRequest("ScanMsgData_9", &tooFine, sizeof tooFine);
+  for (const char* number : {"7x", "8", "9"}) EXPECT_EQ(runEntry(number), 0u) << number;
+  EXPECT_TRUE(rig.device().flatbedScans().empty());
+  EXPECT_TRUE(filesLike("C:\\Scans\\*").empty());
+  // The forged number and the longer value were never taken; the read
+  // record of the forged resolution is gone.
+  const auto waiting = monitor_testing::waitingRequests();
+  EXPECT_EQ(waiting.size(), 2u);
+  EXPECT_EQ(waiting.count("ScanMsgData_7x"), 1u);
+  EXPECT_EQ(waiting.count("ScanMsgData_8"), 1u);
+}
+
+}  // namespace panel_road_e2e
