@@ -506,8 +506,8 @@ double ContrastWithWhite(COLORREF colour) {
     const double c = channel / 255.0;
     return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
   };
-  const double luminance = 0.2126 * linear(GetRValue(colour)) + 0.7152 * linear(GetGValue(colour)) +
-                           0.0722 * linear(GetBValue(colour));
+  const double luminance =
+      0.2126 * linear(GetRValue(colour)) + 0.7152 * linear(GetGValue(colour)) + 0.0722 * linear(GetBValue(colour));
   return 1.05 / (luminance + 0.05);
 }
 

@@ -840,14 +840,15 @@ TEST_F(UtilityWindowTest, TheSkinnedButtonsShowTheirFaces) {
     for (int id : ids) {
       HWND button = ui.find(Query().in(window).withId(id));
       ASSERT_NE(button, nullptr) << what << " " << id;
-      EXPECT_EQ(ui.className(button), "Button") << what << " " << ui.text(button);
-      EXPECT_EQ(GetWindowLongA(button, GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW) << what << " " << ui.text(button);
+      const std::string name = what + " " + ui.text(button);
+      EXPECT_EQ(ui.className(button), "Button") << name;
+      EXPECT_EQ(GetWindowLongA(button, GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW) << name;
       const RECT place = ui.screenRect(button);
       const int middle = (place.top + place.bottom) / 2 - frame.top;
-      const COLORREF ground = ui::util::testing::windowPixel(window, place.left - frame.left - 3, middle);
-      EXPECT_TRUE(ui.waitUntil([&] {
-        return ui::util::testing::windowPixel(window, place.left - frame.left + 6, middle) != ground;
-      })) << what << " " << ui.text(button);
+      const int x = place.left - frame.left;
+      const COLORREF ground = ui::util::testing::windowPixel(window, x - 3, middle);
+      EXPECT_TRUE(ui.waitUntil([&] { return ui::util::testing::windowPixel(window, x + 6, middle) != ground; }))
+          << name;
     }
     for (const std::string& defect : platform::user::testing::unpaintedAreas(window))
       EXPECT_EQ(defect.rfind("Button ", 0), std::string::npos) << what << " " << defect;
