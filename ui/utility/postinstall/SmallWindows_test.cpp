@@ -3,6 +3,7 @@
 #include "platform/files/testing/CdDrive.h"
 #include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/ShownWhileDriven.h"
+#include "platform/user/testing/ThreadMessages.h"
 #include "platform/user/testing/UiDriver.h"
 #include "ui/utility/postinstall/CDConfirmation.h"
 #include "ui/utility/postinstall/CFaxConfirmation.h"
@@ -18,6 +19,7 @@ namespace {
 using platform::user::testing::galleryPicture;
 using platform::user::testing::Query;
 using platform::user::testing::shownWhileDriven;
+using platform::user::testing::takeMessagesUntil;
 using platform::user::testing::UiDriver;
 using postinstall::testing::text;
 
@@ -60,6 +62,26 @@ TEST_F(SmallWindowsTest, TheProgressLineIsTheMakersTextOrTheProgramsOwnAndTheMar
       EXPECT_EQ(platform::user::testing::unpaintedAreas(window.m_hWnd), std::vector<std::string>{});
     }
   }
+}
+
+TEST_F(SmallWindowsTest, TheProgressWindowsClipPlaysItsFramesOverAndOver) {
+  Edition({});
+  g_bProgramMarker[1] = TRUE;
+  CInstallApp window;
+  ASSERT_TRUE(window.CreateShown());
+  HWND animation = UiDriver().child(window.m_hWnd, 6225);
+  platform::user::AnimationRecord record;
+  ASSERT_TRUE(platform::user::animationOf(animation, record));
+  EXPECT_EQ(record.clip, "#6512");
+  ASSERT_GT(record.frames, 1);
+  EXPECT_TRUE(IsWindowVisible(animation));
+  // The clock moves the frames on to the last and round to the first again.
+  const int last = record.frames - 1;
+  for (int frame : {last, 0, 1})
+    EXPECT_TRUE(takeMessagesUntil([&] {
+      return platform::user::animationOf(animation, record) && record.playing && record.frame == frame;
+    })) << frame;
+  window.DestroyWindow();
 }
 
 TEST_F(SmallWindowsTest, ApplicationOnesPromptFindsItsInstallerOnTheDiscInTheCdDriveOnly) {
