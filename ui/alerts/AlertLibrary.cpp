@@ -3,6 +3,7 @@
 #include "platform/modules/modules.h"
 #include "platform/user/user.h"
 #include "ui/alerts/PSWMainClass.h"
+#include "ui/util/CompanionLibrary.h"
 
 namespace alerts {
 namespace {
@@ -12,15 +13,6 @@ using InitResourceChainFunction = BOOL (*)();
 void anchor() {}
 
 int busyDepth = 0;
-
-std::string folderOf(HMODULE module) {
-  char path[MAX_PATH] = {};
-  const DWORD length = GetModuleFileNameA(module, path, sizeof path);
-  if (length == 0 || length >= sizeof path) return std::string();
-  const std::string full(path, length);
-  const std::size_t cut = full.find_last_of('\\');
-  return cut == std::string::npos ? std::string() : full.substr(0, cut + 1);
-}
 
 }  // namespace
 
@@ -43,12 +35,7 @@ AlertLibrary::~AlertLibrary() {
   if (m_hBitmaps) FreeLibrary(m_hBitmaps);
 }
 
-std::string AlertLibrary::OwnFolder() {
-  HMODULE self = nullptr;
-  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCSTR>(&anchor), &self);
-  return folderOf(self);
-}
+std::string AlertLibrary::OwnFolder() { return util::moduleFolder(util::moduleOf(&anchor)); }
 
 std::string AlertLibrary::LibraryHelpFile() { return OwnFolder() + kHelpFileName; }
 
@@ -61,7 +48,7 @@ CString AlertLibrary::OptionHelpFile() {
   const std::string fileName = static_cast<LPCSTR>(file);
   if (!IsBareFileName(moduleName) || !IsBareFileName(fileName)) return CString();
   HMODULE named = GetModuleHandleA(moduleName.c_str());
-  const std::string folder = named ? folderOf(named) : OwnFolder();
+  const std::string folder = named ? util::moduleFolder(named) : OwnFolder();
   return folder.empty() ? CString() : CString((folder + fileName).c_str());
 }
 

@@ -3,6 +3,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/modules/modules.h"
 #include "platform/user/user.h"
+#include "ui/util/CompanionLibrary.h"
 #include "ui/util/CRegistry.h"
 #include "ui/util/CRegistryException.h"
 
@@ -32,17 +33,7 @@ void anchor() {}
 
 }  // namespace
 
-CString OwnFolder() {
-  HMODULE self = nullptr;
-  ::GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCSTR>(&anchor), &self);
-  char path[MAX_PATH] = {};
-  const DWORD length = self ? ::GetModuleFileNameA(self, path, sizeof path) : 0;
-  if (length == 0 || length >= sizeof path) return CString();
-  const std::string full(path, length);
-  const std::size_t cut = full.find_last_of('\\');
-  return cut == std::string::npos ? CString() : CString(full.substr(0, cut + 1));
-}
+CString OwnFolder() { return CString(util::moduleFolder(util::moduleOf(&anchor)).c_str()); }
 
 CString ResourceLibraryPath() {
   const CString folder = OwnFolder();

@@ -5,25 +5,40 @@
 #include <cstring>
 #include <string>
 
+namespace {
+
+void anchor() {}
+
+}  // namespace
+
 namespace util {
 
+HMODULE moduleOf(void (*function)()) {
+  HMODULE found = nullptr;
+  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     reinterpret_cast<LPCSTR>(function), &found);
+  return found;
+}
+
+std::string moduleFolder(HMODULE module) {
+  // A null module would name the running program, never the library asking.
+  if (!module) return std::string();
+  char path[MAX_PATH] = {};
+  const DWORD length = GetModuleFileNameA(module, path, sizeof path);
+  if (length == 0 || length >= sizeof path) return std::string();
+  const std::string full(path, length);
+  const std::size_t cut = full.find_last_of('\\');
+  return cut == std::string::npos ? std::string() : full.substr(0, cut + 1);
+}
+
 HMODULE utilityModule() {
-  static const HMODULE module = [] {
-    HMODULE found = nullptr;
-    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCSTR>(&utilityModule), &found);
-    return found;
-  }();
+  static const HMODULE module = moduleOf(&anchor);
   return module;
 }
 
 CString utilityFolder() {
-  char path[MAX_PATH] = {};
-  const DWORD length = GetModuleFileNameA(utilityModule(), path, sizeof path);
-  if (length == 0 || length >= sizeof path) return CString();
-  const CString file(path, static_cast<int>(length));
-  const int cut = file.ReverseFind('\\');
-  return cut < 0 ? CString() : file.Left(cut);
+  const std::string folder = moduleFolder(utilityModule());
+  return folder.empty() ? CString() : CString(folder.substr(0, folder.size() - 1).c_str());
 }
 
 bool isBareFileName(LPCSTR name) {

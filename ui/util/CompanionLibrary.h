@@ -6,7 +6,16 @@
 
 #include "platform/classlib/classlib.h"
 
+#include <string>
+
 namespace util {
+
+// The module whose code holds `function`: a library passes a function of
+// its own to find itself. Null when no module holds it.
+HMODULE moduleOf(void (*function)());
+// A module's folder: its file name up to and with the last backslash; empty
+// for a null module or a name without folder.
+std::string moduleFolder(HMODULE module);
 
 // The utility library's own module and its folder (its file name up to the
 // last backslash, without it).

@@ -2,6 +2,7 @@
 
 #include "platform/modules/modules.h"
 #include "platform/user/user.h"
+#include "ui/util/CompanionLibrary.h"
 
 namespace {
 
@@ -16,17 +17,7 @@ PrefsLibrary& PrefsLibrary::Instance() {
   return library;
 }
 
-std::string PrefsLibrary::OwnFolder() {
-  HMODULE self = nullptr;
-  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCSTR>(&anchor), &self);
-  char path[MAX_PATH] = {};
-  const DWORD length = GetModuleFileNameA(self, path, sizeof path);
-  if (length == 0 || length >= sizeof path) return std::string();
-  const std::string full(path, length);
-  const std::size_t cut = full.find_last_of('\\');
-  return cut == std::string::npos ? std::string() : full.substr(0, cut + 1);
-}
+std::string PrefsLibrary::OwnFolder() { return util::moduleFolder(util::moduleOf(&anchor)); }
 
 void PrefsLibrary::Init() {
   m_spy.OutputData(CString("PPInit"));

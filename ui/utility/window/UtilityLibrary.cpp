@@ -2,6 +2,7 @@
 
 #include "platform/modules/modules.h"
 #include "platform/user/user.h"
+#include "ui/util/CompanionLibrary.h"
 #include "ui/utility/window/CXKUTabDlg.h"
 
 #include <algorithm>
@@ -33,15 +34,6 @@ std::vector<const CXKUTabDlg*> collecting;
 std::vector<std::unique_ptr<CWnd>> retiredWindows;
 bool freeResourcesWhenCollected = false;
 
-std::string folderOf(HMODULE module) {
-  char path[MAX_PATH] = {};
-  const DWORD length = GetModuleFileNameA(module, path, sizeof path);
-  if (length == 0 || length >= sizeof path) return std::string();
-  const std::string full(path, length);
-  const std::size_t cut = full.find_last_of('\\');
-  return cut == std::string::npos ? std::string() : full.substr(0, cut + 1);
-}
-
 // Deletes what the session left when the library goes.
 struct UnloadCollector {
   ~UnloadCollector() { CollectRetiredSessions(); }
@@ -49,16 +41,11 @@ struct UnloadCollector {
 
 }  // namespace
 
-std::string OwnFolder() {
-  HMODULE self = nullptr;
-  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCSTR>(&anchor), &self);
-  return folderOf(self);
-}
+std::string OwnFolder() { return util::moduleFolder(util::moduleOf(&anchor)); }
 
 std::string FolderOfModule(const char* name) {
   HMODULE module = GetModuleHandleA(name);
-  return module ? folderOf(module) : OwnFolder();
+  return module ? util::moduleFolder(module) : OwnFolder();
 }
 
 BOOL LoadCompanionLibraries() {
