@@ -34,6 +34,9 @@ class Device {
   virtual void setGlass(std::shared_ptr<const Glass> glass) = 0;
   virtual void setScannerCondition(const ScannerCondition& condition) = 0;
   virtual ScannerCondition scannerCondition() const = 0;
+  // What the printer answers to the host's status requests.
+  virtual void setPrinterCondition(const PrinterCondition& condition) = 0;
+  virtual PrinterCondition printerCondition() const = 0;
   // A panel report: read from the HID interface (USB) or sent to every
   // registered scan host (network).
   virtual void queueHidReport(const Bytes& report) = 0;

@@ -10,6 +10,7 @@
 #include "sim/Flatbed.h"
 #include "sim/Packets.h"
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -64,6 +65,16 @@ struct ScannerCondition {
   bool feederLoaded = false;
   std::uint16_t codePage = 1252;
   bool operator==(const ScannerCondition&) const = default;
+};
+
+// What the printer tells of itself when the host asks: its ink levels in
+// percent (black, cyan, magenta, yellow), paper out in the automatic
+// feeder, and busy with work of its own (a copy, another host's job).
+struct PrinterCondition {
+  std::array<std::uint8_t, 4> inkPercents{100, 100, 100, 100};
+  bool paperOut = false;
+  bool busy = false;
+  bool operator==(const PrinterCondition&) const = default;
 };
 
 // An application list the host sent to the operator panel.
@@ -155,6 +166,8 @@ class DeviceCore {
   void setGlass(std::shared_ptr<const Glass> glass) { glass_ = std::move(glass); }
   void setScannerCondition(const ScannerCondition& condition) { condition_ = condition; }
   const ScannerCondition& scannerCondition() const { return condition_; }
+  void setPrinterCondition(const PrinterCondition& condition) { printerCondition_ = condition; }
+  const PrinterCondition& printerCondition() const { return printerCondition_; }
 
   // ------------------------------------------------------------ recording
   std::size_t& counter(const std::string& name) { return counters_[name]; }
@@ -204,6 +217,7 @@ class DeviceCore {
   std::shared_ptr<const Glass> glass_;
   ScanSettings scanSettings_;
   ScannerCondition condition_;
+  PrinterCondition printerCondition_;
   bool scanLocked_ = false;
   std::vector<ScanSettings> flatbedScans_;
   std::vector<AppList> appLists_;

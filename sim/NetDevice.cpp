@@ -1198,6 +1198,16 @@ ScannerCondition NetDevice::scannerCondition() const {
   return core_->scannerCondition();
 }
 
+void NetDevice::setPrinterCondition(const PrinterCondition& condition) {
+  std::lock_guard lock(mutex_);
+  core_->setPrinterCondition(condition);
+}
+
+PrinterCondition NetDevice::printerCondition() const {
+  std::lock_guard lock(mutex_);
+  return core_->printerCondition();
+}
+
 // A panel report goes by UDP, in a stream frame, from the device's main
 // port to every host registered with it.
 void NetDevice::queueHidReport(const Bytes& report) {

@@ -162,6 +162,8 @@ class NetDevice final : public Device {
   void setGlass(std::shared_ptr<const Glass> glass) override;
   void setScannerCondition(const ScannerCondition& condition) override;
   ScannerCondition scannerCondition() const override;
+  void setPrinterCondition(const PrinterCondition& condition) override;
+  PrinterCondition printerCondition() const override;
   void queueHidReport(const Bytes& report) override;
   Bytes printData() const override;
   std::vector<Bytes> npaRequests() const override;

@@ -150,6 +150,18 @@ Bytes cacheReply(std::uint8_t field17, std::uint16_t field18) {
   return packet(0x50, 0xE0, payload);
 }
 
+Bytes inkLevelsReply(const std::array<std::uint8_t, 4>& percents) {
+  Bytes payload = {0x00};
+  payload.insert(payload.end(), percents.begin(), percents.end());
+  return packet(0x50, kInkLevelsCommand, payload);
+}
+
+Bytes errorStatusReply(const std::array<std::uint8_t, 6>& bytes) {
+  Bytes payload = {0x00};
+  payload.insert(payload.end(), bytes.begin(), bytes.end());
+  return packet(0x50, kErrorStatusCommand, payload);
+}
+
 Bytes serialNumberReply(const std::string& serial) {
   Bytes payload = {0x81, 0x00, 0x02, 0x00, 0x16, static_cast<std::uint8_t>(serial.size())};
   append(payload, bytesOf(serial));

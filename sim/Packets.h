@@ -5,6 +5,7 @@
 // Used by SimDevice and by tests that want to compare bytes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -59,6 +60,18 @@ Bytes jobsCompletedReply(bool allDone, std::uint16_t jobsCompleted);
 // The status cache: fields 17 (one byte) and 18 (two bytes) from offset 15.
 Bytes cacheReply(std::uint8_t field17, std::uint16_t field18);
 Bytes serialNumberReply(const std::string& serial);
+// The host's own status requests (flags with 0x10, the command, one 0
+// byte), answered with the command, the request's byte and then the ink
+// levels (percent: black, cyan, magenta, yellow) or the six error status
+// bytes (byte 2: 0x10 paper out in the automatic feeder).
+inline constexpr std::uint8_t kInkLevelsCommand = 0xE7;
+inline constexpr std::uint8_t kErrorStatusCommand = 0xE8;
+inline constexpr std::uint8_t kPaperOutErrorBit = 0x10;
+// The status alert code of paper out in the automatic feeder, as the
+// status cache keeps it (field 18); field 17 is 1 while the printer works.
+inline constexpr std::uint16_t kPaperOutAlertCode = 0x8001;
+Bytes inkLevelsReply(const std::array<std::uint8_t, 4>& percents);
+Bytes errorStatusReply(const std::array<std::uint8_t, 6>& bytes);
 // The device summary: revision levels at 6-8, the maximum packet size at
 // 29-30, then from offset 39 three length-prefixed fields, the third the
 // serial number with a terminating NUL.

@@ -370,6 +370,22 @@ std::string Script::start(const std::string& fullLine, std::optional<Wait>& wait
       device.setScannerCondition(condition);
       return "ok";
     }
+    if (verb == "printer") {
+      // printer ink K C M Y | printer paper-out|busy on|off
+      PrinterCondition condition = device.printerCondition();
+      if (w.size() == 6 && w[1] == "ink") {
+        for (std::size_t i = 0; i < 4; ++i)
+          condition.inkPercents[i] = static_cast<std::uint8_t>(needNumber(w, 2 + i, {.name = "PERCENT", .high = 100}));
+      } else if (w.size() == 3 && w[1] == "paper-out") {
+        condition.paperOut = onOff(w[2]);
+      } else if (w.size() == 3 && w[1] == "busy") {
+        condition.busy = onOff(w[2]);
+      } else {
+        throw Failure{"printer ink K C M Y, paper-out on|off, busy on|off"};
+      }
+      device.setPrinterCondition(condition);
+      return "ok";
+    }
     if (verb == "flatbed-scans" || verb == "flatbed-scan") {
       // The settings of the I-th scan: XDPI YDPI X Y WIDTH LENGTH FORMAT THRESHOLD
       const auto scans = device.flatbedScans();

@@ -131,6 +131,12 @@ TEST(SimScript, FlatbedCommandsLayThePageSetTheScannersConditionAndReadTheRecord
       {"scanner feeder on", "ok"},
       {"scanner warmup 70000", "error SECONDS: 70000 is not a number from 0 to 65535"},
       {"scanner lamp on", "error unknown scanner condition lamp"},
+      {"printer ink 5 50 0 100", "ok"},
+      {"printer ink 5 50 0 101", "error PERCENT: 101 is not a number from 0 to 100"},
+      {"printer ink 5 50", "error printer ink K C M Y, paper-out on|off, busy on|off"},
+      {"printer paper-out on", "ok"},
+      {"printer busy maybe", "error expected on or off"},
+      {"printer jam on", "error printer ink K C M Y, paper-out on|off, busy on|off"},
       {"flatbed-scans", "ok 0"},
       {"flatbed-scan 0", "error no such scan"},
       {"app-lists", "ok 0"},
@@ -143,6 +149,7 @@ TEST(SimScript, FlatbedCommandsLayThePageSetTheScannersConditionAndReadTheRecord
   expected.codePage = 932;
   expected.feederLoaded = true;
   EXPECT_EQ(device.scannerCondition(), expected);
+  EXPECT_EQ(device.printerCondition(), (PrinterCondition{{5, 50, 0, 100}, true, false}));
 }
 
 TEST(SimScript, RefusesNumbersOutOfBoundsAndChangesNothing) {

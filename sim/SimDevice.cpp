@@ -639,6 +639,16 @@ ScannerCondition SimDevice::scannerCondition() const {
   return core_->scannerCondition();
 }
 
+void SimDevice::setPrinterCondition(const PrinterCondition& condition) {
+  std::lock_guard lock(mutex_);
+  core_->setPrinterCondition(condition);
+}
+
+PrinterCondition SimDevice::printerCondition() const {
+  std::lock_guard lock(mutex_);
+  return core_->printerCondition();
+}
+
 void SimDevice::queueHidReport(const Bytes& report) {
   std::lock_guard lock(mutex_);
   queueLocked(channel(InterfaceKind::Hid, ""), report);

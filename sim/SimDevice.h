@@ -132,6 +132,8 @@ class SimDevice final : public Device {
   void setGlass(std::shared_ptr<const Glass> glass) override;
   void setScannerCondition(const ScannerCondition& condition) override;
   ScannerCondition scannerCondition() const override;
+  void setPrinterCondition(const PrinterCondition& condition) override;
+  PrinterCondition printerCondition() const override;
 
   // A report for the panel's next read.
   void queueHidReport(const Bytes& report) override;

@@ -205,6 +205,42 @@ TEST(SimDevice, AnswersNpaRequestsOnTheReadPipe) {
   EXPECT_EQ(device.count("readBreaks"), 1u);
 }
 
+// The host's own status requests and the status cache follow the
+// printer's condition as it is set.
+TEST(SimDevice, ThePrintersConditionAnswersTheHostsStatusRequestsAndTheCache) {
+  SimDevice device;
+  ASSERT_EQ(device.plugIn(), ERROR_SUCCESS);
+  PrinterPipes pipes(device.path(InterfaceKind::Printer));
+  ASSERT_TRUE(pipes.valid());
+  const Bytes ink = hex("A5 00 03 50 E7 00"), errors = hex("A5 00 03 50 E8 00"), cache = hex("A5 00 05 50 E0 81 00 FF");
+  EXPECT_EQ(pipes.exchange(ink), hex("A5 00 07 50 E7 00 64 64 64 64"));
+  EXPECT_EQ(pipes.exchange(errors), hex("A5 00 09 50 E8 00 00 00 00 00 00 00"));
+  EXPECT_EQ(pipes.exchange(cache), npa::cacheReply(0, 0));
+
+  const struct {
+    PrinterCondition condition;
+    Bytes ink, errors, cache;
+  } cases[] = {
+      {{{5, 50, 0, 100}, true, false}, hex("A5 00 07 50 E7 00 05 32 00 64"), hex("A5 00 09 50 E8 00 00 00 10 00 00 00"),
+       npa::cacheReply(0, npa::kPaperOutAlertCode)},
+      {{{100, 100, 100, 100}, false, true}, hex("A5 00 07 50 E7 00 64 64 64 64"),
+       hex("A5 00 09 50 E8 00 00 00 00 00 00 00"), npa::cacheReply(1, 0)},
+  };
+  for (const auto& c : cases) {
+    device.setPrinterCondition(c.condition);
+    EXPECT_EQ(device.printerCondition(), c.condition);
+    EXPECT_EQ(pipes.exchange(ink), c.ink);
+    EXPECT_EQ(pipes.exchange(errors), c.errors);
+    EXPECT_EQ(pipes.exchange(cache), c.cache);
+  }
+  // A rule still overrides.
+  NpaRule rule;
+  rule.prefix = ink;
+  rule.reply = hex("A5 00 07 50 E7 00 01 02 03 04");
+  device.addNpaRule(rule);
+  EXPECT_EQ(pipes.exchange(ink), rule.reply);
+}
+
 TEST(SimDevice, NpaRulesDelayDropRejectAndKeepTheHostWaiting) {
   SimDevice device;
   ASSERT_EQ(device.plugIn(), ERROR_SUCCESS);
