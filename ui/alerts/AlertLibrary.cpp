@@ -16,11 +16,6 @@ int busyDepth = 0;
 
 }  // namespace
 
-bool IsBareFileName(const std::string& name) {
-  return !name.empty() && name.find_first_of("\\/:") == std::string::npos && name != "." &&
-         name.find("..") == std::string::npos;
-}
-
 AlertLibrary& AlertLibrary::Instance() {
   static AlertLibrary library;
   return library;
@@ -44,12 +39,10 @@ CString AlertLibrary::OptionHelpFile() {
   CString file;
   m_product.GetSetting("IDO_PSW_DLL", module);
   m_product.GetSetting("IDO_PSW_HELPFILE", file);
-  const std::string moduleName = static_cast<LPCSTR>(module);
-  const std::string fileName = static_cast<LPCSTR>(file);
-  if (!IsBareFileName(moduleName) || !IsBareFileName(fileName)) return CString();
-  HMODULE named = GetModuleHandleA(moduleName.c_str());
+  if (!util::isBareFileName(module) || !util::isBareFileName(file)) return CString();
+  HMODULE named = GetModuleHandleA(module);
   const std::string folder = named ? util::moduleFolder(named) : OwnFolder();
-  return folder.empty() ? CString() : CString((folder + fileName).c_str());
+  return folder.empty() ? CString() : CString(folder.c_str()) + file;
 }
 
 bool AlertLibrary::LoadResources() {

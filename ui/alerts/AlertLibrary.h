@@ -91,7 +91,4 @@ inline constexpr const char* kResourceLibraryName = "pnqtpswr.dll";
 inline constexpr const char* kBitmapLibraryName = "pnqtpswb.dll";
 inline constexpr const char* kHelpFileName = "pnqtxku.hlp";
 
-// True for a name with no folder, drive or parent step in it.
-bool IsBareFileName(const std::string& name);
-
 }  // namespace alerts

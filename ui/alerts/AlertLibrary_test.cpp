@@ -15,6 +15,7 @@
 #include "ui/testing/HostDouble.h"
 #include "ui/testing/OptionLibrary.h"
 #include "ui/util/CRegistry.h"
+#include "ui/util/CompanionLibrary.h"
 #include "ui/util/CRegistryException.h"
 #include "ui/util/testing/Surface.h"
 
@@ -590,6 +591,44 @@ TEST_F(AlertLibraryTest, EachHelpButtonAndTextShowsTheLibrarysHelpAtItsWindowsCo
     ASSERT_TRUE(ui.pressKey(window, VK_ESCAPE)) << c.name;
     finish();
     EXPECT_TRUE(ui.waitUntilGone(window)) << c.name;
+  }
+}
+
+// The paper windows' help is the file the options name, beside the module
+// they name (this library's folder when it is not loaded); a name with a
+// folder, drive or parent step in either option reaches no file.
+TEST_F(AlertLibraryTest, ThePaperOutHelpIsTheOptionsFileBesideTheOptionsModuleAndOnlyByBareNames) {
+  const std::string folder = util::moduleFolder(GetModuleHandleA("pnqtpsw.dll"));
+  ASSERT_FALSE(folder.empty());
+  const struct {
+    const char* module;
+    const char* file;
+    std::string expected;  // the help file opened
+  } cases[] = {
+      {"pnqtpsw.dll", "pnqtpsw.hlp", folder + "pnqtpsw.hlp"},
+      {"pnqtnone.dll", "pnqtpsw.hlp", folder + "pnqtpsw.hlp"},
+      // Two dots inside a name are no parent step.
+      {"pnqtpsw.dll", "pnqt..hlp", folder + "pnqt..hlp"},
+      {"pnqtpsw.dll", "..\\pnqtpsw.hlp", ""},
+      {"pnqtpsw.dll", "..", ""},
+      {"pnqtpsw.dll", "C:pnqtpsw.hlp", ""},
+      {"..\\pnqtpsw.dll", "pnqtpsw.hlp", ""},
+      {"C:\\Windows\\pnqtpsw.dll", "pnqtpsw.hlp", ""},
+      {"pnqtpsw.dll", "", ""},
+  };
+  for (const auto& c : cases) {
+    ui::testing::OptionLibrary options(
+        "pnqtjswr.dll", {ui::testing::text("IDO_PSW_DLL", c.module), ui::testing::text("IDO_PSW_HELPFILE", c.file)});
+    EXPECT_EQ(alert({0x80, 0x01}), 1) << c.file;
+    HWND paper = alertWindow();
+    ASSERT_NE(paper, nullptr) << c.file;
+    const std::size_t before = helpShown().size();
+    ASSERT_TRUE(ui.click(ui.child(paper, 1007))) << c.file;
+    ASSERT_TRUE(ui.waitUntil([&] { return helpShown().size() == before + 1; })) << c.file;
+    EXPECT_EQ(helpShown().back(), c.expected + "\t" + std::to_string(HELP_CONTEXT) + "\t67")
+        << c.module << " " << c.file;
+    EXPECT_EQ(alert({0x00, 0x00}), 1) << c.file;
+    EXPECT_TRUE(ui.waitUntilGone(paper)) << c.file;
   }
 }
 

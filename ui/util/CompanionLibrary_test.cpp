@@ -39,4 +39,17 @@ TEST(CompanionLibraryTest, NoModuleHasNoFolderRatherThanTheProgramsFolder) {
   EXPECT_EQ(util::moduleFolder(nullptr), "");
 }
 
+// The one rule for a name an option may give: no folder, drive or parent
+// step; dots inside a name are part of it.
+TEST(CompanionLibraryTest, ABareFileNameHasNoFolderDriveOrParentStep) {
+  const struct {
+    const char* name;
+    bool bare;
+  } cases[] = {{"pnqtxku.hlp", true},    {"pnqt..hlp", true},      {"...", true},          {"a b.dll", true},
+               {nullptr, false},         {"", false},              {".", false},           {"..", false},
+               {"..\\x.dll", false},     {"sub\\x.dll", false},    {"sub/x.dll", false},     {"C:x.dll", false},
+               {"\\\\host\\x", false}};
+  for (const auto& c : cases) EXPECT_EQ(util::isBareFileName(c.name), c.bare) << (c.name ? c.name : "null");
+}
+
 }  // namespace
