@@ -13,7 +13,7 @@
 
 #include <string>
 
-namespace {
+namespace function_util_test {
 
 TEST(AIOFunctionUtilTest, AreaToInchesDividesWithoutTruncationAndRefusesWhatIsNoArea) {
   const struct {
@@ -81,4 +81,4 @@ TEST(AIOFunctionUtilTest, APrintersScanDeviceIsItsPortAndAnyOtherNameStandsAsItI
   EXPECT_STREQ(ScanDeviceOfPrinter(nullptr), "");
 }
 
-}  // namespace
+}  // namespace function_util_test

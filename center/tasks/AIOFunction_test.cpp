@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace request_entry_test {
 
 DEVMON_REQUEST_DATA panelRequest(int appIndex, int transport = SC_TRANSPORT_LOCAL) {
   DEVMON_REQUEST_DATA record{};
@@ -286,4 +286,4 @@ TEST_F(RequestEntryTest, AMissingResourceLibraryIsLoggedAndTheResourcesStayTheFr
   EXPECT_TRUE(logged);
 }
 
-}  // namespace
+}  // namespace request_entry_test

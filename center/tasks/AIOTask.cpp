@@ -8,6 +8,8 @@
 #include "center/tasks/MultiPageCopyTask.h"
 #include "center/tasks/NetworkScanToFileTask.h"
 #include "center/tasks/OpenDocMGRTask.h"
+#include "center/tasks/OpPanelScanToEmailTask.h"
+#include "center/tasks/OpPanelScanToFaxTask.h"
 #include "center/tasks/OpPanelScanToFileTask.h"
 #include "center/tasks/PrintPreviewTask.h"
 #include "center/tasks/PreviewTask.h"
@@ -51,8 +53,8 @@ constexpr TaskEntry kTasks[] = {
     {AIO_TASK_OPPANEL_DOWNLOAD, nullptr},
     {AIO_TASK_OPPANEL_SCAN_TO_APP, nullptr},
     {AIO_TASK_OPPANEL_SCAN_TO_FILE, make<OpPanelScanToFileTask>},
-    {AIO_TASK_OPPANEL_SCAN_TO_EMAIL, nullptr},
-    {AIO_TASK_OPPANEL_SCAN_TO_FAX, nullptr},
+    {AIO_TASK_OPPANEL_SCAN_TO_EMAIL, make<OpPanelScanToEmailTask>},
+    {AIO_TASK_OPPANEL_SCAN_TO_FAX, make<COpPanelScanToFaxTask>},
     {AIO_TASK_PRINT_PREVIEW, make<PrintPreviewTask>},
     {AIO_TASK_TEMPLATE_PRINT, make<TemplatePrintTask>},
     {AIO_TASK_MULTIPAGE_COPY, make<MultiPageCopyTask>},

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace translator_test {
 
 DEVMON_REQUEST_DATA request(LONG dpi = 300, LONG xPos = 0, LONG yPos = 0, LONG xExtent = 2550, LONG yExtent = 3300) {
   DEVMON_REQUEST_DATA record{};
@@ -211,4 +211,4 @@ TEST_F(TranslatorTest, TheKindOfRequestFollowsTheIndexThePanelAndTheEdition) {
   EXPECT_EQ(translator.DecidePanelAppType(nullptr, FALSE), PANEL_APP_NO_RECORD);
 }
 
-}  // namespace
+}  // namespace translator_test

@@ -4,27 +4,11 @@
 // network variant builds on it.
 #pragma once
 
+#include "center/tasks/OpPanelScanTask.h"
 #include "center/tasks/ScanToFileTask.h"
 
-class OpPanelScanToFileTask : public ScanToFileTask {
+class OpPanelScanToFileTask : public OpPanelScanTask<ScanToFileTask> {
  public:
   OpPanelScanToFileTask();
   ~OpPanelScanToFileTask() override;
-
-  // The panel request (borrowed: the caller keeps it for the run).
-  int SetTaskParams(DEVMON_REQUEST_DATA* request) override;
-  using ScanToFileTask::SetTaskParams;
-  void SetScanInfo() override;
-
-  const DEVMON_REQUEST_DATA* Request() const { return m_pRequest; }
-
- protected:
-  // The request's window in inches into the scan area; false, nothing
-  // taken, for a resolution or area no scan can have.
-  bool TakeRequestArea();
-  // The request's device, resolution, content and colour after the base
-  // set-up.
-  void ApplyRequest(int dpiX, int dpiY);
-
-  DEVMON_REQUEST_DATA* m_pRequest = nullptr;
 };

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string>
 
-namespace {
+namespace op_panel_scan_to_file_test {
 
 using center::testing::SaveDialogSeen;
 
@@ -124,4 +124,4 @@ TEST_F(OpPanelScanToFileTest, WithoutARequestTheCentersDefaultsHold) {
   EXPECT_EQ(scan->sends[0].colorFormat, SC_COLOR_RGB);
 }
 
-}  // namespace
+}  // namespace op_panel_scan_to_file_test
