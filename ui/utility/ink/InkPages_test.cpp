@@ -348,6 +348,37 @@ TEST_F(InkPagesTest, TheWebLabelKeepsClearOfItsLink) {
   }
 }
 
+// The words of each task link of the cartridges page stand whole in its
+// row: inside the focused link's dotted frame, the two lines of points
+// above the row's last are the page's white.
+TEST_F(InkPagesTest, TheCartridgeTaskLinksWordsStandWholeInTheirRows) {
+  OptionLibrary options("pnqtjswr.dll", {number("IDO_SUPPORT_CLEANROLLERS", 1)});
+  constexpr COLORREF kGround = RGB(255, 255, 255);
+  constexpr int kWordsStart = 55;
+  HWND page = openInkPage(2);
+  ASSERT_NE(page, nullptr);
+  const RECT frame = ui.screenRect(page);
+  for (int id : {6070, 6072, 6073, 6071, 6076, 6077, 6030}) {
+    HWND link = control(page, id);
+    ASSERT_NE(link, nullptr) << id;
+    ASSERT_TRUE(ui.isVisible(link)) << id;
+    const RECT row = ui.screenRect(link);
+    int cut = -1;
+    ASSERT_TRUE(ui.waitUntil([&] {
+      ui::util::testing::Surface picture(frame.right - frame.left, frame.bottom - frame.top, RGB(1, 2, 3));
+      picture.print(page);
+      // The words are drawn once the row shows its picture.
+      if (picture.at(row.left - frame.left + 4, (row.top + row.bottom) / 2 - frame.top) == kGround) return false;
+      cut = 0;
+      for (int y = row.bottom - 3; y < row.bottom - 1; ++y)
+        for (int x = row.left + kWordsStart + 2; x < row.right - 2; ++x)
+          cut += picture.at(x - frame.left, y - frame.top) != kGround;
+      return true;
+    })) << id;
+    EXPECT_EQ(cut, 0) << ui.text(link);
+  }
+}
+
 // The footer row of the cartridges page by the order-buttons option: the
 // buttons shown and their texts, and what each one does (help, the
 // ordering program, or the window closes).
