@@ -234,6 +234,56 @@ bool IsLetterCountry() {
   return c == 1 || c == 2 || (c >= 50 && c <= 59) || (c >= 500 && c <= 599);
 }
 
+int CheckDevmodeFields(DriverDevmode& record) {
+  int changed = 0;
+  const int most = record.dmMaxCopies ? std::min<int>(record.dmMaxCopies, 0x7FFF) : kMostCopies;
+  if (record.pub.dmCopies < 1 || record.pub.dmCopies > most) {
+    record.pub.dmCopies = static_cast<SHORT>(record.pub.dmCopies < 1 ? 1 : most);
+    ++changed;
+  }
+  if (record.tz.dmCopies < 1 || record.tz.dmCopies > most) {
+    record.tz.dmCopies = record.tz.dmCopies < 1 ? record.pub.dmCopies : most;
+    ++changed;
+  }
+  auto orientation = [](LONG value) { return value == DMORIENT_PORTRAIT || value == DMORIENT_LANDSCAPE; };
+  if (!orientation(record.pub.dmOrientation)) {
+    record.pub.dmOrientation =
+        orientation(record.tz.dmOrientation) ? static_cast<SHORT>(record.tz.dmOrientation) : DMORIENT_PORTRAIT;
+    ++changed;
+  }
+  if (!orientation(record.tz.dmOrientation)) {
+    record.tz.dmOrientation = record.pub.dmOrientation;
+    ++changed;
+  }
+  if (record.pub.dmPaperSize == DMPAPER_CUSTOM) {
+    // The job's size is the private one, in 1/300 inch; a sound public size
+    // stands in for a private one that is none.
+    auto fits = [](int width, int length) {
+      return width >= kMinPaperWidth && width <= kMaxPaperWidth && length >= kMinPaperLength &&
+             length <= kMaxPaperLength;
+    };
+    auto privateFits = [&] {
+      return fits(MulDiv(static_cast<int>(record.tz.dmCustomPaperWidth), 254, 300),
+                  MulDiv(static_cast<int>(record.tz.dmCustomPaperLength), 254, 300));
+    };
+    if (!privateFits() && fits(record.pub.dmPaperWidth, record.pub.dmPaperLength)) {
+      record.tz.dmCustomPaperWidth = MulDiv(record.pub.dmPaperWidth, 300, 254);
+      record.tz.dmCustomPaperLength = MulDiv(record.pub.dmPaperLength, 300, 254);
+      ++changed;
+    }
+    if (!privateFits()) {
+      const SHORT paper = IsLetterCountry() ? DMPAPER_LETTER : DMPAPER_A4;
+      const PaperRow& row = PaperRowOf(paper);
+      record.pub.dmPaperSize = paper;
+      record.tz.dmPaperSize = paper;
+      record.pub.dmPaperWidth = static_cast<SHORT>(MulDiv(row.width, 254, 1200));
+      record.pub.dmPaperLength = static_cast<SHORT>(MulDiv(row.height, 254, 1200));
+      ++changed;
+    }
+  }
+  return changed;
+}
+
 void FromTzDevmode(DriverDevmode& record, const TZDEVMODE& tz) {
   record.tz = tz;
   record.pub.dmOrientation = static_cast<SHORT>(tz.dmOrientation);

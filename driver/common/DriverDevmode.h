@@ -201,6 +201,24 @@ using PPDefaultGenDevModeFunction = void (*)(TZDEVMODE*);
 void SetDefaultDevmode(DriverDevmode& record, HMODULE resourceLibrary, HMODULE configLibrary,
                        PPDefaultGenDevModeFunction preferencesDefaults);
 
+// The extents of a custom paper in tenths of a millimetre (DC_MINEXTENT and
+// DC_MAXEXTENT), and the most copies a job takes when the model names none.
+inline constexpr int kMinPaperWidth = 760;
+inline constexpr int kMaxPaperWidth = 2160;
+inline constexpr int kMinPaperLength = 1270;
+inline constexpr int kMaxPaperLength = 4320;
+inline constexpr int kMostCopies = 99;
+
+// The check of a record that came from outside (an application's devmode,
+// its private part taken whole, a stored devmode) before a job takes it:
+// copies are brought to 1 .. dmMaxCopies in both parts (a private count
+// below 1 takes the public one), an orientation other than portrait or
+// landscape takes the other part's or portrait, and a custom size without
+// area or beyond the extents is refused: the paper becomes the country's
+// default. Answers the number of fields changed; the caller computes the
+// page geometry again.
+int CheckDevmodeFields(DriverDevmode& record);
+
 // Conversions with the narrow preferences record.
 void FromTzDevmode(DriverDevmode& record, const TZDEVMODE& tz);
 void ToTzDevmode(const DriverDevmode& record, const char16_t* printerName, TZDEVMODE& tz);

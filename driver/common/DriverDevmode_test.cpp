@@ -218,3 +218,73 @@ TEST(DriverDevmodeTest, MissingLibrariesLeaveTheCapabilitiesEmpty) {
 
 }  // namespace
 }  // namespace driver
+
+namespace driver {
+namespace {
+
+// What a job takes of a record from outside: copies within the model's
+// count, portrait or landscape, a custom size with area within the
+// extents; everything else comes back as a sound value.
+TEST(DriverDevmodeTest, TheJobCheckClampsCopiesAndOrientationAndRefusesACustomSizeWithoutArea) {
+  const DriverDevmode sound = testing::DefaultDevmode();
+  const int most = sound.dmMaxCopies ? sound.dmMaxCopies : kMostCopies;
+  const SHORT plain = IsLetterCountry() ? DMPAPER_LETTER : DMPAPER_A4;
+  struct Case {
+    const char* name;
+    SHORT copies, tzCopies, orientation, tzOrientation, paper;
+    LONG customWidth, customLength;  // 1/300 inch
+    SHORT paperWidth, paperLength;   // 1/10 mm
+    SHORT expectedCopies, expectedTzCopies, expectedOrientation, expectedPaper;
+    LONG expectedCustomWidth;
+    int changed;
+  };
+  const SHORT huge = static_cast<SHORT>(70000);  // what a 16-bit field keeps of it
+  const Case cases[] = {
+      {"sound", 3, 3, 2, 2, DMPAPER_A4, 0, 0, 2100, 2970, 3, 3, 2, DMPAPER_A4, 0, 0},
+      {"copies 0", 0, 0, 1, 1, DMPAPER_A4, 0, 0, 2100, 2970, 1, 1, 1, DMPAPER_A4, 0, 2},
+      {"copies -5, private 0 takes the public", -5, 0, 1, 1, DMPAPER_A4, 0, 0, 2100, 2970, 1, 1, 1, DMPAPER_A4, 0, 2},
+      {"private copies 0 takes the public", 4, 0, 1, 1, DMPAPER_A4, 0, 0, 2100, 2970, 4, 4, 1, DMPAPER_A4, 0, 1},
+      {"copies 70000", huge, 0, 1, 1, DMPAPER_A4, 0, 0, 2100, 2970, static_cast<SHORT>(most),
+       static_cast<SHORT>(most), 1, DMPAPER_A4, 0, 2},
+      {"private copies 70000", 2, static_cast<SHORT>(most + 1), 1, 1, DMPAPER_A4, 0, 0, 2100, 2970, 2,
+       static_cast<SHORT>(most), 1, DMPAPER_A4, 0, 1},
+      {"unknown orientation takes the private one", 1, 1, 9, 2, DMPAPER_A4, 0, 0, 2100, 2970, 1, 1, 2, DMPAPER_A4, 0,
+       1},
+      {"unknown orientations", 1, 1, 0, 7, DMPAPER_A4, 0, 0, 2100, 2970, 1, 1, 1, DMPAPER_A4, 0, 2},
+      {"custom 0 x 0", 1, 1, 1, 1, DMPAPER_CUSTOM, 0, 0, 0, 0, 1, 1, 1, plain, 0, 1},
+      {"custom 0 x 0 with a sound public size", 1, 1, 1, 1, DMPAPER_CUSTOM, 0, 0, 1000, 2000, 1, 1, 1,
+       DMPAPER_CUSTOM, 1181, 1},
+      {"custom beyond the extents", 1, 1, 1, 1, DMPAPER_CUSTOM, 0x7FFFFFFF, 0x7FFFFFFF, 0, 0, 1, 1, 1, plain,
+       0x7FFFFFFF, 1},
+      {"custom within", 1, 1, 1, 1, DMPAPER_CUSTOM, 2550, 3300, 2159, 2794, 1, 1, 1, DMPAPER_CUSTOM, 2550, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DriverDevmode record = sound;
+    record.pub.dmCopies = c.copies;
+    record.tz.dmCopies = c.tzCopies;
+    record.pub.dmOrientation = c.orientation;
+    record.tz.dmOrientation = c.tzOrientation;
+    record.pub.dmPaperSize = c.paper;
+    record.tz.dmPaperSize = c.paper;
+    record.tz.dmCustomPaperWidth = c.customWidth;
+    record.tz.dmCustomPaperLength = c.customLength;
+    record.pub.dmPaperWidth = c.paperWidth;
+    record.pub.dmPaperLength = c.paperLength;
+    EXPECT_EQ(CheckDevmodeFields(record), c.changed);
+    EXPECT_EQ(record.pub.dmCopies, c.expectedCopies);
+    EXPECT_EQ(record.tz.dmCopies, c.expectedTzCopies);
+    EXPECT_EQ(record.pub.dmOrientation, c.expectedOrientation);
+    EXPECT_EQ(record.tz.dmOrientation, c.expectedOrientation);
+    EXPECT_EQ(record.pub.dmPaperSize, c.expectedPaper);
+    EXPECT_EQ(record.tz.dmPaperSize, c.expectedPaper);
+    if (c.expectedPaper == DMPAPER_CUSTOM) EXPECT_EQ(record.tz.dmCustomPaperWidth, c.expectedCustomWidth);
+    if (c.expectedPaper != DMPAPER_CUSTOM && c.paper == DMPAPER_CUSTOM)
+      EXPECT_EQ(record.pub.dmPaperWidth, MulDiv(PaperRowOf(plain).width, 254, 1200));
+    // Checked once, the record is sound.
+    EXPECT_EQ(CheckDevmodeFields(record), 0);
+  }
+}
+
+}  // namespace
+}  // namespace driver

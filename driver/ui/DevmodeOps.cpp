@@ -125,9 +125,9 @@ void MergeDevmode(DriverDevmode& record, const DEVMODEW& given) {
   if (both(DM_ORIENTATION) && (input.dmOrientation == DMORIENT_PORTRAIT || input.dmOrientation == DMORIENT_LANDSCAPE))
     pub.dmOrientation = input.dmOrientation;
   if (both(DM_MEDIATYPE)) pub.dmMediaType = input.dmMediaType;
-  if (both(DM_PAPERWIDTH) && input.dmPaperWidth >= 760 && input.dmPaperWidth <= 2160)
+  if (both(DM_PAPERWIDTH) && input.dmPaperWidth >= kMinPaperWidth && input.dmPaperWidth <= kMaxPaperWidth)
     pub.dmPaperWidth = input.dmPaperWidth;
-  if (both(DM_PAPERLENGTH) && input.dmPaperLength >= 1270 && input.dmPaperLength <= 4320)
+  if (both(DM_PAPERLENGTH) && input.dmPaperLength >= kMinPaperLength && input.dmPaperLength <= kMaxPaperLength)
     pub.dmPaperLength = input.dmPaperLength;
   if (both(DM_PAPERSIZE)) {
     pub.dmPaperSize = input.dmPaperSize;
@@ -162,6 +162,9 @@ void MergeDevmode(DriverDevmode& record, const DEVMODEW& given) {
   }
   if (both(DM_PRINTQUALITY)) mergeQuality(record, input, driverInput);
 
+  // The private part came whole from the caller: what the job takes of it
+  // is checked as the public fields are.
+  CheckDevmodeFields(record);
   ValidateDevmode(record);
   ComputePageGeometry(record.geometry, PaperRowOf(pub.dmPaperSize), record, pub.dmOrientation, 0);
 }
@@ -180,6 +183,11 @@ bool GetPrinterDevmode(HANDLE printer, DriverDevmode& output, const WCHAR* print
   const auto* stored = reinterpret_cast<const DriverDevmode*>(info->pDevMode);
   if (stored && IsOwnDriverDevmode(*stored, driverName)) {
     std::memcpy(&output, stored, kDevmodeSize);
+    // A stored record is as good as whoever stored it.
+    if (CheckDevmodeFields(output)) {
+      ValidateDevmode(output);
+      ComputePageGeometry(output.geometry, PaperRowOf(output.pub.dmPaperSize), output, output.pub.dmOrientation, 0);
+    }
   } else {
     std::memset(&output, 0, sizeof output);
     std::memcpy(output.dmDriverName, driverName, sizeof output.dmDriverName);

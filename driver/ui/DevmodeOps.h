@@ -20,7 +20,8 @@ bool GetPrinterDevmode(HANDLE printer, DriverDevmode& output, const WCHAR* print
 // Takes the caller's settings that the record knows (each only when both
 // records have its dmFields bit), clamped to the model; then validates and
 // computes the page geometry. `input` is read no further than its own
-// dmSize, and its private part only when it is a valid driver devmode.
+// dmSize, and its private part only when it is a valid driver devmode; the
+// fields a job takes of that part are checked (CheckDevmodeFields).
 void MergeDevmode(DriverDevmode& record, const DEVMODEW& input);
 
 // Paper, source and media type brought to values the model has.

@@ -78,8 +78,10 @@ TEST(DevmodeOpsTest, HostileRecordsMergeIntoUsableOnes) {
   }
 }
 
+// A custom size without area or beyond the extents is refused: the job
+// gets the country's plain paper; one within them is kept.
 TEST(DevmodeOpsTest, CustomPaperOfAnySizeGivesAGeometry) {
-  for (DWORD size : {0u, 1u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+  for (DWORD size : {0u, 1u, 0x7FFFFFFFu, 0xFFFFFFFFu, 2550u}) {
     DriverDevmode input = soundRecord();
     input.pub.dmFields |= DM_PAPERSIZE;
     input.pub.dmPaperSize = DMPAPER_CUSTOM;
@@ -88,9 +90,62 @@ TEST(DevmodeOpsTest, CustomPaperOfAnySizeGivesAGeometry) {
     input.dmCustomPaperFlags = PAPER_CUSTOM;
     DriverDevmode record = soundRecord();
     MergeDevmode(record, input.pub);
-    EXPECT_EQ(record.pub.dmPaperSize, DMPAPER_CUSTOM) << size;
-    EXPECT_GE(record.geometry.cxPaper, 0) << size;
-    EXPECT_GE(record.geometry.cyPaper, 0) << size;
+    const bool within = size == 2550u;
+    EXPECT_EQ(record.pub.dmPaperSize == DMPAPER_CUSTOM, within) << size;
+    EXPECT_GT(record.geometry.cxPaper, 0) << size;
+    EXPECT_GT(record.geometry.cyPaper, 0) << size;
+  }
+}
+
+// An application's devmode of this driver brings its private part whole:
+// what the job takes of it is checked as its public fields are.
+TEST(DevmodeOpsTest, AnApplicationsPrivatePartOutOfRangeIsBroughtBackBeforeTheJob) {
+  struct Case {
+    const char* name;
+    SHORT copies;
+    LONG tzCopies;
+    SHORT orientation;
+    LONG tzOrientation;
+    bool custom;
+    SHORT expectedCopies;
+    LONG expectedTzCopies;
+    SHORT expectedOrientation;
+  };
+  const Case cases[] = {
+      {"copies 0", 0, 0, 1, 1, false, 2, 2, 1},
+      {"copies -5", -5, -5, 1, 1, false, 2, 2, 1},
+      {"copies 70000", static_cast<SHORT>(70000), 70000, 1, 1, false, 99, 99, 1},
+      {"unknown orientation", 1, 1, 5, 5, false, 1, 1, 2},
+      {"custom 0 x 0", 1, 1, 1, 1, true, 1, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DriverDevmode record = soundRecord();
+    record.pub.dmCopies = 2;
+    record.tz.dmCopies = 2;
+    record.pub.dmOrientation = DMORIENT_LANDSCAPE;
+    record.tz.dmOrientation = DMORIENT_LANDSCAPE;
+    DriverDevmode input = soundRecord();
+    input.pub.dmCopies = c.copies;
+    input.tz.dmCopies = c.tzCopies;
+    input.pub.dmOrientation = c.orientation;
+    input.tz.dmOrientation = c.tzOrientation;
+    if (c.custom) {
+      input.pub.dmPaperSize = DMPAPER_CUSTOM;
+      input.tz.dmPaperSize = DMPAPER_CUSTOM;
+      input.pub.dmPaperWidth = input.pub.dmPaperLength = 0;
+      input.tz.dmCustomPaperWidth = input.tz.dmCustomPaperLength = 0;
+    }
+    MergeDevmode(record, input.pub);
+    EXPECT_EQ(record.pub.dmCopies, c.expectedCopies);
+    EXPECT_EQ(record.tz.dmCopies, c.expectedTzCopies);
+    EXPECT_EQ(record.pub.dmOrientation, c.expectedOrientation);
+    EXPECT_EQ(record.tz.dmOrientation, c.expectedOrientation);
+    EXPECT_NE(record.pub.dmPaperSize, DMPAPER_CUSTOM);
+    EXPECT_GT(record.geometry.cxPrintable, 0);
+    EXPECT_GT(record.geometry.cyPrintable, 0);
+    // Nothing the check would change is left.
+    EXPECT_EQ(CheckDevmodeFields(record), 0);
   }
 }
 

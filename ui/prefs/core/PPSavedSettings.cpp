@@ -1,6 +1,7 @@
 #include "ui/prefs/core/PPSavedSettings.h"
 
 #include "driver/common/TzDevMode.h"
+#include "ui/prefs/core/DevModeCheck.h"
 #include "ui/prefs/core/LocaleDefaults.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPMainSheetView.h"
@@ -192,6 +193,9 @@ DWORD PPSavedSettings::LoadRecord(const char* keyName, const char* value, PPMain
       const CString printer = m_manager.GetPrinterName();
       std::memset(record.dmPrinterFriendlyName, 0, sizeof record.dmPrinterFriendlyName);
       std::strncpy(record.dmPrinterFriendlyName, printer, sizeof record.dmPrinterFriendlyName - 1);
+      // The store is the registry, open to any program: a set is checked as
+      // a record from the driver is before it becomes the settings.
+      prefs::CheckDevMode(record, prefs::UserLocaleText());
       m_manager.CopyFromDevMode(&record);
       key.ReadLong(kSlotAutoMedia, slotAutoMedia);
       key.ReadLong(kInternalAutoMedia, internalAutoMedia);

@@ -3,6 +3,8 @@
 #include "ui/prefs/core/PPSavedSettings.h"
 
 #include "driver/common/TzDevMode.h"
+#include "ui/prefs/core/DevModeCheck.h"
+#include "ui/prefs/core/LocaleDefaults.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPMainSheetView.h"
 #include "ui/util/CRegistry.h"
@@ -77,10 +79,10 @@ struct CountingView : PPMainSheetView {
 
 class PPSavedSettingsTest : public ::testing::Test {
  protected:
+  // The factory settings, as a first run has them.
   void SetUp() override {
-    TZDEVMODE record{};
+    TZDEVMODE record = prefs::DefaultDevMode(prefs::UserLocaleText());
     std::strcpy(record.dmPrinterFriendlyName, kPrinter);
-    record.dmCopies = 1;
     manager.CopyFromDevMode(&record);
   }
   // The settings record the manager would hand back now.
@@ -288,6 +290,43 @@ TEST_F(PPSavedSettingsTest, AShortLongOrMissingSlotRecordIsRefusedAndTheSettings
   EXPECT_EQ(view.updates, 0);
 }
 
+// The store is the registry, open to any program: a set written there with
+// settings no page offers loads as the check of a record from the driver
+// leaves it.
+TEST_F(PPSavedSettingsTest, ASlotOutOfRangeLoadsCheckedAsARecordFromTheDriver) {
+  const TZDEVMODE factory = current();
+  struct Case {
+    const char* name;
+    LONG TZDEVMODE::*field;
+    LONG stored;
+    LONG expected;
+  };
+  const Case cases[] = {
+      {"copies 0", &TZDEVMODE::dmCopies, 0, 1},
+      {"copies -5", &TZDEVMODE::dmCopies, -5, 1},
+      {"copies 70000", &TZDEVMODE::dmCopies, 70000, prefs::kMaxCopies},
+      {"copies 7", &TZDEVMODE::dmCopies, 7, 7},
+      {"unknown orientation", &TZDEVMODE::dmOrientation, 9, factory.dmOrientation},
+      {"landscape", &TZDEVMODE::dmOrientation, 2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TZDEVMODE stored = factory;
+    stored.*c.field = c.stored;
+    keys.write("SLOT5", "Slot5 DevMode", &stored, sizeof stored, REG_BINARY);
+    ASSERT_EQ(store.Load(5, &view), static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_EQ(current().*c.field, c.expected);
+  }
+  // A custom size without area is no size: the paper is the factory's.
+  TZDEVMODE stored = factory;
+  stored.dmPaperSize = 256;
+  stored.dmCustomPaperWidth = 0;
+  stored.dmCustomPaperLength = 0;
+  keys.write("SLOT5", "Slot5 DevMode", &stored, sizeof stored, REG_BINARY);
+  ASSERT_EQ(store.Load(5, &view), static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_EQ(current().dmPaperSize, factory.dmPaperSize);
+}
+
 TEST_F(PPSavedSettingsTest, TheAutomaticMediaFlagsOfALoadByPortAndSlot) {
   struct Case {
     const char* name;
@@ -300,16 +339,16 @@ TEST_F(PPSavedSettingsTest, TheAutomaticMediaFlagsOfALoadByPortAndSlot) {
     LONG printerWide;  // "Auto Media" afterwards (it starts at 9)
   };
   const Case cases[] = {
-      {"usb", 1, 1, 1, 1, 3, 0, 1},
-      {"usb without the flag", 1, 1, -1, 1, 3, 0, 1},
-      {"usb, switched off inside", 1, 1, 0, 0, 3, 0, 9},
+      {"usb", 1, 1, 1, 1, 3, -3, 1},
+      {"usb without the flag", 1, 1, -1, 1, 3, -3, 1},
+      {"usb, switched off inside", 1, 1, 0, 0, 3, -3, 9},
       {"port 10", 10, 1, 1, 0, 1, -2, 0},
       {"port 5", 5, 1, 0, 0, 1, -2, 9},
   };
   for (const Case& c : cases) {
     manager.SetPortType(1);
     manager.Paper().SetMediaType(3);
-    manager.Quality().SetSlot(3, 0);
+    manager.Quality().SetSlot(3, -3);
     manager.Quality().SetSlot(13, c.slotAutoMedia);
     ASSERT_EQ(store.Save(6, CString("Six")), static_cast<DWORD>(ERROR_SUCCESS)) << c.name;
     if (c.internal < 0) keys.write("SLOT6", "Internal Automedia", "", 0, REG_BINARY);
