@@ -8,6 +8,9 @@
 // command line as it stands and SW_SHOWDEFAULT. Every start is recorded in
 // the root ("rundll32/calls.log", one line each, tab-separated: what
 // happened, the library, the entry, the rest), the call before it is made.
+// With the root's setting "rundll32" at "record", a call is recorded
+// ("recorded") and not made: tests of a program that starts rundll32 see
+// what it asked for without the library acting on it.
 // Exit code 0 once the entry returned; ERROR_INVALID_PARAMETER when the
 // line names no library and entry, ERROR_INVALID_NAME for a library name
 // with a folder, drive or "..", ERROR_MOD_NOT_FOUND and ERROR_PROC_NOT_FOUND
@@ -89,6 +92,10 @@ int main() {
   if (!platform::isPlainModuleName(request.library) || request.library.find("..") != std::string::npos) {
     record("refused library", request);
     return static_cast<int>(ERROR_INVALID_NAME);
+  }
+  if (platform::rootSetting("rundll32") == "record") {
+    record("recorded", request);
+    return 0;
   }
   HMODULE library = LoadLibraryA(request.library.c_str());
   if (!library) {

@@ -43,6 +43,16 @@ TEST(Rundll32Test, CallsTheEntryWithItsWindowItsLibraryAndTheRestOfTheLine) {
   EXPECT_EQ(lines("entry.log").back(), "1 1 10 ");
 }
 
+TEST(Rundll32Test, ARootThatAsksForRecordsOnlyRecordsTheCall) {
+  platform::setRootSetting("rundll32", "record");
+  EXPECT_EQ(run("rundll32.exe PNQTrunt.dll,TestEntry 12"), 0u);
+  EXPECT_EQ(lines("calls.log"), std::vector<std::string>{"recorded\tPNQTrunt.dll\tTestEntry\t12"});
+  EXPECT_TRUE(lines("entry.log").empty());
+  platform::setRootSetting("rundll32", "");
+  EXPECT_EQ(run("rundll32.exe PNQTrunt.dll,TestEntry 13"), 0u);
+  EXPECT_EQ(lines("entry.log").size(), 1u);
+}
+
 TEST(Rundll32Test, WhatCannotBeRunIsRecordedAndEndsWithItsError) {
   struct Case {
     const char* line;

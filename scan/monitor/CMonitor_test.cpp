@@ -65,6 +65,9 @@ class MonitorTest : public ::testing::Test {
     ASSERT_TRUE(installEditionConfiguration());
     ASSERT_TRUE(registerProgramDoubles());
     ASSERT_TRUE(enableScanLog());
+    // rundll32 records the request entry's call; the task framework would
+    // take the record away.
+    platform::setRootSetting("rundll32", "record");
   }
 
   void TearDown() override { stop(); }

@@ -96,6 +96,9 @@ class MonitorRoadTest : public ::testing::Test {
     ASSERT_TRUE(installEditionConfiguration());
     ASSERT_TRUE(registerProgramDoubles());
     ASSERT_TRUE(enableScanLog());
+    // rundll32 records the request entry's call; the task framework would
+    // take the record away.
+    platform::setRootSetting("rundll32", "record");
     ASSERT_TRUE(com_testing::registerServer());
     QmxSettings settings;
     ASSERT_TRUE(settings.setLong("Settings\\", "TeojInterval", 50, 0));
