@@ -2,6 +2,8 @@
 // three exports called as the tasks call them, and each dialog used as a
 // person would (the driver clicks, presses keys, ticks boxes); the tests
 // assert on the answers, the texts shown and the stored switches.
+#include "center/dialogs/TaskDialogs.h"
+
 #include "center/dialogs/NoticeDialogs.h"
 #include "center/tasks/TaskDlgHandler.h"
 #include "center/testing/CenterTesting.h"
@@ -11,6 +13,7 @@
 #include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/ShownWhileDriven.h"
 #include "platform/user/testing/UiDriver.h"
+#include "ui/testing/OptionLibrary.h"
 #include "ui/util/CRegistry.h"
 #include "ui/util/CRegistryException.h"
 
@@ -46,7 +49,8 @@ using platform::user::testing::UiDriver;
 constexpr const char* kCaption = "Scanner Tasks";
 
 // What a person does to end a dialog.
-enum class Act { Click, Enter, Escape, CloseBox };
+// OkCommand: the OK command (1) itself, as another window sends it.
+enum class Act { Click, Enter, Escape, CloseBox, OkCommand };
 
 struct Step {
   Act act;
@@ -68,6 +72,9 @@ void perform(UiDriver& ui, HWND dialog, const Step& step) {
       // What the caption's close box sends.
       PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
       break;
+    case Act::OkCommand:
+      PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+      break;
   }
 }
 
@@ -81,6 +88,8 @@ std::string describe(const Step& step) {
       return "Esc";
     case Act::CloseBox:
       return "close box";
+    case Act::OkCommand:
+      return "OK command";
   }
   return "";
 }
@@ -169,6 +178,7 @@ TEST(TaskDialogsTest, EveryWayOfClosingANoticeGivesTheAnswerItsCallerReads) {
       {10, 0, kCaption, {Act::Click, 1}, 1},
       {10, 0, kCaption, {Act::Enter}, 1},
       {10, 0, kCaption, {Act::Escape}, 2},
+      {10, 0, kCaption, {Act::OkCommand}, 1},
       // The device needs attention: 2 tries again.
       {12, 0, kCaption, {Act::Click, 1}, 2},
       {12, 0, kCaption, {Act::Enter}, 2},
@@ -184,12 +194,15 @@ TEST(TaskDialogsTest, EveryWayOfClosingANoticeGivesTheAnswerItsCallerReads) {
       {18, 0, kCaption, {Act::Click, 2}, 3},
       {18, 0, kCaption, {Act::Escape}, 3},
       {18, 0, kCaption, {Act::CloseBox}, 3},
+      // Its OK command is neither of its buttons.
+      {18, 0, kCaption, {Act::OkCommand}, 1},
       // The device cannot e-mail.
       {19, 1, "E-mail not available", {Act::Click, 2014}, 5},
       {19, 1, "E-mail not available", {Act::Click, 19107}, 6},
       {19, 0, "E-mail not available", {Act::Click, 19107}, 6},
       {19, 1, "E-mail not available", {Act::CloseBox}, 6},
       {19, 1, "E-mail not available", {Act::Escape}, 2},
+      {19, 1, "E-mail not available", {Act::OkCommand}, 1},
       // Below the bed: 1 however it ends.
       {23, 1, kCaption, {Act::Click, 2}, 1},
       {23, 1, kCaption, {Act::Escape}, 1},
@@ -665,6 +678,9 @@ TEST(TaskDialogsTest, TypeEightListsEveryPrinterAndStoresTheChosenDriver) {
     // The spooler's order (by name) reversed.
     EXPECT_EQ(ui.items(list), (std::vector<std::string>{"Office Laser", "Desk Fax"}));
     EXPECT_EQ(ui.selection(list), 0);
+    // Every printer, under the heading of the choice among all.
+    EXPECT_EQ(ui.text(ui.child(dialog, 16046)), "No fax printer was found. Choose the printer to send with:");
+    EXPECT_EQ(galleryPicture(dialog, "task-dialogs-all-printers"), std::vector<std::string>{});
     ui.pressKey(dialog, VK_RETURN);
   });
   EXPECT_EQ(chosen, 1);
@@ -810,6 +826,139 @@ TEST(TaskDialogsTest, TheThreeDWindowLivesOnTheWorkerThreadThatShowsIt) {
   EXPECT_TRUE(topmost);
   EXPECT_EQ(clip, "#19117");
   EXPECT_EQ(UiDriver(200).find(Query::ofText(kCaption)), nullptr);
+}
+
+// ----------------------------------------------------------- the pump
+
+// What the probe windows were sent, by window.
+std::vector<UINT> g_mainSeen;
+std::vector<UINT> g_taskSeen;
+HWND g_probeMain = nullptr;
+
+LRESULT CALLBACK probeProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT || message == WM_KEYDOWN || message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK ||
+      message >= WM_USER)
+    (window == g_probeMain ? g_mainSeen : g_taskSeen).push_back(message);
+  if (message == WM_PAINT) {
+    PAINTSTRUCT paint{};
+    BeginPaint(window, &paint);
+    EndPaint(window, &paint);
+    return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+bool pendingFor(HWND window) {
+  MSG message{};
+  return PeekMessageA(&message, window, 0, 0, PM_NOREMOVE) != FALSE;
+}
+
+// A modeless task window pumps one message at a time: its own first, then
+// one of the caller's main window, whose clicks are dropped.
+TEST(TaskDialogsTest, ThePumpDropsAClickOnTheMainWindowButPassesPaintAndKeys) {
+  WNDCLASSA probe{};
+  probe.lpfnWndProc = probeProcedure;
+  probe.lpszClassName = "TaskDialogsPumpProbe";
+  ASSERT_NE(RegisterClassA(&probe), 0);
+  HWND mainWindow = CreateWindowExA(0, probe.lpszClassName, "Center", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200,
+                                    nullptr, nullptr, nullptr, nullptr);
+  HWND taskWindow = CreateWindowExA(0, probe.lpszClassName, "Task", WS_POPUP | WS_VISIBLE, 0, 0, 100, 50, nullptr,
+                                    nullptr, nullptr, nullptr);
+  ASSERT_NE(mainWindow, nullptr);
+  ASSERT_NE(taskWindow, nullptr);
+  g_probeMain = mainWindow;
+  // Whatever creating them queued is handled first.
+  for (MSG message{}; PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);) DispatchMessageA(&message);
+  g_mainSeen.clear();
+  g_taskSeen.clear();
+  CWnd main;
+  CWnd task;
+  ASSERT_TRUE(main.Attach(mainWindow));
+  ASSERT_TRUE(task.Attach(taskWindow));
+  {
+    CWinThread thread;  // the thread's object, with a main window as a center's
+    ASSERT_EQ(AfxGetMainWnd(), nullptr);
+    thread.m_pMainWnd = &main;
+    ASSERT_EQ(AfxGetMainWnd(), &main);
+    // The task window's own message goes first; the click waits.
+    PostMessageA(mainWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    PostMessageA(taskWindow, WM_USER + 1, 0, 0);
+    center::dialogs::PumpOneMessage(&task);
+    EXPECT_EQ(g_taskSeen, std::vector<UINT>{WM_USER + 1});
+    EXPECT_TRUE(g_mainSeen.empty());
+    // Then the clicks are taken from the queue and dropped.
+    center::dialogs::PumpOneMessage(&task);
+    PostMessageA(mainWindow, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(10, 10));
+    center::dialogs::PumpOneMessage(&task);
+    EXPECT_TRUE(g_mainSeen.empty());
+    EXPECT_FALSE(pendingFor(mainWindow));
+    // Paint and keys reach the main window.
+    InvalidateRect(mainWindow, nullptr, TRUE);
+    center::dialogs::PumpOneMessage(&task);
+    PostMessageA(mainWindow, WM_KEYDOWN, 'A', 0);
+    center::dialogs::PumpOneMessage(&task);
+    EXPECT_EQ(g_mainSeen, (std::vector<UINT>{WM_PAINT, WM_KEYDOWN}));
+  }
+  for (MSG message{}; PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);) DispatchMessageA(&message);
+  // Without a main window nothing of another window is taken.
+  PostMessageA(mainWindow, WM_USER + 3, 0, 0);
+  center::dialogs::PumpOneMessage(&task);
+  EXPECT_TRUE(pendingFor(mainWindow));
+  task.Detach();
+  main.Detach();
+  DestroyWindow(taskWindow);
+  DestroyWindow(mainWindow);
+}
+
+// -------------------------------------------------------- the 3D window by type
+
+TEST(TaskDialogsTest, TypeTwentyTwoShowsAndHidesTheThreeDWindowByItsFlagAndAnswersOne) {
+  TaskDialogsCaller library;
+  ASSERT_TRUE(library.loaded());
+  EXPECT_EQ(library.show(22, 0, nullptr, reinterpret_cast<void*>(std::intptr_t{1})), 1);
+  HWND window = UiDriver(2000).find(Query::ofText(kCaption));
+  ASSERT_NE(window, nullptr);
+  platform::user::AnimationRecord animation;
+  ASSERT_TRUE(platform::user::animationOf(GetDlgItem(window, 19115), animation));
+  EXPECT_EQ(animation.clip, "#19117");
+  // Shown already: kept, and the answer stays 1.
+  EXPECT_EQ(library.show(22, 0, nullptr, reinterpret_cast<void*>(std::intptr_t{1})), 1);
+  EXPECT_TRUE(IsWindow(window));
+  EXPECT_EQ(library.show(22, 0, nullptr, nullptr), 1);
+  EXPECT_FALSE(IsWindow(window));
+  // The window was there: the hide answers 1 now that it is gone.
+  EXPECT_EQ(library.threeD(0), 1);
+}
+
+// -------------------------------------------------------- the edition's options
+
+TEST(TaskDialogsTest, TheEditionsOptionsHideTheBatchLineAndChooseTheNoFaxText) {
+  TaskDialogsCaller library;
+  ASSERT_TRUE(library.loaded());
+  for (DWORD smb : {0u, 1u}) {
+    SCOPED_TRACE(smb);
+    ui::testing::OptionLibrary options("pnqtjswr.dll", {ui::testing::number("IDO_SMBTARGET", smb)});
+    shown(library, 4, 1, nullptr, nullptr, kCaption, [&](UiDriver& ui, HWND dialog) {
+      EXPECT_EQ(IsWindowVisible(ui.child(dialog, 16033)) != FALSE, smb == 0);
+      ui.pressKey(dialog, VK_ESCAPE);
+    });
+  }
+  const struct {
+    DWORD printToFax;
+    const char* text;
+  } notices[] = {
+      {1, "No fax printer is installed. The page can be printed to a printer instead."},
+      {0, "No fax printer is installed. Choose any printer to go on, or cancel."},
+  };
+  for (const auto& notice : notices) {
+    SCOPED_TRACE(notice.printToFax);
+    ui::testing::OptionLibrary options("pnqtjswr.dll", {ui::testing::number("IDO_PRINTTOFAX", notice.printToFax)});
+    const int result = shown(library, 9, 0, nullptr, nullptr, kCaption, [&](UiDriver& ui, HWND dialog) {
+      EXPECT_EQ(ui.text(ui.child(dialog, 16055)), notice.text);
+      ui.click(ui.child(dialog, 16054));
+    });
+    EXPECT_EQ(result, 1);
+  }
 }
 
 // ------------------------------------------- through the task framework
