@@ -18,6 +18,11 @@ constexpr int kBlackSquare = 16;
 // A picture leaves more than this share of its control in other colours
 // than its most common one; a caption alone does not.
 constexpr double kPictureShare = 0.12;
+// A small picture beside a caption in a wide row (a link's icon) shows as a
+// group of columns at least this tall, this far from the rest: taller than
+// a line of dialog text, farther than the space between two words.
+constexpr int kPictureHeight = 16;
+constexpr int kPictureGap = 10;
 
 // The window as it shows, 0x00RRGGBB top-down.
 struct Shot {
@@ -72,6 +77,35 @@ void visibleDescendants(HWND parent, std::vector<HWND>& found) {
   }
 }
 
+// True when the area shows, apart from the rest, a group of columns
+// drawn in other colours than `ground` that is as tall as a picture.
+bool showsPictureBesideCaption(const Shot& shot, int left, int top, int right, int bottom, std::uint32_t ground) {
+  struct Group {
+    int last = -1;   // its last column
+    int high = 0;    // its highest and lowest rows
+    int low = -1;
+  };
+  std::vector<Group> groups;
+  for (int x = left; x < right; ++x) {
+    int high = bottom;
+    int low = -1;
+    for (int y = top; y < bottom; ++y)
+      if (shot.at(x, y) != ground) {
+        high = std::min(high, y);
+        low = std::max(low, y);
+      }
+    if (low < 0) continue;
+    if (groups.empty() || x - groups.back().last > kPictureGap) groups.push_back(Group{x, high, low});
+    Group& group = groups.back();
+    group.last = x;
+    group.high = std::min(group.high, high);
+    group.low = std::max(group.low, low);
+  }
+  if (groups.size() < 2) return false;
+  return std::any_of(groups.begin(), groups.end(),
+                     [](const Group& group) { return group.low - group.high + 1 >= kPictureHeight; });
+}
+
 std::string named(HWND control) {
   char name[32] = {};
   GetClassNameA(control, name, sizeof name);
@@ -121,7 +155,8 @@ std::vector<std::string> unpaintedAreas(HWND window) {
     const int all = (right - left) * (bottom - top);
     // A flat face of its own colour is a picture; the ground showing
     // through (a caption at most) is none.
-    if (all - most <= kPictureShare * all && !around.empty() && commonest(around).first == colour) {
+    if (all - most <= kPictureShare * all && !around.empty() && commonest(around).first == colour &&
+        !showsPictureBesideCaption(shot, left, top, right, bottom, colour)) {
       char size[48];
       std::snprintf(size, sizeof size, " shows no picture (%d x %d)", right - left, bottom - top);
       found.push_back(named(control) + size);

@@ -9,8 +9,10 @@
 // would see unpainted, written to "unpainted.txt" (scripts/gallery fails on
 // it): a control that draws a picture (an owner-drawn button or static, a
 // bitmap or icon static) whose area shows the colour around it but for a
-// few pixels (a caption without its face), and a square of 16 pixels or
-// more that is pure black, which no window of ours paints on purpose.
+// few pixels (a caption without its face; a small picture standing apart
+// beside its caption, as a link's icon, is a picture), and a square of 16
+// pixels or more that is pure black, which no window of ours paints on
+// purpose.
 #pragma once
 
 #include "platform/user/user.h"

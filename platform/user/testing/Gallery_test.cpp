@@ -76,11 +76,24 @@ TEST(Gallery, LabelsWiderOrTallerThanTheirControlsAreNamedAndFittingOnesAreNot) 
   DestroyWindow(dialog);
 }
 
-// Two owner-drawn buttons, one given a picture by its owner and one left
-// as it is.
+// Owner-drawn buttons: one given a picture by its owner, one left as it
+// is, a wide row given a small picture beside its caption (a link), and one
+// given its caption alone.
 INT_PTR CALLBACK pictureProc(HWND, UINT message, WPARAM, LPARAM lParam) {
   if (message != WM_DRAWITEM) return FALSE;
   const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+  if (item->CtlID == 32 || item->CtlID == 33) {
+    FillRect(item->hDC, &item->rcItem, GetSysColorBrush(COLOR_3DFACE));
+    if (item->CtlID == 32) {
+      const RECT icon{2, 2, 22, 22};
+      HBRUSH brush = CreateSolidBrush(RGB(30, 90, 200));
+      FillRect(item->hDC, &icon, brush);
+      DeleteObject(brush);
+    }
+    SetBkMode(item->hDC, TRANSPARENT);
+    TextOutA(item->hDC, 60, 6, "Order ink", 9);
+    return TRUE;
+  }
   if (item->CtlID != 30) return TRUE;
   // A checked picture: two colours in equal parts.
   for (int y = item->rcItem.top; y < item->rcItem.bottom; y += 4)
@@ -102,6 +115,8 @@ TEST(Gallery, AControlLeftWithoutItsPictureAndABlackAreaNothingPaintedAreNamed) 
   form.items = {
       item("Button", "", 30, BS_OWNERDRAW, 5, 5, 50, 20),
       item("Button", "Face", 31, BS_OWNERDRAW, 60, 5, 50, 20),
+      item("Button", "Order ink", 32, BS_OWNERDRAW, 5, 30, 190, 16),
+      item("Button", "Order ink", 33, BS_OWNERDRAW, 5, 50, 190, 16),
   };
   const auto bytes = platform::user::encodeDialogTemplate(form);
   HWND dialog =
@@ -109,8 +124,9 @@ TEST(Gallery, AControlLeftWithoutItsPictureAndABlackAreaNothingPaintedAreNamed) 
   ASSERT_NE(dialog, nullptr);
   ShowWindow(dialog, SW_SHOW);
   std::vector<std::string> found = platform::user::testing::unpaintedAreas(dialog);
-  ASSERT_EQ(found.size(), 1u) << ::testing::PrintToString(found);
+  ASSERT_EQ(found.size(), 2u) << ::testing::PrintToString(found);
   EXPECT_EQ(found[0].rfind("Button 31 ", 0), 0u) << found[0];
+  EXPECT_EQ(found[1].rfind("Button 33 ", 0), 0u) << found[1];
   DestroyWindow(dialog);
   // A dialog that clips its children leaves the place of a control that
   // paints nothing as the picture began: black.
