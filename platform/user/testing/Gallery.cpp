@@ -81,8 +81,8 @@ void visibleDescendants(HWND parent, std::vector<HWND>& found) {
 // drawn in other colours than `ground` that is as tall as a picture.
 bool showsPictureBesideCaption(const Shot& shot, int left, int top, int right, int bottom, std::uint32_t ground) {
   struct Group {
-    int last = -1;   // its last column
-    int high = 0;    // its highest and lowest rows
+    int last = -1;  // its last column
+    int high = 0;   // its highest and lowest rows
     int low = -1;
   };
   std::vector<Group> groups;
