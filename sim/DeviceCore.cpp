@@ -103,13 +103,13 @@ void DeviceCore::onNpaRequest(const Bytes& request) {
              request[9] == 0x16) {
     reply = npa::serialNumberReply(settings_.identity.serialNumber);
   } else if (command == 0xE0 && sub == 0x81) {
-    reply = npa::cacheReply(printerCondition_.busy ? 1 : 0,
-                            printerCondition_.paperOut ? npa::kPaperOutAlertCode : 0x0000);
+    reply = npa::cacheReply(0x00, printerCondition_.paperOut ? npa::kPaperOutAlertCode : 0x0000);
   } else if (command == npa::kInkLevelsCommand && sub == 0x00) {
     reply = npa::inkLevelsReply(printerCondition_.inkPercents);
   } else if (command == npa::kErrorStatusCommand && sub == 0x00) {
     std::array<std::uint8_t, 6> errors{};
     if (printerCondition_.paperOut) errors[2] |= npa::kPaperOutErrorBit;
+    if (printerCondition_.busy) errors[5] |= npa::kBusyStatusBit;
     reply = npa::errorStatusReply(errors);
   } else {
     reply = npa::echoReply(request);

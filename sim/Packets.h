@@ -63,12 +63,14 @@ Bytes serialNumberReply(const std::string& serial);
 // The host's own status requests (flags with 0x10, the command, one 0
 // byte), answered with the command, the request's byte and then the ink
 // levels (percent: black, cyan, magenta, yellow) or the six error status
-// bytes (byte 2: 0x10 paper out in the automatic feeder).
+// bytes (byte 2: 0x10 paper out in the automatic feeder; byte 5: 0x01 busy
+// with work of its own).
 inline constexpr std::uint8_t kInkLevelsCommand = 0xE7;
 inline constexpr std::uint8_t kErrorStatusCommand = 0xE8;
 inline constexpr std::uint8_t kPaperOutErrorBit = 0x10;
+inline constexpr std::uint8_t kBusyStatusBit = 0x01;
 // The status alert code of paper out in the automatic feeder, as the
-// status cache keeps it (field 18); field 17 is 1 while the printer works.
+// status cache keeps it (field 18).
 inline constexpr std::uint16_t kPaperOutAlertCode = 0x8001;
 Bytes inkLevelsReply(const std::array<std::uint8_t, 4>& percents);
 Bytes errorStatusReply(const std::array<std::uint8_t, 6>& bytes);

@@ -224,7 +224,7 @@ TEST(SimDevice, ThePrintersConditionAnswersTheHostsStatusRequestsAndTheCache) {
       {{{5, 50, 0, 100}, true, false}, hex("A5 00 07 50 E7 00 05 32 00 64"), hex("A5 00 09 50 E8 00 00 00 10 00 00 00"),
        npa::cacheReply(0, npa::kPaperOutAlertCode)},
       {{{100, 100, 100, 100}, false, true}, hex("A5 00 07 50 E7 00 64 64 64 64"),
-       hex("A5 00 09 50 E8 00 00 00 00 00 00 00"), npa::cacheReply(1, 0)},
+       hex("A5 00 09 50 E8 00 00 00 00 00 00 01"), npa::cacheReply(0, 0)},
   };
   for (const auto& c : cases) {
     device.setPrinterCondition(c.condition);

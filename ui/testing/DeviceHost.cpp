@@ -163,6 +163,16 @@ DWORD DeviceHost::alertCode(WORD& code) {
   return ERROR_SUCCESS;
 }
 
+DWORD DeviceHost::printerState(std::int32_t& state, INKINFO& ink) {
+  if (const DWORD error = inkLevels(ink)) return error;
+  ErrorStatus errors{};
+  if (const DWORD error = errorStatus(errors)) return error;
+  if (errors[2] & kPaperOutErrorBits) state = kStatePaperOut;
+  else if (errors[5] & kBusyStatusBit) state = kStateBusyPrinting;
+  else state = kStateReady;
+  return ERROR_SUCCESS;
+}
+
 void DeviceHost::serve(HostDouble& host, const DeviceActions& actions) {
   host.setAction(actions.openSession, [this](void*, std::int32_t, std::int32_t) { return openSession() == 0 ? 1 : 0; });
   host.setAction(actions.closeSession, [this](void*, std::int32_t, std::int32_t) {

@@ -29,6 +29,15 @@ inline constexpr std::uint8_t kErrorStatusCommand = 0xE8;
 inline constexpr std::size_t kErrorStatusSize = 6;
 using ErrorStatus = std::array<BYTE, kErrorStatusSize>;
 
+// The printer's state as a status host gives it to the utility window.
+inline constexpr std::int32_t kStateReady = 1;
+inline constexpr std::int32_t kStateBusyPrinting = 2;
+inline constexpr std::int32_t kStatePaperOut = 8;
+// Error status byte 2: paper out in the automatic (0x10) or the second
+// feeder (0x20); byte 5, 0x01: busy with work of its own.
+inline constexpr BYTE kPaperOutErrorBits = 0x30;
+inline constexpr BYTE kBusyStatusBit = 0x01;
+
 // The callback codes of a library's device actions.
 struct DeviceActions {
   std::int32_t openSession = 0;
@@ -70,6 +79,11 @@ class DeviceHost {
   // The device's last status alert as its status cache keeps it: the
   // two-byte alert code (0 when it reported none).
   DWORD alertCode(WORD& code);
+  // The device's state as a status host answers the utility window's
+  // status query: the ink levels, and from the error status paper out,
+  // else busy, else ready. The first failed request's error; the state is
+  // then not known.
+  DWORD printerState(std::int32_t& state, INKINFO& ink);
 
   // The host double answers the library's session and file callbacks from
   // here: 1 when done, 0 when not.

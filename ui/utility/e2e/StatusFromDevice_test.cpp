@@ -1,0 +1,298 @@
+// The utility window's status from the simulated device, as a person sees
+// it: the host double plays the status host, which at each status query of
+// the window asks the device through the client library for its ink
+// levels, error status and status cache (DeviceHost). The window's poll is
+// held off the real clock; each poll the test lets fall due is the ten
+// seconds of the poll's timer gone by. What the simulator is set to shows
+// on the window after one poll and not before. The test page printed by a
+// click on its link reaches the device as the driver's one-page job.
+#include "driver/testing/DevmodeFixture.h"
+#include "driver/testing/DriverPrinter.h"
+#include "driver/testing/InterfacePrinter.h"
+#include "monitor/testing/PrintCommand.h"
+#include "monitor/testing/SpoolerRoad.h"
+#include "platform/com/com.h"
+#include "platform/modules/modules.h"
+#include "platform/spooler/spooler.h"
+#include "platform/user/testing/UiDriver.h"
+#include "platform/user/user.h"
+#include "sim/SimDevice.h"
+#include "ui/testing/DeviceHost.h"
+#include "ui/testing/HostDouble.h"
+#include "ui/util/HostRecords.h"
+#include "ui/util/testing/Surface.h"
+#include "ui/utility/window/testing/HeldStatusPoll.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+using platform::user::testing::Query;
+using platform::user::testing::UiDriver;
+using ui::testing::DeviceHost;
+using ui::testing::HostDouble;
+using ui::testing::ScriptedStatus;
+
+using Callback = std::int32_t (*)(std::int32_t, void*, std::int32_t, std::int32_t);
+using InitFunction = INT (*)(LPCSTR, INT, STATUSINFO*, PORTINFO*, Callback);
+using NoArguments = INT (*)();
+
+constexpr std::uint32_t kUsbPort = 6;
+constexpr const char* kPortName = "USB006";
+constexpr const char* kSerialNumber = "XKU0006";
+constexpr const char* kPrinter = "Status Printer";
+constexpr const char* kCaption = "Printer Utility - Status Printer";
+constexpr DWORD kBound = 60000;
+constexpr std::int32_t kGetStatus = 1;
+constexpr std::int32_t kSendFile = 2;
+constexpr std::int32_t kOpenSession = 7;
+constexpr std::int32_t kCloseSession = 8;
+constexpr int kHomeTopic = 100;
+constexpr int kInkCartridgesTopic = 103;
+constexpr int kHomeStatus = 6011;
+constexpr int kTestPageLink = 6071;
+constexpr int kCleanLink = 6073;
+constexpr int kNotReadyText = 6200;
+
+class StatusFromDeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(monitor_testing::prepareUsbRoad());
+    device = monitor_testing::usbPrinter(kUsbPort, kSerialNumber);
+    ASSERT_EQ(device->plugIn(), 0u);
+    ASSERT_TRUE(monitor_testing::addPortMonitor("Status Model Port"));
+    ASSERT_TRUE(driver::testing::InstallInterfacePrinter(kPrinter, kPortName));
+    // A6 in draft: the test page's data stays small.
+    ASSERT_TRUE(driver::testing::SetPrintersOwnSettings(
+        kPrinter, driver::testing::SmallPageDevmode(driver::testing::kDriverName)));
+    ASSERT_NE(resources, nullptr);
+    AfxSetResourceHandle(resources);
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    deviceHost = std::make_unique<DeviceHost>(0, "");
+    ASSERT_EQ(deviceHost->findPrinter(), 0u);
+    host = std::make_unique<HostDouble>("pnqtxku.dll", "XKUFilterDllMsg", kBound);
+    ASSERT_TRUE(host->loaded());
+    poll = std::make_unique<utility_testing::HeldStatusPoll>(*host);
+    ASSERT_TRUE(poll->holding());
+    deviceHost->serve(*host, {kOpenSession, kCloseSession, kSendFile});
+    // The status host: each query is answered with the device's state as
+    // it stands then.
+    host->setAction(kGetStatus, [this](void*, std::int32_t, std::int32_t) {
+      ScriptedStatus now{0, 0, 0, ink, {}};
+      if (deviceHost->printerState(now.status, now.ink) != 0) now.status = 0;
+      host->pushStatus(now);
+      ++queries;
+      return 1;
+    });
+    port.iPortType = 3;
+    port.iBidiLevel = 2;
+    std::strcpy(port.SerialNumber, kSerialNumber);
+    // Head format 1 with a black and a colour cartridge, as the window's
+    // own gauge test has them.
+    ink.InkStyle = 2;
+    ink.iLogCartID1 = ink.iPhysCartID1 = 48;
+    ink.iLogCartID2 = ink.iPhysCartID2 = 80;
+    status.lpInk = &ink;
+    status.lpAlign = &align;
+    status.lpStatusError = &error;
+    error.lpAlertStatusBytes = alertBytes;
+  }
+  void TearDown() override {
+    if (host) host->onHostThread([&] { return host->entry<NoArguments>("XKUTerminateNow")(); });
+    poll.reset();
+    host.reset();
+    deviceHost.reset();
+    CoUninitialize();
+    AfxSetResourceHandle(AfxGetInstanceHandle());
+    monitor_testing::endSpoolerRoad(kBound);
+    device.reset();
+  }
+
+  // The window opened on `topic` with the status the host reads from the
+  // device now.
+  HWND open(int topic) {
+    ink.InkPercent1 = ink.InkPercent2 = ink.InkPercent3 = ink.InkPercent4 = -1;
+    if (deviceHost->printerState(status.iStatus, ink) != 0) return nullptr;
+    const int opened = host->onHostThread(
+        [&] { return host->entry<InitFunction>("XKUInit")(kPrinter, topic, &status, &port, &HostDouble::callback); });
+    if (opened != 1) return nullptr;
+    return ui.waitFor(Query::ofText(kCaption));
+  }
+  void condition(const sim::PrinterCondition& now) { device->setPrinterCondition(now); }
+  // The poll's ten seconds go by: one poll falls due and the host is asked.
+  bool tenSecondsLater(HWND window) {
+    const int before = queries;
+    poll->fallDue(window);
+    return ui.waitUntil([&] { return queries > before; });
+  }
+  HWND homePage(HWND window) {
+    HWND line = ui.find(Query::ofClass("Static").in(window).withId(kHomeStatus).includingHidden());
+    return line ? ::GetParent(line) : nullptr;
+  }
+  std::string statusLine(HWND window) {
+    HWND line = ui.find(Query::ofClass("Static").in(window).withId(kHomeStatus).includingHidden());
+    return line ? ui.text(line) : "<none>";
+  }
+  HWND inkPage(HWND window) {
+    HWND heading = ui.waitFor(Query::ofClass("Static").withText("Ink cartridges").in(window));
+    return heading ? ::GetParent(heading) : nullptr;
+  }
+  HWND control(HWND page, int id) { return ui.find(Query().in(page).withId(id).includingHidden()); }
+  // A person's click on a task link: on its picture, at the row's left end.
+  bool clickLink(HWND link) {
+    RECT row{};
+    ::GetClientRect(link, &row);
+    return ui.clickAt(link, POINT{4, row.bottom / 2});
+  }
+
+  std::unique_ptr<sim::SimDevice> device;
+  HMODULE resources = LoadLibraryA("pnqtxkur.dll");
+  std::unique_ptr<DeviceHost> deviceHost;
+  std::unique_ptr<HostDouble> host;
+  std::unique_ptr<utility_testing::HeldStatusPoll> poll;
+  std::atomic<int> queries{0};
+  UiDriver ui{kBound};
+  PORTINFO port{};
+  INKINFO ink{};
+  ALIGNINFO align{};
+  STATUSERROR error{};
+  BYTE alertBytes[8] = {};
+  STATUSINFO status{};
+};
+
+// The home page's gauges follow the device's ink: at each level set at the
+// simulator, after one poll, each gauge is inked a quarter of its height
+// above the bottom from half a cartridge on, a quarter below its top only
+// when full.
+TEST_F(StatusFromDeviceTest, TheHomePageGaugesFollowTheDevicesInkLevelsAtEachPoll) {
+  constexpr COLORREF kEmpty = RGB(255, 255, 255);
+  // The first gauge shows the colour cartridge (its left ink cyan), the
+  // second the black one.
+  const struct {
+    int id;
+    COLORREF ink;
+  } gauges[] = {{2026, RGB(0, 160, 220)}, {2025, RGB(40, 40, 40)}};
+  const struct {
+    std::uint8_t level;
+    bool lowInked;
+    bool highInked;
+  } levels[] = {{100, true, true}, {0, false, false}, {50, true, false}, {100, true, true}};
+  HWND window = open(kHomeTopic);
+  ASSERT_NE(window, nullptr);
+  HWND home = homePage(window);
+  ASSERT_NE(home, nullptr);
+  const RECT frame = ui.screenRect(window);
+  bool first = true;
+  for (const auto& l : levels) {
+    SCOPED_TRACE(static_cast<int>(l.level));
+    if (!first) {
+      condition({{l.level, l.level, l.level, l.level}, false, false});
+      ASSERT_TRUE(tenSecondsLater(window));
+    }
+    first = false;
+    for (const auto& gauge : gauges) {
+      HWND place = control(home, gauge.id);
+      ASSERT_NE(place, nullptr) << gauge.id;
+      const RECT r = ui.screenRect(place);
+      const int x = r.left - frame.left + (r.right - r.left) / 4;
+      const int quarter = (r.bottom - r.top) / 4;
+      const COLORREF low = l.lowInked ? gauge.ink : kEmpty;
+      const COLORREF high = l.highInked ? gauge.ink : kEmpty;
+      EXPECT_TRUE(ui.waitUntil([&] {
+        return ui::util::testing::windowPixel(window, x, r.bottom - frame.top - quarter) == low &&
+               ui::util::testing::windowPixel(window, x, r.top - frame.top + quarter) == high;
+      })) << gauge.id;
+    }
+  }
+}
+
+// Paper out and busy set at the simulator show on the home page's status
+// line once the poll's ten seconds have gone by, not before; cleared, the
+// next poll shows the printer ready again.
+TEST_F(StatusFromDeviceTest, PaperOutAndBusyAtTheDeviceShowOnTheHomePageWithinOnePoll) {
+  HWND window = open(kHomeTopic);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(ui.waitUntil([&] { return statusLine(window) == "Ready"; })) << statusLine(window);
+  const struct {
+    sim::PrinterCondition condition;
+    const char* line;
+  } cases[] = {
+      {{{100, 100, 100, 100}, true, false}, "Paper out"},
+      {{{100, 100, 100, 100}, false, false}, "Ready"},
+      {{{100, 100, 100, 100}, false, true}, "Busy printing"},
+      {{{100, 100, 100, 100}, true, true}, "Paper out"},
+      {{{100, 100, 100, 100}, false, false}, "Ready"},
+  };
+  std::string shown = "Ready";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    condition(c.condition);
+    // The device changed; the window has not asked yet.
+    EXPECT_EQ(statusLine(window), shown);
+    ASSERT_TRUE(tenSecondsLater(window));
+    EXPECT_TRUE(ui.waitUntil([&] { return statusLine(window) == c.line; })) << statusLine(window);
+    shown = c.line;
+  }
+}
+
+// The ink page's tasks ask the device whether it is ready: a busy device
+// gets the not-ready explanation and its task does not start; once it is
+// ready the explanation does not come.
+TEST_F(StatusFromDeviceTest, ABusyDeviceStopsTheInkPagesCleaningWithTheNotReadyExplanation) {
+  condition({{100, 100, 100, 100}, false, true});
+  HWND window = open(kInkCartridgesTopic);
+  ASSERT_NE(window, nullptr);
+  HWND page = inkPage(window);
+  ASSERT_NE(page, nullptr);
+  HWND clean = control(page, kCleanLink);
+  ASSERT_NE(clean, nullptr);
+  ASSERT_TRUE(clickLink(clean));
+  HWND message = nullptr;
+  ASSERT_TRUE(ui.waitUntil([&] {
+    for (HWND top : ui.topLevelWindows())
+      if (HWND text = ui.child(top, kNotReadyText); text && ui.isVisible(top)) message = text;
+    return message != nullptr;
+  }));
+  EXPECT_EQ(ui.text(message), "The printer is busy or has an error. Wait until it is ready and try again.");
+  HWND dialog = ::GetParent(message);
+  ASSERT_TRUE(ui.click(ui.child(dialog, IDOK)));
+  EXPECT_TRUE(ui.waitUntilGone(dialog));
+  EXPECT_EQ(ui.find(Query::ofText("Clean and test")), nullptr);
+}
+
+// The test page link clicked on the ink page: the device receives one job,
+// the driver's whole page of the test page bitmap, and the spooler reports
+// it printed.
+TEST_F(StatusFromDeviceTest, TheTestPageLinkClickedPrintsTheTestPageOnTheDevice) {
+  HWND window = open(kInkCartridgesTopic);
+  ASSERT_NE(window, nullptr);
+  HWND page = inkPage(window);
+  ASSERT_NE(page, nullptr);
+  HWND link = control(page, kTestPageLink);
+  ASSERT_NE(link, nullptr);
+  const DWORD before = driver::testing::NewestJob(kPrinter);
+  ASSERT_TRUE(clickLink(link));
+  ASSERT_TRUE(device->waitUntil([](const sim::SimDevice& d) { return d.count("jobs") >= 1; },
+                                std::chrono::milliseconds(kBound)));
+  // The click's handler has spooled the whole page once the host's thread
+  // answers again.
+  ASSERT_EQ(host->onHostThread([] { return 1; }), 1);
+  const DWORD job = driver::testing::NewestJob(kPrinter);
+  ASSERT_GT(job, before);
+  DWORD ended = 0;
+  ASSERT_TRUE(platform::spooler::waitForJobEnd(job, kBound, ended)) << std::hex << ended;
+  EXPECT_NE(ended & JOB_STATUS_PRINTED, 0u) << std::hex << ended << " " << platform::spooler::jobError(job);
+  EXPECT_EQ(device->count("jobs"), 1u);
+  const driver::testing::Stream stream = driver::testing::ParseStream(device->printData());
+  EXPECT_TRUE(stream.complete);
+  ASSERT_EQ(stream.pages.size(), 1u);
+  EXPECT_FALSE(stream.pages[0].lines.empty());
+}
+
+}  // namespace
