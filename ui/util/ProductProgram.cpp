@@ -35,13 +35,21 @@ std::string productProgramPath(const std::string& folder, const std::string& fil
   return path + fileName;
 }
 
+std::vector<std::string> argumentsOf(const std::string& text) {
+  // Split as the tail of a command line: the first word is the program's.
+  std::vector<std::string> words = platform::splitCommandLine("x " + text);
+  if (!words.empty()) words.erase(words.begin());
+  return words;
+}
+
 std::string commandLineOf(const ProductProgram& program) {
   std::string line = platform::quoteArgument(program.application);
   for (const std::string& argument : program.arguments) line.append(" ").append(platform::quoteArgument(argument));
   return line;
 }
 
-bool startProductProgram(const ProductProgram& program) {
+bool startProductProgram(const ProductProgram& program, HANDLE* process) {
+  if (process) *process = nullptr;
   if (program.application.empty()) {
     ::SetLastError(ERROR_INVALID_NAME);
     return false;
@@ -49,12 +57,13 @@ bool startProductProgram(const ProductProgram& program) {
   std::string line = commandLineOf(program);
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
+  PROCESS_INFORMATION started{};
   if (!::CreateProcessA(program.application.c_str(), line.data(), nullptr, nullptr, FALSE,
-                        DETACHED_PROCESS | NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup, &process))
+                        DETACHED_PROCESS | NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup, &started))
     return false;
-  ::CloseHandle(process.hThread);
-  ::CloseHandle(process.hProcess);
+  ::CloseHandle(started.hThread);
+  if (process) *process = started.hProcess;
+  else ::CloseHandle(started.hProcess);
   return true;
 }
 

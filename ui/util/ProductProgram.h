@@ -21,13 +21,18 @@ struct ProductProgram {
 // or an empty path when the name is not bare or the folder climbs with "..".
 std::string productProgramPath(const std::string& folder, const std::string& fileName);
 
+// The arguments of a text (an option's, a recorded command's tail), split
+// by the rules the started program splits its command line with.
+std::vector<std::string> argumentsOf(const std::string& text);
+
 // The command line handed with the application: the path and each argument
 // quoted by the system's rules.
 std::string commandLineOf(const ProductProgram& program);
 
-// Starts the program detached at normal priority and lets it run; false
-// when it was refused or did not start (the last error says why).
-bool startProductProgram(const ProductProgram& program);
+// Starts the program detached at normal priority; false when it was refused
+// or did not start (the last error says why). With `process` the caller
+// gets the process handle to wait on and close; without, it is let run.
+bool startProductProgram(const ProductProgram& program, HANDLE* process = nullptr);
 
 // The system directory and the Windows directory, empty when unreadable.
 std::string systemDirectory();

@@ -39,13 +39,13 @@ enum class Variant { kSimple, kSpecialAio, kSpecialPrinter };
 
 // The installer's path is known: it is kept apart from its arguments,
 // never joined with them into one line to be split again.
-postinstall::ProgramCommand commandOf(const CString& program, const CString& argumentText) {
+util::ProductProgram commandOf(const CString& program, const CString& argumentText) {
   return postinstall::CommandOf(static_cast<LPCSTR>(program), static_cast<LPCSTR>(argumentText));
 }
 
 // The command as the log shows it.
-CString CommandText(const postinstall::ProgramCommand& command) {
-  std::string line = command.program;
+CString CommandText(const util::ProductProgram& command) {
+  std::string line = command.application;
   for (const std::string& argument : command.arguments) line.append(" ").append(platform::quoteArgument(argument));
   return line.c_str();
 }
@@ -224,7 +224,7 @@ int CSelectLanguage::RunVariant(int n, int variantNumber) {
   if (state.preloadedResult) {
     // The computer maker's command comes as text: its program is found in
     // it. One that names no allowed program starts nothing.
-    postinstall::ProgramCommand command;
+    util::ProductProgram command;
     postinstall::SplitProgramLine(static_cast<LPCSTR>(state.preloadedAppPath), command);
     return RunInstaller(n, command, name + "() 1");
   }
@@ -245,7 +245,7 @@ int CSelectLanguage::RunVariant(int n, int variantNumber) {
     return commandOf(inRoot ? root + folder + installer : root + folder + language + "\\" + installer, parameter);
   };
   CString language;
-  postinstall::ProgramCommand command;
+  util::ProductProgram command;
   switch (variant) {
     case Variant::kSimple:
       if (n == 5) {
@@ -327,7 +327,7 @@ int CSelectLanguage::InstallTextRecognition(const CString& name) {
     if (language.IsEmpty()) language = fallback;
     LanguageNameToFolder(language, 1);
   }
-  postinstall::ProgramCommand command;
+  util::ProductProgram command;
   if (chineseRule) {
     command = language.CompareNoCase(ResourceString(10045)) == 0
                   ? commandOf(root + folder + Option("IDO_BUNDLED_APP2_DIRECTORY_FOR_CHINESE") + "\\" +
@@ -353,8 +353,8 @@ int CSelectLanguage::InstallTextRecognition(const CString& name) {
     }
     const std::string programFiles = static_cast<LPCSTR>(postinstall::ProgramFilesFolder());
     const std::string modelFolder = programFiles + "\\" + static_cast<LPCSTR>(Option("IDO_PRINTER_MODEL"));
-    const postinstall::ProgramCommand extraction{static_cast<LPCSTR>(package), {"/T:" + modelFolder}};
-    const postinstall::ProgramCommand batch{
+    const util::ProductProgram extraction{static_cast<LPCSTR>(package), {"/T:" + modelFolder}};
+    const util::ProductProgram batch{
         modelFolder + "\\" + static_cast<LPCSTR>(Option("IDO_BUNDLED_APP2_BATNAME_FOR_KOREAN")),
         {programFiles.substr(0, 2), modelFolder}};
     const int result = RunInstaller(2, extraction, name + "() 2");
@@ -381,7 +381,7 @@ bool CSelectLanguage::AskForApplicationOneDisc() {
   return false;
 }
 
-int CSelectLanguage::RunInstaller(int n, const postinstall::ProgramCommand& command, const CString& logText) {
+int CSelectLanguage::RunInstaller(int n, const util::ProductProgram& command, const CString& logText) {
   g_bProgramMarker[n] = TRUE;
   auto progress = std::make_unique<CInstallApp>();
   progress->CreateShown();

@@ -10,8 +10,8 @@
 #include "platform/classlib/classlib.h"
 #include "ui/utility/wizards/CSkinnedWizardPage.h"
 
-namespace postinstall {
-struct ProgramCommand;
+namespace util {
+struct ProductProgram;
 }
 
 class CSelectLanguage : public CSkinnedWizardPage {
@@ -86,7 +86,7 @@ class CSelectLanguage : public CSkinnedWizardPage {
   // closed the prompt.
   bool AskForApplicationOneDisc();
   // Shows the progress window around the installer and waits for it.
-  int RunInstaller(int n, const postinstall::ProgramCommand& command, const CString& logText);
+  int RunInstaller(int n, const util::ProductProgram& command, const CString& logText);
   // Sets up the list of slot `n` (2 to 4) in the media mode.
   void OfferApplication(int n, int ocrMode);
   // Hides a slot's label and list.

@@ -101,16 +101,11 @@ bool LiesBelow(const std::string& path, const std::vector<std::string>& folders)
   return false;
 }
 
-ProgramCommand CommandOf(const std::string& program, const std::string& argumentText) {
-  ProgramCommand command;
-  command.program = program;
-  // The arguments by the rules the started program splits them with.
-  command.arguments = platform::splitCommandLine("x " + argumentText);
-  command.arguments.erase(command.arguments.begin());
-  return command;
+util::ProductProgram CommandOf(const std::string& program, const std::string& argumentText) {
+  return {program, util::argumentsOf(argumentText)};
 }
 
-bool SplitProgramLine(const std::string& line, ProgramCommand& command) {
+bool SplitProgramLine(const std::string& line, util::ProductProgram& command) {
   const std::vector<std::string> folders = AllowedProgramFolders();
   std::size_t start = line.find_first_not_of(" \t");
   if (start == std::string::npos) return false;
@@ -140,39 +135,30 @@ bool SplitProgramLine(const std::string& line, ProgramCommand& command) {
   return true;
 }
 
-int Launch(const ProgramCommand& command, bool wait) {
+int Launch(const util::ProductProgram& command, bool wait) {
   // Only a program that is there, in the product's folder or on the media.
-  if (!IsFile(command.program) || !LiesBelow(command.program, AllowedProgramFolders())) {
+  if (!IsFile(command.application) || !LiesBelow(command.application, AllowedProgramFolders())) {
     g_XkuSpy.OutputData(CString("Launch Program(): no program in the product folder or on the media"));
     g_XkuSpy.OutputData(CString("CreateProcess() Return Code"));
     g_XkuSpy.OutputData(0);
     return -1;
   }
-  std::string line = platform::quoteArgument(command.program);
-  for (const std::string& argument : command.arguments) line.append(" ").append(platform::quoteArgument(argument));
-  std::vector<char> buffer(line.begin(), line.end());
-  buffer.push_back('\0');
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
   // Cleared before the start: a cancel that comes once the program runs
   // ends the wait even if it comes before the wait begins.
   HANDLE cancel = CancelEvent();
   if (wait) ResetEvent(cancel);
-  if (!CreateProcessA(command.program.c_str(), buffer.data(), nullptr, nullptr, FALSE,
-                      CREATE_NEW_PROCESS_GROUP | NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup, &process)) {
+  HANDLE process = nullptr;
+  if (!util::startProductProgram(command, wait ? &process : nullptr)) {
     g_XkuSpy.OutputData(CString("CreateProcess() Return Code"));
     g_XkuSpy.OutputData(0);
     return -1;
   }
-  CloseHandle(process.hThread);
   if (!wait) {
-    CloseHandle(process.hProcess);
     g_XkuSpy.OutputData(CString("CreateProcess() Return Code"));
     g_XkuSpy.OutputData(1);
     return -1;
   }
-  const HANDLE handles[] = {process.hProcess, cancel};
+  const HANDLE handles[] = {process, cancel};
   const DWORD started = GetTickCount();
   int result = 0;
   for (;;) {
@@ -193,7 +179,7 @@ int Launch(const ProgramCommand& command, bool wait) {
     if (answer == WAIT_OBJECT_0 + 2) PumpMessages();
     else if (answer != WAIT_TIMEOUT) break;
   }
-  CloseHandle(process.hProcess);
+  CloseHandle(process);
   g_XkuSpy.OutputData(CString("CreateProcess() Return Code"));
   g_XkuSpy.OutputData(result);
   return result;

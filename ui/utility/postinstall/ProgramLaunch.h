@@ -8,16 +8,12 @@
 #pragma once
 
 #include "platform/classlib/classlib.h"
+#include "ui/util/ProductProgram.h"
 
 #include <string>
 #include <vector>
 
 namespace postinstall {
-
-struct ProgramCommand {
-  std::string program;
-  std::vector<std::string> arguments;
-};
 
 // The value "ProgramFilesDir" of the system's version key; empty when it
 // cannot be read.
@@ -30,22 +26,21 @@ std::vector<std::string> AllowedProgramFolders();
 // without case; "." and ".." parts are refused).
 bool LiesBelow(const std::string& path, const std::vector<std::string>& folders);
 
-// `program` with the arguments of `argumentText`, split as the program
-// would split them.
-ProgramCommand CommandOf(const std::string& program, const std::string& argumentText);
+// `program` with the arguments of `argumentText`.
+util::ProductProgram CommandOf(const std::string& program, const std::string& argumentText);
 
 // Splits a command line that comes as text (a recorded command) into the
 // program and its arguments: a quoted first part is the program; an
 // unquoted one is the longest run of words that names an existing file in
 // an allowed folder. False when no such program is there. Where the
 // program's path is known, the caller builds the command instead.
-bool SplitProgramLine(const std::string& line, ProgramCommand& command);
+bool SplitProgramLine(const std::string& line, util::ProductProgram& command);
 
 // Starts the program (the caller's environment and folder). Without `wait`:
 // -1 once it runs. With `wait`: nonzero once it ended, 0 when the wait was
 // cancelled or outlived its bound (the program keeps running). -1 when it
 // is not there, lies outside the allowed folders or cannot be started.
-int Launch(const ProgramCommand& command, bool wait);
+int Launch(const util::ProductProgram& command, bool wait);
 
 // Starts the product's `program` (a full path) with the arguments of
 // `argumentText`, split as the program would split them, as Launch does.

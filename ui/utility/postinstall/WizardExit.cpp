@@ -153,7 +153,7 @@ void CInstallBackendWizardSheet::PlaceDesktopIcons(BOOL center, BOOL launchPad) 
 int CInstallBackendWizardSheet::LaunchProgram(const char* commandLine, BOOL wait) {
   g_XkuSpy.OutputData(CString("Launch Program()"));
   g_XkuSpy.OutputData(CString(commandLine ? commandLine : ""));
-  postinstall::ProgramCommand command;
+  util::ProductProgram command;
   if (!commandLine || !postinstall::SplitProgramLine(commandLine, command)) {
     g_XkuSpy.OutputData(CString("CreateProcess() Return Code"));
     g_XkuSpy.OutputData(0);

@@ -866,7 +866,12 @@ TEST_F(NetworkSettingsTest, TheProgramsStartFromTheSystemFolderByPathWithTheirAr
     int command;
     const char* parameter;
     std::vector<std::string> arguments;
-  } cases[] = {{6100, "/s", {}}, {7121, "/s", {"/s"}}, {7121, "", {}}, {7121, "/s /pin", {"/s", "/pin"}}};
+  } cases[] = {{6100, "/s", {}},
+               {7121, "/s", {"/s"}},
+               {7121, "", {}},
+               {7121, "/s /pin", {"/s", "/pin"}},
+               // Split as the started program splits its line.
+               {7121, "/s \"C:\\My Files\\setup.log\"", {"/s", "C:\\My Files\\setup.log"}}};
   for (const auto& c : cases) {
     OptionLibrary edition("pnqtjswr.dll", Edition({text("IDO_INSTALLHELPER_PARAM", c.parameter)}));
     HWND dialog = openDialog();

@@ -3,34 +3,24 @@
 #include "platform/kernel/kernel.h"
 #include "platform/user/user.h"
 
-#include <sstream>
-
 namespace utility {
 
 util::ProductProgram NamedProgram(const std::string& folder, const CString& fileName, const CString& argumentText) {
   util::ProductProgram program;
   program.application = util::productProgramPath(folder, std::string(static_cast<LPCSTR>(fileName)));
-  std::istringstream words{std::string(static_cast<LPCSTR>(argumentText))};
-  for (std::string word; words >> word;) program.arguments.push_back(word);
+  program.arguments = util::argumentsOf(static_cast<LPCSTR>(argumentText));
   return program;
 }
 
 int RunAndWait(const util::ProductProgram& program, const std::function<bool()>& stillWanted) {
-  if (program.application.empty()) return -1;
-  std::string line = util::commandLineOf(program);
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!::CreateProcessA(program.application.c_str(), line.data(), nullptr, nullptr, FALSE,
-                        DETACHED_PROCESS | NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup, &process))
-    return -1;
-  ::CloseHandle(process.hThread);
+  HANDLE process = nullptr;
+  if (!util::startProductProgram(program, &process)) return -1;
   int result = -1;
   for (;;) {
-    const DWORD woke = ::MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, INFINITE, QS_ALLINPUT);
+    const DWORD woke = ::MsgWaitForMultipleObjects(1, &process, FALSE, INFINITE, QS_ALLINPUT);
     if (woke == WAIT_OBJECT_0) {
       DWORD code = 0;
-      if (::GetExitCodeProcess(process.hProcess, &code)) result = static_cast<int>(code);
+      if (::GetExitCodeProcess(process, &code)) result = static_cast<int>(code);
       break;
     }
     if (woke != WAIT_OBJECT_0 + 1) break;
@@ -48,7 +38,7 @@ int RunAndWait(const util::ProductProgram& program, const std::function<bool()>&
     }
     if (quit || !stillWanted()) break;
   }
-  ::CloseHandle(process.hProcess);
+  ::CloseHandle(process);
   return result;
 }
 

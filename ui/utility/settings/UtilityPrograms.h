@@ -14,7 +14,7 @@
 namespace utility {
 
 // The program `fileName` (an option's value: a bare file name, else
-// refused) in `folder`, with `argumentText` split at blanks.
+// refused) in `folder`, with the arguments of `argumentText`.
 util::ProductProgram NamedProgram(const std::string& folder, const CString& fileName, const CString& argumentText);
 
 // Starts the program detached and waits for its end; between waits up to

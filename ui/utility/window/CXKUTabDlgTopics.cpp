@@ -1,6 +1,7 @@
 // The common steps of every topic and the topic dispatcher of the window.
 #include "platform/kernel/kernel.h"
 #include "ui/util/CGUIInkDisplay.h"
+#include "ui/util/ProductProgram.h"
 #include "ui/util/UtilityExports.h"
 #include "ui/utility/ink/CCleanAndTestCartWizardSheet.h"
 #include "ui/utility/ink/CXKUMediaQualityDlg.h"
@@ -81,20 +82,7 @@ int CXKUTabDlg::RunOrderInkCommand() {
     g_XkuSpy.OutputData(m_sOrderAppCmd);
     return 0;
   }
-  std::string commandLine = platform::quoteArgument(program);
-  if (!arguments.empty()) commandLine += " " + arguments;
-  std::vector<char> buffer(commandLine.begin(), commandLine.end());
-  buffer.push_back('\0');
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESHOWWINDOW;
-  startup.wShowWindow = SW_SHOW;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessA(program.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-    return 0;
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return 1;
+  return util::startProductProgram({program, util::argumentsOf(arguments)}) ? 1 : 0;
 }
 
 int CXKUTabDlg::Create(UINT templateId, CWnd* parent, LPCSTR printerName, int topic, STATUSINFO* status, PORTINFO* port,

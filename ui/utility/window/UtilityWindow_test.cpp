@@ -12,6 +12,7 @@
 #include "ui/testing/OptionLibrary.h"
 #include "ui/util/HostRecords.h"
 #include "ui/util/testing/Surface.h"
+#include "ui/utility/postinstall/testing/ProgramRuns.h"
 #include "ui/utility/window/testing/HeldStatusPoll.h"
 
 #include <gtest/gtest.h>
@@ -1025,6 +1026,26 @@ TEST_F(UtilityWindowTest, AnOrderingProgramWithoutAnAbsolutePathIsNotStarted) {
   EXPECT_EQ(init(700), 1);
   EXPECT_NE(windowOf("Office Printer - Reorder ink"), nullptr);
   EXPECT_EQ(codes(host.calls()), std::vector<std::int32_t>{});
+}
+
+// One the registry names by its quoted path starts with the line's
+// arguments, split as the line gives them, and the session ends.
+TEST_F(UtilityWindowTest, AnOrderingProgramNamedByItsPathStartsWithTheLinesArguments) {
+  const std::string program = "C:\\Program Files\\Order Tool\\order.exe";
+  ASSERT_TRUE(postinstall::testing::InstallProgram(program, "order.exe"));
+  const postinstall::testing::ProgramRunSignal ran;
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ORNA\\SUPPLIES", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                            &key, nullptr),
+            ERROR_SUCCESS);
+  const std::string order = "\"" + program + "\" /T=701 \"two words\"";
+  RegSetValueExA(key, "OrderAppName", 0, REG_SZ, reinterpret_cast<const BYTE*>(order.c_str()),
+                 static_cast<DWORD>(order.size() + 1));
+  RegCloseKey(key);
+  EXPECT_EQ(init(700), 1);
+  ASSERT_TRUE(ran.WaitForRun());
+  EXPECT_EQ(postinstall::testing::ProgramRuns(), std::vector<std::string>{program + "|/T=701|two words"});
+  EXPECT_EQ(windowsNamed("Office Printer - Reorder ink"), 0);
 }
 
 TEST_F(UtilityWindowTest, TheNotReadyDialogStopsAnAlignmentOfABusyPrinter) {
