@@ -2,6 +2,7 @@
 
 #include "center/util/LaunchUtil.h"
 #include "platform/spooler/spooler.h"
+#include "ui/util/CMemDC.h"
 #include "ui/util/CRegistry.h"
 #include "ui/util/CRegistryException.h"
 #include "ui/util/QzvProduct.h"
@@ -229,12 +230,17 @@ ON_LBN_DBLCLK(18101, OnChoose)
 ON_BN_CLICKED(18105, OnDoNotChoose)
 ON_BN_CLICKED(19006, OnHelpButton)
 ON_WM_CLOSE()
+ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
 void CSelectScanDeviceDlg::DoDataExchange(CDataExchange* exchange) {
   CTaskDialog::DoDataExchange(exchange);
+  DDX_Control(exchange, 19004, m_picture);
   DDX_Control(exchange, 18102, m_heading);
   DDX_Control(exchange, 18103, m_text);
+  DDX_Control(exchange, 18104, m_choose);
+  DDX_Control(exchange, 18105, m_doNotChoose);
+  DDX_Control(exchange, 19006, m_help);
   DDX_Control(exchange, 18101, m_list);
 }
 
@@ -310,7 +316,20 @@ BOOL CSelectScanDeviceDlg::OnInitDialog() {
     m_heading.SetBold();
     SetItemText(18103, 19001);
   }
+  m_picture.Initialize(19005, RGB(0, 255, 0), CTransStaticBmp::InParent, g_hResourceDll);
+  for (CGUIButton* button : {&m_choose, &m_doNotChoose, &m_help})
+    button->Initialize(g_hResourceDll, 2006, 2007, RGB(0, 255, 0), 0);
   if (count < 0) EndDialog(2);
+  return TRUE;
+}
+
+BOOL CSelectScanDeviceDlg::OnEraseBkgnd(CDC* dc) {
+  CRect area;
+  GetClientRect(&area);
+  CMemDC memory(dc, area);
+  memory.FillSolidRect(&area, RGB(255, 255, 255));
+  m_picture.DrawBmp(memory);
+  for (CGUIButton* button : {&m_choose, &m_doNotChoose, &m_help}) button->DrawButton(memory);
   return TRUE;
 }
 

@@ -5,7 +5,9 @@
 #pragma once
 
 #include "center/dialogs/TaskDialogs.h"
+#include "ui/util/CGUIButton.h"
 #include "ui/util/CSpy.h"
+#include "ui/util/CTransStaticBmp.h"
 #include "ui/util/transbkstatic.h"
 
 namespace center::dialogs {
@@ -68,13 +70,19 @@ class CSelectScanDeviceDlg : public CTaskDialog {
   afx_msg void OnDoNotChoose() { EndDialog(6); }
   afx_msg void OnClose() { EndDialog(6); }
   afx_msg void OnHelpButton();
+  // White, with the picture and the skinned buttons drawn on it.
+  afx_msg BOOL OnEraseBkgnd(CDC* dc);
   DECLARE_MESSAGE_MAP()
 
  private:
   CStringList* m_pNames;
   CSpy m_spy;
+  CTransStaticBmp m_picture;
   transbkstatic m_heading;
   transbkstatic m_text;
+  CGUIButton m_choose;
+  CGUIButton m_doNotChoose;
+  CGUIButton m_help;
   CListBox m_list;
 };
 

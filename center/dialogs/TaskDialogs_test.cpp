@@ -742,13 +742,76 @@ TEST(TaskDialogsTest, TheDeviceChoiceTakesTheOnlyDeviceAndPutsTheLastChoiceFirst
   EXPECT_EQ(chosen, 5);
   EXPECT_EQ(namesOf(three), (std::vector<std::string>{"Scanner B", "Scanner C", "Scanner A"}));
   EXPECT_EQ(storedText("SelectedDevice"), "Scanner B");
-  // Esc and the close box.
+  // Enter, Esc and the close box.
+  EXPECT_EQ(shown(library, 17, 0, nullptr, &three, kCaption,
+                  [&](UiDriver& ui, HWND dialog) {
+                    ui.select(ui.child(dialog, 18101), 1);
+                    ui.pressKey(dialog, VK_RETURN);
+                  }),
+            1);
+  EXPECT_EQ(namesOf(three), (std::vector<std::string>{"Scanner B", "Scanner C", "Scanner A"}));
   EXPECT_EQ(shown(library, 17, 0, nullptr, &three, kCaption,
                   [&](UiDriver& ui, HWND dialog) { ui.pressKey(dialog, VK_ESCAPE); }),
             2);
   EXPECT_EQ(shown(library, 17, 0, nullptr, &three, kCaption,
                   [&](UiDriver&, HWND dialog) { PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0); }),
             6);
+}
+
+// The colour the window's client area shows at `point`, as it paints itself.
+COLORREF colourAt(HWND window, POINT point) {
+  RECT client{};
+  GetClientRect(window, &client);
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, std::max<LONG>(1, client.right), std::max<LONG>(1, client.bottom));
+  HGDIOBJ previous = SelectObject(memory, bitmap);
+  const COLORREF colour = PrintWindow(window, memory, PW_CLIENTONLY) ? GetPixel(memory, point.x, point.y) : CLR_INVALID;
+  SelectObject(memory, previous);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return colour;
+}
+
+// A point of a control, in its dialog's client coordinates.
+POINT inControl(HWND dialog, HWND control, int x, int y) {
+  RECT place{};
+  GetWindowRect(control, &place);
+  POINT point{place.left + x, place.top + y};
+  ScreenToClient(dialog, &point);
+  return point;
+}
+
+TEST(TaskDialogsTest, TheDeviceChoiceShowsItsScannersAndSkinnedButtonsOnWhite) {
+  TaskDialogsCaller library;
+  ASSERT_TRUE(library.loaded());
+  CStringList two;
+  for (const char* name : {"Scanner A", "Scanner B"}) two.AddTail(name);
+  const COLORREF white = RGB(255, 255, 255);
+  const int result = shown(library, 17, 0, nullptr, &two, kCaption, [&](UiDriver& ui, HWND dialog) {
+    EXPECT_EQ(colourAt(dialog, POINT{2, 2}), white);
+    // The scanners' picture, its see-through corner showing the white.
+    HWND picture = ui.child(dialog, 19004);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(colourAt(dialog, inControl(dialog, picture, 1, 1)), white);
+    EXPECT_EQ(colourAt(dialog, inControl(dialog, picture, 25, 38)), RGB(196, 200, 210));  // the front one's body
+    // Each button wears its face, rounded into the white.
+    for (int id : {18104, 18105, 19006}) {
+      SCOPED_TRACE(id);
+      HWND button = ui.child(dialog, id);
+      ASSERT_NE(button, nullptr);
+      RECT size{};
+      GetClientRect(button, &size);
+      EXPECT_EQ(colourAt(dialog, inControl(dialog, button, 0, 0)), white);
+      const COLORREF face = colourAt(dialog, inControl(dialog, button, size.right / 2, 2));
+      EXPECT_NE(face, white);
+      EXPECT_NE(face, RGB(0, 255, 0));
+    }
+    EXPECT_EQ(platform::user::testing::unpaintedAreas(dialog), std::vector<std::string>{});
+    ui.click(ui.child(dialog, 18105));
+  });
+  EXPECT_EQ(result, 6);
 }
 
 // -------------------------------------------------------- the progress bar
