@@ -4,32 +4,18 @@
 #include "platform/files/files.h"
 #include "platform/kernel/kernel.h"
 #include "ui/util/ActivityTracker.h"
+#include "ui/util/ProductProgram.h"
 #include "ui/util/UtilityExports.h"
 
 #include <string>
 
 namespace {
 
-// Starts "<Windows>\winhlp32.exe -n<topic> -wmain2 <file>" detached, with
-// the program's full path given apart from the command line and the file
-// name quoted, so that no name can change what is started.
+// The system's help program, started by its full path in the Windows
+// folder, so that no name can change what is started.
 bool startHelpProgram(LPCSTR helpFile, DWORD topic) {
-  char windows[MAX_PATH] = {};
-  GetWindowsDirectoryA(windows, sizeof windows);
-  const std::string program = std::string(windows) + "\\winhlp32.exe";
-  std::string commandLine = platform::quoteArgument(program) + " -n" + std::to_string(topic) + " -wmain2 " +
-                            platform::quoteArgument(helpFile ? helpFile : "");
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESHOWWINDOW;
-  startup.wShowWindow = 5;  // shown normally
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                      DETACHED_PROCESS | NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup, &process))
-    return false;
-  CloseHandle(process.hProcess);
-  CloseHandle(process.hThread);
-  return true;
+  const std::string windows = util::windowsDirectory();
+  return !windows.empty() && util::startProductProgram(util::helpProgram(windows, helpFile, topic));
 }
 
 void recordHelpShown(LPCSTR serialNumber) {

@@ -67,6 +67,10 @@ bool startProductProgram(const ProductProgram& program, HANDLE* process) {
   return true;
 }
 
+ProductProgram helpProgram(const std::string& windowsFolder, LPCSTR helpFile, DWORD topic) {
+  return {windowsFolder + "\\winhlp32.exe", {"-n" + std::to_string(topic), "-wmain2", helpFile ? helpFile : ""}};
+}
+
 std::string systemDirectory() { return directory(::GetSystemDirectoryA); }
 
 std::string windowsDirectory() { return directory(::GetWindowsDirectoryA); }

@@ -34,6 +34,10 @@ std::string commandLineOf(const ProductProgram& program);
 // gets the process handle to wait on and close; without, it is let run.
 bool startProductProgram(const ProductProgram& program, HANDLE* process = nullptr);
 
+// The system's help program of `windowsFolder` opening `helpFile` at
+// `topic` in its main window ("winhlp32.exe -n<topic> -wmain2 <file>").
+ProductProgram helpProgram(const std::string& windowsFolder, LPCSTR helpFile, DWORD topic);
+
 // The system directory and the Windows directory, empty when unreadable.
 std::string systemDirectory();
 std::string windowsDirectory();

@@ -4,6 +4,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/user/user.h"
 #include "ui/util/ActivityTracker.h"
+#include "ui/util/ProductProgram.h"
 #include "ui/util/UtilityExports.h"
 
 namespace {
@@ -16,13 +17,10 @@ void recordHelpShown(const char* usageText) {
   tracker.WriteData(kHelpShownEvent, text.data());
 }
 
-std::string helpProgram(const std::string& windowsFolder) { return windowsFolder + "\\winhlp32.exe"; }
-
 }  // namespace
 
 std::string HelpCommandLine(const std::string& windowsFolder, const char* helpFile, DWORD topic) {
-  const std::string line = platform::quoteArgument(helpProgram(windowsFolder)) + " -n" + std::to_string(topic) +
-                           " -wmain2 " + platform::quoteArgument(helpFile ? helpFile : "");
+  const std::string line = util::commandLineOf(util::helpProgram(windowsFolder, helpFile, topic));
   return line.size() < kCommandLineLimit ? line : std::string();
 }
 
@@ -30,22 +28,9 @@ void PPLaunchHelp(HWND owner, const char* helpFile, UINT command, DWORD topic, c
   char windows[MAX_PATH] = {};
   const UINT length = GetWindowsDirectoryA(windows, sizeof windows);
   const std::string folder = length > 0 && length < sizeof windows ? std::string(windows, length) : std::string();
-  std::string commandLine = folder.empty() ? std::string() : HelpCommandLine(folder, helpFile, topic);
-  bool started = false;
-  if (!commandLine.empty()) {
-    const std::string program = helpProgram(folder);
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_SHOW;
-    PROCESS_INFORMATION process{};
-    started = CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                             NORMAL_PRIORITY_CLASS | DETACHED_PROCESS, nullptr, nullptr, &startup, &process) != FALSE;
-    if (started) {
-      CloseHandle(process.hProcess);
-      CloseHandle(process.hThread);
-    }
-  }
+  // A line too long for the help program's buffer falls back to WinHelp.
+  const bool started = !folder.empty() && !HelpCommandLine(folder, helpFile, topic).empty() &&
+                       util::startProductProgram(util::helpProgram(folder, helpFile, topic));
   if (!started) PPWinHelp(owner, helpFile ? helpFile : "", command, topic, usageText);
   recordHelpShown(usageText);
 }

@@ -4,6 +4,7 @@
 #include "platform/user/user.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/util/CSpy.h"
+#include "ui/util/ProductProgram.h"
 
 #include <cctype>
 
@@ -30,26 +31,14 @@ std::vector<std::string> StatusProgramArguments(const std::string& printerName, 
 }
 
 bool LaunchProgram(const std::string& application, const std::vector<std::string>& arguments) {
-  std::string commandLine = platform::quoteArgument(application);
-  for (const std::string& argument : arguments) commandLine.append(" ").append(platform::quoteArgument(argument));
+  const util::ProductProgram program{application, arguments};
   CSpy log;
   log.OutputData(CString("Launch Program()"));
-  log.OutputData(CString(commandLine.c_str()));
-
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESHOWWINDOW;
-  startup.wShowWindow = SW_SHOWNORMAL;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessA(application.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                      DETACHED_PROCESS | NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup, &process)) {
-    log.OutputData(CString("CreateProcess() Return Code"));
-    log.OutputData(0);
-    return false;
-  }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return true;
+  log.OutputData(CString(util::commandLineOf(program).c_str()));
+  if (util::startProductProgram(program)) return true;
+  log.OutputData(CString("CreateProcess() Return Code"));
+  log.OutputData(0);
+  return false;
 }
 
 bool StartStatusProgram(const PPDevModeManager& manager, DWORD page) {
