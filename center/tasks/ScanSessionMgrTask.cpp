@@ -1,5 +1,7 @@
 #include "center/tasks/ScanSessionMgrTask.h"
 
+#include "center/tasks/AIOFunctionUtil.h"
+
 #include <cstring>
 
 namespace {
@@ -27,7 +29,8 @@ int CScanSessionMgrTask::DoTask(CAIOReturn* result) {
     // The name is the device's word: bounded before use.
     char name[sizeof m_pRequest->FriendlyName + 1] = {};
     memcpy(name, m_pRequest->FriendlyName, sizeof m_pRequest->FriendlyName);
-    status = m_pScanCore->EndScanSession(name);
+    // The request names the device's printer; the scan core takes its port.
+    status = m_pScanCore->EndScanSession(ScanDeviceOfPrinter(name));
     m_logger.OutputData("CScanSessionMgrTask::DoTask finished EndScanSession\n", kSessionUnit, 60);
   }
   result->SetHResult(status);

@@ -2,7 +2,9 @@
 // simulated all-in-one's panel (USB), the device monitor pnqtmon records
 // the request and starts rundll32 with the task framework's entry, whose
 // panel task scans the glass through the real scan core after the person
-// named the file in the save dialog of the rundll32 process. A request
+// named the file in the save dialog of the rundll32 process. On a DOV3
+// device the page goes into a temporary file first, the destination is
+// asked afterwards and the device's scan session is ended. A request
 // record forged in its number, size or resolution runs no task.
 #include "center/testing/FilePictures.h"
 #include "center/testing/TaskFiles.h"
@@ -68,20 +70,27 @@ void storeRequest(const std::string& name, const void* bytes, DWORD size) {
   RegCloseKey(key);
 }
 
-class PanelRoadTest : public ::testing::Test {
+// The device monitor and the edition around a simulated device of either
+// road; the monitor is closed with "-u" at the end.
+class PanelRoad : public ::testing::Test {
  protected:
-  void SetUp() override {
+  // The rig started, the monitor's model settings and a printer named
+  // `printer` on its port.
+  void prepare(ScanRig& rig, const char* printer, const char* model) {
     platform::setRootSetting("messagebox", "ok");
     ASSERT_TRUE(monitor_testing::installEditionConfiguration());
     ASSERT_TRUE(monitor_testing::registerProgramDoubles());
     ASSERT_TRUE(monitor_testing::enableScanLog());
-    ASSERT_EQ(rig.start(), "");
-    // The model the monitor serves; the device found again as that model.
+    const std::string started = rig.start();
+    if (rig.skipped()) GTEST_SKIP() << started;
+    ASSERT_EQ(started, "");
     QmxSettings settings;
-    ASSERT_TRUE(settings.setLong("Runtime\\", "DefaultModelId", 0x0C5D2F71, 0));
     ASSERT_TRUE(settings.setLong("Settings\\", "TeojInterval", 50, 0));
+    if (rig.road() == Road::Usb) ASSERT_TRUE(settings.setLong("Runtime\\", "DefaultModelId", 0x0C5D2F71, 0));
+    else ASSERT_TRUE(settings.setLong("Dov3\\Settings\\", "HidUdpPort", 19494, 0));
+    ASSERT_TRUE(monitor_testing::installPrinter(printer, rig.deviceName(), model));
+    // The device found again with the settings in place.
     ASSERT_EQ(rig.rediscover(), 0u);
-    ASSERT_TRUE(monitor_testing::installPrinter(kPrinter, rig.deviceName(), "Sablequist R7430"));
     ASSERT_TRUE(CreateDirectoryA("C:\\Scans", nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
   }
   void TearDown() override {
@@ -96,35 +105,47 @@ class PanelRoadTest : public ::testing::Test {
     ASSERT_TRUE(monitor_testing::waitForScanLog("QMX registerForNotificationsHid = 0"))
         << monitor_testing::scanLogText();
   }
+  // Waits for the entry's save dialog and names `file` in it; the entry's
+  // hidden window (gone when the entry returns) or null.
+  HWND nameTheFile(UiDriver& ui, const std::string& file) {
+    HWND save = ui.waitFor(Query::ofText("Save As"));
+    EXPECT_NE(save, nullptr) << monitor_testing::scanLogText();
+    if (!save) return nullptr;
+    HWND entryWindow = ui.find(Query::ofClass("RunDLL").includingHidden());
+    HWND box = ui.child(save, edt1);
+    ui.focusOn(box);
+    SendMessageA(box, EM_SETSEL, 0, -1);
+    ui.type(box, file);
+    ui.pressKey(box, VK_RETURN);
+    return entryWindow;
+  }
+
+  Process monitor;
+};
+
+class PanelRoadTest : public PanelRoad {
+ protected:
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(prepare(rig, kPrinter, "Sablequist R7430")); }
   // The stored request run as the monitor runs it; rundll32's exit code.
   DWORD runEntry(const std::string& number) {
     Process entry;
     if (!entry.start("rundll32.exe pnqtafcn.dll,DeviceMonitorRequest " + number)) return 0xDEADu;
     return entry.waitEnd();
   }
-
   ScanRig rig{Road::Usb};
-  Process monitor;
 };
 
 TEST_F(PanelRoadTest, ScanOnThePanelSavesAFileOfTheGlassWhereThePersonNamedIt) {
   ASSERT_NO_FATAL_FAILURE(startMonitor());
   rig.usbDevice()->queueHidReport(kScanToFile);
   UiDriver ui(kBound);
-  HWND save = ui.waitFor(Query::ofText("Save As"));
-  ASSERT_NE(save, nullptr) << monitor_testing::scanLogText();
-  // The dialog is the entry's, in rundll32's process: the request was read.
+  HWND entryWindow = nameTheFile(ui, "C:\\Scans\\panel.jpg");
+  ASSERT_NE(entryWindow, nullptr);
+  // The request was read before the entry asked for the file.
   EXPECT_TRUE(monitor_testing::waitingRequests().empty());
   const std::vector<std::string> calls = monitor_testing::rundllCalls();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].rfind("called\tpnqtafcn.dll\tDeviceMonitorRequest\t", 0), 0u) << calls[0];
-  HWND entryWindow = ui.find(Query::ofClass("RunDLL").includingHidden());
-  ASSERT_NE(entryWindow, nullptr);
-  HWND box = ui.child(save, edt1);
-  ui.focusOn(box);
-  SendMessageA(box, EM_SETSEL, 0, -1);
-  ui.type(box, "C:\\Scans\\panel.jpg");
-  ui.pressKey(box, VK_RETURN);
   // The entry returns when its task has ended: its window goes with it.
   ASSERT_TRUE(ui.waitUntilGone(entryWindow));
 
@@ -142,6 +163,35 @@ TEST_F(PanelRoadTest, ScanOnThePanelSavesAFileOfTheGlassWhereThePersonNamedIt) {
       written, scan::testing::glassView(*sim::Glass::defaultPage(), 0, 0, width, height, 300, 300, SC_COLOR_RGB));
   EXPECT_LT(difference.mean, 6.0);
   EXPECT_LT(difference.farShare, 0.03);
+}
+
+// A network device's panel: the device sends at once, so the scan goes into
+// a temporary file and the person names the destination afterwards; the
+// entry then ends the device's scan session.
+class Dov3PanelRoadTest : public PanelRoad {
+ protected:
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(prepare(rig, "Scan Model Network", "Scan Model Net")); }
+  ScanRig rig{Road::Dov3};
+};
+
+TEST_F(Dov3PanelRoadTest, ScanOnANetworkPanelGoesToTheNamedFileAndEndsTheSession) {
+  ASSERT_NO_FATAL_FAILURE(startMonitor());
+  rig.device().queueHidReport(kScanToFile);
+  UiDriver ui(kBound);
+  HWND save = ui.waitFor(Query::ofText("Save As"));
+  ASSERT_NE(save, nullptr) << monitor_testing::scanLogText();
+  // Asked after the scan: the page is in a temporary file already.
+  EXPECT_EQ(rig.device().flatbedScans().size(), 1u);
+  EXPECT_EQ(rig.device().count("sessionEnds"), 0u);
+  HWND entryWindow = nameTheFile(ui, "C:\\Scans\\network.jpg");
+  ASSERT_NE(entryWindow, nullptr);
+  ASSERT_TRUE(ui.waitUntilGone(entryWindow));
+  EXPECT_EQ(filesLike("C:\\Scans\\*"), std::vector<std::string>{"network.jpg"});
+  Picture written;
+  ASSERT_EQ(center::testing::readPicture("C:\\Scans\\network.jpg", written), "");
+  EXPECT_GT(written.width, 0);
+  EXPECT_TRUE(monitor_testing::waitingRequests().empty());
+  EXPECT_EQ(rig.device().count("sessionEnds"), 1u) << "the entry ended the device's scan session";
 }
 
 // Records the monitor never writes: a number that is no number, a value of
