@@ -66,6 +66,8 @@ struct Device {
   INKINFO ink{};
   ErrorStatus errors{};
   WORD alert = 0;
+  // The utility window's state of the device (0: not known).
+  std::int32_t state = 0;
 
   bool open() {
     if (const DWORD error = host.findPrinter()) {
@@ -92,6 +94,7 @@ struct Device {
     const DWORD inkError = host.inkLevels(ink);
     errors = {};
     const DWORD statusError = host.errorStatus(errors);
+    state = inkError || statusError ? 0 : ui::testing::printerStateOf(errors);
     const DWORD alertError = host.alertCode(alert);
     std::printf("device     printer 0x%04lX serial %s: ", static_cast<unsigned long>(host.printer()), port.SerialNumber);
     if (inkError)
@@ -155,17 +158,17 @@ int utilityWindow(Device& device, const char* printer, INT topic) {
   // Each status the library asks for is the device's as it stands then.
   host.setAction(CBGetStatus, [&](void*, std::int32_t, std::int32_t) {
     device.read();
-    host.pushStatus({1, 0, 0, device.ink, {}});
+    host.pushStatus({device.state, 0, 0, device.ink, {}});
     return 1;
   });
   ALIGNINFO align{};
   STATUSERROR error{};
   STATUSINFO status{};
-  status.iStatus = 1;
+  status.iStatus = device.state;
   status.lpInk = &device.ink;
   status.lpAlign = &align;
   status.lpStatusError = &error;
-  host.pushStatus({1, 0, 0, device.ink, {}});
+  host.pushStatus({device.state, 0, 0, device.ink, {}});
   const int opened =
       host.onHostThread([&] { return host.entry<XkuOpen>("XKUInit")(printer, topic, &status, &device.port, &HostDouble::callback); });
   const bool ok = opened == 1 && shownAndClosed(host.threadId());

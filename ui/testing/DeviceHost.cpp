@@ -17,6 +17,12 @@ constexpr int kAlertCodeField = 18;
 
 }  // namespace
 
+std::int32_t printerStateOf(const ErrorStatus& errors) {
+  if (errors[2] & kPaperOutErrorBits) return kStatePaperOut;
+  if (errors[5] & kBusyStatusBit) return kStateBusyPrinting;
+  return kStateReady;
+}
+
 DeviceHost::DeviceHost(DWORD printer, std::string printFiles) : printer_(printer), printFiles_(std::move(printFiles)) {}
 
 DeviceHost::~DeviceHost() { closeSession(); }
@@ -167,9 +173,7 @@ DWORD DeviceHost::printerState(std::int32_t& state, INKINFO& ink) {
   if (const DWORD error = inkLevels(ink)) return error;
   ErrorStatus errors{};
   if (const DWORD error = errorStatus(errors)) return error;
-  if (errors[2] & kPaperOutErrorBits) state = kStatePaperOut;
-  else if (errors[5] & kBusyStatusBit) state = kStateBusyPrinting;
-  else state = kStateReady;
+  state = printerStateOf(errors);
   return ERROR_SUCCESS;
 }
 

@@ -37,6 +37,8 @@ inline constexpr std::int32_t kStatePaperOut = 8;
 // feeder (0x20); byte 5, 0x01: busy with work of its own.
 inline constexpr BYTE kPaperOutErrorBits = 0x30;
 inline constexpr BYTE kBusyStatusBit = 0x01;
+// The state of a device with that error status: paper out, else busy, else ready.
+std::int32_t printerStateOf(const ErrorStatus& errors);
 
 // The callback codes of a library's device actions.
 struct DeviceActions {

@@ -1,7 +1,7 @@
 // The utility window's status from the simulated device, as a person sees
 // it: the host double plays the status host, which at each status query of
 // the window asks the device through the client library for its ink
-// levels, error status and status cache (DeviceHost). The window's poll is
+// levels and error status (DeviceHost). The window's poll is
 // held off the real clock; each poll the test lets fall due is the ten
 // seconds of the poll's timer gone by. What the simulator is set to shows
 // on the window after one poll and not before. The test page printed by a
