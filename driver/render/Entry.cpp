@@ -213,8 +213,20 @@ DHPDEV DrvEnablePDEV(DEVMODEW* devmode, LPWSTR portName, ULONG patterns, HSURF* 
     return nullptr;
   }
   device->geometry = source->geometry;
-  device->wOrientTag = source->pub.dmOrientation == DMORIENT_LANDSCAPE ? kLandscapeTag : kPortraitTag;
-  device->wCopies = static_cast<WORD>(source->pub.dmCopies);
+  // A record that did not come through the interface library (an
+  // application's own, or a journal's) is checked before the job takes it;
+  // a paper or orientation it changed gets its geometry again.
+  const SHORT givenPaper = dm.pub.dmPaperSize;
+  const SHORT givenOrientation = dm.pub.dmOrientation;
+  if (CheckDevmodeFields(dm)) {
+    Log(LOG_FAILURE, "ENABLE:DrvEnablePDEV settings out of range brought back");
+    if (dm.pub.dmPaperSize != givenPaper || dm.pub.dmOrientation != givenOrientation) {
+      ComputePageGeometry(dm.geometry, PaperRowOf(dm.pub.dmPaperSize), dm, dm.pub.dmOrientation, 0);
+      device->geometry = dm.geometry;
+    }
+  }
+  device->wOrientTag = dm.pub.dmOrientation == DMORIENT_LANDSCAPE ? kLandscapeTag : kPortraitTag;
+  device->wCopies = static_cast<WORD>(dm.pub.dmCopies);
   device->bCollate = static_cast<BYTE>(source->pub.dmCollate & 0xFF);
   device->wDefaultSource = static_cast<WORD>(source->pub.dmDefaultSource);
   if (source->pub.dmPaperSize & 0x8000) {
