@@ -308,7 +308,8 @@ void FromTzDevmode(DriverDevmode& record, const TZDEVMODE& tz) {
   bool matched = false;
   const std::size_t count = std::min<std::size_t>(record.dmQualityList.count, kListEntries);
   for (std::size_t k = 0; k < count; ++k) {
-    if (record.dmQualityList.entries[k] != tz.dmPrintQuality) continue;
+    // Quality ids are DMRES values kept in 16 bits: -1 is stored as 0xFFFF.
+    if (static_cast<SHORT>(record.dmQualityList.entries[k]) != static_cast<SHORT>(tz.dmPrintQuality)) continue;
     record.pub.dmPrintQuality = static_cast<SHORT>(record.dmQualityValueList.entries[k]);
     record.dmQualityId = record.dmQualityList.entries[k];
     record.dmResolution = record.dmResolutionList.entries[k];

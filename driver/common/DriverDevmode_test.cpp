@@ -288,3 +288,28 @@ TEST(DriverDevmodeTest, TheJobCheckClampsCopiesAndOrientationAndRefusesACustomSi
 
 }  // namespace
 }  // namespace driver
+
+namespace driver {
+namespace {
+
+// A model whose quality ids are DMRES values (kept in 16 bits, -1 as
+// 0xFFFF): the preferences' draft (-1) selects the model's draft, and the
+// record hands the preferences -1 back, not 0xFFFF.
+TEST(DriverDevmodeTest, QualityIdsThatAreDmresValuesMatchThePreferencesQuality) {
+  DriverDevmode record = testing::DefaultDevmode();
+  record.dmQualityList = {1, 0xFFFE, 3, {0xFFFE, 0xFFFF, 0xFFFE}};
+  record.dmResolutionList = {1, 600, 3, {600, 300, 600}};
+  record.dmQualityValueList = {1, 600, 3, {600, 300, 600}};
+  TZDEVMODE tz = record.tz;
+  tz.dmPrintQuality = -1;
+  FromTzDevmode(record, tz);
+  EXPECT_EQ(record.dmQualityId, 0xFFFF);
+  EXPECT_EQ(record.dmResolution, 300);
+  EXPECT_EQ(record.pub.dmPrintQuality, 300);
+  TZDEVMODE back{};
+  ToTzDevmode(record, u"Desk", back);
+  EXPECT_EQ(back.dmPrintQuality, -1);
+}
+
+}  // namespace
+}  // namespace driver

@@ -39,7 +39,7 @@ void takeDefaultQuality(DriverDevmode& record) {
   record.pub.dmPrintQuality = static_cast<SHORT>(record.dmQualityValueList.defaultValue);
   record.dmQualityId = record.dmQualityList.defaultValue;
   record.dmResolution = record.dmResolutionList.defaultValue;
-  record.tz.dmPrintQuality = record.dmQualityList.defaultValue;
+  record.tz.dmPrintQuality = static_cast<SHORT>(record.dmQualityList.defaultValue);
 }
 
 void mergeQuality(DriverDevmode& record, const DEVMODEW& input, const DriverDevmode* driverInput) {
@@ -82,7 +82,8 @@ void TakeQuality(DriverDevmode& record, int index) {
   record.pub.dmPrintQuality = static_cast<SHORT>(entryOf(record.dmQualityValueList, index));
   record.dmQualityId = entryOf(record.dmQualityList, index);
   record.dmResolution = entryOf(record.dmResolutionList, index);
-  record.tz.dmPrintQuality = entryOf(record.dmQualityList, index);
+  // The preferences hold the id as the DMRES value it is (-1, not 0xFFFF).
+  record.tz.dmPrintQuality = static_cast<SHORT>(entryOf(record.dmQualityList, index));
 }
 
 void ValidateDevmode(DriverDevmode& record) {

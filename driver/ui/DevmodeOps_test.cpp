@@ -149,6 +149,25 @@ TEST(DevmodeOpsTest, AnApplicationsPrivatePartOutOfRangeIsBroughtBackBeforeTheJo
   }
 }
 
+// A model whose quality ids are DMRES values: an application's DMRES_DRAFT
+// selects the draft, and the preferences' record holds -1 for it.
+TEST(DevmodeOpsTest, ADmresQualityIsHandedToThePreferencesAsItsValue) {
+  DriverDevmode record = soundRecord();
+  record.dmQualityList = {1, 0xFFFE, 3, {0xFFFE, 0xFFFF, 0xFFFE}};
+  // The application's record is one of ours: its private part, lists and
+  // all, comes along.
+  DriverDevmode input = record;
+  input.pub.dmPrintQuality = -1;
+  MergeDevmode(record, input.pub);
+  EXPECT_EQ(record.dmQualityId, 0xFFFF);
+  EXPECT_EQ(record.dmResolution, 300);
+  EXPECT_EQ(record.tz.dmPrintQuality, -1);
+  // A value no list holds takes the default, as the preferences name it.
+  input.pub.dmPrintQuality = -4;
+  MergeDevmode(record, input.pub);
+  EXPECT_EQ(record.tz.dmPrintQuality, -2);
+}
+
 TEST(DevmodeOpsTest, ValidationBringsSourceAndMediaToTheModel) {
   struct Case {
     const char* name;
