@@ -238,7 +238,7 @@ Stream ParseStream(const std::vector<BYTE>& bytes) {
     } else if (tag == "PAGE") {
       StreamPage page;
       if (!reader.value(page.width) || !reader.value(page.height) || !reader.value(page.resolution) ||
-          !reader.value(page.media))
+          !reader.value(page.media) || !reader.value(page.printQuality))
         return stream;
       stream.pages.push_back(page);
     } else if (tag == "LINE") {

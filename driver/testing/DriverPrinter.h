@@ -55,6 +55,7 @@ struct StreamPage {
   DWORD height = 0;
   DWORD resolution = 0;
   DWORD media = 0;
+  DWORD printQuality = 0;  // the engine's output quality: 1 draft, 2 normal, 3 best, 4 most
   DWORD linesSent = 0;
   // Line number -> (first pixel, pixels blue-green-red).
   std::map<DWORD, std::pair<DWORD, std::vector<BYTE>>> lines;

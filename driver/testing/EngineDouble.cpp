@@ -2,7 +2,7 @@
 // lines it receives into a simple printer data stream, so that a test can
 // read what reached the device line by line. Little-endian records:
 //   "RVKJ" base printer id                       at the start of a document
-//   "PAGE" width, printable height, resolution, media code
+//   "PAGE" width, printable height, resolution, media code, print quality
 //   "LINE" line number, first pixel, pixel count, then the pixels (blue,
 //          green, red) from the first to the last inked pixel
 //   "ENDP" lines sent                            "ENDD" cancel flag
@@ -31,6 +31,7 @@ struct Engine {
   DWORD height = 0;
   DWORD resolution = 0;
   DWORD media = 0;
+  DWORD printQuality = 0;
   DWORD lines = 0;
   DWORD drops[4] = {};  // cyan, magenta, yellow, black
   bool discard = platform::rootSetting("rvkdiscard") == "1";
@@ -120,7 +121,7 @@ LONG RVKStartPage(RvkEngine handle) {
   Engine* engine = engineOf(handle);
   engine->lines = 0;
   std::memset(engine->drops, 0, sizeof engine->drops);
-  emit(engine, "PAGE", {engine->width, engine->height, engine->resolution, engine->media});
+  emit(engine, "PAGE", {engine->width, engine->height, engine->resolution, engine->media, engine->printQuality});
   return 0;
 }
 
@@ -174,6 +175,10 @@ LONG SetMediaType(RvkEngine handle, DWORD code) {
   engineOf(handle)->media = code;
   return record("SetMediaType");
 }
+LONG SetOutputPrintQuality(RvkEngine handle, DWORD quality) {
+  engineOf(handle)->printQuality = quality;
+  return record("SetOutputPrintQuality");
+}
 
 #define RECORDED1(name) \
   LONG name(RvkEngine, DWORD) { return record(#name); }
@@ -191,7 +196,6 @@ RECORDED1(SetPageCharacteristics)
 RECORDED1(SetRVKRasterFormat)
 RECORDED1(SetHalftoneAlgorithm)
 RECORDED1(SetPageIntent)
-RECORDED1(SetOutputPrintQuality)
 RECORDED1(SetColorPreference)
 RECORDED1(SetPaperTray)
 RECORDED1(SetPaperCharacteristics)

@@ -1,0 +1,175 @@
+// Settings a person chooses in the printing preferences, end to end: the
+// application asks the spooler for the document sheet, the interface
+// library runs the real preferences library, the person clicks copies,
+// draft quality, landscape and four pages per sheet and OK; the devmode that
+// comes back starts a job on the printer whose port belongs to the print
+// monitor, and the simulated USB device receives the page at the draft's
+// resolution and print mode, its lines the columns of a landscape page.
+#include "driver/common/DriverDevmode.h"
+#include "driver/testing/DriverPrinter.h"
+#include "monitor/testing/SpoolerRoad.h"
+#include "platform/modules/modules.h"
+#include "platform/spooler/driverui.h"
+#include "platform/spooler/spooler.h"
+#include "platform/user/testing/UiDriver.h"
+#include "sim/SimDevice.h"
+#include "ui/prefs/core/PrefsResources.h"
+#include "ui/prefs/layout/LayoutResources.h"
+#include "ui/prefs/pages/PagesResources.h"
+#include "ui/util/CRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace driver {
+namespace {
+
+using namespace driver::testing;
+using platform::user::testing::Query;
+
+constexpr std::uint32_t kUsbPort = 6;
+constexpr const char* kPortName = "USB006";
+constexpr const char* kPrinter = "Chosen Printer";
+constexpr DWORD kBound = 60000;
+constexpr int kTabSelector = 5001;
+// The engine's output quality of the draft print mode.
+constexpr DWORD kDraftPrintQuality = 1;
+
+class PreferencesPrintTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(monitor_testing::prepareUsbRoad());
+    device = monitor_testing::usbPrinter(kUsbPort, "DRV0006");
+    ASSERT_EQ(device->plugIn(), 0u);
+    ASSERT_TRUE(monitor_testing::addPortMonitor("Test Model Port"));
+    ASSERT_TRUE(InstallDriverPrinter(kPrinter, kPortName));
+    // The interface library and the real preferences library with their
+    // companions in the driver folder, the interface library the driver's.
+    const std::string program = ProgramFolder();
+    const std::string folder = DriverFolder3();
+    for (const char* file : {"PNQTUI5C.so", "PNQTSTRN.so", "PNQTPCFG.so", "pnqtprp.so", "pnqtprpr.so", "pnqtprpb.so"})
+      ASSERT_TRUE(CopyFileA((program + file).c_str(), (folder + file).c_str(), FALSE)) << file;
+    // The model's quality ids are those the preferences choose.
+    ASSERT_TRUE(CopyFileA((program + "PNQTPDMR.so").c_str(), (folder + "PNQTPCFG.so").c_str(), FALSE));
+    const std::string driverPath = program + "PNQTDR5C.dll";
+    DRIVER_INFO_3A info{};
+    info.cVersion = 3;
+    info.pName = const_cast<LPSTR>(kDriverName);
+    info.pDriverPath = const_cast<LPSTR>(driverPath.c_str());
+    info.pConfigFile = const_cast<LPSTR>("PNQTUI5C.dll");
+    ASSERT_TRUE(AddPrinterDriverA(nullptr, 3, reinterpret_cast<LPBYTE>(&info)));
+    // The task menu would open over the pages at start.
+    CRegistry registry;
+    registry.SetFriendlyName(kPrinter);
+    DWORD disposition = 0;
+    registry.Create(disposition, nullptr, "WANTTOMENU", 0, KEY_ALL_ACCESS);
+    const LONG off = 0;
+    registry.Write("Show On Startup", reinterpret_cast<const BYTE*>(&off), sizeof off, REG_DWORD);
+    registry.Close();
+    ASSERT_TRUE(OpenPrinterA(const_cast<LPSTR>(kPrinter), &printer, nullptr));
+  }
+  void TearDown() override {
+    if (printer) ClosePrinter(printer);
+    monitor_testing::endSpoolerRoad(kBound);
+    device.reset();
+  }
+
+  // A shown control of the preferences window.
+  HWND control(int id) const { return ui.waitFor(Query{}.in(window).withId(id)); }
+  // Clicks tab 1, 2 or 3 of the tab selector and waits for its page.
+  bool showTab(int tab, const char* page) const {
+    HWND selector = ui.child(window, kTabSelector);
+    const RECT client = ui.clientScreenRect(selector);
+    const int third = (client.bottom - client.top) / 3;
+    const int tops[] = {45, third + 8, 2 * third - 25, 3 * third - 65};
+    const POINT middle{(client.right - client.left) / 2, (tops[tab - 1] + tops[tab]) / 2};
+    return ui.clickAt(selector, middle) && ui.waitFor(Query::ofText(page).in(window)) != nullptr;
+  }
+  bool clickAndWaitChecked(int id) const {
+    HWND button = control(id);
+    return button && ui.click(button) && ui.waitUntil([&] { return ui.checkState(button) == BST_CHECKED; });
+  }
+
+  std::unique_ptr<sim::SimDevice> device;
+  HANDLE printer = nullptr;
+  platform::user::testing::UiDriver ui;
+  HWND window = nullptr;
+};
+
+TEST_F(PreferencesPrintTest, SettingsClickedInThePreferencesReachTheDevice) {
+  DriverDevmode chosen{};
+  LONG answer = 0;
+  std::jthread application([&] {
+    answer = DocumentPropertiesA(nullptr, printer, const_cast<LPSTR>(kPrinter), reinterpret_cast<DEVMODEA*>(&chosen),
+                                 nullptr, DM_IN_PROMPT | DM_OUT_BUFFER);
+  });
+  window = ui.waitFor(Query::ofText(kPrinter));
+  ASSERT_NE(window, nullptr);
+  // The quality page opens first: three copies typed over the one, draft.
+  HWND copies = control(IDC_COPIES);
+  ASSERT_NE(copies, nullptr);
+  ASSERT_TRUE(ui.focusOn(copies));
+  ASSERT_TRUE(ui.pressKey(copies, VK_END));
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(ui.pressKey(copies, VK_BACK));
+  ASSERT_TRUE(ui.type(copies, "3"));
+  ASSERT_TRUE(clickAndWaitChecked(IDC_QUALITY_DRAFT));
+  EXPECT_EQ(ui.text(copies), "3");
+  ASSERT_TRUE(showTab(2, "Paper"));
+  ASSERT_TRUE(clickAndWaitChecked(IDC_LANDSCAPE));
+  ASSERT_TRUE(showTab(3, "Layout"));
+  ASSERT_TRUE(clickAndWaitChecked(IDC_LAYOUT_NUP));
+  ASSERT_TRUE(clickAndWaitChecked(IDC_NUP_4));
+  ASSERT_TRUE(ui.click(ui.child(window, IDOK)));
+  ASSERT_TRUE(ui.waitUntilGone(window));
+  application.join();
+  ASSERT_EQ(answer, IDOK);
+  ASSERT_TRUE(IsValidDriverDevmode(chosen));
+  // The job's record as the application gets it.
+  EXPECT_EQ(chosen.pub.dmCopies, 3);
+  EXPECT_EQ(chosen.pub.dmOrientation, DMORIENT_LANDSCAPE);
+  EXPECT_EQ(chosen.tz.dmJFOption, 1);
+  EXPECT_EQ(chosen.tz.dmNupPages, 4);
+  EXPECT_EQ(chosen.dmResolution, 300);
+
+  HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(&chosen));
+  ASSERT_NE(dc, nullptr) << GetLastError();
+  const int width = GetDeviceCaps(dc, HORZRES);
+  const int height = GetDeviceCaps(dc, VERTRES);
+  EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 300);
+  EXPECT_GT(width, height);
+  DOCINFOA doc{sizeof(DOCINFOA), "Chosen settings", nullptr, nullptr, 0};
+  ASSERT_GT(StartDocA(dc, &doc), 0) << GetLastError();
+  ASSERT_GT(StartPage(dc), 0);
+  // A black block near the top left corner of the landscape page.
+  const RECT block{width / 10, height / 10, width / 4, height / 5};
+  PatBlt(dc, block.left, block.top, block.right - block.left, block.bottom - block.top, BLACKNESS);
+  ASSERT_GT(EndPage(dc), 0) << GetLastError();
+  ASSERT_GT(EndDoc(dc), 0) << GetLastError();
+  DeleteDC(dc);
+  const DWORD job = NewestJob(kPrinter);
+  DWORD status = 0;
+  ASSERT_TRUE(platform::spooler::waitForJobEnd(job, kBound, status));
+  EXPECT_NE(status & JOB_STATUS_PRINTED, 0u) << std::hex << status << " " << platform::spooler::jobError(job);
+
+  const Stream stream = ParseStream(device->printData());
+  ASSERT_TRUE(stream.complete) << device->printData().size() << " bytes";
+  ASSERT_FALSE(stream.pages.empty());
+  const StreamPage& page = stream.pages[0];
+  EXPECT_EQ(page.resolution, 300u);
+  EXPECT_EQ(page.printQuality, kDraftPrintQuality);
+  // Landscape: each line is a column of the page, so the block arrives as
+  // its width in lines, read back where it was drawn.
+  EXPECT_EQ(page.lines.size(), static_cast<std::size_t>(block.right - block.left));
+  const PageImage received = StreamPageImage(page, width, height, true);
+  EXPECT_TRUE(IsDark(received.at((block.left + block.right) / 2, (block.top + block.bottom) / 2)));
+  EXPECT_FALSE(IsDark(received.at(width / 2, height / 2)));
+  long dark = 0;
+  for (const std::uint32_t pixel : received.pixels) dark += IsDark(pixel);
+  EXPECT_EQ(dark, static_cast<long>(block.right - block.left) * (block.bottom - block.top));
+}
+
+}  // namespace
+}  // namespace driver
