@@ -127,7 +127,11 @@ int CFaxPrinterDlg::FillPrinterList() {
     }
     if (listed) {
       // Each goes to the top: the list shows the spooler's order reversed.
-      m_list.InsertString(0, printers[i].pPrinterName ? printers[i].pPrinterName : "");
+      COMBOBOXEXITEMA item{};
+      item.mask = CBEIF_TEXT;
+      item.iItem = 0;
+      item.pszText = printers[i].pPrinterName ? printers[i].pPrinterName : const_cast<LPSTR>("");
+      m_list.InsertItem(&item);
       m_drivers.InsertAt(0, driver);
     }
     ++count;

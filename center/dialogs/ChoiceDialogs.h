@@ -35,7 +35,7 @@ class CFaxPrinterDlg : public CTaskDialog {
  private:
   transbkstatic m_heading;
   transbkstatic m_note;
-  CComboBox m_list;
+  CComboBoxEx m_list;
   int m_nMode = 1;
   CStringArray m_drivers;
   // The first fax printer's driver name as the spooler gave it.

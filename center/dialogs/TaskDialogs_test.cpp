@@ -678,6 +678,13 @@ TEST(TaskDialogsTest, TypeEightListsEveryPrinterAndStoresTheChosenDriver) {
     // The spooler's order (by name) reversed.
     EXPECT_EQ(ui.items(list), (std::vector<std::string>{"Office Laser", "Desk Fax"}));
     EXPECT_EQ(ui.selection(list), 0);
+    // An extended combo box, whose inner box the person uses.
+    char kind[32] = {};
+    GetClassNameA(list, kind, sizeof kind);
+    EXPECT_STREQ(kind, "ComboBoxEx32");
+    HWND inner = reinterpret_cast<HWND>(SendMessageA(list, CBEM_GETCOMBOCONTROL, 0, 0));
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(ui.items(inner), (std::vector<std::string>{"Office Laser", "Desk Fax"}));
     // Every printer, under the heading of the choice among all.
     EXPECT_EQ(ui.text(ui.child(dialog, 16046)), "No fax printer was found. Choose the printer to send with:");
     EXPECT_EQ(galleryPicture(dialog, "task-dialogs-all-printers"), std::vector<std::string>{});
