@@ -266,6 +266,27 @@ TEST_F(StatusFromDeviceTest, ABusyDeviceStopsTheInkPagesCleaningWithTheNotReadyE
   EXPECT_EQ(ui.find(Query::ofText("Clean and test")), nullptr);
 }
 
+// The host ends the session while the cleaning wizard that the ink page
+// runs is open: the wizard is not taken away under its own loop; it stays
+// until the person closes it, and the session goes after it.
+TEST_F(StatusFromDeviceTest, TheSessionEndedWhileTheCleaningWizardRunsGoesAfterTheWizard) {
+  HWND window = open(kInkCartridgesTopic);
+  ASSERT_NE(window, nullptr);
+  HWND page = inkPage(window);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(clickLink(control(page, kCleanLink)));
+  HWND wizard = ui.waitFor(Query::ofText("Clean and test"));
+  ASSERT_NE(wizard, nullptr);
+  EXPECT_EQ(host->onHostThread([&] { return host->entry<NoArguments>("XKUTerminateNow")(); }), 1);
+  EXPECT_TRUE(::IsWindow(wizard));
+  EXPECT_TRUE(ui.isVisible(wizard));
+  HWND cancel = ui.find(Query::ofText("Cancel").in(wizard));
+  ASSERT_NE(cancel, nullptr);
+  ASSERT_TRUE(ui.click(cancel));
+  EXPECT_TRUE(ui.waitUntilGone(wizard));
+  EXPECT_TRUE(ui.waitUntilGone(window));
+}
+
 // The test page link clicked on the ink page: the device receives one job,
 // the driver's whole page of the test page bitmap, and the spooler reports
 // it printed.

@@ -5,17 +5,20 @@
 
 #include "ui/util/CGUILink.h"
 #include "ui/util/CWizardSheet.h"
+#include "ui/utility/window/UtilityLibrary.h"
 
 #include <type_traits>
 
 class CXKUTabDlg;
 
 // Runs `child` modally (a sheet without its tab row) while `slot` names
-// it, then deletes it and clears the slot.
+// it, then deletes it and clears the slot. A session the host ends inside
+// the child's loop is deleted after it, not under it.
 template <class Child>
 void RunModalChild(Child*& slot, Child* child) {
   slot = child;
   if constexpr (std::is_base_of_v<CWizardSheet, Child>) child->NoTabs();
+  const utility::LoopScope loop;
   child->DoModal();
   delete child;
   slot = nullptr;
