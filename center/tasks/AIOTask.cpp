@@ -8,6 +8,7 @@
 #include "center/tasks/MultiPageCopyTask.h"
 #include "center/tasks/NetworkScanToFileTask.h"
 #include "center/tasks/OpenDocMGRTask.h"
+#include "center/tasks/OpPanelScanToAppTask.h"
 #include "center/tasks/OpPanelScanToEmailTask.h"
 #include "center/tasks/OpPanelScanToFaxTask.h"
 #include "center/tasks/OpPanelScanToFileTask.h"
@@ -51,7 +52,7 @@ constexpr TaskEntry kTasks[] = {
     {AIO_TASK_QUERY, nullptr},
     {AIO_TASK_LAUNCH_APP, make<LaunchAppTask>},
     {AIO_TASK_OPPANEL_DOWNLOAD, nullptr},
-    {AIO_TASK_OPPANEL_SCAN_TO_APP, nullptr},
+    {AIO_TASK_OPPANEL_SCAN_TO_APP, make<COpPanelScanToAppTask>},
     {AIO_TASK_OPPANEL_SCAN_TO_FILE, make<OpPanelScanToFileTask>},
     {AIO_TASK_OPPANEL_SCAN_TO_EMAIL, make<OpPanelScanToEmailTask>},
     {AIO_TASK_OPPANEL_SCAN_TO_FAX, make<COpPanelScanToFaxTask>},

@@ -6,6 +6,7 @@
 #include "center/tasks/FaxTask.h"
 #include "center/tasks/LaunchAppTask.h"
 #include "center/tasks/NetworkScanToFileTask.h"
+#include "center/tasks/OpPanelScanToAppTask.h"
 #include "center/tasks/OpPanelScanToEmailTask.h"
 #include "center/tasks/OpPanelScanToFaxTask.h"
 #include "center/tasks/OpenDocMGRTask.h"
@@ -43,6 +44,7 @@ TEST(AIOTaskTest, TheDestinationTypesMakeTheirTasks) {
          return dynamic_cast<OpPanelScanToFileTask*>(t) != nullptr && dynamic_cast<CNetworkScanToFileTask*>(t) == nullptr;
        }},
       {AIO_TASK_NETWORK_SCAN_TO_FILE, [](CAIOBaseTask* t) { return dynamic_cast<CNetworkScanToFileTask*>(t) != nullptr; }},
+      {AIO_TASK_OPPANEL_SCAN_TO_APP, [](CAIOBaseTask* t) { return dynamic_cast<COpPanelScanToAppTask*>(t) != nullptr; }},
       {AIO_TASK_OPPANEL_SCAN_TO_EMAIL, [](CAIOBaseTask* t) { return dynamic_cast<OpPanelScanToEmailTask*>(t) != nullptr; }},
       {AIO_TASK_OPPANEL_SCAN_TO_FAX, [](CAIOBaseTask* t) { return dynamic_cast<COpPanelScanToFaxTask*>(t) != nullptr; }},
   };

@@ -45,10 +45,18 @@ class OpPanelScanTask : public Base {
       return;
     }
     this->m_scanArea = AIO_SCAN_AREA{inches[0], inches[1], inches[2], inches[3], 0};
+    const bool raise = RaisesResolution();
     CBaseScanTask::SetScanInfo();
     CScanInfo* scan = this->m_pScanInfo;
     if (!scan) return;
-    scan->SetResolution(m_pRequest->DPI.x, m_pRequest->DPI.y);
+    int x = m_pRequest->DPI.x;
+    int y = m_pRequest->DPI.y;
+    // Text recognition reads too little below 300 dots per inch.
+    if (raise) {
+      if (x <= 300) x = 300;
+      if (y <= 300) y = 300;
+    }
+    scan->SetResolution(x, y);
     int content = m_pRequest->Content;
     scan->SetContentType(&content);
     int format = m_pRequest->ColorMode;
@@ -58,6 +66,9 @@ class OpPanelScanTask : public Base {
   const DEVMON_REQUEST_DATA* Request() const { return m_pRequest; }
 
  protected:
+  // Whether the request's resolution is raised to 300 for this task.
+  virtual bool RaisesResolution() { return false; }
+
   DEVMON_REQUEST_DATA* m_pRequest = nullptr;
 
  private:

@@ -52,6 +52,11 @@ void ScanToAppTask::SetSendInfo() {
       m_logger.OutputData("ScanToAppTask::SetSendInfo special case of send image to word", kAppUnit, 163);
     }
   }
+  AddPhotoEditorSwitch();
+}
+
+void ScanToAppTask::AddPhotoEditorSwitch() {
+  if (!m_pSendInfo) return;
   const CString program(m_pSendInfo->GetAppName() ? m_pSendInfo->GetAppName() : "");
   CString lower(program);
   lower.MakeLower();

@@ -21,4 +21,9 @@ class ScanToAppTask : public CBaseScanTask, public CAppTargetTask {
   void SetSendInfo() override;
   int DoTask(CAIOReturn* result) override;
   int ScanMultiPageToApp(CAIOReturn* result);
+
+ protected:
+  // The photo editor is started with its switch " -s", after the program
+  // quoted.
+  void AddPhotoEditorSwitch();
 };

@@ -1,0 +1,171 @@
+// A panel request's scan to an application: the clipboard at its index,
+// an application of the saved list at the panel's index (the photo editor
+// with its switch), nothing beyond the list, text recognition raising the
+// resolution to 300, and a panel of short names confirmed against the
+// saved list, the later entry of a name winning.
+#include "center/tasks/OpPanelScanToAppTask.h"
+
+#include "center/testing/TaskTest.h"
+#include "center/util/AIOLocale.h"
+#include "platform/registry/registry.h"
+#include "ui/testing/OptionLibrary.h"
+#include "ui/util/CRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace op_panel_scan_to_app_test {
+
+DEVMON_REQUEST_DATA panelRequest(int appIndex, LONG dpi = 150) {
+  DEVMON_REQUEST_DATA request{};
+  std::strcpy(request.FriendlyName, "Nuvela K470 USB");
+  request.DPI = {dpi, dpi};
+  request.Area = {0, 0, 0, 0};
+  request.ColorMode = 2;
+  request.Content = 2;
+  request.AppIndex = appIndex;
+  return request;
+}
+
+tagVIEWAPPINFO saved(const char* shortName, const char* program, const char* types) {
+  tagVIEWAPPINFO record = center::testing::applicationRecord(program, types);
+  std::strncpy(record.szShortName, shortName, sizeof record.szShortName - 1);
+  return record;
+}
+
+// The saved list under the center key, with the size it claims.
+void saveList(const std::vector<tagVIEWAPPINFO>& list, DWORD claimed) {
+  CRegistry registry;
+  registry.InitMode(CRegistry::MODE_PRODUCT);
+  DWORD disposition = 0;
+  registry.Create(disposition, nullptr, "AIO", 0, KEY_ALL_ACCESS);
+  for (std::size_t i = 0; i < list.size(); ++i)
+    registry.Write(("AppInfo" + std::to_string(i)).c_str(), reinterpret_cast<const BYTE*>(&list[i]), sizeof list[i],
+                   REG_BINARY);
+  registry.Write("AppListSize", reinterpret_cast<const BYTE*>(&claimed), sizeof claimed, REG_DWORD);
+}
+
+// The resources the task reads while it runs: the installed language, and
+// the short names a double-byte panel shows; the user's locale English.
+class Resources {
+ public:
+  explicit Resources(const std::vector<ui::testing::StringEntry>& strings)
+      : options_("pnqtjswr.dll", {}, strings), previous_(AfxGetResourceHandle()) {
+    AfxSetResourceHandle(options_.module());
+    HKEY key = nullptr;
+    RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                    nullptr);
+    const char english[] = "00000409";
+    RegSetValueExA(key, "Locale", 0, REG_SZ, reinterpret_cast<const BYTE*>(english), sizeof english);
+    RegCloseKey(key);
+  }
+  ~Resources() { AfxSetResourceHandle(previous_); }
+
+ private:
+  ui::testing::OptionLibrary options_;
+  HINSTANCE previous_;
+};
+
+class OpPanelScanToAppTest : public center::testing::TaskTest {};
+
+TEST_F(OpPanelScanToAppTest, ThePanelsIndexChoosesTheClipboardOrAnApplicationOfTheListAndNothingBeyond) {
+  Resources resources({{8003, "english"}});
+  ASSERT_EQ(CAIOLocale::IsDriverLangMismatch(), 0);
+  saveList({saved("Editor", "C:\\Program Files\\Edit\\nuvelpe.exe", "JPG,BMP")}, 1);
+  {
+    DEVMON_REQUEST_DATA request = panelRequest(0);
+    COpPanelScanToAppTask task;
+    task.SetTaskParams(&request);
+    ASSERT_TRUE(task.TranslateSettings());
+    EXPECT_EQ(task.Application(), nullptr);
+    EXPECT_EQ(task.SendInfo()->GetSendDestination(), DDS_CLIPBOARD);
+  }
+  {
+    // The fifth position: after the four fixed ones, the list's first.
+    DEVMON_REQUEST_DATA request = panelRequest(4);
+    COpPanelScanToAppTask task;
+    task.SetTaskParams(&request);
+    ASSERT_TRUE(task.TranslateSettings());
+    ASSERT_NE(task.Application(), nullptr);
+    EXPECT_STREQ(task.Application()->szShortName, "Editor");
+    EXPECT_EQ(task.SendInfo()->GetSendDestination(), DDS_APPLICATION);
+    EXPECT_STREQ(task.SendInfo()->GetAppName(), "\"C:\\Program Files\\Edit\\nuvelpe.exe\" -s");
+  }
+  {
+    DEVMON_REQUEST_DATA request = panelRequest(5);
+    COpPanelScanToAppTask task;
+    task.SetTaskParams(&request);
+    EXPECT_FALSE(task.TranslateSettings());
+    EXPECT_EQ(task.Application(), nullptr);
+    CAIOReturn result;
+    EXPECT_NE(task.DoTask(&result), AIO_TASK_SUCCESS);
+    EXPECT_TRUE(scan->sends.empty());
+  }
+}
+
+TEST_F(OpPanelScanToAppTest, TextRecognitionRaisesTheResolutionTo300) {
+  Resources resources({{8003, "english"}});
+  saveList({saved("Words", "C:\\Program Files\\Words\\words.exe", "RTF,TXT")}, 1);
+  const struct {
+    LONG dpi;
+    int expected;
+  } cases[] = {{150, 300}, {300, 300}, {301, 301}};
+  for (const auto& c : cases) {
+    DEVMON_REQUEST_DATA request = panelRequest(4, c.dpi);
+    COpPanelScanToAppTask task;
+    task.SetTaskParams(&request);
+    ASSERT_TRUE(task.TranslateSettings()) << c.dpi;
+    int x = 0, y = 0;
+    task.ScanInfo()->GetResolution(&x, &y);
+    EXPECT_EQ(x, c.expected) << c.dpi;
+    EXPECT_EQ(y, c.expected) << c.dpi;
+    EXPECT_TRUE(task.SendInfo()->GetDoOCR()) << c.dpi;
+  }
+  // The clipboard takes the image as the panel asked.
+  DEVMON_REQUEST_DATA request = panelRequest(0, 150);
+  COpPanelScanToAppTask task;
+  task.SetTaskParams(&request);
+  ASSERT_TRUE(task.TranslateSettings());
+  int x = 0, y = 0;
+  task.ScanInfo()->GetResolution(&x, &y);
+  EXPECT_EQ(x, 150);
+}
+
+TEST_F(OpPanelScanToAppTest, AShortNamePanelTakesTheLastSavedEntryOfTheNameOrFails) {
+  // A language other than the installed one: the panel shows short names.
+  Resources resources({{8003, "another language"}, {3787, "Editor"}, {3788, "Missing"}});
+  ASSERT_EQ(CAIOLocale::IsDriverLangMismatch(), 1);
+  saveList({saved("Editor", "C:\\Apps\\first.exe", "JPG"), saved("Other", "C:\\Apps\\other.exe", "JPG"),
+            saved("Editor", "C:\\Apps\\second.exe", "BMP")},
+           3);
+  {
+    DEVMON_REQUEST_DATA request = panelRequest(3);  // the first after the three fixed ones
+    COpPanelScanToAppTask task;
+    task.SetTaskParams(&request);
+    ASSERT_TRUE(task.TranslateSettings());
+    ASSERT_NE(task.Application(), nullptr);
+    EXPECT_STREQ(task.Application()->szAppPath, "C:\\Apps\\second.exe");
+  }
+  {
+    DEVMON_REQUEST_DATA request = panelRequest(4);
+    COpPanelScanToAppTask task;
+    task.SetTaskParams(&request);
+    EXPECT_FALSE(task.TranslateSettings());
+    CAIOReturn result;
+    EXPECT_NE(task.DoTask(&result), AIO_TASK_SUCCESS);
+    EXPECT_TRUE(scan->sends.empty());
+  }
+  // A size that claims more entries than there are ends at the first
+  // missing one.
+  saveList({saved("Other", "C:\\Apps\\other.exe", "JPG")}, 0x7FFFFFFF);
+  DEVMON_REQUEST_DATA request = panelRequest(3);
+  COpPanelScanToAppTask task;
+  task.SetTaskParams(&request);
+  EXPECT_FALSE(task.TranslateSettings());
+}
+
+}  // namespace op_panel_scan_to_app_test
