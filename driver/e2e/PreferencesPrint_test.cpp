@@ -6,6 +6,7 @@
 // monitor, and the simulated USB device receives the page at the draft's
 // resolution and print mode, its lines the columns of a landscape page.
 #include "driver/common/DriverDevmode.h"
+#include "driver/testing/DevmodeFixture.h"
 #include "driver/testing/DriverPrinter.h"
 #include "monitor/testing/SpoolerRoad.h"
 #include "platform/modules/modules.h"
@@ -169,6 +170,55 @@ TEST_F(PreferencesPrintTest, SettingsClickedInThePreferencesReachTheDevice) {
   long dark = 0;
   for (const std::uint32_t pixel : received.pixels) dark += IsDark(pixel);
   EXPECT_EQ(dark, static_cast<long>(block.right - block.left) * (block.bottom - block.top));
+}
+
+// An application's own devmode with settings out of range starts a job on
+// the printer: the interface library's job start merges it into the
+// printer's and checks what came whole, and the device receives a sound
+// portrait page.
+TEST_F(PreferencesPrintTest, AnApplicationsDevmodeOutOfRangeStartsASoundJob) {
+  DriverDevmode record = DefaultDevmode(kDriverName);
+  record.pub.dmCopies = -5;
+  record.tz.dmCopies = 70000;
+  record.pub.dmOrientation = 9;
+  record.tz.dmOrientation = 9;
+  record.pub.dmPaperSize = DMPAPER_CUSTOM;
+  record.tz.dmPaperSize = DMPAPER_CUSTOM;
+  record.pub.dmPaperWidth = record.pub.dmPaperLength = 0;
+  record.tz.dmCustomPaperWidth = record.tz.dmCustomPaperLength = 0;
+  record.geometry = PageGeometry{};
+  HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(&record));
+  ASSERT_NE(dc, nullptr) << GetLastError();
+  const int width = GetDeviceCaps(dc, HORZRES);
+  const int height = GetDeviceCaps(dc, VERTRES);
+  const int resolution = GetDeviceCaps(dc, LOGPIXELSX);
+  // The custom size without area took the printer's paper's size: a
+  // portrait page within the driver's extents.
+  EXPECT_GT(width, 0);
+  EXPECT_LT(width, height);
+  EXPECT_LE(MulDiv(width, 254, resolution), kMaxPaperWidth);
+  EXPECT_LE(MulDiv(height, 254, resolution), kMaxPaperLength);
+  DOCINFOA doc{sizeof(DOCINFOA), "Out of range", nullptr, nullptr, 0};
+  ASSERT_GT(StartDocA(dc, &doc), 0) << GetLastError();
+  ASSERT_GT(StartPage(dc), 0);
+  const RECT block{width / 10, height / 10, width / 5, height / 8};
+  PatBlt(dc, block.left, block.top, block.right - block.left, block.bottom - block.top, BLACKNESS);
+  ASSERT_GT(EndPage(dc), 0) << GetLastError();
+  ASSERT_GT(EndDoc(dc), 0) << GetLastError();
+  DeleteDC(dc);
+  const DWORD job = NewestJob(kPrinter);
+  DWORD status = 0;
+  ASSERT_TRUE(platform::spooler::waitForJobEnd(job, kBound, status));
+  EXPECT_NE(status & JOB_STATUS_PRINTED, 0u) << std::hex << status << " " << platform::spooler::jobError(job);
+  const Stream stream = ParseStream(device->printData());
+  ASSERT_TRUE(stream.complete);
+  ASSERT_EQ(stream.pages.size(), 1u);
+  const StreamPage& page = stream.pages[0];
+  EXPECT_EQ(page.resolution, static_cast<DWORD>(resolution));
+  // Portrait: the block's rows, each from its left edge.
+  ASSERT_EQ(page.lines.size(), static_cast<std::size_t>(block.bottom - block.top));
+  EXPECT_EQ(page.lines.begin()->first, static_cast<DWORD>(block.top));
+  EXPECT_EQ(page.lines.begin()->second.first, static_cast<DWORD>(block.left));
 }
 
 }  // namespace
