@@ -55,36 +55,40 @@ std::string ownLibraryFile() {
   return info.dli_fname;
 }
 
+enum class WindowSystem { Has, HasNot, Unknown };
+
 // Whether the program running as `processId` has the window system: its
 // image or a library of the program folder that it needs, at any depth,
 // needs this library. Libraries from outside the folder are the host's.
-bool hasWindowSystem(DWORD processId) {
+// Unknown when the image cannot be opened: the process is ending (its
+// image goes before its handle is signalled) or gone.
+WindowSystem windowSystemOf(DWORD processId) {
   const std::string own = ownLibraryFile();
   const auto slash = own.rfind('/');
-  if (slash == std::string::npos) return false;
+  if (slash == std::string::npos) return WindowSystem::HasNot;
   const std::string folder = own.substr(0, slash + 1);
   const std::string ownName = own.substr(slash + 1);
   std::vector<std::string> pending;
   {
     const std::string image = "/proc/" + std::to_string(processId) + "/exe";
     const int fd = ::open(image.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return WindowSystem::Unknown;
     const bool read = neededLibraries(fd, pending);
     ::close(fd);
-    if (!read) return false;
+    if (!read) return WindowSystem::HasNot;
   }
   std::set<std::string> seen;
   while (!pending.empty()) {
     const std::string name = pending.back();
     pending.pop_back();
-    if (name == ownName) return true;
+    if (name == ownName) return WindowSystem::Has;
     if (!seen.insert(name).second || !isPlainModuleName(name)) continue;
     const int fd = ::open((folder + name).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) continue;
     neededLibraries(fd, pending);
     ::close(fd);
   }
-  return false;
+  return WindowSystem::HasNot;
 }
 
 // The root in which this process last told it: a test that switches roots
@@ -107,7 +111,9 @@ void noteInputIdle() {
 DWORD WaitForInputIdle(HANDLE process, DWORD milliseconds) {
   const DWORD processId = GetProcessId(process);
   if (!processId) return WAIT_FAILED;
-  if (!platform::user::hasWindowSystem(processId)) {
+  // A process whose image is gone is waited for as one of the window
+  // system: its idle event, if it was ever idle, or its end answers.
+  if (platform::user::windowSystemOf(processId) == platform::user::WindowSystem::HasNot) {
     SetLastError(ERROR_NOT_GUI_PROCESS);
     return WAIT_FAILED;
   }
