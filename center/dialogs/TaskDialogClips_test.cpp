@@ -23,7 +23,8 @@ using platform::user::testing::UiDriver;
 constexpr const char* kTaskCaption = "Scanner Tasks";
 
 // The frames the control shows, until it has shown each of `frames` in turn.
-bool showsInTurn(HWND animation, const std::vector<int>& frames, const std::function<bool(const std::function<bool()>&)>& wait) {
+bool showsInTurn(HWND animation, const std::vector<int>& frames,
+                 const std::function<bool(const std::function<bool()>&)>& wait) {
   for (int frame : frames) {
     const bool shown = wait([&] {
       platform::user::AnimationRecord record;
@@ -40,17 +41,20 @@ TEST(TaskDialogClipsTest, TheLampDialogsClipPlaysWhileTheLampWarms) {
   center::testing::setTwainDeviceAnswer(3);
   center::testing::resetTwainLampQuestions();
   void* callback = reinterpret_cast<void*>(&center::testing::twainLampCallback);
-  const int answer = shownWhileDriven<int>([&] { return library.show(2, 0, callback, nullptr); }, [&](UiDriver& ui) {
-    HWND dialog = ui.waitFor(Query::ofText(kTaskCaption));
-    ASSERT_NE(dialog, nullptr);
-    HWND animation = ui.child(dialog, 16011);
-    platform::user::AnimationRecord record;
-    ASSERT_TRUE(platform::user::animationOf(animation, record));
-    EXPECT_EQ(record.clip, "#16012");
-    ASSERT_GT(record.frames, 2);
-    EXPECT_TRUE(showsInTurn(animation, {record.frames - 1, 0, 1}, [&](const std::function<bool()>& c) { return ui.waitUntil(c); }));
-    ui.click(ui.child(dialog, 2));
-  });
+  const int answer =
+      shownWhileDriven<int>([&] { return library.show(2, 0, callback, nullptr); },
+                            [&](UiDriver& ui) {
+                              HWND dialog = ui.waitFor(Query::ofText(kTaskCaption));
+                              ASSERT_NE(dialog, nullptr);
+                              HWND animation = ui.child(dialog, 16011);
+                              platform::user::AnimationRecord record;
+                              ASSERT_TRUE(platform::user::animationOf(animation, record));
+                              EXPECT_EQ(record.clip, "#16012");
+                              ASSERT_GT(record.frames, 2);
+                              EXPECT_TRUE(showsInTurn(animation, {record.frames - 1, 0, 1},
+                                                      [&](const std::function<bool()>& c) { return ui.waitUntil(c); }));
+                              ui.click(ui.child(dialog, 2));
+                            });
   EXPECT_EQ(answer, 3);
 }
 
@@ -66,7 +70,8 @@ TEST(TaskDialogClipsTest, TheThreeDWindowsClipPlaysWhileItShows) {
   EXPECT_EQ(record.clip, "#19117");
   ASSERT_GT(record.frames, 2);
   // The window lives on this thread: its timer comes with this thread's messages.
-  EXPECT_TRUE(showsInTurn(animation, {record.frames - 1, 0, 1}, [](const std::function<bool()>& c) { return takeMessagesUntil(c); }));
+  EXPECT_TRUE(showsInTurn(animation, {record.frames - 1, 0, 1},
+                          [](const std::function<bool()>& c) { return takeMessagesUntil(c); }));
   EXPECT_EQ(library.show(22, 0, nullptr, nullptr), 1);
   EXPECT_FALSE(IsWindow(window));
 }

@@ -2,9 +2,9 @@
 // stream's header and format, and its frames in the movie list. Every
 // size is checked against what contains it before it is read.
 #include "platform/gdi/clips.h"
-
 #include "platform/gdi/codecs.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform {
@@ -12,7 +12,9 @@ namespace {
 
 using gdi::codecs::fail;
 
-std::uint32_t le32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24); }
+std::uint32_t le32(const BYTE* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
 bool is(const BYTE* p, const char* fourcc) { return std::memcmp(p, fourcc, 4) == 0; }
 
 // The chunks inside [begin, end): each its four-character code and body.
@@ -39,7 +41,9 @@ DWORD forEachChunk(const BYTE* begin, const BYTE* end, std::string* message, Vis
   return ERROR_SUCCESS;
 }
 
-bool isList(const Chunk& chunk, const char* kind) { return is(chunk.id, "LIST") && chunk.size >= 4 && is(chunk.body, kind); }
+bool isList(const Chunk& chunk, const char* kind) {
+  return is(chunk.id, "LIST") && chunk.size >= 4 && is(chunk.body, kind);
+}
 
 struct Stream {
   bool video = false;
@@ -132,8 +136,8 @@ DWORD decodeAviClip(const void* data, std::size_t size, AviClip* clip, std::stri
   if (!video.format || video.formatSize < sizeof(BITMAPINFOHEADER)) return fail(message, "clip format cut short");
   if (!haveMovie || frameChunks.empty()) return fail(message, "clip without frames");
   if (headers.totalFrames > frameChunks.size() || video.length > frameChunks.size())
-    return fail(message, "clip claims " + std::to_string(std::max(headers.totalFrames, video.length)) + " frames and has " +
-                             std::to_string(frameChunks.size()));
+    return fail(message, "clip claims " + std::to_string(std::max(headers.totalFrames, video.length)) +
+                             " frames and has " + std::to_string(frameChunks.size()));
 
   std::uint64_t microseconds = headers.microseconds;
   if (!microseconds && video.rate) microseconds = std::uint64_t{video.scale} * 1000000u / video.rate;
@@ -144,7 +148,8 @@ DWORD decodeAviClip(const void* data, std::size_t size, AviClip* clip, std::stri
   if (format.biSize < sizeof format || format.biSize > video.formatSize) return fail(message, "bad clip format size");
   const bool runLength = format.biCompression == BI_RLE8;
   if (format.biCompression != BI_RGB && !runLength)
-    return fail(message, "clip compression " + std::to_string(format.biCompression) + " is not played", ERROR_NOT_SUPPORTED);
+    return fail(message, "clip compression " + std::to_string(format.biCompression) + " is not played",
+                ERROR_NOT_SUPPORTED);
   if (runLength && (format.biBitCount != 8 || format.biHeight < 0)) return fail(message, "bad run-length clip format");
 
   // Each frame goes through the BMP reader as a file of the stream's format

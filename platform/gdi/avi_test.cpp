@@ -1,7 +1,6 @@
 // The animation clips' reader: frames and frame time of good clips, and a
 // clear refusal of damaged ones.
 #include "platform/gdi/clips.h"
-
 #include "platform/gdi/testing/AviFile.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +15,8 @@ using platform::gdi::testing::chunkAt;
 using platform::gdi::testing::putDword;
 
 BYTE pixelAt(const platform::DibImage& frame, int x, int yFromTop) {
-  return frame.bits[static_cast<std::size_t>(frame.height() - 1 - yFromTop) * frame.rowBytes() + static_cast<std::size_t>(x)];
+  return frame
+      .bits[static_cast<std::size_t>(frame.height() - 1 - yFromTop) * frame.rowBytes() + static_cast<std::size_t>(x)];
 }
 
 TEST(AviClipTest, UncompressedFramesKeepTheirPixelsColoursAndFrameTime) {
@@ -54,9 +54,9 @@ TEST(AviClipTest, RunLengthFramesDrawOverTheFrameBeforeAndAnEmptyChunkRepeatsIt)
   spec.height = 1;
   spec.compression = BI_RLE8;
   spec.rawFrames = {
-      {4, 1, 0, 1},          // four pixels of colour 1, end
+      {4, 1, 0, 1},              // four pixels of colour 1, end
       {0, 2, 2, 0, 1, 3, 0, 1},  // skip two, one pixel of colour 3, end
-      {},                    // the same again
+      {},                        // the same again
   };
   const auto bytes = aviFile(spec);
   AviClip clip;
@@ -65,7 +65,8 @@ TEST(AviClipTest, RunLengthFramesDrawOverTheFrameBeforeAndAnEmptyChunkRepeatsIt)
   ASSERT_EQ(clip.frames.size(), 3u);
   const std::vector<std::vector<BYTE>> expected = {{1, 1, 1, 1}, {1, 1, 3, 1}, {1, 1, 3, 1}};
   for (std::size_t frame = 0; frame < 3; ++frame)
-    for (int x = 0; x < 4; ++x) EXPECT_EQ(pixelAt(clip.frames[frame], x, 0), expected[frame][static_cast<std::size_t>(x)]);
+    for (int x = 0; x < 4; ++x)
+      EXPECT_EQ(pixelAt(clip.frames[frame], x, 0), expected[frame][static_cast<std::size_t>(x)]);
 }
 
 TEST(AviClipTest, DamagedOrUnplayableClipsAreRefusedWithTheirReason) {
@@ -79,25 +80,38 @@ TEST(AviClipTest, DamagedOrUnplayableClipsAreRefusedWithTheirReason) {
       {"empty", nullptr, [](std::vector<BYTE>& f) { f.clear(); }, ERROR_INVALID_DATA},
       {"cut short", nullptr, [](std::vector<BYTE>& f) { f.resize(f.size() - 7); }, ERROR_INVALID_DATA},
       {"cut inside the headers", nullptr, [](std::vector<BYTE>& f) { f.resize(60); }, ERROR_INVALID_DATA},
-      {"a frame past the file", nullptr,
-       [](std::vector<BYTE>& f) { putDword(f, chunkAt(f, "00db") + 4, 0x7FFFFFF0); }, ERROR_INVALID_DATA},
-      {"a header past its list", nullptr,
-       [](std::vector<BYTE>& f) { putDword(f, chunkAt(f, "avih") + 4, 0xFFFFFFFF); }, ERROR_INVALID_DATA},
+      {"a frame past the file", nullptr, [](std::vector<BYTE>& f) { putDword(f, chunkAt(f, "00db") + 4, 0x7FFFFFF0); },
+       ERROR_INVALID_DATA},
+      {"a header past its list", nullptr, [](std::vector<BYTE>& f) { putDword(f, chunkAt(f, "avih") + 4, 0xFFFFFFFF); },
+       ERROR_INVALID_DATA},
       {"main header claims more frames", nullptr,
        [](std::vector<BYTE>& f) { putDword(f, chunkAt(f, "avih") + 8 + 16, 4); }, ERROR_INVALID_DATA},
       {"stream claims more frames", nullptr,
        [](std::vector<BYTE>& f) { putDword(f, chunkAt(f, "strh") + 8 + 32, 1000); }, ERROR_INVALID_DATA},
-      {"no frame rate", [](AviSpec& s) { s.microseconds = 0; s.rate = 0; }, nullptr, ERROR_INVALID_DATA},
+      {"no frame rate",
+       [](AviSpec& s) {
+         s.microseconds = 0;
+         s.rate = 0;
+       },
+       nullptr, ERROR_INVALID_DATA},
       {"no frames", [](AviSpec& s) { s.frames = 0; }, nullptr, ERROR_INVALID_DATA},
-      {"a frame shorter than its size", [](AviSpec& s) { s.rawFrames = {{1, 2}, {1, 2}, {1, 2}}; }, nullptr,
-       ERROR_INVALID_DATA},
-      {"a run-length frame without its end", [](AviSpec& s) {
+      {"a frame shorter than its size",
+       [](AviSpec& s) {
+         s.rawFrames = {{1, 2}, {1, 2}, {1, 2}};
+       },
+       nullptr, ERROR_INVALID_DATA},
+      {"a run-length frame without its end",
+       [](AviSpec& s) {
          s.compression = BI_RLE8;
          s.rawFrames = {{4, 1}, {4, 1}, {4, 1}};
-       }, nullptr, ERROR_INVALID_DATA},
-      {"format header cut", nullptr,
-       [](std::vector<BYTE>& f) { putDword(f, chunkAt(f, "strf") + 8, 400); }, ERROR_INVALID_DATA},
-      {"frames larger than allowed", [](AviSpec& s) { s.rawFrames = {{}, {}, {}}; },
+       },
+       nullptr, ERROR_INVALID_DATA},
+      {"format header cut", nullptr, [](std::vector<BYTE>& f) { putDword(f, chunkAt(f, "strf") + 8, 400); },
+       ERROR_INVALID_DATA},
+      {"frames larger than allowed",
+       [](AviSpec& s) {
+         s.rawFrames = {{}, {}, {}};
+       },
        [](std::vector<BYTE>& f) {
          putDword(f, chunkAt(f, "strf") + 8 + 4, 60000);
          putDword(f, chunkAt(f, "strf") + 8 + 8, 60000);

@@ -49,7 +49,8 @@ def avi_bytes(frames, milliseconds):
     movie = b"".join(
         chunk(b"00db", b"".join(bytes(index[p] for p in row) + bytes(stride - width) for row in reversed(f.pixels)))
         for f in frames)
-    headers = riff_list(b"hdrl", chunk(b"avih", main), riff_list(b"strl", chunk(b"strh", stream), chunk(b"strf", info + table)))
+    video = riff_list(b"strl", chunk(b"strh", stream), chunk(b"strf", info + table))
+    headers = riff_list(b"hdrl", chunk(b"avih", main), video)
     body = b"AVI " + headers + riff_list(b"movi", movie)
     return b"RIFF" + struct.pack("<I", len(body)) + body
 

@@ -63,8 +63,17 @@ inline std::vector<BYTE> aviFile(const AviSpec& spec) {
                       DWORD{spec.sound ? 2u : 1u}, DWORD{0}, static_cast<DWORD>(spec.width),
                       static_cast<DWORD>(spec.height), DWORD{0}, DWORD{0}, DWORD{0}, DWORD{0}})
     appendValue(avih, value);
-  BITMAPINFOHEADER info{40, spec.width, spec.height, 1, 8, spec.compression, stride * static_cast<DWORD>(spec.height),
-                        0, 0, static_cast<DWORD>(spec.colors.size()), 0};
+  BITMAPINFOHEADER info{40,
+                        spec.width,
+                        spec.height,
+                        1,
+                        8,
+                        spec.compression,
+                        stride * static_cast<DWORD>(spec.height),
+                        0,
+                        0,
+                        static_cast<DWORD>(spec.colors.size()),
+                        0};
   std::vector<BYTE> strf;
   appendValue(strf, info);
   for (const RGBQUAD& colour : spec.colors) appendValue(strf, colour);

@@ -1,7 +1,7 @@
 // Animation controls: a clip read whole at ACM_OPENA (platform/gdi/clips.h),
 // its frames stepped by a window timer at the clip's frame rate.
-#include "platform/gdi/clips.h"
 #include "platform/files/files.h"
+#include "platform/gdi/clips.h"
 #include "platform/user/Classes.h"
 #include "platform/user/controls/Control.h"
 
@@ -70,7 +70,8 @@ BOOL open(HWND window, AnimateState& state, HINSTANCE instance, LPCSTR name) {
   if (!instance) instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE));
   state.clip = readClip(instance, name);
   if (!state.clip) return FALSE;
-  state.record.clip = IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name)) : std::string(name);
+  state.record.clip =
+      IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name)) : std::string(name);
   state.record.frames = static_cast<int>(state.clip->frames.size());
   const DibImage& first = state.clip->frames.front();
   if (!(styleOf(window) & ACS_CENTER)) {
@@ -78,10 +79,12 @@ BOOL open(HWND window, AnimateState& state, HINSTANCE instance, LPCSTR name) {
     GetWindowRect(window, &outer);
     GetClientRect(window, &client);
     SetWindowPos(window, nullptr, 0, 0, first.width() + (outer.right - outer.left) - client.right,
-                 first.height() + (outer.bottom - outer.top) - client.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                 first.height() + (outer.bottom - outer.top) - client.bottom,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   show(window, state, 0);
-  if (styleOf(window) & ACS_AUTOPLAY) SendMessageA(window, ACM_PLAY, static_cast<WPARAM>(-1), MAKELPARAM(0, kLastFrame));
+  if (styleOf(window) & ACS_AUTOPLAY)
+    SendMessageA(window, ACM_PLAY, static_cast<WPARAM>(-1), MAKELPARAM(0, kLastFrame));
   return TRUE;
 }
 
@@ -145,8 +148,7 @@ void paint(HWND window, const AnimateState& state, HDC dc) {
   const int width = frame.width(), height = static_cast<int>(frame.height());
   if (styleOf(window) & ACS_TRANSPARENT)
     TransparentBlt(dc, x, y, width, height, memory, 0, 0, width, height, firstPixel(frame));
-  else
-    BitBlt(dc, x, y, width, height, memory, 0, 0, SRCCOPY);
+  else BitBlt(dc, x, y, width, height, memory, 0, 0, SRCCOPY);
   SelectObject(memory, previous);
   DeleteDC(memory);
   DeleteObject(bitmap);

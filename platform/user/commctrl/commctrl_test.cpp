@@ -1066,7 +1066,8 @@ TEST_F(AnimationControlTest, ClipsOpenFromResourcesByNumberOrNameAndFromFilesAnd
   std::string host;
   ASSERT_EQ(platform::toHostPath("C:\\clip.avi", host), ERROR_SUCCESS);
   const auto file = testClip(3);
-  std::ofstream(host, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  std::ofstream(host, std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
   ASSERT_EQ(platform::toHostPath("C:\\cut.avi", host), ERROR_SUCCESS);
   std::ofstream(host, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), 100);
   const struct {
