@@ -235,46 +235,21 @@ TEST_F(DriverPrintTest, APageDrawnByAnApplicationReachesTheDeviceLineByLine) {
 }
 
 // An application's own devmode of this driver, its settings out of range
-// (copies 0 and 70000, an unknown orientation, a custom size of 0 x 0 and no
+// (copies -5 and 70000, an unknown orientation, a custom size of 0 x 0 and no
 // page geometry), still prints a sound job: the country's paper in
 // portrait, every line where the page drew it.
 TEST_F(DriverPrintTest, AnApplicationsDevmodeOutOfRangeStillPrintsASoundJob) {
-  DriverDevmode record = SmallPageDevmode(kDriverName);
-  record.pub.dmCopies = 0;
-  record.tz.dmCopies = 70000;
-  record.pub.dmOrientation = 9;
-  record.tz.dmOrientation = 9;
-  record.pub.dmPaperSize = DMPAPER_CUSTOM;
-  record.tz.dmPaperSize = DMPAPER_CUSTOM;
-  record.pub.dmPaperWidth = record.pub.dmPaperLength = 0;
-  record.tz.dmCustomPaperWidth = record.tz.dmCustomPaperLength = 0;
-  record.dmCustomPaperFlags = PAPER_CUSTOM;
-  record.geometry = PageGeometry{};
+  const DriverDevmode record = OutOfRangeDevmode(SmallPageDevmode(kDriverName));
 
   DriverDevmode expected = SmallPageDevmode(kDriverName);
   expected.pub.dmPaperSize = IsLetterCountry() ? DMPAPER_LETTER : DMPAPER_A4;
   ComputePageGeometry(expected.geometry, PaperRowOf(expected.pub.dmPaperSize), expected, DMORIENT_PORTRAIT, 0);
 
-  HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(&record));
-  ASSERT_NE(dc, nullptr) << GetLastError();
-  const int width = GetDeviceCaps(dc, HORZRES);
-  const int height = GetDeviceCaps(dc, VERTRES);
-  EXPECT_EQ(width, expected.geometry.cxPrintable);
-  EXPECT_EQ(height, expected.geometry.cyPrintable);
-  DOCINFOA doc{sizeof(DOCINFOA), "Out of range", nullptr, nullptr, 0};
-  ASSERT_GT(StartDocA(dc, &doc), 0) << GetLastError();
-  ASSERT_GT(StartPage(dc), 0);
-  // A black block a tenth of the page in from the top left corner.
-  const RECT block{width / 10, height / 10, width / 5, height / 5};
-  PatBlt(dc, block.left, block.top, block.right - block.left, block.bottom - block.top, BLACKNESS);
-  ASSERT_GT(EndPage(dc), 0) << GetLastError();
-  ASSERT_GT(EndDoc(dc), 0) << GetLastError();
-  DeleteDC(dc);
-
-  const DWORD job = NewestJob(kPrinter);
-  DWORD status = 0;
-  ASSERT_TRUE(platform::spooler::waitForJobEnd(job, kBound, status));
-  EXPECT_NE(status & JOB_STATUS_PRINTED, 0u) << std::hex << status << " " << platform::spooler::jobError(job);
+  const BlockPage printed = PrintBlockPage(kPrinter, record, kBound);
+  ASSERT_TRUE(printed.printed) << std::hex << printed.status << " " << platform::spooler::jobError(printed.job);
+  EXPECT_EQ(printed.width, expected.geometry.cxPrintable);
+  EXPECT_EQ(printed.height, expected.geometry.cyPrintable);
+  const RECT& block = printed.block;
   const Stream stream = ParseStream(device->printData());
   ASSERT_TRUE(stream.complete);
   ASSERT_EQ(stream.pages.size(), 1u);

@@ -135,25 +135,13 @@ TEST_F(PreferencesPrintTest, SettingsClickedInThePreferencesReachTheDevice) {
   EXPECT_EQ(chosen.tz.dmNupPages, 4);
   EXPECT_EQ(chosen.dmResolution, 300);
 
-  HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(&chosen));
-  ASSERT_NE(dc, nullptr) << GetLastError();
-  const int width = GetDeviceCaps(dc, HORZRES);
-  const int height = GetDeviceCaps(dc, VERTRES);
-  EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 300);
+  const BlockPage printed = PrintBlockPage(kPrinter, chosen, kBound);
+  ASSERT_TRUE(printed.printed) << std::hex << printed.status << " " << platform::spooler::jobError(printed.job);
+  const int width = printed.width;
+  const int height = printed.height;
+  const RECT& block = printed.block;
+  EXPECT_EQ(printed.resolution, 300);
   EXPECT_GT(width, height);
-  DOCINFOA doc{sizeof(DOCINFOA), "Chosen settings", nullptr, nullptr, 0};
-  ASSERT_GT(StartDocA(dc, &doc), 0) << GetLastError();
-  ASSERT_GT(StartPage(dc), 0);
-  // A black block near the top left corner of the landscape page.
-  const RECT block{width / 10, height / 10, width / 4, height / 5};
-  PatBlt(dc, block.left, block.top, block.right - block.left, block.bottom - block.top, BLACKNESS);
-  ASSERT_GT(EndPage(dc), 0) << GetLastError();
-  ASSERT_GT(EndDoc(dc), 0) << GetLastError();
-  DeleteDC(dc);
-  const DWORD job = NewestJob(kPrinter);
-  DWORD status = 0;
-  ASSERT_TRUE(platform::spooler::waitForJobEnd(job, kBound, status));
-  EXPECT_NE(status & JOB_STATUS_PRINTED, 0u) << std::hex << status << " " << platform::spooler::jobError(job);
 
   const Stream stream = ParseStream(device->printData());
   ASSERT_TRUE(stream.complete) << device->printData().size() << " bytes";
@@ -177,39 +165,19 @@ TEST_F(PreferencesPrintTest, SettingsClickedInThePreferencesReachTheDevice) {
 // printer's and checks what came whole, and the device receives a sound
 // portrait page.
 TEST_F(PreferencesPrintTest, AnApplicationsDevmodeOutOfRangeStartsASoundJob) {
-  DriverDevmode record = DefaultDevmode(kDriverName);
-  record.pub.dmCopies = -5;
-  record.tz.dmCopies = 70000;
-  record.pub.dmOrientation = 9;
-  record.tz.dmOrientation = 9;
-  record.pub.dmPaperSize = DMPAPER_CUSTOM;
-  record.tz.dmPaperSize = DMPAPER_CUSTOM;
-  record.pub.dmPaperWidth = record.pub.dmPaperLength = 0;
-  record.tz.dmCustomPaperWidth = record.tz.dmCustomPaperLength = 0;
-  record.geometry = PageGeometry{};
-  HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(&record));
-  ASSERT_NE(dc, nullptr) << GetLastError();
-  const int width = GetDeviceCaps(dc, HORZRES);
-  const int height = GetDeviceCaps(dc, VERTRES);
-  const int resolution = GetDeviceCaps(dc, LOGPIXELSX);
+  const DriverDevmode record = OutOfRangeDevmode(DefaultDevmode(kDriverName));
+  const BlockPage printed = PrintBlockPage(kPrinter, record, kBound);
+  ASSERT_TRUE(printed.printed) << std::hex << printed.status << " " << platform::spooler::jobError(printed.job);
+  const int width = printed.width;
+  const int height = printed.height;
+  const int resolution = printed.resolution;
+  const RECT& block = printed.block;
   // The custom size without area took the printer's paper's size: a
   // portrait page within the driver's extents.
   EXPECT_GT(width, 0);
   EXPECT_LT(width, height);
   EXPECT_LE(MulDiv(width, 254, resolution), kMaxPaperWidth);
   EXPECT_LE(MulDiv(height, 254, resolution), kMaxPaperLength);
-  DOCINFOA doc{sizeof(DOCINFOA), "Out of range", nullptr, nullptr, 0};
-  ASSERT_GT(StartDocA(dc, &doc), 0) << GetLastError();
-  ASSERT_GT(StartPage(dc), 0);
-  const RECT block{width / 10, height / 10, width / 5, height / 8};
-  PatBlt(dc, block.left, block.top, block.right - block.left, block.bottom - block.top, BLACKNESS);
-  ASSERT_GT(EndPage(dc), 0) << GetLastError();
-  ASSERT_GT(EndDoc(dc), 0) << GetLastError();
-  DeleteDC(dc);
-  const DWORD job = NewestJob(kPrinter);
-  DWORD status = 0;
-  ASSERT_TRUE(platform::spooler::waitForJobEnd(job, kBound, status));
-  EXPECT_NE(status & JOB_STATUS_PRINTED, 0u) << std::hex << status << " " << platform::spooler::jobError(job);
   const Stream stream = ParseStream(device->printData());
   ASSERT_TRUE(stream.complete);
   ASSERT_EQ(stream.pages.size(), 1u);

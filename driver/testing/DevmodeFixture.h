@@ -59,4 +59,21 @@ inline DriverDevmode SmallPageDevmode(const char* driverName = "PNQT Test Driver
   return record;
 }
 
+// The record with what an application might send that no job can take:
+// copies -5 in public and 70000 in private, an unknown orientation in both,
+// a custom size of 0 x 0 and no page geometry.
+inline DriverDevmode OutOfRangeDevmode(DriverDevmode record) {
+  record.pub.dmCopies = -5;
+  record.tz.dmCopies = 70000;
+  record.pub.dmOrientation = 9;
+  record.tz.dmOrientation = 9;
+  record.pub.dmPaperSize = DMPAPER_CUSTOM;
+  record.tz.dmPaperSize = DMPAPER_CUSTOM;
+  record.pub.dmPaperWidth = record.pub.dmPaperLength = 0;
+  record.tz.dmCustomPaperWidth = record.tz.dmCustomPaperLength = 0;
+  record.dmCustomPaperFlags = PAPER_CUSTOM;
+  record.geometry = PageGeometry{};
+  return record;
+}
+
 }  // namespace driver::testing

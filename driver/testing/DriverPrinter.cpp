@@ -72,6 +72,27 @@ std::vector<BYTE> TestMonitorOutput(const std::string& port) {
   return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+BlockPage PrintBlockPage(const std::string& printer, const DriverDevmode& devmode, DWORD bound) {
+  BlockPage page;
+  HDC dc = CreateDCA("WINSPOOL", printer.c_str(), nullptr, reinterpret_cast<const DEVMODEA*>(&devmode));
+  if (!dc) return page;
+  page.width = GetDeviceCaps(dc, HORZRES);
+  page.height = GetDeviceCaps(dc, VERTRES);
+  page.resolution = GetDeviceCaps(dc, LOGPIXELSX);
+  page.block = RECT{page.width / 10, page.height / 10, page.width / 5, page.height / 5};
+  const RECT& block = page.block;
+  DOCINFOA doc{sizeof(DOCINFOA), "Block page", nullptr, nullptr, 0};
+  const bool drawn = StartDocA(dc, &doc) > 0 && StartPage(dc) > 0 &&
+                     PatBlt(dc, block.left, block.top, block.right - block.left, block.bottom - block.top, BLACKNESS) &&
+                     EndPage(dc) > 0 && EndDoc(dc) > 0;
+  DeleteDC(dc);
+  if (!drawn) return page;
+  page.job = NewestJob(printer);
+  page.printed = page.job && platform::spooler::waitForJobEnd(page.job, bound, page.status) &&
+                 (page.status & JOB_STATUS_PRINTED);
+  return page;
+}
+
 DWORD NewestJob(const std::string& printer) {
   HANDLE handle = nullptr;
   if (!OpenPrinterA(const_cast<LPSTR>(printer.c_str()), &handle, nullptr)) return 0;
