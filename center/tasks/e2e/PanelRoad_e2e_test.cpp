@@ -8,6 +8,7 @@
 // record forged in its number, size or resolution runs no task.
 #include "center/testing/FilePictures.h"
 #include "center/testing/TaskFiles.h"
+#include "center/util/AppInfo.h"
 #include "export/Common/QmxSettings.h"
 #include "platform/files/files.h"
 #include "platform/kernel/kernel.h"
@@ -19,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,7 +37,11 @@ using scan::testing::ScanRig;
 // A button report of the panel: scan (class 0, code 1) to its third entry,
 // the file.
 const std::vector<unsigned char> kScanToFile = {0x01, 0x00, 0x23, 0x00, 0x00, 0x00, 0x01, 0x02};
+// The same to its fifth entry: after the four fixed ones, the first of the
+// saved application list.
+const std::vector<unsigned char> kScanToFirstApplication = {0x01, 0x00, 0x23, 0x00, 0x00, 0x00, 0x01, 0x04};
 constexpr const char* kPrinter = "Sablequist R7430 Series";
+constexpr const char* kEditor = "C:\\Program Files\\Photo Editor\\NuvelPE.exe";
 constexpr DWORD kBound = 120000;
 
 // A program of the root run to its end (bounded); its exit code, or
@@ -123,6 +130,47 @@ class PanelRoad : public ::testing::Test {
   Process monitor;
 };
 
+// The saved application list as the center keeps it, and a user of an
+// English locale (the center's language).
+void saveApplications(const std::vector<std::string>& programs) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, monitor_testing::centerKey().c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                            nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  for (std::size_t i = 0; i < programs.size(); ++i) {
+    tagVIEWAPPINFO record{};
+    std::strncpy(record.szShortName, "Editor", sizeof record.szShortName - 1);
+    std::strncpy(record.szAppPath, programs[i].c_str(), sizeof record.szAppPath - 1);
+    std::strncpy(record.szFileTypes, "JPG,BMP", sizeof record.szFileTypes - 1);
+    RegSetValueExA(key, ("AppInfo" + std::to_string(i)).c_str(), 0, REG_BINARY, reinterpret_cast<const BYTE*>(&record),
+                   sizeof record);
+  }
+  const DWORD size = static_cast<DWORD>(programs.size());
+  RegSetValueExA(key, "AppListSize", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&size), sizeof size);
+  RegCloseKey(key);
+  HKEY international = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                            &international, nullptr),
+            ERROR_SUCCESS);
+  const char english[] = "00000409";
+  RegSetValueExA(international, "Locale", 0, REG_SZ, reinterpret_cast<const BYTE*>(english), sizeof english);
+  RegCloseKey(international);
+}
+
+// Each run of the application double: its words, the last the size of the
+// file it was handed.
+std::vector<std::vector<std::string>> applicationRuns() {
+  std::vector<std::vector<std::string>> runs;
+  std::ifstream log(platform::rootPath() + "/application-runs.log");
+  for (std::string line; std::getline(log, line);) {
+    std::vector<std::string> words;
+    std::stringstream split(line);
+    for (std::string word; std::getline(split, word, '\t');) words.push_back(word);
+    runs.push_back(words);
+  }
+  return runs;
+}
+
 class PanelRoadTest : public PanelRoad {
  protected:
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(prepare(rig, kPrinter, "Sablequist R7430")); }
@@ -163,6 +211,55 @@ TEST_F(PanelRoadTest, ScanOnThePanelSavesAFileOfTheGlassWhereThePersonNamedIt) {
       written, scan::testing::glassView(*sim::Glass::defaultPage(), 0, 0, width, height, 300, 300, SC_COLOR_RGB));
   EXPECT_LT(difference.mean, 6.0);
   EXPECT_LT(difference.farShare, 0.03);
+}
+
+// No dialog on this road: the scan goes to the application the panel chose
+// from the saved list (found as the center's language and the panel's
+// single-byte names say).
+TEST_F(PanelRoadTest, ScanOnThePanelToAnApplicationStartsItWithAFileOfTheGlass) {
+  ASSERT_TRUE(platform::registerProgram("nuvelpe.exe", platform::programFolder() + "/scan_director_application_double"));
+  HANDLE runs = CreateSemaphoreA(nullptr, 0, 100, "ScanApplicationRuns");
+  ASSERT_NE(runs, nullptr);
+  ASSERT_NO_FATAL_FAILURE(saveApplications({kEditor}));
+  ASSERT_NO_FATAL_FAILURE(startMonitor());
+  rig.usbDevice()->queueHidReport(kScanToFirstApplication);
+  ASSERT_EQ(WaitForSingleObject(runs, kBound), WAIT_OBJECT_0) << monitor_testing::scanLogText();
+  CloseHandle(runs);
+  const auto started = applicationRuns();
+  ASSERT_EQ(started.size(), 1u);
+  const std::vector<std::string>& words = started[0];
+  // The program, its switch, the file (and its size as the program found it).
+  ASSERT_EQ(words.size(), 4u);
+  EXPECT_EQ(words[0], kEditor);
+  EXPECT_EQ(words[1], "-s");
+  Picture picture;
+  ASSERT_EQ(center::testing::readPicture(words[2], picture), "");
+  EXPECT_EQ(picture.width, 2149);
+  EXPECT_EQ(picture.height, 3035);
+  const scan::testing::Difference difference = scan::testing::compare(
+      picture, scan::testing::glassView(*sim::Glass::defaultPage(), 0, 0, 2149.0f / 300.0f, 3035.0f / 300.0f, 300,
+                                        300, SC_COLOR_RGB));
+  EXPECT_LT(difference.mean, 6.0);
+  EXPECT_LT(difference.farShare, 0.03);
+}
+
+// The panel's index names an application only through the saved list: one
+// beyond it scans nothing and starts nothing.
+TEST_F(PanelRoadTest, AnIndexBeyondTheSavedListStartsNothing) {
+  ASSERT_TRUE(platform::registerProgram("nuvelpe.exe", platform::programFolder() + "/scan_director_application_double"));
+  ASSERT_NO_FATAL_FAILURE(saveApplications({kEditor}));
+  DEVMON_REQUEST_DATA record{};
+  std::strcpy(record.FriendlyName, kPrinter);
+  record.DPI = {300, 300};
+  record.Area = {0, 0, 2149, 3035};
+  record.ColorMode = 2;
+  record.Content = 2;
+  record.AppIndex = 5;
+  ASSERT_NO_FATAL_FAILURE(storeRequest("ScanMsgData_12", &record, sizeof record));
+  EXPECT_EQ(runEntry("12"), 0u);
+  EXPECT_TRUE(monitor_testing::waitingRequests().empty());
+  EXPECT_TRUE(rig.device().flatbedScans().empty());
+  EXPECT_TRUE(applicationRuns().empty());
 }
 
 // A network device's panel: the device sends at once, so the scan goes into
