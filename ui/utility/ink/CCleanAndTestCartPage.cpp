@@ -3,7 +3,6 @@
 #include "ui/util/UtilityExports.h"
 #include "ui/utility/ink/CCleanAndTestCartWizardSheet.h"
 #include "ui/utility/ink/CleaningPlan.h"
-#include "ui/utility/window/CNotReadyDlg.h"
 #include "ui/utility/window/CXKUTabDlg.h"
 #include "ui/utility/window/UtilityLibrary.h"
 
@@ -71,17 +70,7 @@ void CCleanAndTestCartPage::InitInstructions(transbkstatic& step6068, transbksta
 
 BOOL CCleanAndTestCartPage::EnsurePrinterReady() {
   CXKUTabDlg* window = g_pXKUTabDlg;
-  if (!window) return FALSE;
-  // Without two-way communication on a local port the state cannot be read.
-  if (!window->m_bBidi && (window->m_PortInfo.iPortType == 1 || window->m_PortInfo.iPortType == 2)) return TRUE;
-  window->DoCallback(CBGetStatus, &window->m_InfoStruct, 0, 0);
-  if (window->m_InfoStruct.lpInk && window->m_InfoStruct.lpInk != &window->m_InkInfo)
-    window->m_InkInfo = *window->m_InfoStruct.lpInk;
-  m_pNotReadyDlg = new CNotReadyDlg();
-  const int ready = m_pNotReadyDlg->CheckPrinterReady();
-  delete m_pNotReadyDlg;
-  m_pNotReadyDlg = nullptr;
-  return ready != 0;
+  return window && window->EnsurePrinterReady();
 }
 
 void CCleanAndTestCartPage::ShowError(UINT message) {

@@ -10,8 +10,6 @@
 #include "ui/utility/wizards/CSkinnedWizardPage.h"
 #include "ui/utility/wizards/InkCarrier.h"
 
-class CNotReadyDlg;
-
 class CCleanAndTestCartPage : public CSkinnedWizardPage {
  public:
   DECLARE_DYNAMIC(CCleanAndTestCartPage)
@@ -21,7 +19,6 @@ class CCleanAndTestCartPage : public CSkinnedWizardPage {
   CTransStaticBmp m_Picture6023;
   CTransStaticBmp m_Picture6164;
   transbkstatic m_Heading;
-  CNotReadyDlg* m_pNotReadyDlg = nullptr;
   InkCarrier m_Carrier;
 
   // Ends the wizard: the host session closed, the sheet ended, the window

@@ -4,15 +4,12 @@
 #include "ui/utility/ink/CCleanAndTestCartWizardSheet.h"
 #include "ui/utility/ink/CPaperFeedHelpDlg.h"
 #include "ui/utility/ink/InkPageTasks.h"
-#include "ui/utility/window/CNotReadyDlg.h"
 #include "ui/utility/window/CUtilityWizardSheet.h"
 #include "ui/utility/window/CXKUTabDlg.h"
 #include "ui/utility/window/CXKUTabSheet.h"
 #include "ui/utility/window/NeighbourWindows.h"
 #include "ui/utility/window/TestPage.h"
 #include "ui/utility/window/UtilityLibrary.h"
-
-#include <new>
 
 namespace {
 
@@ -141,33 +138,20 @@ void CXKUInkCartridgePage::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStr
     if (button->GetDlgCtrlID() == nIDCtl) button->DrawItem(lpDrawItemStruct);
 }
 
-int CXKUInkCartridgePage::RunNotReadyCheck(bool session) {
-  // A dialog that could not be made checked nothing: the printer does not
-  // count as ready then.
-  m_pNotReadyDlg = new (std::nothrow) CNotReadyDlg();
-  if (!m_pNotReadyDlg) return 0;
-  m_pNotReadyDlg->m_bCartChange = m_bCartChangeRequest;
-  const int result = session ? m_pNotReadyDlg->ConfirmSession() : m_pNotReadyDlg->CheckPrinterReady();
-  delete m_pNotReadyDlg;
-  m_pNotReadyDlg = nullptr;
-  return result;
-}
-
 int CXKUInkCartridgePage::EnsurePrinterReady() {
   CXKUTabDlg* window = g_pXKUTabDlg;
   if (!window) return 0;
-  if (!window->m_bBidi && (window->m_PortInfo.iPortType == 1 || window->m_PortInfo.iPortType == 2)) return 1;
-  window->DoCallback(CBGetStatus, &window->m_InfoStruct, 0, 0);
-  if (RunNotReadyCheck(false) == 0) return 0;
+  if (!window->ReadPrinterState()) return 1;
+  if (window->RunNotReadyDialog(m_bCartChangeRequest) == 0) return 0;
   if (!Option("IDO_SPECIFY_CARTRIDGE_INFO", 0)) return 1;
-  return RunNotReadyCheck(true);
+  return window->RunNotReadyDialog(m_bCartChangeRequest, true);
 }
 
 int CXKUInkCartridgePage::CanRunMaintenance() {
   CXKUTabDlg* window = g_pXKUTabDlg;
   if (!window || IsNetworkPort(window->m_PortInfo.iPortType)) return 0;
   if (window->m_PortInfo.iPortType == kPortTypeUnreachable) {
-    RunNotReadyCheck(false);
+    window->RunNotReadyDialog(m_bCartChangeRequest);
     return 0;
   }
   return EnsurePrinterReady();
@@ -197,7 +181,7 @@ void CXKUInkCartridgePage::Clean() {
 void CXKUInkCartridgePage::PaperFeedRollers() {
   CXKUTabDlg* window = g_pXKUTabDlg;
   if (window->m_PortInfo.iPortType == kPortTypeUnreachable) {
-    RunNotReadyCheck(false);
+    window->RunNotReadyDialog(m_bCartChangeRequest);
     return;
   }
   CPaperFeedHelpDlg dialog(nullptr);

@@ -12,8 +12,6 @@
 #include "ui/util/CTransStaticBmp.h"
 #include "ui/utility/ink/CXKUSkinnedPage.h"
 
-class CNotReadyDlg;
-
 class CXKUInkCartridgePage : public CXKUSkinnedPage {
  public:
   DECLARE_DYNCREATE(CXKUInkCartridgePage)
@@ -45,7 +43,6 @@ class CXKUInkCartridgePage : public CXKUSkinnedPage {
   CGUIButton m_btnHelp;
   CGUIButton m_btnApply;
   CGUIButton m_btnDiscard;
-  CNotReadyDlg* m_pNotReadyDlg = nullptr;
   CGUIInkTank m_Tank2028;
   CGUIInkTank m_Tank2025;
   CGUIInkTank m_Tank2026;
@@ -70,7 +67,6 @@ class CXKUInkCartridgePage : public CXKUSkinnedPage {
   bool RollersShown() const;
   // The not-ready dialog's check, or its session check; 0 when the
   // dialog could not be made (nothing was checked).
-  int RunNotReadyCheck(bool session);
   void InstallCartridges();
   void Align();
   void Clean();

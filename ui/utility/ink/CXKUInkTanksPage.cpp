@@ -117,16 +117,7 @@ void CXKUInkTanksPage::OnLButtonUp(UINT nFlags, CPoint point) {
 
 int CXKUInkTanksPage::EnsurePrinterReady() {
   CXKUTabDlg* window = g_pXKUTabDlg;
-  if (!window) return 0;
-  if (!window->m_bBidi && (window->m_PortInfo.iPortType == 1 || window->m_PortInfo.iPortType == 2)) return 1;
-  window->DoCallback(CBGetStatus, &window->m_InfoStruct, 0, 0);
-  if (window->m_InfoStruct.iStatus != 2 && window->m_InfoStruct.iStatus != 4) return 1;
-  CString text;
-  CString caption;
-  text.LoadString(6248);
-  caption.LoadString(6042);
-  QzvMessageBox(GetSafeHwnd(), text, caption + " - " + window->m_sPrinterName, MB_OK);
-  return 0;
+  return window && window->EnsurePrinterNotBusy(GetSafeHwnd()) ? 1 : 0;
 }
 
 bool CXKUInkTanksPage::Gate() {

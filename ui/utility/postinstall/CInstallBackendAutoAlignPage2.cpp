@@ -77,7 +77,7 @@ BOOL CInstallBackendAutoAlignPage2::OnSetActive() {
 }
 
 void CInstallBackendAutoAlignPage2::OnNextButton() {
-  if (!theCXKUTabDlg || !AlignmentPrinterReady(*theCXKUTabDlg)) return;
+  if (!theCXKUTabDlg || !theCXKUTabDlg->EnsurePrinterReady()) return;
   CWizardSheet* sheet = GetSheet();
   if (!sheet) return;
   postinstall::AdvancePastAlignment(*sheet, [this] {
@@ -89,7 +89,7 @@ void CInstallBackendAutoAlignPage2::OnNextButton() {
 void CInstallBackendAutoAlignPage2::OnExitButton() { postinstall::ExitFromPage(GetSheet()); }
 
 void CInstallBackendAutoAlignPage2::OnBackButton() {
-  if (!theCXKUTabDlg || !AlignmentPrinterReady(*theCXKUTabDlg)) return;
+  if (!theCXKUTabDlg || !theCXKUTabDlg->EnsurePrinterReady()) return;
   if (CWizardSheet* sheet = GetSheet()) sheet->ShowPageNumber(0);
 }
 

@@ -136,7 +136,7 @@ void CInstallBackendPage1::OnExitButton() { postinstall::ExitFromPage(GetSheet()
 
 void CInstallBackendPage1::OnBackButton() {}
 
-BOOL CInstallBackendPage1::IsPrinterReady() { return theCXKUTabDlg && AlignmentPrinterReady(*theCXKUTabDlg); }
+BOOL CInstallBackendPage1::IsPrinterReady() { return theCXKUTabDlg && theCXKUTabDlg->EnsurePrinterReady(); }
 
 CInstallBackendPage1::AlignmentFile CInstallBackendPage1::ChooseAlignmentFile(const INKINFO& ink, bool automatic) {
   const AlignmentPrint print = PlanAlignmentPrint(ink, automatic ? TRUE : FALSE, TRUE, 0);

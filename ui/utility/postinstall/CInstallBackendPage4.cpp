@@ -152,7 +152,7 @@ void CInstallBackendPage4::OnExitButton() {
 
 void CInstallBackendPage4::OnBackButton() {
   CXKUTabDlg* window = theCXKUTabDlg;
-  if (!window || !AlignmentPrinterReady(*window)) return;
+  if (!window || !window->EnsurePrinterReady()) return;
   const DWORD port = window->m_PortInfo.iPortType;
   if (IsNetworkPort(port) || port == kPortTypeUnreachable) return;
   if (CWizardSheet* sheet = GetSheet()) sheet->ShowPageNumber(0);

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <utility>
 
 namespace {
@@ -471,15 +472,43 @@ void CXKUTabDlg::UpdateSettingsChanged() { m_bSettingsChanged = m_bBidi != m_bBi
 
 // -------------------------------------------------------------- readiness
 
-BOOL CXKUTabDlg::EnsurePrinterReady() {
-  if (m_pNotReadyDlg && ::IsWindow(m_pNotReadyDlg->m_hWnd)) return FALSE;
-  if (!m_bBidi && (m_PortInfo.iPortType == 1 || m_PortInfo.iPortType == 2)) return TRUE;
+bool CXKUTabDlg::ReadPrinterState() {
+  if (!m_bBidi && (m_PortInfo.iPortType == 1 || m_PortInfo.iPortType == 2)) return false;
   DoCallback(CBGetStatus, &m_InfoStruct, 0, 0);
-  m_pNotReadyDlg = new CNotReadyDlg();
-  const int ready = m_pNotReadyDlg->CheckPrinterReady();
+  if (m_InfoStruct.lpInk && m_InfoStruct.lpInk != &m_InkInfo) m_InkInfo = *m_InfoStruct.lpInk;
+  return true;
+}
+
+int CXKUTabDlg::RunNotReadyDialog(BOOL cartChange, bool confirmSession) {
+  // One at a time: a second would take the first one's place.
+  if (m_pNotReadyDlg) return 0;
+  m_pNotReadyDlg = new (std::nothrow) CNotReadyDlg();
+  if (!m_pNotReadyDlg) return 0;
+  m_pNotReadyDlg->m_bCartChange = cartChange;
+  const int ready = confirmSession ? m_pNotReadyDlg->ConfirmSession() : m_pNotReadyDlg->CheckPrinterReady();
   delete m_pNotReadyDlg;
   m_pNotReadyDlg = nullptr;
-  return ready != 0;
+  return ready;
+}
+
+BOOL CXKUTabDlg::EnsurePrinterReady(BOOL cartChange) {
+  if (m_pNotReadyDlg) return FALSE;
+  if (!ReadPrinterState()) return TRUE;
+  return RunNotReadyDialog(cartChange) != 0;
+}
+
+void CXKUTabDlg::ShowBusyMessage(HWND owner) {
+  CString text;
+  CString caption;
+  text.LoadString(6248);
+  caption.LoadString(6042);
+  QzvMessageBox(owner, text, caption + " - " + m_sPrinterName, MB_OK);
+}
+
+bool CXKUTabDlg::EnsurePrinterNotBusy(HWND owner) {
+  if (!ReadPrinterState() || !BusyState(m_InfoStruct.iStatus)) return true;
+  ShowBusyMessage(owner);
+  return false;
 }
 
 // ----------------------------------------------------------- chooser, help

@@ -140,7 +140,24 @@ class CXKUTabDlg : public CDialog {
   void StartStatusTimer(double seconds);
   void StopStatusTimer();
   int ChoosePrinter(LPCSTR printerName);
-  BOOL EnsurePrinterReady();
+  // The readiness check of the window, its pages and wizards. The state can
+  // be read except without two-way communication on a local port; then
+  // ReadPrinterState asks nothing and answers false, else it asks the host
+  // (the ink the answer names becomes the window's).
+  bool ReadPrinterState();
+  // A printer printing or in its own job (states 2 and 4).
+  static bool BusyState(int state) { return state == 2 || state == 4; }
+  // The not-ready dialog on the state held (`cartChange` for a cartridge
+  // change; `confirmSession` asks the device session instead): 1 ready, 0
+  // not, and 0 without a dialog while one runs or when none can be made.
+  int RunNotReadyDialog(BOOL cartChange = FALSE, bool confirmSession = false);
+  // Ready where the state cannot be read, else as the not-ready dialog
+  // judges the state read now.
+  BOOL EnsurePrinterReady(BOOL cartChange = FALSE);
+  // The "busy" message over `owner`; EnsurePrinterNotBusy shows it for a
+  // state read now that is busy and answers false then.
+  void ShowBusyMessage(HWND owner);
+  bool EnsurePrinterNotBusy(HWND owner);
   void InvalidateActiveTab();
   void CloseUtility();
   void ApplyAndClose();
@@ -294,7 +311,6 @@ class CXKUTabDlg : public CDialog {
   int Dispatch(UINT templateId, CWnd* parent, int topic);
   int PostInstallEntry(int topic, bool silent);
   int PostInstallWithPreload(UINT templateId, CWnd* parent);
-  void NotReadyCheck();
   int RunOrderInkCommand();
   void SelectPage(int page, bool repaintPrevious);
   void SwitchTab(int page);

@@ -105,13 +105,6 @@ int CXKUTabDlg::Create(UINT templateId, CWnd* parent, LPCSTR printerName, int to
   return Dispatch(templateId, parent, topic);
 }
 
-void CXKUTabDlg::NotReadyCheck() {
-  m_pNotReadyDlg = new CNotReadyDlg();
-  m_pNotReadyDlg->CheckPrinterReady();
-  delete m_pNotReadyDlg;
-  m_pNotReadyDlg = nullptr;
-}
-
 int CXKUTabDlg::PostInstallEntry(int topic, bool silent) {
   // The wizard reads the suppression while it is made.
   if (silent && topic == 400) m_bShowPostInstallDialogs = 0;
@@ -224,8 +217,8 @@ struct DirectTopics {
     CXKUTabDlg& window = call.window;
     const bool align = call.topic == 304;
     window.DoCallback(CBGetStatus, &window.m_InfoStruct, 0, 0);
-    if (window.m_InfoStruct.iStatus == 2 || window.m_InfoStruct.iStatus == 4) {
-      window.NotReadyCheck();
+    if (CXKUTabDlg::BusyState(window.m_InfoStruct.iStatus)) {
+      window.RunNotReadyDialog();
       window.ExitXKU(align ? kCloserAlignment : kCloserCleanAndTest);
       return 0;
     }

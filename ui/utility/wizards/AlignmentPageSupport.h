@@ -1,5 +1,4 @@
-// What the alignment pages share beyond the skin: the printer's readiness
-// before values go out, the cancel that gives a device-started cartridge
+// What the alignment pages share beyond the skin: the cancel that gives a device-started cartridge
 // change back, the help topic of the value pages, and the cartridge ids of
 // the utility window's ink record.
 #pragma once
@@ -11,11 +10,6 @@ class CXKUTabDlg;
 class CSkinnedWizardPage;
 
 inline constexpr DWORD kAlignmentHelpContext = 261;
-
-// True when the printer may take the values: without asking when the
-// bidirectional link is off on a parallel or USB port, else after a fresh
-// status (the not-ready dialog has spoken when false).
-bool AlignmentPrinterReady(CXKUTabDlg& window);
 
 // Ends the wizard with result 0; with `cancelDeviceJob`, a cartridge change
 // the device started is cancelled first and its problem dialog asked for.

@@ -81,7 +81,7 @@ void CAlignmentValuePage::CorrectFrom(std::size_t index) {
 
 CXKUTabDlg* CAlignmentValuePage::TakeValues(bool askPrinter) {
   CXKUTabDlg* window = theCXKUTabDlg;
-  if (!window || (askPrinter && !AlignmentPrinterReady(*window))) return nullptr;
+  if (!window || (askPrinter && !window->EnsurePrinterReady())) return nullptr;
   // A text the data exchange refused has been told about; sending the
   // values it left behind would send what the user did not type.
   if (!UpdateData(TRUE)) return nullptr;

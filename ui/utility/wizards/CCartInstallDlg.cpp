@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr UINT kBusyText = 6248;
-constexpr UINT kCaptionText = 6042;
 constexpr UINT kDoneText = 6403;
 constexpr UINT kDoneCaption = 6404;
 
@@ -46,23 +44,13 @@ BOOL CCartInstallDlg::PreTranslateMessage(MSG* pMsg) {
   return CDialog::PreTranslateMessage(pMsg);
 }
 
-bool CCartInstallDlg::PrinterReady() {
-  CXKUTabDlg* window = theCXKUTabDlg;
-  const DWORD port = window->m_PortInfo.iPortType;
-  if (!window->m_bBidi && (port == 1 || port == 2)) return true;
-  window->DoCallback(CBGetStatus, &window->m_InfoStruct, 0, 0);
-  if (!Busy(window->m_InfoStruct.iStatus)) return true;
-  QzvMessageBox(m_hWnd, loaded(kBusyText), loaded(kCaptionText) + " - " + window->m_sPrinterName, MB_OK);
-  return false;
-}
-
 void CCartInstallDlg::OnOK() {
   CXKUTabDlg* window = theCXKUTabDlg;
-  if (!window || m_bPolling || !PrinterReady()) return;
+  if (!window || m_bPolling || !window->EnsurePrinterNotBusy(m_hWnd)) return;
   window->DoCallback(CBSendFile, const_cast<char*>(static_cast<const char*>(g_strOutMcal)), 0, 0);
   // The state held from before the file went out decides the first look,
   // so that a printer already busy is asked again at once.
-  if (!Busy(window->m_InfoStruct.iStatus)) {
+  if (!CXKUTabDlg::BusyState(window->m_InfoStruct.iStatus)) {
     Finish();
     return;
   }
@@ -80,7 +68,7 @@ void CCartInstallDlg::OnTimer(UINT_PTR nIDEvent) {
   if (m_nPolls == 0) SetTimer(kPollTimer, kPollMilliseconds);
   window->DoCallback(CBGetStatus, &window->m_InfoStruct, 0, 0);
   ++m_nPolls;
-  if (!Busy(window->m_InfoStruct.iStatus)) {
+  if (!CXKUTabDlg::BusyState(window->m_InfoStruct.iStatus)) {
     StopPolling();
     Finish();
     return;
@@ -89,7 +77,7 @@ void CCartInstallDlg::OnTimer(UINT_PTR nIDEvent) {
   // The printer stayed busy past any calibration page: say so and let the
   // user try again or cancel.
   StopPolling();
-  QzvMessageBox(m_hWnd, loaded(kBusyText), loaded(kCaptionText) + " - " + window->m_sPrinterName, MB_OK);
+  window->ShowBusyMessage(m_hWnd);
 }
 
 void CCartInstallDlg::StopPolling() {

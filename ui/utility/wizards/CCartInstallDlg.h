@@ -36,8 +36,6 @@ class CCartInstallDlg : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
-  bool PrinterReady();
-  static bool Busy(int state) { return state == 2 || state == 4; }
   void StopPolling();
   void Finish();
   // Closes the session the topic opened and ends the utility session when
