@@ -144,6 +144,12 @@ class StatusFromDeviceTest : public ::testing::Test {
     return heading ? ::GetParent(heading) : nullptr;
   }
   HWND control(HWND page, int id) { return ui.find(Query().in(page).withId(id).includingHidden()); }
+  // The window opened on the ink cartridges page: the page's link `id`.
+  HWND inkPageLink(int id) {
+    HWND window = open(kInkCartridgesTopic);
+    HWND page = window ? inkPage(window) : nullptr;
+    return page ? control(page, id) : nullptr;
+  }
   // A person's click on a task link: on its picture, at the row's left end.
   bool clickLink(HWND link) {
     RECT row{};
@@ -242,15 +248,11 @@ TEST_F(StatusFromDeviceTest, PaperOutAndBusyAtTheDeviceShowOnTheHomePageWithinOn
 }
 
 // The ink page's tasks ask the device whether it is ready: a busy device
-// gets the not-ready explanation and its task does not start; once it is
-// ready the explanation does not come.
+// gets the not-ready explanation and its task does not start; once the
+// device is ready, the same click opens the cleaning wizard.
 TEST_F(StatusFromDeviceTest, ABusyDeviceStopsTheInkPagesCleaningWithTheNotReadyExplanation) {
   condition({{100, 100, 100, 100}, false, true});
-  HWND window = open(kInkCartridgesTopic);
-  ASSERT_NE(window, nullptr);
-  HWND page = inkPage(window);
-  ASSERT_NE(page, nullptr);
-  HWND clean = control(page, kCleanLink);
+  HWND clean = inkPageLink(kCleanLink);
   ASSERT_NE(clean, nullptr);
   ASSERT_TRUE(clickLink(clean));
   HWND message = nullptr;
@@ -264,17 +266,24 @@ TEST_F(StatusFromDeviceTest, ABusyDeviceStopsTheInkPagesCleaningWithTheNotReadyE
   ASSERT_TRUE(ui.click(ui.child(dialog, IDOK)));
   EXPECT_TRUE(ui.waitUntilGone(dialog));
   EXPECT_EQ(ui.find(Query::ofText("Clean and test")), nullptr);
+
+  condition({{100, 100, 100, 100}, false, false});
+  ASSERT_TRUE(clickLink(clean));
+  HWND wizard = ui.waitFor(Query::ofText("Clean and test"));
+  ASSERT_NE(wizard, nullptr);
+  ASSERT_TRUE(ui.click(ui.find(Query::ofText("Cancel").in(wizard))));
+  EXPECT_TRUE(ui.waitUntilGone(wizard));
 }
 
 // The host ends the session while the cleaning wizard that the ink page
 // runs is open: the wizard is not taken away under its own loop; it stays
 // until the person closes it, and the session goes after it.
 TEST_F(StatusFromDeviceTest, TheSessionEndedWhileTheCleaningWizardRunsGoesAfterTheWizard) {
-  HWND window = open(kInkCartridgesTopic);
+  HWND clean = inkPageLink(kCleanLink);
+  ASSERT_NE(clean, nullptr);
+  HWND window = ui.find(Query::ofText(kCaption));
   ASSERT_NE(window, nullptr);
-  HWND page = inkPage(window);
-  ASSERT_NE(page, nullptr);
-  ASSERT_TRUE(clickLink(control(page, kCleanLink)));
+  ASSERT_TRUE(clickLink(clean));
   HWND wizard = ui.waitFor(Query::ofText("Clean and test"));
   ASSERT_NE(wizard, nullptr);
   EXPECT_EQ(host->onHostThread([&] { return host->entry<NoArguments>("XKUTerminateNow")(); }), 1);
@@ -291,11 +300,7 @@ TEST_F(StatusFromDeviceTest, TheSessionEndedWhileTheCleaningWizardRunsGoesAfterT
 // the driver's whole page of the test page bitmap, and the spooler reports
 // it printed.
 TEST_F(StatusFromDeviceTest, TheTestPageLinkClickedPrintsTheTestPageOnTheDevice) {
-  HWND window = open(kInkCartridgesTopic);
-  ASSERT_NE(window, nullptr);
-  HWND page = inkPage(window);
-  ASSERT_NE(page, nullptr);
-  HWND link = control(page, kTestPageLink);
+  HWND link = inkPageLink(kTestPageLink);
   ASSERT_NE(link, nullptr);
   const DWORD before = driver::testing::NewestJob(kPrinter);
   ASSERT_TRUE(clickLink(link));
