@@ -4,6 +4,7 @@
 #include "center/tasks/AIOFunctionUtil.h"
 
 #include "center/testing/CenterTesting.h"
+#include "center/testing/PanelTesting.h"
 #include "center/testing/TaskDoubles.h"
 #include "platform/gdi/gdi.h"
 #include "platform/registry/registry.h"
@@ -56,13 +57,7 @@ TEST(AIOFunctionUtilTest, ANameIsCutToItsRoomTerminatedAndNeverSplitsADoubleByte
 
 TEST(AIOFunctionUtilTest, AnObjectThatCannotBeDeletedIsLogged) {
   platform::setRootSetting("messagebox", "ok");
-  HKEY key = nullptr;
-  ASSERT_EQ(
-      RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\CORVEXA", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-      ERROR_SUCCESS);
-  const DWORD on = 1;
-  RegSetValueExA(key, "AIO_DEBUG_MSG", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&on), sizeof on);
-  RegCloseKey(key);
+  center::testing::logRecordsInMessageBoxes();
   SafeDeleteObject(nullptr);
   SafeDeleteObject(CreateSolidBrush(RGB(1, 2, 3)));
   EXPECT_TRUE(center::testing::messageBoxes().empty());

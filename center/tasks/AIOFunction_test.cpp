@@ -6,6 +6,7 @@
 #include "center/tasks/AIOFunction.h"
 
 #include "center/tasks/OpPanelScanDataTranslator.h"
+#include "center/testing/PanelTesting.h"
 #include "center/testing/TaskTest.h"
 #include "ui/testing/OptionLibrary.h"
 #include "ui/util/CRegistry.h"
@@ -266,13 +267,7 @@ TEST_F(RequestEntryTest, AForgedRequestRunsNoTask) {
 }
 
 TEST_F(RequestEntryTest, AMissingResourceLibraryIsLoggedAndTheResourcesStayTheFrameworks) {
-  HKEY key = nullptr;
-  ASSERT_EQ(
-      RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\CORVEXA", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-      ERROR_SUCCESS);
-  const DWORD on = 1;
-  RegSetValueExA(key, "AIO_DEBUG_MSG", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&on), sizeof on);
-  RegCloseKey(key);
+  center::testing::logRecordsInMessageBoxes();
   const HINSTANCE before = AfxGetResourceHandle();
   store("60", panelRequest(2));
   RecordingRunner runner;
@@ -280,10 +275,7 @@ TEST_F(RequestEntryTest, AMissingResourceLibraryIsLoggedAndTheResourcesStayTheFr
   EXPECT_EQ(runner.calls, (std::vector<std::string>{"request 13 Nuvela K470", "run 13 -> 1"}));
   EXPECT_EQ(runner.resourcesWhileRunning, before);
   EXPECT_EQ(AfxGetResourceHandle(), before);
-  bool logged = false;
-  for (const std::string& box : center::testing::messageBoxes())
-    logged = logged || box.find("Failed to load aior.dll") != std::string::npos;
-  EXPECT_TRUE(logged);
+  EXPECT_TRUE(center::testing::messageBoxSaid("Failed to load aior.dll"));
 }
 
 }  // namespace request_entry_test

@@ -8,6 +8,7 @@
 #include "center/tasks/OpPanelScanToEmailTask.h"
 #include "center/tasks/OpPanelScanToFaxTask.h"
 #include "center/tasks/OpPanelScanToFileTask.h"
+#include "center/testing/PanelTesting.h"
 #include "center/testing/TaskTest.h"
 #include "platform/registry/registry.h"
 
@@ -19,17 +20,6 @@
 #include <string>
 
 namespace op_panel_scan_task_test {
-
-DEVMON_REQUEST_DATA panelRequest() {
-  DEVMON_REQUEST_DATA request{};
-  std::strcpy(request.FriendlyName, "Nuvela K470 USB");
-  request.DPI = {150, 300};
-  request.Area = {150, 300, 600, 900};  // (1, 1) in, 4 x 3 in
-  request.ColorMode = 1;
-  request.Content = 3;
-  request.AppIndex = 1;
-  return request;
-}
 
 struct Kind {
   const char* name;
@@ -52,7 +42,7 @@ class OpPanelScanTaskTest : public center::testing::TaskTest {};
 TEST_F(OpPanelScanTaskTest, EveryDestinationScansWithTheRequestsSettings) {
   for (const Kind& kind : kKinds) {
     SCOPED_TRACE(kind.name);
-    DEVMON_REQUEST_DATA request = panelRequest();
+    DEVMON_REQUEST_DATA request = center::testing::panelScanRequest();
     std::unique_ptr<CBaseScanTask> task(kind.make());
     task->SetTaskParams(&request);
     EXPECT_EQ(task->GetPagePromptMode(), kind.promptMode);
@@ -77,16 +67,10 @@ TEST_F(OpPanelScanTaskTest, EveryDestinationScansWithTheRequestsSettings) {
 }
 
 TEST_F(OpPanelScanTaskTest, ARequestThatMakesNoScanFailsEveryDestinationWithItsMessage) {
-  HKEY key = nullptr;
-  ASSERT_EQ(
-      RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\CORVEXA", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-      ERROR_SUCCESS);
-  const DWORD on = 1;
-  RegSetValueExA(key, "AIO_DEBUG_MSG", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&on), sizeof on);
-  RegCloseKey(key);
+  center::testing::logRecordsInMessageBoxes();
   for (const Kind& kind : kKinds) {
     SCOPED_TRACE(kind.name);
-    DEVMON_REQUEST_DATA request = panelRequest();
+    DEVMON_REQUEST_DATA request = center::testing::panelScanRequest();
     request.DPI.y = 0;
     std::unique_ptr<CBaseScanTask> task(kind.make());
     task->SetTaskParams(&request);
@@ -98,11 +82,7 @@ TEST_F(OpPanelScanTaskTest, ARequestThatMakesNoScanFailsEveryDestinationWithItsM
       scan->GetResolution(&x, &y);
       EXPECT_EQ(y, 150);
     }
-    bool logged = false;
-    const auto boxes = center::testing::messageBoxes();
-    for (std::size_t i = before; i < boxes.size(); ++i)
-      logged = logged || boxes[i].find(kind.error) != std::string::npos;
-    EXPECT_TRUE(logged);
+    EXPECT_TRUE(center::testing::messageBoxSaid(kind.error, before));
   }
 }
 

@@ -5,6 +5,7 @@
 #include "center/tasks/OpPanelScanToFileTask.h"
 
 #include "center/testing/SaveDialogDriver.h"
+#include "center/testing/PanelTesting.h"
 #include "center/testing/TaskTest.h"
 #include "platform/files/files.h"
 #include "platform/registry/registry.h"
@@ -18,16 +19,7 @@ namespace op_panel_scan_to_file_test {
 
 using center::testing::SaveDialogSeen;
 
-DEVMON_REQUEST_DATA panelRequest() {
-  DEVMON_REQUEST_DATA request{};
-  std::strcpy(request.FriendlyName, "Nuvela K470 USB");
-  request.DPI = {150, 300};
-  request.Area = {150, 300, 600, 900};  // (1, 1) in, 4 x 3 in
-  request.ColorMode = 1;
-  request.Content = 3;
-  request.AppIndex = 2;
-  return request;
-}
+using center::testing::panelScanRequest;
 
 class OpPanelScanToFileTest : public center::testing::TaskTest {
  protected:
@@ -45,7 +37,7 @@ class OpPanelScanToFileTest : public center::testing::TaskTest {
 };
 
 TEST_F(OpPanelScanToFileTest, TheRequestsDeviceResolutionWindowColourAndContentAreScanned) {
-  DEVMON_REQUEST_DATA request = panelRequest();
+  DEVMON_REQUEST_DATA request = panelScanRequest();
   OpPanelScanToFileTask task;
   task.SetTaskParams(&request);
   EXPECT_STREQ(task.PrinterName(), "Nuvela K470 USB");
@@ -68,7 +60,7 @@ TEST_F(OpPanelScanToFileTest, TheRequestsDeviceResolutionWindowColourAndContentA
 }
 
 TEST_F(OpPanelScanToFileTest, ANameLongerThanItsRoomIsCutTo259Bytes) {
-  DEVMON_REQUEST_DATA request = panelRequest();
+  DEVMON_REQUEST_DATA request = panelScanRequest();
   std::memset(request.FriendlyName, 'D', sizeof request.FriendlyName);  // no terminator
   OpPanelScanToFileTask task;
   task.SetTaskParams(&request);
@@ -78,13 +70,7 @@ TEST_F(OpPanelScanToFileTest, ANameLongerThanItsRoomIsCutTo259Bytes) {
 // No scan has a window of a resolution of 0 or less, or left of or above
 // the glass: nothing of such a request is applied and nothing is scanned.
 TEST_F(OpPanelScanToFileTest, ARequestWhoseResolutionOrWindowMakesNoScanRunsNone) {
-  HKEY key = nullptr;
-  ASSERT_EQ(
-      RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\CORVEXA", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-      ERROR_SUCCESS);
-  const DWORD on = 1;
-  RegSetValueExA(key, "AIO_DEBUG_MSG", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&on), sizeof on);
-  RegCloseKey(key);
+  center::testing::logRecordsInMessageBoxes();
   const struct {
     const char* what;
     LONG dpiX, dpiY, xPos, yPos;
@@ -96,7 +82,7 @@ TEST_F(OpPanelScanToFileTest, ARequestWhoseResolutionOrWindowMakesNoScanRunsNone
   };
   for (const auto& c : cases) {
     scan->reset();
-    DEVMON_REQUEST_DATA request = panelRequest();
+    DEVMON_REQUEST_DATA request = panelScanRequest();
     request.DPI = {c.dpiX, c.dpiY};
     request.Area.xPos = c.xPos;
     request.Area.yPos = c.yPos;
@@ -108,10 +94,7 @@ TEST_F(OpPanelScanToFileTest, ARequestWhoseResolutionOrWindowMakesNoScanRunsNone
     EXPECT_TRUE(scan->sends.empty()) << c.what;
     if (task.ScanInfo()) EXPECT_EQ(task.ScanInfo()->GetContentType(), 2) << c.what;  // the record's own
   }
-  bool logged = false;
-  for (const std::string& box : center::testing::messageBoxes())
-    logged = logged || box.find("Error(s) in OpPanelScanToFileTask::SetScanInfo") != std::string::npos;
-  EXPECT_TRUE(logged);
+  EXPECT_TRUE(center::testing::messageBoxSaid("Error(s) in OpPanelScanToFileTask::SetScanInfo"));
 }
 
 TEST_F(OpPanelScanToFileTest, WithoutARequestTheCentersDefaultsHold) {
