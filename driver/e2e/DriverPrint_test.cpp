@@ -245,7 +245,7 @@ TEST_F(DriverPrintTest, AnApplicationsDevmodeOutOfRangeStillPrintsASoundJob) {
   expected.pub.dmPaperSize = IsLetterCountry() ? DMPAPER_LETTER : DMPAPER_A4;
   ComputePageGeometry(expected.geometry, PaperRowOf(expected.pub.dmPaperSize), expected, DMORIENT_PORTRAIT, 0);
 
-  const BlockPage printed = PrintBlockPage(kPrinter, record, kBound);
+  const BlockPage printed = PrintBlockPage(kPrinter, &record, kBound);
   ASSERT_TRUE(printed.printed) << std::hex << printed.status << " " << platform::spooler::jobError(printed.job);
   EXPECT_EQ(printed.width, expected.geometry.cxPrintable);
   EXPECT_EQ(printed.height, expected.geometry.cyPrintable);

@@ -8,6 +8,7 @@
 #include "driver/common/DriverDevmode.h"
 #include "driver/testing/DevmodeFixture.h"
 #include "driver/testing/DriverPrinter.h"
+#include "driver/testing/InterfacePrinter.h"
 #include "monitor/testing/SpoolerRoad.h"
 #include "platform/modules/modules.h"
 #include "platform/spooler/driverui.h"
@@ -135,7 +136,7 @@ TEST_F(PreferencesPrintTest, SettingsClickedInThePreferencesReachTheDevice) {
   EXPECT_EQ(chosen.tz.dmNupPages, 4);
   EXPECT_EQ(chosen.dmResolution, 300);
 
-  const BlockPage printed = PrintBlockPage(kPrinter, chosen, kBound);
+  const BlockPage printed = PrintBlockPage(kPrinter, &chosen, kBound);
   ASSERT_TRUE(printed.printed) << std::hex << printed.status << " " << platform::spooler::jobError(printed.job);
   const int width = printed.width;
   const int height = printed.height;
@@ -160,33 +161,36 @@ TEST_F(PreferencesPrintTest, SettingsClickedInThePreferencesReachTheDevice) {
   EXPECT_EQ(dark, static_cast<long>(block.right - block.left) * (block.bottom - block.top));
 }
 
-// An application's own devmode with settings out of range starts a job on
-// the printer: the interface library's job start merges it into the
-// printer's and checks what came whole, and the device receives a sound
-// portrait page.
-TEST_F(PreferencesPrintTest, AnApplicationsDevmodeOutOfRangeStartsASoundJob) {
+// A devmode with settings out of range starts a job on the printer, as an
+// application's own and as the printer's stored settings: the interface
+// library's job start merges the one into the printer's and checks the
+// other as it reads it, and the device receives a sound portrait page.
+TEST_F(PreferencesPrintTest, ADevmodeOutOfRangeStartsASoundJob) {
   const DriverDevmode record = OutOfRangeDevmode(DefaultDevmode(kDriverName));
-  const BlockPage printed = PrintBlockPage(kPrinter, record, kBound);
-  ASSERT_TRUE(printed.printed) << std::hex << printed.status << " " << platform::spooler::jobError(printed.job);
-  const int width = printed.width;
-  const int height = printed.height;
-  const int resolution = printed.resolution;
-  const RECT& block = printed.block;
-  // The custom size without area took the printer's paper's size: a
-  // portrait page within the driver's extents.
-  EXPECT_GT(width, 0);
-  EXPECT_LT(width, height);
-  EXPECT_LE(MulDiv(width, 254, resolution), kMaxPaperWidth);
-  EXPECT_LE(MulDiv(height, 254, resolution), kMaxPaperLength);
-  const Stream stream = ParseStream(device->printData());
-  ASSERT_TRUE(stream.complete);
-  ASSERT_EQ(stream.pages.size(), 1u);
-  const StreamPage& page = stream.pages[0];
-  EXPECT_EQ(page.resolution, static_cast<DWORD>(resolution));
-  // Portrait: the block's rows, each from its left edge.
-  ASSERT_EQ(page.lines.size(), static_cast<std::size_t>(block.bottom - block.top));
-  EXPECT_EQ(page.lines.begin()->first, static_cast<DWORD>(block.top));
-  EXPECT_EQ(page.lines.begin()->second.first, static_cast<DWORD>(block.left));
+  for (const bool stored : {false, true}) {
+    SCOPED_TRACE(stored ? "the printer's stored settings" : "an application's devmode");
+    device->clearRecords();
+    if (stored) ASSERT_TRUE(SetPrintersOwnSettings(kPrinter, record));
+    const BlockPage printed = PrintBlockPage(kPrinter, stored ? nullptr : &record, kBound);
+    ASSERT_TRUE(printed.printed) << std::hex << printed.status << " " << platform::spooler::jobError(printed.job);
+    const int resolution = printed.resolution;
+    const RECT& block = printed.block;
+    // The custom size without area took the printer's paper's size (or the
+    // country's): a portrait page within the driver's extents.
+    EXPECT_GT(printed.width, 0);
+    EXPECT_LT(printed.width, printed.height);
+    EXPECT_LE(MulDiv(printed.width, 254, resolution), kMaxPaperWidth);
+    EXPECT_LE(MulDiv(printed.height, 254, resolution), kMaxPaperLength);
+    const Stream stream = ParseStream(device->printData());
+    ASSERT_TRUE(stream.complete);
+    ASSERT_EQ(stream.pages.size(), 1u);
+    const StreamPage& page = stream.pages[0];
+    EXPECT_EQ(page.resolution, static_cast<DWORD>(resolution));
+    // Portrait: the block's rows, each from its left edge.
+    ASSERT_EQ(page.lines.size(), static_cast<std::size_t>(block.bottom - block.top));
+    EXPECT_EQ(page.lines.begin()->first, static_cast<DWORD>(block.top));
+    EXPECT_EQ(page.lines.begin()->second.first, static_cast<DWORD>(block.left));
+  }
 }
 
 }  // namespace

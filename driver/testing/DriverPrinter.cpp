@@ -72,9 +72,9 @@ std::vector<BYTE> TestMonitorOutput(const std::string& port) {
   return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-BlockPage PrintBlockPage(const std::string& printer, const DriverDevmode& devmode, DWORD bound) {
+BlockPage PrintBlockPage(const std::string& printer, const DriverDevmode* devmode, DWORD bound) {
   BlockPage page;
-  HDC dc = CreateDCA("WINSPOOL", printer.c_str(), nullptr, reinterpret_cast<const DEVMODEA*>(&devmode));
+  HDC dc = CreateDCA("WINSPOOL", printer.c_str(), nullptr, reinterpret_cast<const DEVMODEA*>(devmode));
   if (!dc) return page;
   page.width = GetDeviceCaps(dc, HORZRES);
   page.height = GetDeviceCaps(dc, VERTRES);

@@ -36,8 +36,9 @@ std::vector<BYTE> TestMonitorOutput(const std::string& port);
 DWORD NewestJob(const std::string& printer);
 
 // One page with a black block from a tenth to a fifth of the page's width
-// and height, printed on the printer with the devmode; the job waited for
-// until it ends (within `bound` milliseconds).
+// and height, printed on the printer with the devmode (none: the printer's
+// own settings); the job waited for until it ends (within `bound`
+// milliseconds).
 struct BlockPage {
   bool printed = false;  // the document was made and its job ended printed
   int width = 0;         // the page's size and resolution, as the context had them
@@ -47,7 +48,7 @@ struct BlockPage {
   DWORD job = 0;
   DWORD status = 0;
 };
-BlockPage PrintBlockPage(const std::string& printer, const DriverDevmode& devmode, DWORD bound);
+BlockPage PrintBlockPage(const std::string& printer, const DriverDevmode* devmode, DWORD bound);
 
 // A test page: lines, shapes, text and a bitmap, scaled to the area.
 void DrawTestPage(HDC dc, int width, int height);
