@@ -30,6 +30,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -175,20 +176,18 @@ class StatusFromDeviceTest : public ::testing::Test {
 // The home page's gauges follow the device's ink: at each level set at the
 // simulator, after one poll, each gauge is inked a quarter of its height
 // above the bottom from half a cartridge on, a quarter below its top only
-// when full.
+// when full; the black gauge follows the black level, the colour gauge's
+// left ink the cyan one.
 TEST_F(StatusFromDeviceTest, TheHomePageGaugesFollowTheDevicesInkLevelsAtEachPoll) {
   constexpr COLORREF kEmpty = RGB(255, 255, 255);
-  // The first gauge shows the colour cartridge (its left ink cyan), the
-  // second the black one.
+  constexpr COLORREF kCyan = RGB(0, 160, 220);
+  constexpr COLORREF kBlack = RGB(40, 40, 40);
+  constexpr int kColourGauge = 2026;
+  constexpr int kBlackGauge = 2025;
   const struct {
-    int id;
-    COLORREF ink;
-  } gauges[] = {{2026, RGB(0, 160, 220)}, {2025, RGB(40, 40, 40)}};
-  const struct {
-    std::uint8_t level;
-    bool lowInked;
-    bool highInked;
-  } levels[] = {{100, true, true}, {0, false, false}, {50, true, false}, {100, true, true}};
+    std::uint8_t black;
+    std::uint8_t colour;
+  } levels[] = {{100, 100}, {0, 0}, {50, 50}, {100, 0}, {0, 100}, {50, 100}};
   HWND window = open(kHomeTopic);
   ASSERT_NE(window, nullptr);
   HWND home = homePage(window);
@@ -196,24 +195,24 @@ TEST_F(StatusFromDeviceTest, TheHomePageGaugesFollowTheDevicesInkLevelsAtEachPol
   const RECT frame = ui.screenRect(window);
   bool first = true;
   for (const auto& l : levels) {
-    SCOPED_TRACE(static_cast<int>(l.level));
+    SCOPED_TRACE(std::to_string(l.black) + " " + std::to_string(l.colour));
     if (!first) {
-      condition({{l.level, l.level, l.level, l.level}, false, false});
+      condition({{l.black, l.colour, l.colour, l.colour}, false, false});
       ASSERT_TRUE(tenSecondsLater(window));
     }
     first = false;
-    for (const auto& gauge : gauges) {
-      HWND place = control(home, gauge.id);
-      ASSERT_NE(place, nullptr) << gauge.id;
+    for (const auto& [id, level, ink] : {std::tuple{kColourGauge, l.colour, kCyan}, {kBlackGauge, l.black, kBlack}}) {
+      HWND place = control(home, id);
+      ASSERT_NE(place, nullptr) << id;
       const RECT r = ui.screenRect(place);
       const int x = r.left - frame.left + (r.right - r.left) / 4;
       const int quarter = (r.bottom - r.top) / 4;
-      const COLORREF low = l.lowInked ? gauge.ink : kEmpty;
-      const COLORREF high = l.highInked ? gauge.ink : kEmpty;
+      const COLORREF low = level >= 50 ? ink : kEmpty;
+      const COLORREF high = level == 100 ? ink : kEmpty;
       EXPECT_TRUE(ui.waitUntil([&] {
         return ui::util::testing::windowPixel(window, x, r.bottom - frame.top - quarter) == low &&
                ui::util::testing::windowPixel(window, x, r.top - frame.top + quarter) == high;
-      })) << gauge.id;
+      })) << id;
     }
   }
 }
