@@ -2,9 +2,11 @@
 // application asks the spooler for the document sheet, the interface
 // library runs the real preferences library, the person clicks copies,
 // draft quality, landscape and four pages per sheet and OK; the devmode that
-// comes back starts a job on the printer whose port belongs to the print
-// monitor, and the simulated USB device receives the page at the draft's
-// resolution and print mode, its lines the columns of a landscape page.
+// comes back holds them, the driver answers the copies and pages per sheet
+// as the job's attributes (the print processor makes them), and a job
+// started with it on the printer whose port belongs to the print monitor
+// reaches the simulated USB device at the draft's resolution and print
+// mode, its lines the columns of a landscape page.
 #include "driver/common/DriverDevmode.h"
 #include "driver/testing/DevmodeFixture.h"
 #include "driver/testing/DriverPrinter.h"
@@ -135,6 +137,21 @@ TEST_F(PreferencesPrintTest, SettingsClickedInThePreferencesReachTheDevice) {
   EXPECT_EQ(chosen.tz.dmJFOption, 1);
   EXPECT_EQ(chosen.tz.dmNupPages, 4);
   EXPECT_EQ(chosen.dmResolution, 300);
+  // Copies and pages per sheet are the print processor's to make: the
+  // driver answers them as the job's attributes (the device gets each page
+  // once, as the driver renders it).
+  HMODULE interface = LoadLibraryA((DriverFolder3() + "PNQTUI5C.dll").c_str());
+  ASSERT_NE(interface, nullptr);
+  using QueryJobAttributes = BOOL (*)(HANDLE, DEVMODEW*, DWORD, LPBYTE);
+  auto query = reinterpret_cast<QueryJobAttributes>(
+      reinterpret_cast<void (*)()>(GetProcAddress(interface, "DrvQueryJobAttributes")));
+  ASSERT_NE(query, nullptr);
+  ATTRIBUTE_INFO_3 attributes{};
+  EXPECT_TRUE(query(printer, &chosen.pub, 3, reinterpret_cast<LPBYTE>(&attributes)));
+  FreeLibrary(interface);
+  EXPECT_EQ(attributes.dwJobNumberOfCopies, 3u);
+  EXPECT_EQ(attributes.dwDrvNumberOfCopies, 1u);
+  EXPECT_EQ(attributes.dwJobNumberOfPagesPerSide, 4u);
 
   const BlockPage printed = PrintBlockPage(kPrinter, &chosen, kBound);
   ASSERT_TRUE(printed.printed) << std::hex << printed.status << " " << platform::spooler::jobError(printed.job);
