@@ -31,6 +31,8 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -214,6 +216,49 @@ TEST_F(StatusFromDeviceTest, TheHomePageGaugesFollowTheDevicesInkLevelsAtEachPol
                ui::util::testing::windowPixel(window, x, r.top - frame.top + quarter) == high;
       })) << id;
     }
+  }
+}
+
+// The ink cartridges page shown: its gauges follow the device's ink at
+// each poll as the home page's do (every gauge it shows: empty, half, full).
+TEST_F(StatusFromDeviceTest, TheInkPagesGaugesFollowTheDevicesInkLevelsAtEachPoll) {
+  constexpr COLORREF kEmpty = RGB(255, 255, 255);
+  HWND window = open(kInkCartridgesTopic);
+  ASSERT_NE(window, nullptr);
+  HWND page = inkPage(window);
+  ASSERT_NE(page, nullptr);
+  // Per gauge shown: inked a quarter of its height above the bottom, and a
+  // quarter below the top, at a quarter of its width (a colour gauge's
+  // first ink).
+  const auto inked = [&] {
+    std::vector<std::pair<bool, bool>> seen;
+    const RECT frame = ui.screenRect(page);
+    ui::util::testing::Surface picture(frame.right - frame.left, frame.bottom - frame.top, RGB(1, 2, 3));
+    picture.print(page);
+    for (int id = 2023; id <= 2028; ++id) {
+      HWND each = ::GetDlgItem(page, id);
+      if (!each || !ui.isVisible(each)) continue;
+      const RECT r = ui.screenRect(each);
+      const int x = r.left - frame.left + (r.right - r.left) / 4;
+      const int quarter = (r.bottom - r.top) / 4;
+      seen.emplace_back(picture.at(x, r.bottom - frame.top - quarter) != kEmpty,
+                        picture.at(x, r.top - frame.top + quarter) != kEmpty);
+    }
+    return seen;
+  };
+  const std::size_t gauges = inked().size();
+  ASSERT_GT(gauges, 0u);
+  const struct {
+    std::uint8_t level;
+    bool low;
+    bool high;
+  } levels[] = {{0, false, false}, {50, true, false}, {100, true, true}};
+  for (const auto& l : levels) {
+    SCOPED_TRACE(static_cast<int>(l.level));
+    condition({{l.level, l.level, l.level, l.level}, false, false});
+    ASSERT_TRUE(tenSecondsLater(window));
+    const std::vector<std::pair<bool, bool>> expected(gauges, {l.low, l.high});
+    EXPECT_TRUE(ui.waitUntil([&] { return inked() == expected; }));
   }
 }
 
