@@ -142,12 +142,14 @@ class StatusFromDeviceTest : public ::testing::Test {
     HWND line = ui.find(Query::ofClass("Static").in(window).withId(kHomeStatus).includingHidden());
     return line ? ui.text(line) : "<none>";
   }
+  // The ink page of the ink style: cartridges, or tanks (style 1).
   HWND inkPage(HWND window) {
-    HWND heading = ui.waitFor(Query::ofClass("Static").withText("Ink cartridges").in(window));
+    const char* title = ink.InkStyle == 1 ? "Ink tanks" : "Ink cartridges";
+    HWND heading = ui.waitFor(Query::ofClass("Static").withText(title).in(window));
     return heading ? ::GetParent(heading) : nullptr;
   }
   HWND control(HWND page, int id) { return ui.find(Query().in(page).withId(id).includingHidden()); }
-  // The window opened on the ink cartridges page: the page's link `id`.
+  // The window opened on the ink page: the page's link `id`.
   HWND inkPageLink(int id) {
     HWND window = open(kInkCartridgesTopic);
     HWND page = window ? inkPage(window) : nullptr;
@@ -158,6 +160,26 @@ class StatusFromDeviceTest : public ::testing::Test {
     RECT row{};
     ::GetClientRect(link, &row);
     return ui.clickAt(link, POINT{4, row.bottom / 2});
+  }
+
+  // The device received one job since `before` (the spooler's newest job
+  // then), the driver's whole page, and the spooler reports it printed.
+  void expectOneTestPageJob(DWORD before) {
+    ASSERT_TRUE(device->waitUntil([](const sim::SimDevice& d) { return d.count("jobs") >= 1; },
+                                  std::chrono::milliseconds(kBound)));
+    // The click's handler has spooled the whole page once the host's
+    // thread answers again.
+    ASSERT_EQ(host->onHostThread([] { return 1; }), 1);
+    const DWORD job = driver::testing::NewestJob(kPrinter);
+    ASSERT_GT(job, before);
+    DWORD ended = 0;
+    ASSERT_TRUE(platform::spooler::waitForJobEnd(job, kBound, ended)) << std::hex << ended;
+    EXPECT_NE(ended & JOB_STATUS_PRINTED, 0u) << std::hex << ended << " " << platform::spooler::jobError(job);
+    EXPECT_EQ(device->count("jobs"), 1u);
+    const driver::testing::Stream stream = driver::testing::ParseStream(device->printData());
+    EXPECT_TRUE(stream.complete);
+    ASSERT_EQ(stream.pages.size(), 1u);
+    EXPECT_FALSE(stream.pages[0].lines.empty());
   }
 
   std::unique_ptr<sim::SimDevice> device;
@@ -340,29 +362,36 @@ TEST_F(StatusFromDeviceTest, TheSessionEndedWhileTheCleaningWizardRunsGoesAfterT
   EXPECT_TRUE(ui.waitUntilGone(window));
 }
 
-// The test page link clicked on the ink page: the device receives one job,
-// the driver's whole page of the test page bitmap, and the spooler reports
-// it printed.
+// The test page link clicked on the ink cartridges page: the device
+// receives the test page's job.
 TEST_F(StatusFromDeviceTest, TheTestPageLinkClickedPrintsTheTestPageOnTheDevice) {
   HWND link = inkPageLink(kTestPageLink);
   ASSERT_NE(link, nullptr);
   const DWORD before = driver::testing::NewestJob(kPrinter);
   ASSERT_TRUE(clickLink(link));
-  ASSERT_TRUE(device->waitUntil([](const sim::SimDevice& d) { return d.count("jobs") >= 1; },
-                                std::chrono::milliseconds(kBound)));
-  // The click's handler has spooled the whole page once the host's thread
-  // answers again.
+  expectOneTestPageJob(before);
+}
+
+// The ink tanks page's test page asks the device first: busy, the person
+// is told and nothing reaches the device; ready, the same click prints it.
+TEST_F(StatusFromDeviceTest, TheTanksPagesTestPageWaitsForABusyDeviceAndPrintsOnceItIsReady) {
+  ink.InkStyle = 1;
+  condition({{100, 100, 100, 100}, false, true});
+  HWND link = inkPageLink(kTestPageLink);
+  ASSERT_NE(link, nullptr);
+  const DWORD before = driver::testing::NewestJob(kPrinter);
+  ASSERT_TRUE(clickLink(link));
+  HWND box = ui.waitForMessageBox();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(ui.messageBoxText(box), "The printer is busy or has an error. Wait until it is ready and try again.");
+  ASSERT_TRUE(ui.answerMessageBox(box, IDOK));
   ASSERT_EQ(host->onHostThread([] { return 1; }), 1);
-  const DWORD job = driver::testing::NewestJob(kPrinter);
-  ASSERT_GT(job, before);
-  DWORD ended = 0;
-  ASSERT_TRUE(platform::spooler::waitForJobEnd(job, kBound, ended)) << std::hex << ended;
-  EXPECT_NE(ended & JOB_STATUS_PRINTED, 0u) << std::hex << ended << " " << platform::spooler::jobError(job);
-  EXPECT_EQ(device->count("jobs"), 1u);
-  const driver::testing::Stream stream = driver::testing::ParseStream(device->printData());
-  EXPECT_TRUE(stream.complete);
-  ASSERT_EQ(stream.pages.size(), 1u);
-  EXPECT_FALSE(stream.pages[0].lines.empty());
+  EXPECT_EQ(driver::testing::NewestJob(kPrinter), before);
+  EXPECT_EQ(device->count("jobs"), 0u);
+
+  condition({{100, 100, 100, 100}, false, false});
+  ASSERT_TRUE(clickLink(link));
+  expectOneTestPageJob(before);
 }
 
 }  // namespace
