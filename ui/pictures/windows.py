@@ -177,14 +177,28 @@ def help_face(down):
     return c
 
 
-def telephone():
-    c = Canvas(36, 38)
-    c.rounded(4, 18, 32, 34, 4, DARK, BLACK)
-    c.rounded(2, 8, 34, 16, 4, DARK, BLACK)
-    c.rect(12, 14, 24, 20, DARK)
-    for row in range(2):
-        for col in range(3):
-            c.rect(10 + col * 6, 22 + row * 5, 13 + col * 6, 25 + row * 5, (200, 200, 200))
+def supplies_order():
+    """The supplies picture beside the ways to buy: a shopping cart
+    carrying an ink cartridge, small enough to sit before a link's text
+    (which starts 40 pixels in) and to fill the pages' picture places."""
+    c = Canvas(36, 26)
+    # The cartridge in the basket: its inks on the label.
+    c.rounded(12, 2, 26, 15, 2, BODY, BODY_DARK)
+    for n, ink in enumerate(COLOUR):
+        c.rect(14 + n * 4, 5, 17 + n * 4, 10, ink)
+    # The basket, wider at its top, and its handle.
+    c.polygon([(6, 9), (33, 9), (29, 20), (10, 20)], lighter(SCREEN, 0.5))
+    for x in (13, 19, 25):
+        c.line(x, 10, x - 1, 19, BLUE)
+    c.line(11, 14, 31, 14, BLUE)
+    c.line(0, 4, 5, 4, DARK, 2)
+    c.line(5, 4, 10, 20, DARK, 2)
+    c.line(10, 20, 29, 20, DARK, 2)
+    c.line(6, 9, 33, 9, DARK, 2)
+    c.line(33, 9, 29, 20, DARK, 2)
+    # The wheels.
+    c.ellipse(13, 23, 2.5, 2.5, BLACK)
+    c.ellipse(27, 23, 2.5, 2.5, BLACK)
     return c
 
 
@@ -751,7 +765,7 @@ def utility():
     save(help_face(False), 6030)
     save(help_face(True), 6029)
     # Section and feature icons, the problem sign and the new-cartridge mark.
-    save(telephone(), 6027)
+    save(supplies_order(), 6027)
     save(globe(), 6026)
     save(feature_print(), 8039)
     save(feature_scan(), 8040)

@@ -117,9 +117,8 @@ BOOL CInkReorderDlg::OnInitDialog() {
   SetWindowText(m_strCaption);
   for (int i : {0, 1, 2, 3, 7}) m_Texts[i].SetBold();
   m_Texts[0].SetSize(SkinTextSize(kSubheadingSize));
-  m_Link.Initialize(6069, 6069, 6069, kSkinTransparent, 0);
-  m_Link.SetLinkTextColor(RGB(255, 255, 255));
-  m_Link.SetLinkHoverColor(RGB(255, 255, 255));
+  // White is the link's custom-colour flag, not its text's colour.
+  m_Link.Initialize(6069, 6069, 6069, kSkinTransparent, RGB(255, 255, 255));
   const CString phone = PhoneNumber();
   g_XkuSpy.OutputData(CString("phoneNo"));
   g_XkuSpy.OutputData(phone);

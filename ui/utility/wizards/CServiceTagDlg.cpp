@@ -63,10 +63,10 @@ BOOL CServiceTagDlg::OnInitDialog() {
   } links[] = {{&m_ResellerLink, 6027, RGB(255, 255, 255), 6314},
                {&m_SuppliesLink, 6027, RGB(255, 255, 255), 10},
                {&m_TelephoneLink, 6026, RGB(0, 0, 0), 6250}};
+  // The colour is the links' custom-colour flag: their texts keep the
+  // link colours, readable on the dialog's white beside the picture.
   for (const auto& each : links) {
-    each.link->Initialize(each.bitmap, each.bitmap, each.bitmap, kSkinTransparent, 0);
-    each.link->SetLinkTextColor(each.colour);
-    each.link->SetLinkHoverColor(each.colour);
+    each.link->Initialize(each.bitmap, each.bitmap, each.bitmap, kSkinTransparent, each.colour);
     each.link->SetTextStart(40, 0);
     text.LoadString(each.text);
     each.link->SetWindowText(text);

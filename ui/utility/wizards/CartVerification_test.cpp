@@ -32,6 +32,7 @@
 namespace {
 
 using platform::user::testing::galleryPicture;
+using platform::user::testing::unpaintedAreas;
 using platform::user::testing::Query;
 using platform::user::testing::UiDriver;
 using postinstall::testing::InstallProgram;
@@ -318,6 +319,8 @@ TEST_F(CartVerificationTest, OrderSuppliesOpensADialogPerPressAndBackShowsTheIns
   });
   ASSERT_TRUE(ui.waitUntil([&] { return dialogs().size() == 2; }));
   EXPECT_EQ(galleryPicture(dialogs().front(), "supplies-dialog"), std::vector<std::string>{});
+  // Every way to buy reads: each link's text shows beside its picture.
+  EXPECT_EQ(unpaintedAreas(dialogs().front()), std::vector<std::string>{});
   // The dialogs overlap: each press goes to the one on top, once nothing
   // left of its opening can still raise the other.
   for (std::size_t left = 2; left > 0; --left) {
@@ -565,6 +568,8 @@ TEST_F(CartVerificationTest, TheReorderDialogShowsTheNumberTagAndMessageAndFollo
   EXPECT_EQ(ui.text(control(dialog, 1152)), "AIO 77");
   EXPECT_EQ(ui.text(control(dialog, 6075)), "The black cartridge is almost empty. Replace it now.");
   EXPECT_EQ(galleryPicture(dialog, "ink-reorder"), std::vector<std::string>{});
+  // "Order online" reads beside its picture.
+  EXPECT_EQ(unpaintedAreas(dialog), std::vector<std::string>{});
 
   platform::shell::clearRequests();
   // The field takes no blanks: Space is one of the keys the dialog keeps.
