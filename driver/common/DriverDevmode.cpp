@@ -255,7 +255,9 @@ int CheckDevmodeFields(DriverDevmode& record) {
     record.tz.dmOrientation = record.pub.dmOrientation;
     ++changed;
   }
-  if (record.pub.dmPaperSize == DMPAPER_CUSTOM) {
+  // Bit 15 of the size marks a fast-path copy; it stays.
+  const SHORT fastPath = static_cast<SHORT>(record.pub.dmPaperSize & 0x8000);
+  if ((record.pub.dmPaperSize & 0x7FFF) == DMPAPER_CUSTOM) {
     // The job's size is the private one, in 1/300 inch; a sound public size
     // stands in for a private one that is none.
     auto fits = [](int width, int length) {
@@ -274,7 +276,7 @@ int CheckDevmodeFields(DriverDevmode& record) {
     if (!privateFits()) {
       const SHORT paper = IsLetterCountry() ? DMPAPER_LETTER : DMPAPER_A4;
       const PaperRow& row = PaperRowOf(paper);
-      record.pub.dmPaperSize = paper;
+      record.pub.dmPaperSize = static_cast<SHORT>(paper | fastPath);
       record.tz.dmPaperSize = paper;
       record.pub.dmPaperWidth = static_cast<SHORT>(MulDiv(row.width, 254, 1200));
       record.pub.dmPaperLength = static_cast<SHORT>(MulDiv(row.height, 254, 1200));

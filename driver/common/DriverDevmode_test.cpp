@@ -258,6 +258,15 @@ TEST(DriverDevmodeTest, TheJobCheckClampsCopiesAndOrientationAndRefusesACustomSi
        0x7FFFFFFF, 1},
       {"custom within", 1, 1, 1, 1, DMPAPER_CUSTOM, 2550, 3300, 2159, 2794, 1, 1, 1, DMPAPER_CUSTOM, 2550, 0},
   };
+  // A fast-path copy's size (bit 15) is checked as its size, and keeps the bit.
+  {
+    DriverDevmode record = sound;
+    record.pub.dmPaperSize = static_cast<SHORT>(DMPAPER_CUSTOM | 0x8000);
+    record.tz.dmCustomPaperWidth = record.tz.dmCustomPaperLength = 0;
+    record.pub.dmPaperWidth = record.pub.dmPaperLength = 0;
+    EXPECT_EQ(CheckDevmodeFields(record), 1);
+    EXPECT_EQ(record.pub.dmPaperSize, static_cast<SHORT>(plain | 0x8000));
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DriverDevmode record = sound;

@@ -62,5 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Custom paper smaller than the margins leaves no printable area (the
   // engine refuses such a context); the paper itself is never negative.
   if (record.geometry.cxPaper < 0 || record.geometry.cyPaper < 0) std::abort();
+  // What a job takes of the record is in range: checking again changes nothing.
+  DriverDevmode again = record;
+  if (record.pub.dmCopies < 1 || CheckDevmodeFields(again) != 0) std::abort();
   return 0;
 }
