@@ -15,8 +15,8 @@
 #include "ui/testing/HostDouble.h"
 #include "ui/testing/OptionLibrary.h"
 #include "ui/util/CRegistry.h"
-#include "ui/util/CompanionLibrary.h"
 #include "ui/util/CRegistryException.h"
+#include "ui/util/CompanionLibrary.h"
 #include "ui/util/testing/Surface.h"
 
 #include <gtest/gtest.h>
@@ -1288,6 +1288,45 @@ COLORREF colourInControl(HWND control, int x, int y) {
 // PC maker's key, the first and second warning once each, the alert level
 // every time; nothing without those levels or while the "Warning" mutex is
 // held elsewhere.
+// A refilled cartridge starts its ink-low steps over, the photo ones too,
+// whichever warning the edition gives; the PC maker's warning also clears
+// its flags then.
+TEST_F(AlertLibraryTest, ARefilledCartridgeStartsItsStepsOverAndThePcMakersWarningClearsItsFlags) {
+  for (DWORD pcMaker : {0u, 1u}) {
+    ui::testing::OptionLibrary options("pnqtjswr.dll",
+                                       {ui::testing::number("IDO_ORNA_INKLOW_WARNING_OPTION", pcMaker),
+                                        ui::testing::text("IDO_KEY_NAME_CART_ALREADY_ORDERED", "CartAlreadyOrdered")});
+    CRegistry key;
+    key.SetFriendlyName(kPrinter);
+    DWORD disposition = 0;
+    key.Create(disposition, nullptr, "PSW", 0, KEY_ALL_ACCESS);
+    auto store = [&](const char* name, DWORD value) {
+      key.Write(name, reinterpret_cast<const BYTE*>(&value), sizeof value, REG_DWORD);
+    };
+    auto stored = [&](const char* name) {
+      DWORD value = 0;
+      DWORD size = sizeof value;
+      key.Read(reinterpret_cast<BYTE*>(&value), &size, nullptr, name);
+      return value;
+    };
+    for (const char* name :
+         {"K Ink Low", "C Ink Low", "M Ink Low", "Y Ink Low", "PhC Ink Low", "PhM Ink Low", "CMY Ink Low"})
+      store(name, 100);
+    store("PhK Ink Low", 15);
+    store("KCM Ink Low", 15);
+    store("CartAlreadyOrdered", 1);
+    ink = INKINFO{};
+    for (LONG* level : {&ink.InkPercent1, &ink.InkPercent2, &ink.InkPercent3, &ink.InkPercent4, &ink.InkPercent5,
+                        &ink.InkPercent6, &ink.InkPercent7})
+      *level = 80;
+    EXPECT_EQ(error({0, 0, 0, 0, 0}), 1) << pcMaker;
+    EXPECT_EQ(stored("PhK Ink Low"), 100u) << pcMaker;
+    EXPECT_EQ(stored("KCM Ink Low"), 100u) << pcMaker;
+    EXPECT_EQ(stored("CartAlreadyOrdered"), pcMaker ? 0u : 1u) << pcMaker;
+    key.Close();
+  }
+}
+
 TEST_F(AlertLibraryTest, ThePcMakersWarningComesOncePerLevelAndEveryTimeAtTheAlertLevel) {
   auto level = [&](LONG black) {
     ink = INKINFO{};

@@ -6,6 +6,7 @@
 #include "ui/alerts/AlertLibrary.h"
 #include "ui/alerts/CLowInkWarningDlg.h"
 #include "ui/util/CRegistryException.h"
+#include "ui/util/InkLowSteps.h"
 #include "ui/util/UtilityExports.h"
 
 #include <algorithm>
@@ -42,16 +43,6 @@ bool isAlertSlot(Slot slot) {
       return false;
   }
 }
-
-// The least of the known levels (negative is unknown); -1 when none is known.
-LONG groupLevel(std::initializer_list<LONG> levels) {
-  LONG least = -1;
-  for (LONG level : levels)
-    if (level >= 0 && (least < 0 || level < least)) least = level;
-  return least;
-}
-
-constexpr DWORD kNotAnnounced = 100;
 
 struct NamedCode {
   BYTE first;
@@ -141,9 +132,7 @@ void PSWMainClass::SetUp(LPCSTR printer, const BYTE* bytes, DWORD count, const P
   m_count = bytes ? std::min<DWORD>(count, kErrorRecordSize) : 0;
   if (m_count) std::memcpy(m_bytes.data(), bytes, m_count);
   m_dwSound = ReadSoundSwitch();
-  if (AlertLibrary::Instance().Product().CompareSetting("IDO_ORNA_INKLOW_WARNING_OPTION", DWORD{1}))
-    ResetLowInkWarningState();
-  else ResetInkLowSteps();
+  ResetInkLowSteps();
   m_caption = BuildCaption();
 }
 
@@ -598,41 +587,15 @@ void PSWMainClass::ErrorStage2() {
 }
 
 void PSWMainClass::ResetInkLowSteps() {
-  const INKINFO& ink = m_ink;
-  struct Step {
-    const char* name;
-    LONG level;  // the least level the stored step must stay below
-  };
-  const Step steps[] = {
-      {"K Ink Low", ink.InkPercent1},
-      {"C Ink Low", ink.InkPercent2},
-      {"M Ink Low", ink.InkPercent3},
-      {"Y Ink Low", ink.InkPercent4},
-      {"PhK Ink Low", ink.InkPercent5},
-      {"PhC Ink Low", ink.InkPercent6},
-      {"PhM Ink Low", ink.InkPercent7},
-      {"KCM Ink Low", groupLevel({ink.InkPercent5, ink.InkPercent6, ink.InkPercent7})},
-      {"CMY Ink Low", groupLevel({ink.InkPercent2, ink.InkPercent3, ink.InkPercent4})},
-  };
+  QzvProduct& product = AlertLibrary::Instance().Product();
   try {
     m_registry.SetFriendlyName(m_printer);
     DWORD disposition = 0;
     m_registry.Create(disposition, nullptr, "PSW", 0, KEY_READ | KEY_WRITE, nullptr);
-    for (const Step& step : steps) {
-      DWORD stored = 0;
-      DWORD size = sizeof stored;
-      bool known = true;
-      try {
-        m_registry.Read(reinterpret_cast<BYTE*>(&stored), &size, nullptr, step.name);
-      } catch (CRegistryException* error) {
-        error->Delete();
-        known = false;
-      }
-      // An unknown level (negative) says nothing about a new cartridge.
-      const bool fuller = step.level >= 0 && stored < static_cast<DWORD>(step.level);
-      if (!known || (fuller && stored != kNotAnnounced))
-        m_registry.Write(step.name, reinterpret_cast<const BYTE*>(&kNotAnnounced), sizeof kNotAnnounced, REG_DWORD);
-    }
+    // The PC maker's warning keeps flags of its own: a refill clears them.
+    if (util::resetRefilledInkLowSteps(m_registry, m_ink) &&
+        product.CompareSetting("IDO_ORNA_INKLOW_WARNING_OPTION", DWORD{1}))
+      util::clearInkWarningFlags(m_registry, product);
   } catch (CRegistryException* error) {
     Log("ink-low steps not available");
     error->Delete();
@@ -642,7 +605,7 @@ void PSWMainClass::ResetInkLowSteps() {
 
 bool PSWMainClass::InkLowThresholdReached(int group, LONG level) {
   const char* name = group == kBlackGroup ? "K Ink Low" : group == kColourGroup ? "CMY Ink Low" : "KCM Ink Low";
-  DWORD stored = kNotAnnounced;
+  DWORD stored = util::kInkLowNotAnnounced;
   try {
     m_registry.SetFriendlyName(m_printer);
     DWORD disposition = 0;
@@ -651,7 +614,7 @@ bool PSWMainClass::InkLowThresholdReached(int group, LONG level) {
     m_registry.Read(reinterpret_cast<BYTE*>(&stored), &size, nullptr, name);
   } catch (CRegistryException* error) {
     error->Delete();
-    stored = kNotAnnounced;
+    stored = util::kInkLowNotAnnounced;
   }
   m_registry.Close();
   CSpy& spy = AlertLibrary::Instance().Spy();
@@ -661,8 +624,8 @@ bool PSWMainClass::InkLowThresholdReached(int group, LONG level) {
   spy.OutputData(static_cast<int>(level));
   // An unknown level is never low.
   const bool reached =
-      level >= 0 && ((stored == kNotAnnounced && level <= 25) || (stored > 15 && stored <= 25 && level <= 15) ||
-                     (stored > 5 && stored <= 15 && level <= 5));
+      level >= 0 && ((stored == util::kInkLowNotAnnounced && level <= 25) ||
+                     (stored > 15 && stored <= 25 && level <= 15) || (stored > 5 && stored <= 15 && level <= 5));
   spy.OutputData(CString("return value"));
   spy.OutputData(static_cast<int>(reached));
   return reached;
@@ -704,8 +667,8 @@ void PSWMainClass::InkLow() {
   QzvProduct& product = AlertLibrary::Instance().Product();
   const bool convert = product.CompareSetting("IDO_CONVERT_INK_LOW_TO_OUT", DWORD{1}) != 0;
   const LONG black = m_ink.InkPercent1;
-  const LONG colour = groupLevel({m_ink.InkPercent2, m_ink.InkPercent3, m_ink.InkPercent4});
-  const LONG photo = groupLevel({m_ink.InkPercent5, m_ink.InkPercent6, m_ink.InkPercent7});
+  const LONG colour = util::inkGroupLevel({m_ink.InkPercent2, m_ink.InkPercent3, m_ink.InkPercent4});
+  const LONG photo = util::inkGroupLevel({m_ink.InkPercent5, m_ink.InkPercent6, m_ink.InkPercent7});
   if ((Byte(0) & 0x02) && !IsDisplayed(Slot::InkLowBlack)) {
     if (convert && black == 0) {
       Log("Black/Photo ink out??");
@@ -738,52 +701,6 @@ void PSWMainClass::InkLow() {
       ShowInkLow(Slot::InkLowPhoto, kPhotoGroup, photo, "Photo Ink Low Error");
     }
   }
-}
-
-void PSWMainClass::ResetLowInkWarningState() {
-  const INKINFO& ink = m_ink;
-  const LONG colour = groupLevel({ink.InkPercent2, ink.InkPercent3, ink.InkPercent4});
-  const std::pair<const char*, LONG> seen[] = {{"K Ink Low", ink.InkPercent1},
-                                               {"C Ink Low", ink.InkPercent2},
-                                               {"M Ink Low", ink.InkPercent3},
-                                               {"Y Ink Low", ink.InkPercent4},
-                                               {"CMY Ink Low", colour}};
-  bool refilled = false;
-  try {
-    m_registry.SetFriendlyName(m_printer);
-    DWORD disposition = 0;
-    m_registry.Create(disposition, nullptr, "PSW", 0, KEY_READ | KEY_WRITE, nullptr);
-    for (const auto& [name, level] : seen) {
-      DWORD stored = 0;
-      DWORD size = sizeof stored;
-      bool known = true;
-      try {
-        m_registry.Read(reinterpret_cast<BYTE*>(&stored), &size, nullptr, name);
-      } catch (CRegistryException* error) {
-        error->Delete();
-        known = false;
-      }
-      // An unknown level (negative) is no refill.
-      const bool fuller = known && level >= 0 && stored < static_cast<DWORD>(level);
-      if (!known || fuller)
-        m_registry.Write(name, reinterpret_cast<const BYTE*>(&kNotAnnounced), sizeof kNotAnnounced, REG_DWORD);
-      refilled = refilled || fuller;
-    }
-    if (refilled) {
-      const DWORD zero = 0;
-      for (const char* option :
-           {"IDO_KEY_NAME_CART_ALREADY_ORDERED", "IDO_KEY_NAME_WARNING1_ALREADY_OCCURED_BLACK",
-            "IDO_KEY_NAME_WARNING2_ALREADY_OCCURED_BALCK", "IDO_KEY_NAME_WARNING1_ALREADY_OCCURED_COLOR",
-            "IDO_KEY_NAME_WARNING2_ALREADY_OCCURED_COLOR"}) {
-        const CString name = AlertLibrary::Instance().OptionText(option);
-        if (!name.IsEmpty()) m_registry.Write(name, reinterpret_cast<const BYTE*>(&zero), sizeof zero, REG_DWORD);
-      }
-    }
-  } catch (CRegistryException* error) {
-    Log("low-ink warning state not available");
-    error->Delete();
-  }
-  m_registry.Close();
 }
 
 DWORD PSWMainClass::ReadFlag(const CString& name) {

@@ -104,7 +104,7 @@ class PSWMainClass : public CObject {
   void ErrorStage3();
   void NoCommunicationOrWrongPort(int& flag);
   // The ink-low steps stored per printer: reset where a cartridge was found
-  // fuller, and whether a group's level has passed its next step.
+  // fuller (and the PC maker's warning flags with them), and whether a group's level has passed its next step.
   void ResetInkLowSteps();
   bool InkLowThresholdReached(int group, LONG level);
   void InkLow();
@@ -112,7 +112,6 @@ class PSWMainClass : public CObject {
   void ShowInkLow(Slot slot, int group, LONG level, const char* name);
   // The PC maker's warning: flags cleared after a refill, the thresholds,
   // and the one warning window.
-  void ResetLowInkWarningState();
   BOOL CheckThresholds(int group);
   void LowInkWarning();
   DWORD ReadFlag(const CString& name);

@@ -12,6 +12,7 @@
 #include "ui/util/CRegistry.h"
 #include "ui/util/CRegistryException.h"
 #include "ui/util/CompanionLibrary.h"
+#include "ui/util/InkLowSteps.h"
 #include "ui/util/ProductProgram.h"
 
 #include <exception>
@@ -50,75 +51,15 @@ void logNotLoaded() {
   theSpy.OutputData(CString("!!!!!!!!!!!!!!!!!!!!"));
 }
 
-// A refilled cartridge: its low-ink values go back to 100 and the status
-// alert library's warnings and order note are cleared.
+// A refilled cartridge: its low-ink steps start over and the status alert
+// library's warnings and order note are cleared.
 void ResetInkLowWarnings(const CString& printer, const INKINFO& ink) {
-  struct Row {
-    const char* value;
-    LONG levels[3];
-    int count;
-  };
-  const Row rows[] = {
-      {"K Ink Low", {ink.InkPercent1}, 1},
-      {"C Ink Low", {ink.InkPercent2}, 1},
-      {"M Ink Low", {ink.InkPercent3}, 1},
-      {"Y Ink Low", {ink.InkPercent4}, 1},
-      {"PhK Ink Low", {ink.InkPercent5}, 1},
-      {"PhC Ink Low", {ink.InkPercent6}, 1},
-      {"PhM Ink Low", {ink.InkPercent7}, 1},
-      {"KCM Ink Low", {ink.InkPercent5, ink.InkPercent6, ink.InkPercent7}, 3},
-      {"CMY Ink Low", {ink.InkPercent2, ink.InkPercent3, ink.InkPercent4}, 3},
-  };
   CRegistry registry;
   registry.SetFriendlyName(printer);
-  bool refilled = false;
   try {
     DWORD disposition = 0;
     registry.Create(disposition, nullptr, "PSW", 0, KEY_ALL_ACCESS);
-  } catch (CRegistryException* error) {
-    error->Delete();
-    return;
-  }
-  const DWORD full = 100;
-  for (const Row& row : rows) {
-    DWORD stored = 0;
-    bool read = false;
-    try {
-      DWORD size = sizeof stored;
-      DWORD type = REG_DWORD;
-      registry.Read(reinterpret_cast<BYTE*>(&stored), &size, &type, row.value);
-      read = type == REG_DWORD && size == sizeof stored;
-    } catch (CRegistryException* error) {
-      error->Delete();
-    }
-    bool above = read;
-    for (int i = 0; i < row.count && above; ++i) above = row.levels[i] > static_cast<LONG>(stored);
-    if (read && !above) continue;
-    try {
-      registry.Write(row.value, reinterpret_cast<const BYTE*>(&full), sizeof full, REG_DWORD);
-      if (read) refilled = true;
-    } catch (CRegistryException* error) {
-      error->Delete();
-    }
-  }
-  registry.Close();
-  if (!refilled) return;
-  const char* flags[] = {"IDO_KEY_NAME_CART_ALREADY_ORDERED", "IDO_KEY_NAME_WARNING1_ALREADY_OCCURED_BLACK",
-                         "IDO_KEY_NAME_WARNING2_ALREADY_OCCURED_BALCK", "IDO_KEY_NAME_WARNING1_ALREADY_OCCURED_COLOR",
-                         "IDO_KEY_NAME_WARNING2_ALREADY_OCCURED_COLOR"};
-  CString names[5];
-  for (int i = 0; i < 5; ++i) names[i] = jobstatus::OptionText(flags[i]);
-  try {
-    DWORD disposition = 0;
-    registry.Create(disposition, nullptr, "PSW", 0, KEY_ALL_ACCESS);
-    const DWORD cleared = 0;
-    for (const CString& name : names) {
-      try {
-        registry.Write(name, reinterpret_cast<const BYTE*>(&cleared), sizeof cleared, REG_DWORD);
-      } catch (CRegistryException* error) {
-        error->Delete();
-      }
-    }
+    if (util::resetRefilledInkLowSteps(registry, ink)) util::clearInkWarningFlags(registry, theProduct);
   } catch (CRegistryException* error) {
     error->Delete();
   }
