@@ -8,6 +8,7 @@
 #include "center/tasks/MultiPageCopyTask.h"
 #include "center/tasks/NetworkScanToFileTask.h"
 #include "center/tasks/OpenDocMGRTask.h"
+#include "center/tasks/OpPanelDownloadTask.h"
 #include "center/tasks/OpPanelScanToAppTask.h"
 #include "center/tasks/OpPanelScanToEmailTask.h"
 #include "center/tasks/OpPanelScanToFaxTask.h"
@@ -51,7 +52,7 @@ constexpr TaskEntry kTasks[] = {
     {AIO_TASK_PREVIEW, make<PreviewTask>},
     {AIO_TASK_QUERY, nullptr},
     {AIO_TASK_LAUNCH_APP, make<LaunchAppTask>},
-    {AIO_TASK_OPPANEL_DOWNLOAD, nullptr},
+    {AIO_TASK_OPPANEL_DOWNLOAD, make<OpPanelDownloadTask>},
     {AIO_TASK_OPPANEL_SCAN_TO_APP, make<COpPanelScanToAppTask>},
     {AIO_TASK_OPPANEL_SCAN_TO_FILE, make<OpPanelScanToFileTask>},
     {AIO_TASK_OPPANEL_SCAN_TO_EMAIL, make<OpPanelScanToEmailTask>},
@@ -62,7 +63,7 @@ constexpr TaskEntry kTasks[] = {
     {AIO_TASK_TEMPLATE_COPY, nullptr},
     {AIO_TASK_MULTIPHOTO_SCAN_TO_FILE, nullptr},
     {AIO_TASK_FILE_PREVIEW, make<CFilePreviewTask>},
-    {AIO_TASK_NETWORK_APPLIST_DOWNLOAD, nullptr},
+    {AIO_TASK_NETWORK_APPLIST_DOWNLOAD, make<NetworkAppListDownloadTask>},
     {AIO_TASK_NETWORK_SCAN_TO_FILE, make<CNetworkScanToFileTask>},
     {AIO_TASK_SCAN_SESSION_MGR, make<CScanSessionMgrTask>},
     {AIO_TASK_THREE_D_PRINT, nullptr},

@@ -5,6 +5,7 @@
 // saved list, the later entry of a name winning.
 #include "center/tasks/OpPanelScanToAppTask.h"
 
+#include "center/testing/PanelTesting.h"
 #include "center/testing/TaskTest.h"
 #include "center/util/AIOLocale.h"
 #include "platform/registry/registry.h"
@@ -31,51 +32,16 @@ DEVMON_REQUEST_DATA panelRequest(int appIndex, LONG dpi = 150) {
   return request;
 }
 
-tagVIEWAPPINFO saved(const char* shortName, const char* program, const char* types) {
-  tagVIEWAPPINFO record = center::testing::applicationRecord(program, types);
-  std::strncpy(record.szShortName, shortName, sizeof record.szShortName - 1);
-  return record;
-}
-
-// The saved list under the center key, with the size it claims.
-void saveList(const std::vector<tagVIEWAPPINFO>& list, DWORD claimed) {
-  CRegistry registry;
-  registry.InitMode(CRegistry::MODE_PRODUCT);
-  DWORD disposition = 0;
-  registry.Create(disposition, nullptr, "AIO", 0, KEY_ALL_ACCESS);
-  for (std::size_t i = 0; i < list.size(); ++i)
-    registry.Write(("AppInfo" + std::to_string(i)).c_str(), reinterpret_cast<const BYTE*>(&list[i]), sizeof list[i],
-                   REG_BINARY);
-  registry.Write("AppListSize", reinterpret_cast<const BYTE*>(&claimed), sizeof claimed, REG_DWORD);
-}
-
-// The resources the task reads while it runs: the installed language, and
-// the short names a double-byte panel shows; the user's locale English.
-class Resources {
- public:
-  explicit Resources(const std::vector<ui::testing::StringEntry>& strings)
-      : options_("pnqtjswr.dll", {}, strings), previous_(AfxGetResourceHandle()) {
-    AfxSetResourceHandle(options_.module());
-    HKEY key = nullptr;
-    RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                    nullptr);
-    const char english[] = "00000409";
-    RegSetValueExA(key, "Locale", 0, REG_SZ, reinterpret_cast<const BYTE*>(english), sizeof english);
-    RegCloseKey(key);
-  }
-  ~Resources() { AfxSetResourceHandle(previous_); }
-
- private:
-  ui::testing::OptionLibrary options_;
-  HINSTANCE previous_;
-};
+using center::testing::saveApplicationList;
+using center::testing::savedApplication;
+using Resources = center::testing::CenterResources;
 
 class OpPanelScanToAppTest : public center::testing::TaskTest {};
 
 TEST_F(OpPanelScanToAppTest, ThePanelsIndexChoosesTheClipboardOrAnApplicationOfTheListAndNothingBeyond) {
   Resources resources({{8003, "english"}});
   ASSERT_EQ(CAIOLocale::IsDriverLangMismatch(), 0);
-  saveList({saved("Editor", "C:\\Program Files\\Edit\\nuvelpe.exe", "JPG,BMP")}, 1);
+  saveApplicationList({savedApplication("Editor", "C:\\Program Files\\Edit\\nuvelpe.exe", "JPG,BMP")}, 1);
   {
     DEVMON_REQUEST_DATA request = panelRequest(0);
     COpPanelScanToAppTask task;
@@ -109,7 +75,7 @@ TEST_F(OpPanelScanToAppTest, ThePanelsIndexChoosesTheClipboardOrAnApplicationOfT
 
 TEST_F(OpPanelScanToAppTest, TextRecognitionRaisesTheResolutionTo300) {
   Resources resources({{8003, "english"}});
-  saveList({saved("Words", "C:\\Program Files\\Words\\words.exe", "RTF,TXT")}, 1);
+  saveApplicationList({savedApplication("Words", "C:\\Program Files\\Words\\words.exe", "RTF,TXT")}, 1);
   const struct {
     LONG dpi;
     int expected;
@@ -139,8 +105,8 @@ TEST_F(OpPanelScanToAppTest, AShortNamePanelTakesTheLastSavedEntryOfTheNameOrFai
   // A language other than the installed one: the panel shows short names.
   Resources resources({{8003, "another language"}, {3787, "Editor"}, {3788, "Missing"}});
   ASSERT_EQ(CAIOLocale::IsDriverLangMismatch(), 1);
-  saveList({saved("Editor", "C:\\Apps\\first.exe", "JPG"), saved("Other", "C:\\Apps\\other.exe", "JPG"),
-            saved("Editor", "C:\\Apps\\second.exe", "BMP")},
+  saveApplicationList({savedApplication("Editor", "C:\\Apps\\first.exe", "JPG"), savedApplication("Other", "C:\\Apps\\other.exe", "JPG"),
+            savedApplication("Editor", "C:\\Apps\\second.exe", "BMP")},
            3);
   {
     DEVMON_REQUEST_DATA request = panelRequest(3);  // the first after the three fixed ones
@@ -161,7 +127,7 @@ TEST_F(OpPanelScanToAppTest, AShortNamePanelTakesTheLastSavedEntryOfTheNameOrFai
   }
   // A size that claims more entries than there are ends at the first
   // missing one.
-  saveList({saved("Other", "C:\\Apps\\other.exe", "JPG")}, 0x7FFFFFFF);
+  saveApplicationList({savedApplication("Other", "C:\\Apps\\other.exe", "JPG")}, 0x7FFFFFFF);
   DEVMON_REQUEST_DATA request = panelRequest(3);
   COpPanelScanToAppTask task;
   task.SetTaskParams(&request);

@@ -118,7 +118,12 @@ class ScriptedCore final : public CScanCore {
     if (bytes) *bytes = 1000;
     return state.memoryCode;
   }
-  int IsDBCS(CScanInfo*) override { return call("IsDBCS", 0); }
+  int IsDBCS(CScanInfo*) override {
+    ScanCoreScript& state = script();
+    std::lock_guard<std::mutex> hold(state.lock);
+    state.calls.push_back("IsDBCS");
+    return state.dbcsPanel;
+  }
   int ProcessImage(HGLOBAL dib, HGLOBAL* processed, CImageInfo*) override {
     ScanCoreScript& state = script();
     std::lock_guard<std::mutex> hold(state.lock);
@@ -132,7 +137,19 @@ class ScriptedCore final : public CScanCore {
     GlobalUnlock(dib);
     return 0;
   }
-  int SendAppList(CScanInfo*, unsigned, unsigned char*) override { return call("SendAppList", -1); }
+  int SendAppList(CScanInfo*, unsigned codePage, unsigned char* list) override {
+    ScanCoreScript& state = script();
+    std::lock_guard<std::mutex> hold(state.lock);
+    state.calls.push_back("SendAppList");
+    ScanCoreScript::AppListSent sent;
+    sent.codePage = codePage;
+    sent.list = list != nullptr;
+    // Names one after another, an empty one at the end.
+    for (const char* name = reinterpret_cast<const char*>(list); name && *name; name += std::strlen(name) + 1)
+      sent.names.emplace_back(name);
+    state.appListsSent.push_back(sent);
+    return state.appListCode;
+  }
   int SendImage(HGLOBAL*, CScanInfo* scan, CImageInfo* image, CSCSendInfo* send) override {
     ScanCoreScript& state = script();
     std::vector<int> progress;

@@ -90,6 +90,17 @@ struct ScanCoreScript {
   // EndScanSession's answer and the names it was given.
   int endSessionCode = 0;
   std::vector<std::string> endedSessions;
+  // SendAppList's answer and what it was given: the code page and the
+  // list's names (none for no list).
+  int appListCode = 0;
+  struct AppListSent {
+    unsigned codePage = 0;
+    bool list = false;
+    std::vector<std::string> names;
+  };
+  std::vector<AppListSent> appListsSent;
+  // IsDBCS's answer.
+  int dbcsPanel = 0;
   // CanEmail's answer.
   BOOL canEmail = TRUE;
   // GetCropRect's answer and rectangle.
@@ -130,6 +141,9 @@ struct ScanCoreScript {
     processCopies = false;
     endSessionCode = 0;
     endedSessions.clear();
+    appListCode = 0;
+    appListsSent.clear();
+    dbcsPanel = 0;
     canEmail = TRUE;
     cropCode = -1;
     cropRect = RECT{};
