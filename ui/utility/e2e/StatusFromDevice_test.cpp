@@ -341,25 +341,37 @@ TEST_F(StatusFromDeviceTest, ABusyDeviceStopsTheInkPagesCleaningWithTheNotReadyE
   EXPECT_TRUE(ui.waitUntilGone(wizard));
 }
 
-// The host ends the session while the cleaning wizard that the ink page
-// runs is open: the wizard is not taken away under its own loop; it stays
-// until the person closes it, and the session goes after it.
-TEST_F(StatusFromDeviceTest, TheSessionEndedWhileTheCleaningWizardRunsGoesAfterTheWizard) {
-  HWND clean = inkPageLink(kCleanLink);
-  ASSERT_NE(clean, nullptr);
-  HWND window = ui.find(Query::ofText(kCaption));
-  ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(clickLink(clean));
-  HWND wizard = ui.waitFor(Query::ofText("Clean and test"));
-  ASSERT_NE(wizard, nullptr);
-  EXPECT_EQ(host->onHostThread([&] { return host->entry<NoArguments>("XKUTerminateNow")(); }), 1);
-  EXPECT_TRUE(::IsWindow(wizard));
-  EXPECT_TRUE(ui.isVisible(wizard));
-  HWND cancel = ui.find(Query::ofText("Cancel").in(wizard));
-  ASSERT_NE(cancel, nullptr);
-  ASSERT_TRUE(ui.click(cancel));
-  EXPECT_TRUE(ui.waitUntilGone(wizard));
-  EXPECT_TRUE(ui.waitUntilGone(window));
+// The host ends the session while a window that an ink page's link runs
+// is open: the window is not taken away under its own loop; it stays until
+// the person closes it, and the session goes after it.
+TEST_F(StatusFromDeviceTest, TheSessionEndedWhileAnInkPagesWindowRunsGoesAfterTheWindow) {
+  const struct {
+    int link;
+    const char* opens;
+    const char* closeText;
+  } cases[] = {
+      {6070, "Cartridge check", "Cancel"}, {6072, "Align the cartridges", "Close"},
+      {kCleanLink, "Clean and test", "Cancel"}, {6076, "Paper-feed rollers", "Close"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.opens);
+    HWND link = inkPageLink(c.link);
+    ASSERT_NE(link, nullptr);
+    HWND window = ui.find(Query::ofText(kCaption));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(clickLink(link));
+    HWND opened = ui.waitFor(Query::ofText(c.opens));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(host->onHostThread([&] { return host->entry<NoArguments>("XKUTerminateNow")(); }), 1);
+    EXPECT_TRUE(::IsWindow(opened));
+    EXPECT_TRUE(ui.isVisible(opened));
+    HWND close = ui.find(Query::ofText(c.closeText).in(opened));
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(ui.click(close));
+    EXPECT_TRUE(ui.waitUntilGone(opened));
+    EXPECT_TRUE(ui.waitUntilGone(window));
+    ASSERT_EQ(host->onHostThread([] { return 1; }), 1);
+  }
 }
 
 // The test page link clicked on the ink cartridges page: the device
