@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -40,6 +41,8 @@ const std::vector<unsigned char> kScanToFile = {0x01, 0x00, 0x23, 0x00, 0x00, 0x
 // The same to its fifth entry: after the four fixed ones, the first of the
 // saved application list.
 const std::vector<unsigned char> kScanToFirstApplication = {0x01, 0x00, 0x23, 0x00, 0x00, 0x00, 0x01, 0x04};
+// A network panel's request for the application list (class 2, code 1).
+const std::vector<unsigned char> kSendList = {0x01, 0x02, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00};
 constexpr const char* kPrinter = "Sablequist R7430 Series";
 constexpr const char* kEditor = "C:\\Program Files\\Photo Editor\\NuvelPE.exe";
 constexpr DWORD kBound = 120000;
@@ -139,7 +142,7 @@ void saveApplications(const std::vector<std::string>& programs) {
             ERROR_SUCCESS);
   for (std::size_t i = 0; i < programs.size(); ++i) {
     tagVIEWAPPINFO record{};
-    std::strncpy(record.szShortName, "Editor", sizeof record.szShortName - 1);
+    std::strncpy(record.szShortName, ("App" + std::to_string(i)).c_str(), sizeof record.szShortName - 1);
     std::strncpy(record.szAppPath, programs[i].c_str(), sizeof record.szAppPath - 1);
     std::strncpy(record.szFileTypes, "JPG,BMP", sizeof record.szFileTypes - 1);
     RegSetValueExA(key, ("AppInfo" + std::to_string(i)).c_str(), 0, REG_BINARY, reinterpret_cast<const BYTE*>(&record),
@@ -289,6 +292,27 @@ TEST_F(Dov3PanelRoadTest, ScanOnANetworkPanelGoesToTheNamedFileAndEndsTheSession
   EXPECT_GT(written.width, 0);
   EXPECT_TRUE(monitor_testing::waitingRequests().empty());
   EXPECT_EQ(rig.device().count("sessionEnds"), 1u) << "the entry ended the device's scan session";
+}
+
+// The list the panel shows: the fixed entries of the center's resource
+// library, then the saved applications' short names, in order.
+TEST_F(Dov3PanelRoadTest, ANetworkPanelsListRequestSendsTheSavedListToItsPanel) {
+  ASSERT_NO_FATAL_FAILURE(saveApplications({kEditor, "C:\\Apps\\second.exe"}));
+  ASSERT_NO_FATAL_FAILURE(startMonitor());
+  rig.device().queueHidReport(kSendList);
+  ASSERT_TRUE(rig.device().waitFor([&] { return rig.device().appLists().size() == 1; }, std::chrono::seconds(120)))
+      << monitor_testing::scanLogText();
+  const auto lists = rig.device().appLists();
+  std::vector<std::string> names;
+  for (std::size_t at = 0; at < lists[0].list.size() && lists[0].list[at] != 0;) {
+    const std::string name(reinterpret_cast<const char*>(&lists[0].list[at]));
+    names.push_back(name);
+    at += name.size() + 1;
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Clipboard", "E-mail", "File", "Fax", "App0", "App1"}));
+  EXPECT_EQ(lists[0].codePage, GetACP());
+  // A list request holds no scan session of the entry's to end.
+  EXPECT_EQ(rig.device().count("sessionEnds"), 0u);
 }
 
 // Records the monitor never writes: a number that is no number, a value of
