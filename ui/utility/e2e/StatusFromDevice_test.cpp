@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -162,9 +163,14 @@ class StatusFromDeviceTest : public ::testing::Test {
     return ui.clickAt(link, POINT{4, row.bottom / 2});
   }
 
-  // The device received one job since `before` (the spooler's newest job
-  // then), the driver's whole page, and the spooler reports it printed.
-  void expectOneTestPageJob(DWORD before) {
+  // A click on the test page link prints the test page: the device
+  // receives one job since `before` (the spooler's newest job then), the
+  // spooled page byte for byte, the driver's whole page, and the spooler
+  // reports it printed. The device holds the job's end meanwhile, so that
+  // the spooled data is still there to compare with.
+  void expectTestPagePrintedByClick(HWND link, DWORD before) {
+    device->setJobsPending(1000000);
+    ASSERT_TRUE(clickLink(link));
     ASSERT_TRUE(device->waitUntil([](const sim::SimDevice& d) { return d.count("jobs") >= 1; },
                                   std::chrono::milliseconds(kBound)));
     // The click's handler has spooled the whole page once the host's
@@ -172,11 +178,19 @@ class StatusFromDeviceTest : public ::testing::Test {
     ASSERT_EQ(host->onHostThread([] { return 1; }), 1);
     const DWORD job = driver::testing::NewestJob(kPrinter);
     ASSERT_GT(job, before);
+    const monitor_testing::Bytes spooled = monitor_testing::readFile(monitor_testing::spoolFile(job));
+    ASSERT_FALSE(spooled.empty());
+    ASSERT_TRUE(device->waitUntil([&](const sim::SimDevice& d) { return d.count("printBytes") >= spooled.size(); },
+                                  std::chrono::milliseconds(kBound)));
+    const monitor_testing::Bytes received = device->printData();
+    EXPECT_NE(std::search(received.begin(), received.end(), spooled.begin(), spooled.end()), received.end())
+        << received.size() << " of " << spooled.size();
+    device->setJobsPending(0);
     DWORD ended = 0;
     ASSERT_TRUE(platform::spooler::waitForJobEnd(job, kBound, ended)) << std::hex << ended;
     EXPECT_NE(ended & JOB_STATUS_PRINTED, 0u) << std::hex << ended << " " << platform::spooler::jobError(job);
     EXPECT_EQ(device->count("jobs"), 1u);
-    const driver::testing::Stream stream = driver::testing::ParseStream(device->printData());
+    const driver::testing::Stream stream = driver::testing::ParseStream(received);
     EXPECT_TRUE(stream.complete);
     ASSERT_EQ(stream.pages.size(), 1u);
     EXPECT_FALSE(stream.pages[0].lines.empty());
@@ -375,13 +389,11 @@ TEST_F(StatusFromDeviceTest, TheSessionEndedWhileAnInkPagesWindowRunsGoesAfterTh
 }
 
 // The test page link clicked on the ink cartridges page: the device
-// receives the test page's job.
+// receives the test page's job byte for byte.
 TEST_F(StatusFromDeviceTest, TheTestPageLinkClickedPrintsTheTestPageOnTheDevice) {
   HWND link = inkPageLink(kTestPageLink);
   ASSERT_NE(link, nullptr);
-  const DWORD before = driver::testing::NewestJob(kPrinter);
-  ASSERT_TRUE(clickLink(link));
-  expectOneTestPageJob(before);
+  expectTestPagePrintedByClick(link, driver::testing::NewestJob(kPrinter));
 }
 
 // The ink tanks page's test page asks the device first: busy, the person
@@ -402,8 +414,7 @@ TEST_F(StatusFromDeviceTest, TheTanksPagesTestPageWaitsForABusyDeviceAndPrintsOn
   EXPECT_EQ(device->count("jobs"), 0u);
 
   condition({{100, 100, 100, 100}, false, false});
-  ASSERT_TRUE(clickLink(link));
-  expectOneTestPageJob(before);
+  expectTestPagePrintedByClick(link, before);
 }
 
 }  // namespace
