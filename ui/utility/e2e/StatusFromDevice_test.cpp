@@ -4,8 +4,10 @@
 // levels and error status (DeviceHost). The window's poll is
 // held off the real clock; each poll the test lets fall due is the ten
 // seconds of the poll's timer gone by. What the simulator is set to shows
-// on the window after one poll and not before. The test page printed by a
-// click on its link reaches the device as the driver's one-page job.
+// on the window after one poll and not before; the ink pages' tasks ask
+// the device whether it is ready. The test page printed by a click on its
+// link reaches the device byte for byte. A session the host ends while an
+// ink page's task window runs goes after that window.
 #include "driver/testing/DevmodeFixture.h"
 #include "driver/testing/DriverPrinter.h"
 #include "driver/testing/InterfacePrinter.h"
