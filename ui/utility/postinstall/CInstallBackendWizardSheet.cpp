@@ -19,6 +19,7 @@
 #include "ui/utility/postinstall/PostInstallState.h"
 #include "ui/utility/window/CXKUTabDlg.h"
 #include "ui/utility/window/UtilityLibrary.h"
+#include "ui/utility/wizards/AlignmentPlan.h"
 
 namespace {
 
@@ -28,8 +29,6 @@ using postinstall::Option;
 using postinstall::ResourceString;
 
 bool IsTopicListTopic(int topic) { return topic == 410 || (topic >= 412 && topic <= 416); }
-
-bool IsPhotoCartridge(std::int32_t id) { return (id >= 112 && id <= 114) || id == 127; }
 
 }  // namespace
 
@@ -127,25 +126,28 @@ void CInstallBackendWizardSheet::Add(Page*& slot, PageKind kind) {
 
 void CInstallBackendWizardSheet::AddAlignmentPages() {
   const INKINFO ink = theCXKUTabDlg ? theCXKUTabDlg->m_InkInfo : INKINFO{};
-  const auto either = [&ink](bool (*test)(std::int32_t)) { return test(ink.iLogCartID1) || test(ink.iLogCartID2); };
   if (IsOne("IDO_SUPPORT_AUTOALIGNMENT")) {
     Add(m_pPage1, kFirstPage);
     Add(m_pAutoAlignPage2, kAutoAlignPage);
-  } else if (ink.InkStyle == 1) {
-    Add(m_pPage1, kFirstPage);
-    Add(m_pPage2, kAlignmentPage);
-  } else if (ink.InkStyle == 2 && either([](std::int32_t id) { return id == 32; })) {
-    Add(m_pPage1, kFirstPage);
-    Add(m_pSingleCartPage2, kSingleCartPage);
-  } else if (ink.InkStyle == 2 && either(&IsPhotoCartridge)) {
-    Add(m_pPage1, kFirstPage);
-    Add(m_pPhotoCartPage2, kPhotoCartPage);
-  } else if (ink.InkStyle == 2) {
-    Add(m_pPage1, kFirstPage);
-    Add(m_pCartPage2, kCartPage);
-  } else if (ink.InkStyle == 3) {
-    Add(m_pPage1, kFirstPage);
-    Add(m_pSingleCartPage2, kSingleCartPage);
+    return;
+  }
+  // The manual value page the alignment wizard would show.
+  const std::optional<AlignPage> values = AlignmentValuePage(ink);
+  if (!values) return;
+  Add(m_pPage1, kFirstPage);
+  switch (*values) {
+    case AlignPage::SingleCartValues:
+      Add(m_pSingleCartPage2, kSingleCartPage);
+      break;
+    case AlignPage::PhotoCartValues:
+      Add(m_pPhotoCartPage2, kPhotoCartPage);
+      break;
+    case AlignPage::CartValues:
+      Add(m_pCartPage2, kCartPage);
+      break;
+    default:
+      Add(m_pPage2, kAlignmentPage);
+      break;
   }
 }
 

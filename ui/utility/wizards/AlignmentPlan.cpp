@@ -8,25 +8,33 @@ using Ids = CGUIInkDisplay;
 
 }  // namespace
 
-std::vector<AlignPage> AlignmentPageSet(const INKINFO& ink, bool automaticAlignment) {
-  if (automaticAlignment)
-    return {AlignPage::Auto1, AlignPage::AutoFinish, AlignPage::CartValues, AlignPage::SingleCartValues,
-            AlignPage::PhotoCartValues};
+std::optional<AlignPage> AlignmentValuePage(const INKINFO& ink) {
   Ids ids;
   const int first = static_cast<int>(ink.iLogCartID1);
   const int second = static_cast<int>(ink.iLogCartID2);
   switch (ink.InkStyle) {
     case 1:
-      return {AlignPage::Manual1, AlignPage::Style1Values1, AlignPage::Style1Values2};
+      return AlignPage::Style1Values1;
     case 2:
-      if (ids.IsItMissing(first) || ids.IsItMissing(second)) return {AlignPage::Manual1, AlignPage::SingleCartValues};
-      if (ids.IsItKCM(first) || ids.IsItKCM(second)) return {AlignPage::Manual1, AlignPage::PhotoCartValues};
-      return {AlignPage::Manual1, AlignPage::CartValues};
+      if (ids.IsItMissing(first) || ids.IsItMissing(second)) return AlignPage::SingleCartValues;
+      if (ids.IsItKCM(first) || ids.IsItKCM(second)) return AlignPage::PhotoCartValues;
+      return AlignPage::CartValues;
     case 3:
-      return {AlignPage::Manual1, AlignPage::SingleCartValues};
+      return AlignPage::SingleCartValues;
     default:
-      return {};
+      return std::nullopt;
   }
+}
+
+std::vector<AlignPage> AlignmentPageSet(const INKINFO& ink, bool automaticAlignment) {
+  if (automaticAlignment)
+    return {AlignPage::Auto1, AlignPage::AutoFinish, AlignPage::CartValues, AlignPage::SingleCartValues,
+            AlignPage::PhotoCartValues};
+  const std::optional<AlignPage> values = AlignmentValuePage(ink);
+  if (!values) return {};
+  if (*values == AlignPage::Style1Values1)
+    return {AlignPage::Manual1, AlignPage::Style1Values1, AlignPage::Style1Values2};
+  return {AlignPage::Manual1, *values};
 }
 
 AlignmentPrint PlanAlignmentPrint(const INKINFO& ink, BOOL automaticAlignment, BOOL autoAlignCheck, DWORD printStyle) {

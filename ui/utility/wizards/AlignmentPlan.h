@@ -5,6 +5,7 @@
 
 #include "ui/util/HostRecords.h"
 
+#include <optional>
 #include <vector>
 
 enum class AlignPage {
@@ -17,6 +18,12 @@ enum class AlignPage {
   Auto1,             // first automatic page
   AutoFinish,        // automatic finish page
 };
+
+// The value page of a manual alignment for the ink record's cartridges
+// (logical ids): the first one for ink style 1, else the one for the
+// cartridges in the printer; none for an ink style that is not aligned.
+// The post-install wizard takes its alignment page by it too.
+std::optional<AlignPage> AlignmentValuePage(const INKINFO& ink);
 
 // The pages, in index order, for the ink record's cartridges (logical ids).
 std::vector<AlignPage> AlignmentPageSet(const INKINFO& ink, bool automaticAlignment);
