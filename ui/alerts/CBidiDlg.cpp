@@ -9,7 +9,7 @@ namespace {
 
 constexpr UINT kTemplate = 5069;
 constexpr int kCheckBox = 5032;
-constexpr UINT kHeadingSize = 8008;
+constexpr UINT kBidiHeadingSize = 8008;
 constexpr LPCSTR kValue = "Bidi";
 
 AlertLayout bidiLayout() {
@@ -44,7 +44,7 @@ BOOL CBidiDlg::OnInitDialog() {
     text.LoadString(142);
     m_heading.SetWindowText(text);
     CString size;
-    size.LoadString(kHeadingSize);
+    size.LoadString(kBidiHeadingSize);
     if (const int points = std::atoi(static_cast<LPCSTR>(size)); points > 0) m_heading.SetSize(points * 10);
     m_heading.SetBold();
   }
