@@ -16,6 +16,7 @@
 #include "center/tasks/PrintPreviewTask.h"
 #include "center/tasks/PreviewTask.h"
 #include "center/tasks/PrintTask.h"
+#include "center/tasks/QueryTask.h"
 #include "center/tasks/ScanSessionMgrTask.h"
 #include "center/tasks/ScanToAppTask.h"
 #include "center/tasks/ScanToFileTask.h"
@@ -50,7 +51,7 @@ constexpr TaskEntry kTasks[] = {
     {AIO_TASK_FAX, make<FaxTask>},
     {AIO_TASK_EMAIL, make<CEmailTask>},
     {AIO_TASK_PREVIEW, make<PreviewTask>},
-    {AIO_TASK_QUERY, nullptr},
+    {AIO_TASK_QUERY, make<CQueryTask>},
     {AIO_TASK_LAUNCH_APP, make<LaunchAppTask>},
     {AIO_TASK_OPPANEL_DOWNLOAD, make<OpPanelDownloadTask>},
     {AIO_TASK_OPPANEL_SCAN_TO_APP, make<COpPanelScanToAppTask>},

@@ -4,6 +4,7 @@
 #include "platform/gdi/engine/ddi.h"
 #include "scan/core/ScanRecords.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -76,7 +77,15 @@ class ScriptedCore final : public CScanCore {
     state.calls.push_back("CanEmail");
     return state.canEmail;
   }
-  int ComputeSegmentation(HGLOBAL, int*, RECT*, int, int) override { return call("ComputeSegmentation", -1); }
+  int ComputeSegmentation(HGLOBAL, int* count, RECT* rectangles, int, int) override {
+    ScanCoreScript& state = script();
+    std::lock_guard<std::mutex> hold(state.lock);
+    state.calls.push_back("ComputeSegmentation");
+    if (!count) return -1;
+    for (int i = 0; i < state.segmentationCount && i < *count; ++i) rectangles[i] = RECT{i, i, i + 10, i + 10};
+    *count = state.segmentationCount;
+    return state.segmentationCode;
+  }
   int EndScanSession(const char* device) override {
     ScanCoreScript& state = script();
     std::lock_guard<std::mutex> hold(state.lock);
@@ -84,7 +93,22 @@ class ScriptedCore final : public CScanCore {
     state.endedSessions.push_back(device ? device : "");
     return state.endSessionCode;
   }
-  int EnumScannerDevices(CScanInfo*, void*, int*) override { return call("EnumScannerDevices", -1); }
+  int EnumScannerDevices(CScanInfo*, void* records, int* count) override {
+    ScanCoreScript& state = script();
+    std::lock_guard<std::mutex> hold(state.lock);
+    state.calls.push_back("EnumScannerDevices");
+    if (!count) return -1;
+    if (records) {
+      auto* filled = static_cast<AIO_SCAN_DEVICE_RECORD*>(records);
+      for (int i = 0; i < *count && i < static_cast<int>(state.devices.size()); ++i) {
+        std::snprintf(filled[i].szDisplayName, sizeof filled[i].szDisplayName, "%s", state.devices[i].display.c_str());
+        std::snprintf(filled[i].szDeviceName, sizeof filled[i].szDeviceName, "%s", state.devices[i].port.c_str());
+        filled[i].lNetwork = state.devices[i].network;
+      }
+    }
+    *count = static_cast<int>(state.devices.size());
+    return state.enumCode;
+  }
   int GetAIOCapabilities(CScanInfo*, AIO_CAPABILITIES* capabilities) override {
     ScanCoreScript& state = script();
     std::lock_guard<std::mutex> hold(state.lock);
@@ -110,7 +134,19 @@ class ScriptedCore final : public CScanCore {
     }
     return status;
   }
-  int GetNetworkDeviceInfo(int*, char*, int*) override { return call("GetNetworkDeviceInfo", -1); }
+  int GetNetworkDeviceInfo(int* type, char* buffer, int* size) override {
+    ScanCoreScript& state = script();
+    std::lock_guard<std::mutex> hold(state.lock);
+    state.calls.push_back("GetNetworkDeviceInfo");
+    if (!type || !size || *type < 0 || *type > 1) return -1;
+    const std::string& text = state.networkInfo[*type];
+    if (!buffer || *size < static_cast<int>(text.size()) + 1) {
+      *size = static_cast<int>(text.size());
+      return -5;
+    }
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+    return 0;
+  }
   int GetScanMemSize(unsigned long long* bytes, CScanInfo*) override {
     ScanCoreScript& state = script();
     std::lock_guard<std::mutex> hold(state.lock);

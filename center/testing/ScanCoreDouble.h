@@ -101,6 +101,21 @@ struct ScanCoreScript {
   std::vector<AppListSent> appListsSent;
   // IsDBCS's answer.
   int dbcsPanel = 0;
+  // ComputeSegmentation's answer and the count it reports (it fills at
+  // most the count it was given).
+  int segmentationCode = 0;
+  int segmentationCount = 0;
+  // EnumScannerDevices: its answer and the devices (display name, port
+  // name, network flag).
+  struct Device {
+    std::string display;
+    std::string port;
+    LONG network = 0;
+  };
+  int enumCode = 0;
+  std::vector<Device> devices;
+  // GetNetworkDeviceInfo's two texts, by information type.
+  std::string networkInfo[2];
   // CanEmail's answer.
   BOOL canEmail = TRUE;
   // GetCropRect's answer and rectangle.
@@ -144,6 +159,12 @@ struct ScanCoreScript {
     appListCode = 0;
     appListsSent.clear();
     dbcsPanel = 0;
+    segmentationCode = 0;
+    segmentationCount = 0;
+    enumCode = 0;
+    devices.clear();
+    networkInfo[0].clear();
+    networkInfo[1].clear();
     canEmail = TRUE;
     cropCode = -1;
     cropRect = RECT{};
