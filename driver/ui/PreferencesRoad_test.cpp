@@ -2,8 +2,9 @@
 // the spooler for the document sheet, the interface library loads the real
 // preferences library pnqtprp from the driver folder and runs PPStart on
 // the job's settings, and the driver's devmode takes what the preferences'
-// settings manager wrote. Most tests answer the sheet through the library's
-// sheet runner; one drives the real window.
+// settings manager wrote. Most tests answer the sheet through the sheet
+// runner of the tests' build of the library (pnqtprpt, put in the driver
+// folder under the shipped name); one drives the real window.
 #include "driver/common/DriverDevmode.h"
 #include "driver/testing/DriverPrinter.h"
 #include "platform/modules/modules.h"
@@ -79,8 +80,9 @@ class PreferencesRoadTest : public ::testing::Test {
     ASSERT_TRUE(driver::testing::InstallDriverPrinter(kPrinter, "LPT1:"));
     const std::string program = driver::testing::ProgramFolder();
     const std::string folder = driver::testing::DriverFolder3();
-    for (const char* file : {"PNQTUI5C.so", "PNQTSTRN.so", "PNQTPCFG.so", "pnqtprp.so", "pnqtprpr.so", "pnqtprpb.so"})
+    for (const char* file : {"PNQTUI5C.so", "PNQTSTRN.so", "PNQTPCFG.so", "pnqtprpr.so", "pnqtprpb.so"})
       ASSERT_TRUE(CopyFileA((program + file).c_str(), (folder + file).c_str(), FALSE)) << file;
+    ASSERT_TRUE(CopyFileA((program + "pnqtprpt.so").c_str(), (folder + "pnqtprp.so").c_str(), FALSE));
     const std::string driverPath = program + "PNQTDR5C.dll";
     DRIVER_INFO_3A info{};
     info.cVersion = 3;

@@ -1,5 +1,5 @@
 // The six exports of pnqtprp that the driver's interface library resolves
-// by name, and the stand-in for the main dialog that tests may set. Each
+// by name (the tests' build adds one, testing/SheetRunnerExport.cpp). Each
 // export switches to this library's module state, so that templates and
 // strings come from its resource library, and lets no exception out.
 #include "platform/classlib/classlib.h"
@@ -82,12 +82,6 @@ int PPLoadString(char* buffer, UINT id, const TZDEVMODE* settings) {
     std::memcpy(buffer, text.c_str(), text.size() + 1);
   });
   return 0;
-}
-
-// For tests only: what answers the sheet in place of the main dialog.
-void PPSetSheetRunner(PPSheetRunner runner, void* context) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  SetSheetRunner(runner, context);
 }
 
 }  // extern "C"

@@ -1,4 +1,6 @@
-// pnqtprp loaded by name as the driver loads it, through its six entries.
+// pnqtprp loaded by name as the driver loads it, through its six entries:
+// the tests' build of it (pnqtprpt), which adds the sheet runner, and the
+// shipped library, which has no more than the six.
 #include "driver/common/TzDevMode.h"
 #include "platform/files/files.h"
 #include "platform/files/testing/FileHelpers.h"
@@ -36,10 +38,11 @@ Function exportOf(HMODULE module, const char* name) {
 
 using prefs::testing::SetUserLocale;
 
-// The library as the driver has it: loaded by name, all six entries found.
+// The library as the driver has it: loaded by name, all six entries found,
+// and the tests' sheet runner.
 class PrefsExportsTest : public ::testing::Test {
  protected:
-  void SetUp() override { load("pnqtprp.dll"); }
+  void SetUp() override { load("pnqtprpt.dll"); }
   void TearDown() override {
     if (library) FreeLibrary(library);
   }
@@ -253,6 +256,17 @@ TEST_F(PrefsExportsTest, TheRunIsLoggedAndRecordedAsAUsageEvent) {
     ++events;
   EXPECT_EQ(events, 2u) << usage;
   EXPECT_NE(usage.find("serial SN1"), std::string::npos) << usage;
+}
+
+TEST(PrefsShippedLibraryTest, TheShippedLibraryHasItsSixEntriesAndNoTestHook) {
+  HMODULE library = LoadLibraryA("pnqtprp.dll");
+  ASSERT_NE(library, nullptr) << GetLastError();
+  for (const char* entry :
+       {"PPStart", "PPGetStringSize", "PPLoadString", "PPInit", "PPTerminate", "PPDefaultGenDevMode"})
+    EXPECT_NE(GetProcAddress(library, entry), nullptr) << entry;
+  EXPECT_EQ(GetProcAddress(library, "PPSetSheetRunner"), nullptr);
+  EXPECT_EQ(GetProcAddress(library, "SetSheetRunner"), nullptr);
+  FreeLibrary(library);
 }
 
 TEST(PrefsCompanionsTest, MissingCompanionsAreReportedAndTheLibraryGoesOn) {
