@@ -16,6 +16,7 @@
 #include "center/tasks/PrintPreviewTask.h"
 #include "center/tasks/PreviewTask.h"
 #include "center/tasks/PrintTask.h"
+#include "center/tasks/ProcessImageTask.h"
 #include "center/tasks/QueryTask.h"
 #include "center/tasks/ScanSessionMgrTask.h"
 #include "center/tasks/ScanToAppTask.h"
@@ -47,7 +48,7 @@ constexpr TaskEntry kTasks[] = {
     {AIO_TASK_SCAN_TO_FILE, make<ScanToFileTask>},
     {AIO_TASK_COPY, make<CopyTask>},
     {AIO_TASK_PRINT, make<PrintTask>},
-    {AIO_TASK_PROCESS_IMAGE, nullptr},
+    {AIO_TASK_PROCESS_IMAGE, make<ProcessImageTask>},
     {AIO_TASK_FAX, make<FaxTask>},
     {AIO_TASK_EMAIL, make<CEmailTask>},
     {AIO_TASK_PREVIEW, make<PreviewTask>},
