@@ -576,9 +576,11 @@ void CXKUTabDlg::InvalidateActiveTab() {
 void CXKUTabDlg::SwitchTab(int page) {
   if (page == 2) g_XkuActivity.WriteData(kTroubleshootingEvent, m_PortInfo.SerialNumber);
   if (!m_pTabSheet || m_pTabSheet->GetCurrentPage() == page) return;
+  // The chosen tab's tip goes: left showing, it would lie over the next
+  // tab and take the click meant for it.
   for (int other = 0; other < kPageCount; ++other) {
     CXKUButton* button = TabButton(other);
-    if (other == page) button->LowerButton(TRUE);
+    if (other == page) button->LowerButton(FALSE);
     else button->RaiseButton(page == 0);
   }
   InvalidateActiveTab();
@@ -815,7 +817,7 @@ int CXKUTabDlg::BuildMainWindow(UINT templateId, CWnd* parent, int topic) {
       raiseOthers = false;
       break;
   }
-  TabButton(first)->LowerButton(TRUE);
+  TabButton(first)->LowerButton(FALSE);
   for (int page = 0; page < kPageCount; ++page) {
     if (first == 0) TabButton(page)->SetAllToolTipsDown(TRUE);
     if (page != first && raiseOthers) TabButton(page)->RaiseButton(FALSE);

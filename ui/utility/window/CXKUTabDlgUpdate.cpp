@@ -188,7 +188,7 @@ void CXKUTabDlg::SelectPage(int page, bool repaintPrevious) {
   for (int other = 0; other < 6; ++other) {
     CXKUButton* button = TabButton(other);
     if (!button->m_hWnd) continue;
-    if (other == page) button->LowerButton(page == 0);
+    if (other == page) button->LowerButton(FALSE);
     else button->RaiseButton(page == 0);
   }
   if (CXKUButton* lowered = TabButton(page); lowered && lowered->m_hWnd) lowered->Invalidate();

@@ -272,6 +272,29 @@ TEST_F(UtilityWindowTest, TheTabButtonsSwitchThePages) {
   }
 }
 
+// A person changing pages from left to right clicks each tab where the
+// pointer lands after the last one: the tip of the tab just chosen is gone,
+// so it covers no button beside it.
+TEST_F(UtilityWindowTest, TabsClickedFromLeftToRightEachShowTheirPage) {
+  ASSERT_EQ(init(100), 1);
+  HWND window = utilityWindow();
+  ASSERT_NE(window, nullptr);
+  const std::pair<int, const char*> tabs[] = {{6043, "Printer features"}, {6044, "Troubleshooting"},
+                                              {6045, "Ink cartridges"},  {6046, "Contact information"},
+                                              {6047, "Advanced"}};
+  for (const auto& [button, page] : tabs) {
+    HWND tab = ui.child(window, button);
+    ASSERT_NE(tab, nullptr) << button;
+    RECT face{};
+    GetClientRect(tab, &face);
+    const POINT middle{face.right / 2, face.bottom / 2};
+    ASSERT_TRUE(ui.moveTo(tab, middle)) << button;
+    ASSERT_TRUE(ui.clickAt(tab, middle)) << button;
+    const std::string wanted = page;
+    EXPECT_TRUE(ui.waitUntil([&] { return shownPage(window) == wanted; })) << button << " " << shownPage(window);
+  }
+}
+
 // The window that the last press of the host's thread went to.
 std::atomic<HWND> pressed{nullptr};
 LRESULT recordPress(int code, WPARAM wParam, LPARAM lParam) {
