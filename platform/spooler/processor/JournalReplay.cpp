@@ -35,6 +35,21 @@ void flatten(std::vector<POINT>& out, POINT from, const JPoint* p) {
 
 }  // namespace
 
+JournalReplay::JournalReplay(HDC dc, HRGN area) : dc_(dc), area_(area) { selectClip(nullptr); }
+
+// The region (device units; null: none) as the clip, within the area.
+void JournalReplay::selectClip(HRGN region) {
+  if (!area_ || !region) {
+    SelectClipRgn(dc_, region ? region : area_);
+    return;
+  }
+  HRGN bounded = CreateRectRgn(0, 0, 0, 0);
+  if (!bounded) return;
+  CombineRgn(bounded, region, area_, RGN_AND);
+  SelectClipRgn(dc_, bounded);
+  DeleteObject(bounded);
+}
+
 JournalReplay::~JournalReplay() {
   SelectObject(dc_, GetStockObject(BLACK_PEN));
   SelectObject(dc_, GetStockObject(WHITE_BRUSH));
@@ -69,7 +84,10 @@ HRGN JournalReplay::pathRegion() const {
   HRGN region = nullptr;
   for (const PathFigure& figure : path_) {
     if (figure.points.size() < 3) continue;
-    HRGN part = CreatePolygonRgn(figure.points.data(), static_cast<int>(figure.points.size()), fillMode_);
+    // A region is in device units.
+    std::vector<POINT> points = figure.points;
+    LPtoDP(dc_, points.data(), static_cast<int>(points.size()));
+    HRGN part = CreatePolygonRgn(points.data(), static_cast<int>(points.size()), fillMode_);
     if (!part) continue;
     if (!region) {
       region = part;
@@ -105,10 +123,8 @@ void JournalReplay::fillPath() {
           std::memcpy(&p, record->bytes + sizeof(PolyRecord) + 8 * static_cast<std::size_t>(i), sizeof p);
           points[i] = POINT{p.x, p.y};
         }
-        if (record->type == REC_POLYLINETO)
-          PolylineTo(dc_, points.data(), n);
-        else
-          PolyBezierTo(dc_, points.data(), n - n % 3);
+        if (record->type == REC_POLYLINETO) PolylineTo(dc_, points.data(), n);
+        else PolyBezierTo(dc_, points.data(), n - n % 3);
         break;
       }
       case REC_CLOSEFIGURE:
@@ -337,19 +353,14 @@ void JournalReplay::play(const Record& record) {
       break;
     case REC_SELECTCLIPPATH: {
       HRGN region = pathRegion();
-      if (region) {
-        SelectClipRgn(dc_, region);
-        DeleteObject(region);
-      } else {
-        // An empty path clips everything away.
-        HRGN empty = CreateRectRgn(0, 0, 0, 0);
-        SelectClipRgn(dc_, empty);
-        DeleteObject(empty);
-      }
+      // An empty path clips everything away.
+      if (!region) region = CreateRectRgn(0, 0, 0, 0);
+      selectClip(region);
+      DeleteObject(region);
       break;
     }
     case REC_CLIPRESET:
-      SelectClipRgn(dc_, nullptr);
+      selectClip(nullptr);
       break;
     case REC_BITBLT:
     case REC_STRETCHBITS:

@@ -5,7 +5,8 @@
 // use, and bitmap, blend, pattern and text records draw. Records the
 // context has no use for (page framing, miter limit, colour adjustment)
 // are passed over. Objects live until the page ends or the journal deletes
-// them.
+// them. The context's mapping places the page; clip paths are mapped with
+// it.
 #pragma once
 
 #include "platform/gdi/gdi.h"
@@ -19,6 +20,9 @@ namespace platform::spooler::processor {
 class JournalReplay {
  public:
   explicit JournalReplay(HDC dc) : dc_(dc) {}
+  // A page played into part of the sheet: `area` (device units, kept by
+  // the caller) bounds every clip of the page, its reset included.
+  JournalReplay(HDC dc, HRGN area);
   ~JournalReplay();
   JournalReplay(const JournalReplay&) = delete;
   JournalReplay& operator=(const JournalReplay&) = delete;
@@ -44,7 +48,10 @@ class JournalReplay {
   void blendBitmap(const qemf::Record& record);
   void drawText(const qemf::Record& record);
 
+  void selectClip(HRGN region);
+
   HDC dc_;
+  HRGN area_ = nullptr;
   std::map<DWORD, HGDIOBJ> objects_;
   std::vector<PathFigure> path_;
   // The records of the path being built, as they stand (curves unflattened),

@@ -1,7 +1,9 @@
 // The print processor of the page-journal datatype "QEMF": it reads a
 // spooled job's journal, checks it whole, and replays it page by page into
 // a device context of the job's printer made from the journal's devmode,
-// whose driver then renders each page directly. A journal that fails its
+// whose driver then renders each page directly. The processor makes the
+// job's copies (collated or not) and its pages per sheet, as the job
+// header asks: the driver renders each page once. A journal that fails its
 // check prints nothing and fails the job with ERROR_INVALID_DATA.
 #include "platform/base/scoped.h"
 #include "platform/gdi/engine/ddi.h"
@@ -14,6 +16,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -47,28 +50,68 @@ bool readFile(const std::string& path, std::vector<BYTE>& bytes) {
   }
 }
 
-// The devmode fields each page's table entry carries (the job header's
-// field list): (devmode offset, size) pairs in entry order after the offset.
-std::vector<std::pair<DWORD, DWORD>> pageFields(const JournalReader& journal) {
-  std::vector<std::pair<DWORD, DWORD>> fields;
+// The words of the job header's item `id` (none when it has no such item).
+std::vector<DWORD> jobItem(const JournalReader& journal, DWORD id) {
+  std::vector<DWORD> words;
   for (const Record& record : journal.records()) {
     if (record.type != REC_JOBHEADER) continue;
     DWORD pos = sizeof(JobHeaderRecord);
     while (pos + 8 <= record.size) {
-      const DWORD id = record.word(pos), size = record.word(pos + 4);
-      if (id == ITEM_END || size < 8) break;
-      if (id == ITEM_FIELDS) {
-        const DWORD count = record.word(pos + 8);
-        for (DWORD i = 0; i < count; ++i) {
-          const DWORD descriptor = record.word(pos + 12 + 4 * i);
-          fields.emplace_back(descriptor >> 16, descriptor & 0xFFFF);
-        }
+      const DWORD item = record.word(pos), size = record.word(pos + 4);
+      if (item == ITEM_END || size < 8) break;
+      if (item == id) {
+        for (DWORD at = pos + 8; at + 4 <= pos + size && at + 4 <= record.size; at += 4)
+          words.push_back(record.word(at));
+        return words;
       }
       pos += size;
     }
     break;
   }
+  return words;
+}
+
+// The devmode fields each page's table entry carries (the job header's
+// field list): (devmode offset, size) pairs in entry order after the offset.
+std::vector<std::pair<DWORD, DWORD>> pageFields(const JournalReader& journal) {
+  std::vector<std::pair<DWORD, DWORD>> fields;
+  const std::vector<DWORD> words = jobItem(journal, ITEM_FIELDS);
+  for (std::size_t i = 1; !words.empty() && i <= words[0] && i < words.size(); ++i)
+    fields.emplace_back(words[i] >> 16, words[i] & 0xFFFF);
   return fields;
+}
+
+// What the job asks of the processor: its copies, collated or not, and its
+// pages per sheet in a grid of columns by rows (the driver lays the grid
+// out for the job's orientation).
+struct Layout {
+  DWORD copies = 1;
+  bool collate = false;
+  DWORD pagesPerSheet = 1;
+  DWORD columns = 1;
+  DWORD rows = 1;
+};
+
+// A job's values are outside input: copies beyond what a devmode holds and
+// grids that cannot hold their pages fall back to one of each.
+constexpr DWORD kMaxCopies = 0x7FFF;
+constexpr DWORD kMaxGrid = 16;
+constexpr DWORD kCollated = 1;  // the devmode's dmCollate
+
+Layout layoutOf(const JournalReader& journal) {
+  Layout layout;
+  const std::vector<DWORD> copies = jobItem(journal, ITEM_COPIES);
+  if (!copies.empty() && copies[0] >= 1) layout.copies = copies[0] > kMaxCopies ? kMaxCopies : copies[0];
+  const std::vector<DWORD> collate = jobItem(journal, ITEM_COLLATE);
+  layout.collate = !collate.empty() && collate[0] == kCollated;
+  const std::vector<DWORD> nup = jobItem(journal, ITEM_NUP);
+  if (nup.size() >= 3 && nup[0] > 1 && nup[1] >= 1 && nup[2] >= 1 && nup[1] <= kMaxGrid && nup[2] <= kMaxGrid &&
+      nup[0] <= nup[1] * nup[2]) {
+    layout.pagesPerSheet = nup[0];
+    layout.columns = nup[1];
+    layout.rows = nup[2];
+  }
+  return layout;
 }
 
 // The devmode in force at the page's start: the last devmode record before
@@ -100,6 +143,53 @@ BOOL failWith(DWORD error) {
   return FALSE;
 }
 
+DWORD lastErrorOr(DWORD fallback) { return GetLastError() ? GetLastError() : fallback; }
+
+// One sheet: the pages from `first` on, as many as it holds, each scaled
+// to its cell of the grid (whole, its proportions kept, centred) and
+// clipped to it, in order along the rows. One page a sheet plays as the
+// page stands.
+DWORD playSheet(HDC dc, const JournalReader& journal, const Layout& layout, std::size_t first) {
+  if (StartPage(dc) <= 0) return lastErrorOr(ERROR_GEN_FAILURE);
+  const int width = GetDeviceCaps(dc, HORZRES), height = GetDeviceCaps(dc, VERTRES);
+  const std::size_t end = std::min(journal.pages().size(), first + layout.pagesPerSheet);
+  // A drawing call that fails spoils its page, not the job.
+  for (std::size_t i = first; i < end; ++i) {
+    const Page& page = journal.pages()[i];
+    if (layout.pagesPerSheet == 1 || width <= 0 || height <= 0) {
+      platform::spooler::processor::JournalReplay player(dc);
+      player.playPage(journal, page);
+      continue;
+    }
+    const int slot = static_cast<int>(i - first);
+    const int columns = static_cast<int>(layout.columns), rows = static_cast<int>(layout.rows);
+    const RECT cell{width * (slot % columns) / columns, height * (slot / columns) / rows,
+                    width * (slot % columns + 1) / columns, height * (slot / columns + 1) / rows};
+    const int cellWidth = cell.right - cell.left, cellHeight = cell.bottom - cell.top;
+    // The scale of the narrower fit, as the fraction cellWidth / width or
+    // cellHeight / height.
+    const bool byWidth = static_cast<long long>(cellWidth) * height <= static_cast<long long>(cellHeight) * width;
+    const int placedWidth = byWidth ? cellWidth : static_cast<int>(static_cast<long long>(width) * cellHeight / height);
+    const int placedHeight =
+        byWidth ? static_cast<int>(static_cast<long long>(height) * cellWidth / width) : cellHeight;
+    const int saved = SaveDC(dc);
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExtEx(dc, width, height, nullptr);
+    SetViewportExtEx(dc, std::max(1, placedWidth), std::max(1, placedHeight), nullptr);
+    SetViewportOrgEx(dc, cell.left + (cellWidth - placedWidth) / 2, cell.top + (cellHeight - placedHeight) / 2,
+                     nullptr);
+    HRGN clip = CreateRectRgn(cell.left, cell.top, cell.right, cell.bottom);
+    {
+      platform::spooler::processor::JournalReplay player(dc, clip);
+      player.playPage(journal, page);
+    }
+    DeleteObject(clip);
+    RestoreDC(dc, saved);
+  }
+  if (EndPage(dc) <= 0) return lastErrorOr(ERROR_GEN_FAILURE);
+  return ERROR_SUCCESS;
+}
+
 BOOL replay(const Processor& processor) {
   std::vector<BYTE> bytes;
   if (!readFile(processor.spoolFile, bytes)) return failWith(ERROR_FILE_NOT_FOUND);
@@ -125,21 +215,18 @@ BOOL replay(const Processor& processor) {
   if (StartDocA(dc, &doc) <= 0) {
     result = FALSE;
   } else {
+    const Layout layout = layoutOf(journal);
+    const std::size_t perSheet = layout.pagesPerSheet;
+    const std::size_t sheets = (journal.pages().size() + perSheet - 1) / perSheet;
+    // Collated: the whole document once per copy; else each sheet its
+    // copies in a row.
+    const std::size_t rounds = layout.collate ? layout.copies : 1;
+    const std::size_t repeats = layout.collate ? 1 : layout.copies;
     DWORD error = ERROR_SUCCESS;
-    for (const Page& page : journal.pages()) {
-      if (StartPage(dc) <= 0) {
-        error = GetLastError() ? GetLastError() : ERROR_GEN_FAILURE;
-        break;
-      }
-      {
-        platform::spooler::processor::JournalReplay player(dc);
-        player.playPage(journal, page);
-      }
-      if (EndPage(dc) <= 0) {
-        error = GetLastError() ? GetLastError() : ERROR_GEN_FAILURE;
-        break;
-      }
-    }
+    for (std::size_t round = 0; round < rounds && error == ERROR_SUCCESS; ++round)
+      for (std::size_t sheet = 0; sheet < sheets && error == ERROR_SUCCESS; ++sheet)
+        for (std::size_t repeat = 0; repeat < repeats && error == ERROR_SUCCESS; ++repeat)
+          error = playSheet(dc, journal, layout, sheet * perSheet);
     if (error != ERROR_SUCCESS) {
       AbortDoc(dc);
       SetLastError(error);
@@ -177,8 +264,7 @@ extern "C" BOOL EnumPrintProcessorDatatypesW(LPWSTR, LPWSTR, DWORD level, LPBYTE
 }
 
 extern "C" HANDLE OpenPrintProcessor(LPWSTR printerName, PRINTPROCESSOROPENDATA* data) {
-  if (!printerName || !data || !data->pSpoolFile || !data->pDatatype ||
-      narrow(data->pDatatype) != "QEMF") {
+  if (!printerName || !data || !data->pSpoolFile || !data->pDatatype || narrow(data->pDatatype) != "QEMF") {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
