@@ -6,12 +6,14 @@
 // device the page goes into a temporary file first, the destination is
 // asked afterwards and the device's scan session is ended. A request
 // record forged in its number, size or resolution runs no task.
+#include "center/tasks/AIOTask.h"
 #include "center/testing/FilePictures.h"
 #include "center/testing/TaskFiles.h"
 #include "center/util/AppInfo.h"
 #include "export/Common/QmxSettings.h"
 #include "platform/files/files.h"
 #include "platform/kernel/kernel.h"
+#include "platform/modules/modules.h"
 #include "platform/registry/registry.h"
 #include "platform/user/testing/UiDriver.h"
 #include "scan/monitor/testing/MonitorTesting.h"
@@ -214,6 +216,35 @@ TEST_F(PanelRoadTest, ScanOnThePanelSavesAFileOfTheGlassWhereThePersonNamedIt) {
       written, scan::testing::glassView(*sim::Glass::defaultPage(), 0, 0, width, height, 300, 300, SC_COLOR_RGB));
   EXPECT_LT(difference.mean, 6.0);
   EXPECT_LT(difference.farShare, 0.03);
+}
+
+// The center's own download at its start, over USB: the saved list with
+// the fixed entries of the center's resource library reaches the panel.
+TEST_F(PanelRoadTest, TheCentersDownloadSendsTheSavedListToTheUsbPanel) {
+  ASSERT_NO_FATAL_FAILURE(saveApplications({kEditor}));
+  HMODULE resources = LoadLibraryA("pnqtaior.dll");
+  ASSERT_NE(resources, nullptr);
+  const HINSTANCE previous = AfxGetResourceHandle();
+  AfxSetResourceHandle(resources);
+  int done = 0;
+  {
+    CAIOTask download(AIO_TASK_OPPANEL_DOWNLOAD);
+    ASSERT_NE(download.operator->(), nullptr);
+    CAIOReturn result;
+    done = download->DoTask(&result);
+  }
+  AfxSetResourceHandle(previous);
+  FreeLibrary(resources);
+  EXPECT_EQ(done, AIO_TASK_SUCCESS);
+  const auto lists = rig.device().appLists();
+  ASSERT_EQ(lists.size(), 1u);
+  std::vector<std::string> names;
+  for (std::size_t at = 0; at < lists[0].list.size() && lists[0].list[at] != 0;) {
+    const std::string name(reinterpret_cast<const char*>(&lists[0].list[at]));
+    names.push_back(name);
+    at += name.size() + 1;
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Clipboard", "E-mail", "File", "Fax", "App0"}));
 }
 
 // No dialog on this road: the scan goes to the application the panel chose
