@@ -9,11 +9,7 @@
 
 namespace postinstall {
 
-inline CString Option(LPCSTR name) {
-  CString value;
-  g_XkuProduct.GetSetting(name, value);
-  return value;
-}
+using utility::Option;
 inline bool IsOne(LPCSTR name) { return g_XkuProduct.CompareSetting(name, static_cast<DWORD>(1)) != FALSE; }
 inline bool IsZero(LPCSTR name) { return g_XkuProduct.CompareSetting(name, static_cast<DWORD>(0)) != FALSE; }
 // The option of application `n`: prefix, number, suffix ("IDO_APP", 3, "_CD").

@@ -9,19 +9,13 @@ namespace {
 
 constexpr DWORD kCatsHelpTopic = 577;
 
-CString Option(LPCSTR name) {
-  CString value;
-  g_XkuProduct.GetSetting(name, value);
-  return value;
-}
-
 }  // namespace
 
 // The help file lies beside this library, whose folder comes from its own
 // module handle.
 void ShowCatsHelp() {
   const CString file =
-      CString(utility::OwnFolder().c_str()) + Option("IDO_CATS_HELPFILE") + Option("IDO_HELPFILEMAINWND");
+      CString(utility::OwnFolder().c_str()) + utility::Option("IDO_CATS_HELPFILE") + utility::Option("IDO_HELPFILEMAINWND");
   CatsWinHelp(nullptr, file, HELP_CONTEXT, kCatsHelpTopic,
               g_pXKUTabDlg ? g_pXKUTabDlg->m_PortInfo.SerialNumber : nullptr);
 }

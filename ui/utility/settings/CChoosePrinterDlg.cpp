@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr COLORREF kGreen = RGB(0, 255, 0);
 constexpr int kList = 6093;
 
 }  // namespace
@@ -75,13 +74,13 @@ BOOL CChoosePrinterDlg::PreTranslateMessage(MSG* pMsg) {
 BOOL CChoosePrinterDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   m_Palette.CreatePalette256(6025);
-  m_Picture6050.Initialize(6345, kGreen, CTransStaticBmp::Position(0));
-  m_Picture6089.Initialize(6155, kGreen, CTransStaticBmp::Position(2));
+  m_Picture6050.Initialize(6345, kSkinTransparent, CTransStaticBmp::Position(0));
+  m_Picture6089.Initialize(6155, kSkinTransparent, CTransStaticBmp::Position(2));
   CString text;
   text.LoadString(6154);
   SetWindowText(text);
   for (auto [button, id] : {std::pair{&m_btnOK, 68u}, std::pair{&m_btnCancel, 61u}}) {
-    button->Initialize(6067, 6068, kGreen, 0);
+    button->Initialize(6067, 6068, kSkinTransparent, 0);
     text.LoadString(id);
     button->SetWindowText(text);
   }

@@ -7,12 +7,6 @@
 
 #include <cstdlib>
 
-namespace {
-
-constexpr COLORREF kGreen = RGB(0, 255, 0);
-
-}  // namespace
-
 BEGIN_MESSAGE_MAP(CRegistrationReminderDlg, CXKUSkinnedChildDlg)
 ON_WM_DRAWITEM()
 END_MESSAGE_MAP()
@@ -42,13 +36,13 @@ BOOL CRegistrationReminderDlg::PreTranslateMessage(MSG* pMsg) {
 
 BOOL CRegistrationReminderDlg::OnInitDialog() {
   CXKUSkinnedChildDlg::OnInitDialog();
-  m_Picture6050.Initialize(8055, kGreen, CTransStaticBmp::Position(0));
-  m_Picture7102.Initialize(8056, kGreen, CTransStaticBmp::Position(0));
+  m_Picture6050.Initialize(8055, kSkinTransparent, CTransStaticBmp::Position(0));
+  m_Picture7102.Initialize(8056, kSkinTransparent, CTransStaticBmp::Position(0));
   CString text;
   text.LoadString(7041);
   SetWindowText(text);
   for (auto [button, id] : {std::pair{&m_btnRegister, 6095u}, std::pair{&m_btnLater, 61u}}) {
-    button->Initialize(6067, 6068, kGreen, 0);
+    button->Initialize(6067, 6068, kSkinTransparent, 0);
     text.LoadString(id);
     button->SetWindowText(text);
   }

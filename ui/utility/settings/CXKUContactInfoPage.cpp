@@ -15,12 +15,6 @@ namespace {
 // edition's support page when the order buttons are on.
 constexpr const char* kDefaultSupportAddress = "https://support.example.com/";
 
-CString Option(LPCSTR name) {
-  CString value;
-  g_XkuProduct.GetSetting(name, value);
-  return value;
-}
-
 bool Overridden(LPCSTR option) { return g_XkuProduct.CompareSetting(option, CString("1")) != FALSE; }
 
 }  // namespace
@@ -59,8 +53,8 @@ void CXKUContactInfoPage::DoDataExchange(CDataExchange* pDX) {
 }
 
 CString CXKUContactInfoPage::SuppliesPhoneNumber() {
-  return ::SuppliesPhoneNumber(Option("IDO_PHONENUMBER_INIFILE_NAME"), Option("IDO_PHONENUMBER_SECTION_NAME"),
-                               Option("IDO_PHONENNUMBER_DEFAULT_KEY_NAME"));
+  return ::SuppliesPhoneNumber(utility::Option("IDO_PHONENUMBER_INIFILE_NAME"), utility::Option("IDO_PHONENUMBER_SECTION_NAME"),
+                               utility::Option("IDO_PHONENNUMBER_DEFAULT_KEY_NAME"));
 }
 
 BOOL CXKUContactInfoPage::OnInitDialog() {

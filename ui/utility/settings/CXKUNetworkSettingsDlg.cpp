@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr COLORREF kGreen = RGB(0, 255, 0);
 
-CString Option(LPCSTR name) {
+// An option the edition does not define reads as empty here.
+CString OptionOrEmpty(LPCSTR name) {
   CString value;
   g_XkuProduct.GetSetting(name, value);
   return value == "ERROR" ? CString() : value;
@@ -36,12 +36,12 @@ CXKUNetworkSettingsDlg::CXKUNetworkSettingsDlg(CWnd* parent) : CDialog(kTemplate
 CXKUNetworkSettingsDlg::~CXKUNetworkSettingsDlg() = default;
 
 util::ProductProgram CXKUNetworkSettingsDlg::ConfigurationProgram() {
-  return utility::NamedProgram(util::systemDirectory(), Option("IDO_NETWORKCONFIGUTIL_EXE"), CString());
+  return utility::NamedProgram(util::systemDirectory(), OptionOrEmpty("IDO_NETWORKCONFIGUTIL_EXE"), CString());
 }
 
 util::ProductProgram CXKUNetworkSettingsDlg::InstallHelperProgram() {
-  return utility::NamedProgram(util::systemDirectory(), Option("IDO_INSTALLHELPER_EXE"),
-                               Option("IDO_INSTALLHELPER_PARAM"));
+  return utility::NamedProgram(util::systemDirectory(), OptionOrEmpty("IDO_INSTALLHELPER_EXE"),
+                               OptionOrEmpty("IDO_INSTALLHELPER_PARAM"));
 }
 
 void CXKUNetworkSettingsDlg::DoDataExchange(CDataExchange* pDX) {
@@ -80,7 +80,7 @@ BOOL CXKUNetworkSettingsDlg::OnInitDialog() {
   m_Label6194.SetUnderline();
   m_Label6184.SetUnderline();
   if (g_XkuProduct.CompareSetting("IDO_PCNAMEPIN_DIALOG", 1)) {
-    m_InstallHelperLink.Initialize(6069, 6069, 6069, kGreen, RGB(255, 255, 255));
+    m_InstallHelperLink.Initialize(6069, 6069, 6069, kSkinTransparent, RGB(255, 255, 255));
     SetText(m_InstallHelperLink, 7120);
     m_InstallHelperLink.SetLinkTextColor(RGB(0, 0, 0));
   } else {
@@ -144,7 +144,7 @@ void CXKUNetworkSettingsDlg::Start(const util::ProductProgram& program, const ch
 
 void CXKUNetworkSettingsDlg::ShowHelp(LPCSTR windowOption, DWORD topic) {
   CXKUTabDlg* window = g_pXKUTabDlg;
-  const CString file = m_sModuleDir + Option("IDO_XKU_HELPFILE") + Option(windowOption);
+  const CString file = m_sModuleDir + OptionOrEmpty("IDO_XKU_HELPFILE") + OptionOrEmpty(windowOption);
   CatsWinHelp(window ? window->m_hWnd : nullptr, file, HELP_CONTEXT, topic,
               window ? window->m_PortInfo.SerialNumber : nullptr);
 }
@@ -162,7 +162,7 @@ void CXKUNetworkSettingsDlg::OnSave() {
     EndDialog(0);
     return;
   }
-  const CString maker = Option("IDO_OEM_INKJET_IDENT");
+  const CString maker = OptionOrEmpty("IDO_OEM_INKJET_IDENT");
   const DWORD showErrors = m_NetworkErrorsBox.GetCheck() == BST_CHECKED ? 1 : 0;
   const DWORD peerToPeer = m_PeerToPeerBox.GetCheck() == BST_CHECKED ? 1 : 0;
   window->m_bShowNetworkErrorsChosen = static_cast<BOOL>(showErrors);

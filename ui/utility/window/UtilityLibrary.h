@@ -29,11 +29,21 @@ extern HMODULE g_hXkuBmpDll;
 // wizard once it has found the medium; empty until then.
 extern char g_szMediaRootPath[MAX_PATH];
 
+// The skins' transparent colour.
+inline constexpr COLORREF kSkinTransparent = RGB(0, 255, 0);
+
 namespace utility {
 
 inline constexpr const char* kResourceLibraryName = "pnqtxkur.dll";
 inline constexpr const char* kBitmapLibraryName = "pnqtxkub.dll";
 inline constexpr const char* kHelpFileName = "pnqtxku.hlp";
+
+// The edition's option `name` as text ("ERROR" for one it does not define).
+inline CString Option(LPCSTR name) {
+  CString value;
+  g_XkuProduct.GetSetting(name, value);
+  return value;
+}
 
 // This library's folder in Windows form with its final backslash, from its
 // own module handle; empty when it cannot be told.

@@ -12,6 +12,7 @@
 #include "ui/util/CTransStaticBmp.h"
 #include "ui/util/CWizardSheet.h"
 #include "ui/util/transbkstatic.h"
+#include "ui/utility/window/UtilityLibrary.h"
 
 #include <vector>
 
@@ -38,7 +39,6 @@ bool FilterWizardKey(MSG& msg, unsigned filters, const WizardKeyState& keys);
 int SkinTextSize(UINT id);
 
 inline constexpr UINT kSkinPalette = 6025;
-inline constexpr COLORREF kSkinTransparent = 0x00FF00;
 inline constexpr UINT kSubheadingSize = 8008;
 inline constexpr UINT kTitleSize = 8006;
 
