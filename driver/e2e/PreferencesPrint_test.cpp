@@ -5,8 +5,9 @@
 // comes back holds them, the driver answers the copies and pages per sheet
 // as the job's attributes (the print processor makes them), and a job
 // started with it on the printer whose port belongs to the print monitor
-// reaches the simulated USB device at the draft's resolution and print
-// mode, its lines the columns of a landscape page.
+// and whose print processor replays the page journal reaches the simulated
+// USB device at the draft's resolution and print mode, its lines the
+// columns of a landscape page: three copies of a sheet of four pages.
 #include "driver/common/DriverDevmode.h"
 #include "driver/testing/DevmodeFixture.h"
 #include "driver/testing/DriverPrinter.h"
@@ -27,6 +28,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace driver {
 namespace {
@@ -41,6 +43,9 @@ constexpr DWORD kBound = 60000;
 constexpr int kTabSelector = 5001;
 // The engine's output quality of the draft print mode.
 constexpr DWORD kDraftPrintQuality = 1;
+// The driver's own print processor, as installing a printer records it for
+// the model of the test configuration library.
+constexpr const char* kDriverProcessor = "DV Sablequist R7430 Print Processor";
 
 class PreferencesPrintTest : public ::testing::Test {
  protected:
@@ -92,6 +97,28 @@ class PreferencesPrintTest : public ::testing::Test {
     const POINT middle{(client.right - client.left) / 2, (tops[tab - 1] + tops[tab]) / 2};
     return ui.clickAt(selector, middle) && ui.waitFor(Query::ofText(page).in(window)) != nullptr;
   }
+  // The printer prints through the driver's print processor, which replays
+  // the page journal, as an installed printer does.
+  bool printThroughTheJournal() const {
+    const std::string library = ProgramFolder() + "qemfproc.so";
+    if (!AddPrintProcessorA(nullptr, nullptr, const_cast<LPSTR>(library.c_str()), const_cast<LPSTR>(kDriverProcessor)))
+      return false;
+    HANDLE handle = nullptr;
+    PRINTER_DEFAULTSA access{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    if (!OpenPrinterA(const_cast<LPSTR>(kPrinter), &handle, &access)) return false;
+    DWORD needed = 0;
+    GetPrinterA(handle, 2, nullptr, 0, &needed);
+    std::vector<BYTE> buffer(needed ? needed : 1);
+    bool set = needed && GetPrinterA(handle, 2, buffer.data(), needed, &needed);
+    if (set) {
+      auto* info = reinterpret_cast<PRINTER_INFO_2A*>(buffer.data());
+      info->pPrintProcessor = const_cast<LPSTR>(kDriverProcessor);
+      info->pDatatype = const_cast<LPSTR>("QEMF");
+      set = SetPrinterA(handle, 2, buffer.data(), 0) != FALSE;
+    }
+    ClosePrinter(handle);
+    return set;
+  }
   bool clickAndWaitChecked(int id) const {
     HWND button = control(id);
     return button && ui.click(button) && ui.waitUntil([&] { return ui.checkState(button) == BST_CHECKED; });
@@ -138,8 +165,8 @@ TEST_F(PreferencesPrintTest, SettingsClickedInThePreferencesReachTheDevice) {
   EXPECT_EQ(chosen.tz.dmNupPages, 4);
   EXPECT_EQ(chosen.dmResolution, 300);
   // Copies and pages per sheet are the print processor's to make: the
-  // driver answers them as the job's attributes (the device gets each page
-  // once, as the driver renders it).
+  // driver answers them as the job's attributes (it renders each page
+  // once).
   HMODULE interface = LoadLibraryA((DriverFolder3() + "PNQTUI5C.dll").c_str());
   ASSERT_NE(interface, nullptr);
   using QueryJobAttributes = BOOL (*)(HANDLE, DEVMODEW*, DWORD, LPBYTE);
@@ -153,8 +180,15 @@ TEST_F(PreferencesPrintTest, SettingsClickedInThePreferencesReachTheDevice) {
   EXPECT_EQ(attributes.dwDrvNumberOfCopies, 1u);
   EXPECT_EQ(attributes.dwJobNumberOfPagesPerSide, 4u);
 
+  ASSERT_TRUE(printThroughTheJournal()) << GetLastError();
   const BlockPage printed = PrintBlockPage(kPrinter, &chosen, kBound);
   ASSERT_TRUE(printed.printed) << std::hex << printed.status << " " << platform::spooler::jobError(printed.job);
+  // The journal's job has printed once its replay spooled the device's job.
+  const DWORD deviceJob = NewestJob(kPrinter);
+  ASSERT_EQ(deviceJob, printed.job + 1);
+  DWORD status = 0;
+  ASSERT_TRUE(platform::spooler::waitForJobEnd(deviceJob, kBound, status));
+  ASSERT_NE(status & JOB_STATUS_PRINTED, 0u) << std::hex << status << " " << platform::spooler::jobError(deviceJob);
   const int width = printed.width;
   const int height = printed.height;
   const RECT& block = printed.block;
@@ -163,19 +197,26 @@ TEST_F(PreferencesPrintTest, SettingsClickedInThePreferencesReachTheDevice) {
 
   const Stream stream = ParseStream(device->printData());
   ASSERT_TRUE(stream.complete) << device->printData().size() << " bytes";
-  ASSERT_FALSE(stream.pages.empty());
-  const StreamPage& page = stream.pages[0];
-  EXPECT_EQ(page.resolution, 300u);
-  EXPECT_EQ(page.printQuality, kDraftPrintQuality);
-  // Landscape: each line is a column of the page, so the block arrives as
-  // its width in lines, read back where it was drawn.
-  EXPECT_EQ(page.lines.size(), static_cast<std::size_t>(block.right - block.left));
-  const PageImage received = StreamPageImage(page, width, height, true);
-  EXPECT_TRUE(IsDark(received.at((block.left + block.right) / 2, (block.top + block.bottom) / 2)));
-  EXPECT_FALSE(IsDark(received.at(width / 2, height / 2)));
-  long dark = 0;
-  for (const std::uint32_t pixel : received.pixels) dark += IsDark(pixel);
-  EXPECT_EQ(dark, static_cast<long>(block.right - block.left) * (block.bottom - block.top));
+  // Three copies of the one sheet. Four pages a sheet: the page a quarter
+  // of the sheet in its top left cell, the block at half its size there.
+  ASSERT_EQ(stream.pages.size(), 3u);
+  const RECT placed{block.left / 2, block.top / 2, block.right / 2, block.bottom / 2};
+  const int placedWidth = placed.right - placed.left, placedHeight = placed.bottom - placed.top;
+  for (const StreamPage& page : stream.pages) {
+    EXPECT_EQ(page.resolution, 300u);
+    EXPECT_EQ(page.printQuality, kDraftPrintQuality);
+    // Landscape: each line is a column of the sheet, so the block arrives
+    // as its width in lines.
+    EXPECT_NEAR(static_cast<double>(page.lines.size()), placedWidth, 2);
+    const PageImage received = StreamPageImage(page, width, height, true);
+    EXPECT_TRUE(IsDark(received.at((placed.left + placed.right) / 2, (placed.top + placed.bottom) / 2)));
+    EXPECT_FALSE(IsDark(received.at((block.left + block.right) / 2, (block.top + block.bottom) / 2)));
+    EXPECT_FALSE(IsDark(received.at(width / 2, height / 2)));
+    long dark = 0;
+    for (const std::uint32_t pixel : received.pixels) dark += IsDark(pixel);
+    EXPECT_NEAR(static_cast<double>(dark), static_cast<double>(placedWidth) * placedHeight,
+                2.0 * (placedWidth + placedHeight));
+  }
 }
 
 // A devmode with settings out of range starts a job on the printer, as an
