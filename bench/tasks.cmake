@@ -3,9 +3,11 @@
 # scan core loaded beside PNQTafcn, the settings translated, the device's
 # status and the memory checked, the page sent, the task destroyed), beside
 # the scan core's SendImage of the same page in the same run; and the same
-# page through the scan-to-file task (the save dialog answered at once).
+# page through the scan-to-file task (the save dialog answered at once); and
+# a panel press from its stored request through the request entry to the
+# clipboard, beside the scan core's SendImage to the clipboard.
 pnqt_benchmark(tasks
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tasks_bench.cpp
-  LIBS center_tasks_testing PNQTafcn pnqt_server_testing pnqt_sim pnqt_common platform_com platform_files
+  LIBS center_tasks_testing PNQTafcn pnqtutil pnqt_server_testing pnqt_sim pnqt_common platform_com platform_files
        platform_modules platform_kernel)
-add_dependencies(bench_tasks pnqtSCW iptk pnqtDDS PNQTcomc PNQTcoms PNQTprox PNQTserv PNQTusb1)
+add_dependencies(bench_tasks pnqtSCW iptk pnqtDDS PNQTcomc PNQTcoms PNQTprox PNQTserv PNQTusb1 pnqtaior pnqtjswr)
