@@ -62,6 +62,18 @@ TEST_F(OpPanelScanToAppTest, ThePanelsIndexChoosesTheClipboardOrAnApplicationOfT
     EXPECT_STREQ(task.SendInfo()->GetAppName(), "\"C:\\Program Files\\Edit\\nuvelpe.exe\" -s");
   }
   {
+    // The clipboard also when an application was held before.
+    DEVMON_REQUEST_DATA request = panelRequest(4);
+    COpPanelScanToAppTask task;
+    task.SetTaskParams(&request);
+    ASSERT_TRUE(task.TranslateSettings());
+    ASSERT_NE(task.Application(), nullptr);
+    request.AppIndex = 0;
+    ASSERT_TRUE(task.TranslateSettings());
+    EXPECT_EQ(task.Application(), nullptr);
+    EXPECT_EQ(task.SendInfo()->GetSendDestination(), DDS_CLIPBOARD);
+  }
+  {
     DEVMON_REQUEST_DATA request = panelRequest(5);
     COpPanelScanToAppTask task;
     task.SetTaskParams(&request);
