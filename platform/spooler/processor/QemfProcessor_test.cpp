@@ -12,7 +12,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -79,7 +81,24 @@ struct JobItems {
   DWORD rows = 1;
 };
 
-std::vector<BYTE> journalOf(int pages, SHORT orientation, const JobItems& items) {
+std::vector<BYTE> blackness(LONG x, LONG y, LONG cx, LONG cy) {
+  PatBltRecord block{};
+  block.hdr = {REC_PATBLT, sizeof block};
+  block.x = x;
+  block.y = y;
+  block.cx = cx;
+  block.cy = cy;
+  block.bounds = {x, y, x + cx, y + cy};
+  block.rop = 0x00;  // blackness
+  std::vector<BYTE> bytes(sizeof block);
+  std::memcpy(bytes.data(), &block, sizeof block);
+  return bytes;
+}
+
+std::vector<BYTE> numberedBlock(int page) { return blackness(kBlockAt, kBlockAt, 60 * (page + 1), kBlockHeight); }
+
+std::vector<BYTE> journalOf(int pages, SHORT orientation, const JobItems& items,
+                            const std::function<std::vector<BYTE>(int)>& body = numberedBlock) {
   std::vector<DWORD> words;
   auto item = [&words](DWORD id, std::initializer_list<DWORD> values) {
     words.push_back(id);
@@ -110,19 +129,7 @@ std::vector<BYTE> journalOf(int pages, SHORT orientation, const JobItems& items)
   dm.dmOrientation = orientation;
   std::memcpy(devmode.devmode, &dm, sizeof dm);
   builder.add(devmode);
-  for (int i = 0; i < pages; ++i) {
-    PatBltRecord block{};
-    block.hdr = {REC_PATBLT, sizeof block};
-    block.x = kBlockAt;
-    block.y = kBlockAt;
-    block.cx = 60 * (i + 1);
-    block.cy = kBlockHeight;
-    block.bounds = {block.x, block.y, block.x + block.cx, block.y + block.cy};
-    block.rop = 0x00;  // blackness
-    std::vector<BYTE> body(sizeof block);
-    std::memcpy(body.data(), &block, sizeof block);
-    builder.page(static_cast<DWORD>(i + 1), body);
-  }
+  for (int i = 0; i < pages; ++i) builder.page(static_cast<DWORD>(i + 1), body(i));
   return builder.finish();
 }
 
@@ -243,6 +250,32 @@ TEST_F(QemfProcessorTest, TheDeviceReceivesTheCopiesAndThePagesPerSheetTheJobAsk
     }
     EXPECT_EQ(got, c.sheets);
   }
+}
+
+// A page drawing beyond its edges, its clip reset first, stays in its cell.
+TEST_F(QemfProcessorTest, APageSharingASheetDrawsWithinItsCell) {
+  const auto band = [](int page) {
+    ClipResetRecord reset{{REC_CLIPRESET, sizeof reset}, 0, 5, 0};
+    std::vector<BYTE> body(sizeof reset);
+    std::memcpy(body.data(), &reset, sizeof reset);
+    const std::vector<BYTE> wide = blackness(-1000, 100 + 200 * page, 3000, 60);
+    body.insert(body.end(), wide.begin(), wide.end());
+    return body;
+  };
+  const std::vector<Sheet> sheets = printed(journalOf(2, kPortrait, {true, 1, 0, 4, 2, 2}, band));
+  ASSERT_EQ(sheets.size(), 1u);
+  ASSERT_EQ(sheets[0].blocks.size(), 2u);
+  // Cells of 300 x 400, the pages at half their size.
+  const Rect& first = sheets[0].blocks[0];
+  EXPECT_EQ(first.left, 0);
+  EXPECT_EQ(first.right, 300);
+  EXPECT_NEAR(first.top, 50, 1);
+  EXPECT_NEAR(first.bottom, 80, 1);
+  const Rect& second = sheets[0].blocks[1];
+  EXPECT_EQ(second.left, 300);
+  EXPECT_EQ(second.right, 600);
+  EXPECT_NEAR(second.top, 150, 1);
+  EXPECT_NEAR(second.bottom, 180, 1);
 }
 
 // Values no devmode can hold print the pages as they stand, once.
