@@ -81,7 +81,9 @@ void ScanToFileDoTask(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kPageBytes));
 }
 
-void ScanCoreSendImage(benchmark::State& state) {
+// The scan core's SendImage of the letter page to `destination` (a file:
+// `file`, a JPEG).
+void sendLetterPage(benchmark::State& state, int destination, const char* file) {
   if (!bench::flatbedDevice().started) {
     state.SkipWithError("the client library did not start");
     return;
@@ -96,9 +98,11 @@ void ScanCoreSendImage(benchmark::State& state) {
   objects.scan->SetResolution(300, 300);
   int colour = SC_COLOR_RGB;
   objects.scan->SetColorFormat(&colour);
-  objects.send->SetSendDestination(DDS_FILE);
-  objects.send->SetOutFileType(SC_FILETYPE_JPG);
-  objects.send->SetImageOutFile("C:\\Bench\\core.jpg");
+  objects.send->SetSendDestination(destination);
+  if (file) {
+    objects.send->SetOutFileType(SC_FILETYPE_JPG);
+    objects.send->SetImageOutFile(file);
+  }
   for (auto _ : state) {
     const int code = objects.core->SendImage(nullptr, objects.scan, objects.image, objects.send);
     if (code != SC_OK) {
@@ -108,6 +112,10 @@ void ScanCoreSendImage(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kPageBytes));
 }
+
+void ScanCoreSendImage(benchmark::State& state) { sendLetterPage(state, DDS_FILE, "C:\\Bench\\core.jpg"); }
+
+void ScanCoreSendImageToClipboard(benchmark::State& state) { sendLetterPage(state, DDS_CLIPBOARD, nullptr); }
 
 // The request the panel's Scan makes for its first entry: the letter page
 // at 300 dpi in colour.
@@ -141,32 +149,6 @@ void PanelRequestToClipboard(benchmark::State& state) {
   }
   const std::size_t scans = bench::flatbedDevice().device->flatbedScans().size() - scansBefore;
   if (scans != static_cast<std::size_t>(state.iterations())) state.SkipWithError("a request scanned nothing");
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kPageBytes));
-}
-
-void ScanCoreSendImageToClipboard(benchmark::State& state) {
-  if (!bench::flatbedDevice().started) {
-    state.SkipWithError("the client library did not start");
-    return;
-  }
-  bench::ScanCoreObjects objects;
-  if (*objects.missing()) {
-    state.SkipWithError(objects.missing());
-    return;
-  }
-  objects.scan->SetDeviceName(bench::kFlatbedDevice);
-  objects.scan->SetScanWindow(kLetter.left, kLetter.top, kLetter.width, kLetter.height);
-  objects.scan->SetResolution(300, 300);
-  int colour = SC_COLOR_RGB;
-  objects.scan->SetColorFormat(&colour);
-  objects.send->SetSendDestination(DDS_CLIPBOARD);
-  for (auto _ : state) {
-    const int code = objects.core->SendImage(nullptr, objects.scan, objects.image, objects.send);
-    if (code != SC_OK) {
-      state.SkipWithError(("SendImage answered " + std::to_string(code)).c_str());
-      break;
-    }
-  }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kPageBytes));
 }
 
