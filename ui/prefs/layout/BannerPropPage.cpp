@@ -10,8 +10,8 @@ namespace {
 constexpr LONG kBannerLetter = 274;
 constexpr LONG kBannerA4 = 275;
 
-const std::vector<HelpTopic> kTopics = {{IDC_BANNER_SIZES, 993}};
-const std::vector<UINT> kNoTopic = {IDC_BANNER_LABEL, IDC_BANNER_LINE2, IDC_SUBPAGE_FRAME, IDC_BANNER_LINE1,
+const std::vector<HelpTopic> kBannerTopics = {{IDC_BANNER_SIZES, 993}};
+const std::vector<UINT> kBannerNoTopic = {IDC_BANNER_LABEL, IDC_BANNER_LINE2, IDC_SUBPAGE_FRAME, IDC_BANNER_LINE1,
                                     IDC_BANNER_PICTURE};
 
 }  // namespace
@@ -20,7 +20,7 @@ BEGIN_MESSAGE_MAP(BannerPropPage, LayoutSubPage)
 ON_CBN_SELCHANGE(IDC_BANNER_SIZES, OnSize)
 END_MESSAGE_MAP()
 
-BannerPropPage::BannerPropPage() : LayoutSubPage(IDD_LAYOUT_BANNER, kTopics, kNoTopic) {}
+BannerPropPage::BannerPropPage() : LayoutSubPage(IDD_LAYOUT_BANNER, kBannerTopics, kBannerNoTopic) {}
 
 BOOL BannerPropPage::OnInitDialog() {
   LayoutSubPage::OnInitDialog();

@@ -18,8 +18,8 @@ constexpr Size kSizes[] = {{"IDO_E2ES_LETTER", 462, 296}, {"IDO_E2ES_LEGAL", 540
                            {"IDO_E2ES_HAGAKI", 470, 271}, {"IDO_E2ES_312X5", 474, 302}, {"IDO_E2ES_5X7", 476, 303},
                            {"IDO_E2ES_L", 478, 304},      {"IDO_E2ES_2L", 480, 305}};
 
-const std::vector<HelpTopic> kTopics = {{IDC_BORDERLESS_SIZES, 15}};
-const std::vector<UINT> kNoTopic = {IDC_BORDERLESS_LABEL, IDC_SUBPAGE_FRAME, IDC_BORDERLESS_TEXT,
+const std::vector<HelpTopic> kBorderlessTopics = {{IDC_BORDERLESS_SIZES, 15}};
+const std::vector<UINT> kBorderlessNoTopic = {IDC_BORDERLESS_LABEL, IDC_SUBPAGE_FRAME, IDC_BORDERLESS_TEXT,
                                     IDC_BORDERLESS_PICTURE};
 
 }  // namespace
@@ -28,7 +28,7 @@ BEGIN_MESSAGE_MAP(BorderlessPropPage, LayoutSubPage)
 ON_CBN_SELCHANGE(IDC_BORDERLESS_SIZES, OnSize)
 END_MESSAGE_MAP()
 
-BorderlessPropPage::BorderlessPropPage() : LayoutSubPage(IDD_LAYOUT_BORDERLESS, kTopics, kNoTopic) {}
+BorderlessPropPage::BorderlessPropPage() : LayoutSubPage(IDD_LAYOUT_BORDERLESS, kBorderlessTopics, kBorderlessNoTopic) {}
 
 LONG BorderlessPropPage::SizeOfString(UINT text) {
   for (const Size& each : kSizes)

@@ -8,6 +8,7 @@
 #include "ui/prefs/layout/PosterSizeFlags.h"
 #include "ui/prefs/pages/PagesHelp.h"
 #include "ui/util/CMemDC.h"
+#include "ui/util/SkinColours.h"
 
 #include <string>
 #include <utility>
@@ -18,9 +19,8 @@ namespace {
 using prefs::kPosterSizeFlagSlots;
 using prefs::PosterSizeFlagSlot;
 constexpr COLORREF kRed = 0x0000FF;
-constexpr COLORREF kTransparent = 0x00FF00;
 
-const std::vector<HelpTopic> kTopics = {{IDC_SHEETS_ALL, 38}, {IDC_SHEETS_NONE, 39}};
+const std::vector<HelpTopic> kPosterSheetsTopics = {{IDC_SHEETS_ALL, 38}, {IDC_SHEETS_NONE, 39}};
 const std::vector<UINT> kSilent = {IDC_SHEETS_HELP,     IDC_SHEETS_TEXT3, IDC_SHEETS_TEXT4,
                                    IDC_SHEETS_PICTURE1, IDC_SHEETS_TEXT5, IDC_SHEETS_PICTURE2,
                                    IDC_SHEETS_TEXT2,    IDC_SHEETS_TEXT6, IDC_SHEETS_CHOSEN};
@@ -99,7 +99,7 @@ BOOL CPosterPagesDlg::OnInitDialog() {
   for (const auto& [picture, ids] : pictures) {
     if (!picture->SubclassDlgItem(ids.first, this)) continue;
     picture->ShowWindow(SW_HIDE);
-    picture->Initialize(ids.second, kTransparent, CTransStaticBmp::InParent, bitmaps);
+    picture->Initialize(ids.second, kSkinTransparent, CTransStaticBmp::InParent, bitmaps);
   }
   m_palette.Create();
 
@@ -233,12 +233,12 @@ BOOL CPosterPagesDlg::OnEraseBkgnd(CDC* target) {
 }
 
 BOOL CPosterPagesDlg::OnHelpInfo(HELPINFO* info) {
-  if (m_pManager && info) PopupHelp(static_cast<HWND>(info->hItemHandle), *m_pManager, kTopics, info->iCtrlId);
+  if (m_pManager && info) PopupHelp(static_cast<HWND>(info->hItemHandle), *m_pManager, kPosterSheetsTopics, info->iCtrlId);
   return TRUE;
 }
 
 void CPosterPagesDlg::OnContextMenu(CWnd* window, CPoint /*point*/) {
-  if (m_pManager) ContextMenuHelp(window ? window->m_hWnd : m_hWnd, *m_pManager, kTopics, kSilent);
+  if (m_pManager) ContextMenuHelp(window ? window->m_hWnd : m_hWnd, *m_pManager, kPosterSheetsTopics, kSilent);
 }
 
 BOOL CPosterPagesDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {

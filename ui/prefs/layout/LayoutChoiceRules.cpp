@@ -33,7 +33,6 @@ constexpr LONG kNupJF = 1;
 constexpr LONG kBookletJF = 2;
 constexpr LONG kPosterJF = 4;
 constexpr LONG kIronOn = 258;
-constexpr LONG kCustomSize = 256;
 constexpr LONG kForcedPageOrder = 2;
 
 bool isAny(LayoutChoiceRules::Choice choice, std::initializer_list<LayoutChoiceRules::Choice> choices) {
@@ -146,7 +145,7 @@ void LayoutChoiceRules::LeaveBannerOrBorderless(bool normal) {
   } else if (category & kEnvelopeCategory) {
     SetPaper(kSize, Paper(kEnvelopeSize));
   } else {
-    SetPaper(kSize, Paper(kPlainSize) == kCustomSize ? localeSize : Paper(kPlainSize));
+    SetPaper(kSize, Paper(kPlainSize) == kCustomPaperSize ? localeSize : Paper(kPlainSize));
   }
 }
 

@@ -5,12 +5,12 @@
 #include "ui/prefs/layout/LayoutPropPage.h"
 #include "ui/prefs/layout/LayoutResources.h"
 #include "ui/util/CMemDC.h"
+#include "ui/util/SkinColours.h"
 
 using C = LayoutChoiceRules;
 
 namespace {
 
-constexpr COLORREF kTransparent = 0x00FF00;
 
 // The pictures in the order of the rows: banner, mirror, pages per sheet,
 // poster, booklet, borderless.
@@ -48,7 +48,7 @@ BOOL LayoutOverviewPropPage::OnInitDialog() {
       continue;
     }
     if (m_buttons[i].SubclassDlgItem(kPictures[i].control, this))
-      m_buttons[i].Initialize(bitmaps, kPictures[i].bitmap, kPictures[i].bitmap, kTransparent, 0);
+      m_buttons[i].Initialize(bitmaps, kPictures[i].bitmap, kPictures[i].bitmap, kSkinTransparent, 0);
   }
   if (m_pManager) {
     const LONG port = m_pManager->GetPortType();

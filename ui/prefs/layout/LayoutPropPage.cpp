@@ -1,5 +1,6 @@
 #include "ui/prefs/layout/LayoutPropPage.h"
 
+#include "ui/prefs/core/EnvelopeSizes.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PrefsLibrary.h"
 #include "ui/prefs/layout/LayoutResources.h"
@@ -8,6 +9,7 @@
 #include "ui/prefs/pages/PaperCategories.h"
 #include "ui/util/CMemDC.h"
 #include "ui/util/CRegistry.h"
+#include "ui/util/SkinColours.h"
 
 #include <array>
 #include <iterator>
@@ -18,8 +20,6 @@ using C = LayoutChoiceRules;
 namespace {
 
 constexpr WORD kLayoutPageShownEvent = 24723;
-constexpr COLORREF kTransparent = 0x00FF00;
-constexpr LONG kCustomSize = 256;
 
 // Each choice's radio, by choice.
 constexpr std::array<UINT, C::kChoiceCount> kRadios = {IDC_LAYOUT_NORMAL,    IDC_LAYOUT_POSTER, IDC_LAYOUT_BANNER,
@@ -33,14 +33,14 @@ constexpr C::Choice kArrowOrder[] = {C::kNormal, C::kBanner, C::kMirror, C::kNup
 constexpr C::Choice kFramed[] = {C::kBanner, C::kMirror, C::kNup, C::kPoster, C::kBooklet, C::kBorderless};
 constexpr UINT kTwoSided[] = {IDC_LAYOUT_TWO_SIDED, IDC_LAYOUT_BINDING_A, IDC_LAYOUT_BINDING_B};
 
-const std::vector<HelpTopic> kTopics = {
+const std::vector<HelpTopic> kLayoutTopics = {
     {IDC_LAYOUT_NORMAL, 21},    {IDC_LAYOUT_MIRROR, 26},    {IDC_LAYOUT_BANNER, 24},  {IDC_LAYOUT_BORDERLESS, 153},
     {IDC_LAYOUT_POSTER, 25},    {IDC_LAYOUT_NUP, 22},       {IDC_LAYOUT_BOOKLET, 23}, {IDC_LAYOUT_TWO_SIDED, 27},
     {IDC_LAYOUT_BINDING_B, 29}, {IDC_LAYOUT_BINDING_A, 28},
 };
 // Pop-up help only: the pictures share their radio's topic.
 const std::vector<HelpTopic> kPopupTopics = {{IDC_LAYOUT_BINDING_A_PICTURE, 28}, {IDC_LAYOUT_BINDING_B_PICTURE, 29}};
-const std::vector<UINT> kNoTopic = {IDC_LAYOUT_BINDING_B_PICTURE, IDC_LAYOUT_BINDING_A_PICTURE,
+const std::vector<UINT> kLayoutNoTopic = {IDC_LAYOUT_BINDING_B_PICTURE, IDC_LAYOUT_BINDING_A_PICTURE,
                                     IDC_LAYOUT_HEADING_TWO_SIDED, IDC_LAYOUT_HEADING};
 
 bool option(const char* name, DWORD value) {
@@ -146,9 +146,9 @@ BOOL LayoutPropPage::OnInitDialog() {
   const HINSTANCE resources = AfxGetResourceHandle();
   if (HMODULE bitmaps = PrefsLibrary::Instance().BitmapLibrary()) AfxSetResourceHandle(bitmaps);
   if (m_bindingA.SubclassDlgItem(IDC_LAYOUT_BINDING_A_PICTURE, this))
-    m_bindingA.Initialize(IDB_LAYOUT_BINDING_A, kTransparent);
+    m_bindingA.Initialize(IDB_LAYOUT_BINDING_A, kSkinTransparent);
   if (m_bindingB.SubclassDlgItem(IDC_LAYOUT_BINDING_B_PICTURE, this))
-    m_bindingB.Initialize(IDB_LAYOUT_BINDING_B, kTransparent);
+    m_bindingB.Initialize(IDB_LAYOUT_BINDING_B, kSkinTransparent);
   AfxSetResourceHandle(resources);
 
   // Where the radios are: the overview's rows and each sub-page's frame.
@@ -226,7 +226,7 @@ void LayoutPropPage::OnBinding(LONG duplex) {
 void LayoutPropPage::SyncControls() {
   PPSettingGroup& paper = m_pManager->Paper();
   PPSettingGroup& layout = m_pManager->Layout();
-  const bool custom = paper.GetPaperSize() == kCustomSize;
+  const bool custom = paper.GetPaperSize() == kCustomPaperSize;
   for (UINT control : {IDC_LAYOUT_POSTER, IDC_LAYOUT_BANNER, IDC_LAYOUT_BORDERLESS, IDC_LAYOUT_BOOKLET, IDC_LAYOUT_NUP,
                        IDC_LAYOUT_BINDING_B, IDC_LAYOUT_BINDING_A, IDC_LAYOUT_TWO_SIDED, IDC_LAYOUT_BINDING_A_PICTURE,
                        IDC_LAYOUT_BINDING_B_PICTURE})
@@ -418,12 +418,12 @@ BOOL LayoutPropPage::HandleKey(UINT key) {
 
 BOOL LayoutPropPage::OnHelpInfo(HELPINFO* info) {
   if (!m_pManager || !info) return TRUE;
-  std::vector<HelpTopic> topics = kTopics;
+  std::vector<HelpTopic> topics = kLayoutTopics;
   topics.insert(topics.end(), kPopupTopics.begin(), kPopupTopics.end());
   PopupHelp(static_cast<HWND>(info->hItemHandle), *m_pManager, topics, info->iCtrlId);
   return TRUE;
 }
 
 void LayoutPropPage::OnContextMenu(CWnd* window, CPoint /*point*/) {
-  if (m_pManager) ContextMenuHelp(window ? window->m_hWnd : m_hWnd, *m_pManager, kTopics, kNoTopic);
+  if (m_pManager) ContextMenuHelp(window ? window->m_hWnd : m_hWnd, *m_pManager, kLayoutTopics, kLayoutNoTopic);
 }

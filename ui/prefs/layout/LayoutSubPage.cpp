@@ -5,10 +5,10 @@
 #include "ui/prefs/layout/LayoutPropPage.h"
 #include "ui/prefs/layout/LayoutResources.h"
 #include "ui/util/CMemDC.h"
+#include "ui/util/SkinColours.h"
 
 namespace {
 
-constexpr COLORREF kTransparent = 0x00FF00;
 // How far the frame's two arms reach left, towards the layout page's radio.
 constexpr int kArm = 50;
 
@@ -62,7 +62,7 @@ void LayoutSubPage::ShowPicture(UINT control, UINT bitmap) {
     if (each.control != control) continue;
     if (each.bitmap != bitmap) {
       each.bitmap = bitmap;
-      each.image->Initialize(bitmap, kTransparent, CTransStaticBmp::InParent, PrefsLibrary::Instance().BitmapLibrary());
+      each.image->Initialize(bitmap, kSkinTransparent, CTransStaticBmp::InParent, PrefsLibrary::Instance().BitmapLibrary());
       InvalidateControl(control);
     }
     return;
@@ -71,7 +71,7 @@ void LayoutSubPage::ShowPicture(UINT control, UINT bitmap) {
   if (!image->SubclassDlgItem(control, this)) return;
   // The background painting draws it; the control itself stays out of sight.
   image->ShowWindow(SW_HIDE);
-  image->Initialize(bitmap, kTransparent, CTransStaticBmp::InParent, PrefsLibrary::Instance().BitmapLibrary());
+  image->Initialize(bitmap, kSkinTransparent, CTransStaticBmp::InParent, PrefsLibrary::Instance().BitmapLibrary());
   m_pictures.push_back({control, bitmap, std::move(image)});
 }
 

@@ -30,7 +30,7 @@ Previews previewsOf(LONG orientation, bool borders) {
   return {{5142, 5128, 5130, 5132}, 5134};
 }
 
-const std::vector<HelpTopic> kTopics = {
+const std::vector<HelpTopic> kNupTopics = {
     {IDC_NUP_BORDERS, 31}, {IDC_NUP_2, 997}, {IDC_NUP_3, 996}, {IDC_NUP_4, 995}, {IDC_NUP_8, 994}};
 
 }  // namespace
@@ -44,7 +44,7 @@ ON_BN_CLICKED(IDC_NUP_8, On8)
 ON_BN_CLICKED(IDC_NUP_BORDERS, OnBorders)
 END_MESSAGE_MAP()
 
-NupPropPage::NupPropPage() : LayoutSubPage(IDD_LAYOUT_NUP, kTopics, {IDC_NUP_LABEL, IDC_NUP_PICTURE}) {}
+NupPropPage::NupPropPage() : LayoutSubPage(IDD_LAYOUT_NUP, kNupTopics, {IDC_NUP_LABEL, IDC_NUP_PICTURE}) {}
 
 void NupPropPage::SetManager(PPDevModeManager* manager, LayoutPropPage* page) {
   LayoutSubPage::SetManager(manager, page);

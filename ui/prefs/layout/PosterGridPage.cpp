@@ -6,10 +6,10 @@
 #include "ui/prefs/layout/LayoutResources.h"
 #include "ui/prefs/layout/PosterSizeFlags.h"
 #include "ui/util/CMemDC.h"
+#include "ui/util/SkinColours.h"
 
 namespace {
 
-constexpr COLORREF kTransparent = 0x00FF00;
 
 // The up and down pictures of each cell.
 struct Images {
@@ -59,7 +59,7 @@ BOOL PosterGridPage::OnInitDialog() {
     auto button = std::make_unique<COwnButton>();
     if (!button->SubclassDlgItem(m_firstCell + cell, this)) continue;
     const Images images = imagesOf(m_size, cell);
-    button->Initialize(images.up, images.down, kTransparent, 0);
+    button->Initialize(images.up, images.down, kSkinTransparent, 0);
     // Only the page decides whether a cell looks raised or lowered.
     button->m_bLookByOwner = TRUE;
     m_cells[cell] = std::move(button);

@@ -34,7 +34,7 @@ UINT previewOf(LONG rows, LONG columns, LONG cropMarks) {
   }
 }
 
-const std::vector<HelpTopic> kTopics = {{IDC_POSTER_2X2, 32},
+const std::vector<HelpTopic> kPosterTopics = {{IDC_POSTER_2X2, 32},
                                         {IDC_POSTER_3X3, 33},
                                         {IDC_POSTER_4X4, 34},
                                         {IDC_POSTER_SHEETS, 36},
@@ -50,7 +50,7 @@ ON_BN_CLICKED(IDC_POSTER_CROP_MARKS, OnCropMarks)
 ON_BN_CLICKED(IDC_POSTER_SHEETS, OnSheets)
 END_MESSAGE_MAP()
 
-PosterPropPage::PosterPropPage() : LayoutSubPage(IDD_LAYOUT_POSTER, kTopics, {}) {}
+PosterPropPage::PosterPropPage() : LayoutSubPage(IDD_LAYOUT_POSTER, kPosterTopics, {}) {}
 
 void PosterPropPage::CopyPages() {
   for (int i = 0; i < 16; ++i) {

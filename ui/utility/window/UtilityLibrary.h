@@ -8,6 +8,7 @@
 #include "ui/util/ActivityTracker.h"
 #include "ui/util/CSpy.h"
 #include "ui/util/QzvProduct.h"
+#include "ui/util/SkinColours.h"
 
 #include <string>
 
@@ -28,9 +29,6 @@ extern HMODULE g_hXkuBmpDll;
 // The root folder of the installation medium, filled by the post-install
 // wizard once it has found the medium; empty until then.
 extern char g_szMediaRootPath[MAX_PATH];
-
-// The skins' transparent colour.
-inline constexpr COLORREF kSkinTransparent = RGB(0, 255, 0);
 
 namespace utility {
 
