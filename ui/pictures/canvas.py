@@ -130,8 +130,10 @@ class Canvas:
                     result.pixels[y][x] = tuple(t // seen for t in total)
         return result
 
-    def save(self, path):
-        colours = sorted({p for row in self.pixels for p in row})
+    def save(self, path, palette=()):
+        """palette: colours the colour table carries beside the picture's
+        own (a picture that a window also builds its palette from)."""
+        colours = sorted({p for row in self.pixels for p in row} | set(palette))
         if len(colours) <= 256:
             index = {p: i for i, p in enumerate(colours)}
             stride = (self.width + 3) & ~3

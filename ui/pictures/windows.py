@@ -105,17 +105,80 @@ def step_bar(current, width=474, height=22):
     return c
 
 
-def skin_palette():
-    """The picture the skinned pages build their palette from: the skin's
-    blues and oranges, the inks, greys and the see-through green."""
+def skin_colours():
+    """The colours the skinned pages build their palette from: the skin's
+    blues and oranges, the inks, greys and the see-through green, each in
+    four steps towards white."""
     colours = [GREEN, WHITE, BLACK, NAVY, BLUE, ORANGE, GREEN_OK, SCREEN, DARK, BODY, BODY_DARK, BODY_TOP, PAPER,
                PAPER_EDGE, PLASTIC, PLASTIC_LIGHT, RED, INK_BLACK, INK_CYAN, INK_MAGENTA, INK_YELLOW, PHOTO_GREY,
                PHOTO_CYAN, PHOTO_MAGENTA]
-    steps = [lighter(colour, n / 4) for colour in colours[3:] for n in range(4)]
-    allof = colours[:3] + steps
-    c = Canvas(len(allof) * 4, 6)
-    for n, colour in enumerate(allof):
-        c.rect(n * 4, 0, n * 4 + 4, 6, colour)
+    return colours[:3] + [lighter(colour, n / 4) for colour in colours[3:] for n in range(4)]
+
+
+# ---------------------------------------------------------------------------
+# Faces of the skinned buttons. Each is drawn at about its control's size;
+# the buttons stretch it to theirs.
+
+def blend(a, b, t):
+    return tuple(int(x + (y - x) * t) for x, y in zip(a, b))
+
+
+# The utility window's tabs, on the frame's navy band, their captions
+# white: raised in the skin's blue, lit under the pointer, and lowered, in
+# orange, for the page shown.
+TAB_LOOKS = {
+    "raised": ((80, 120, 200), (35, 65, 140), (150, 180, 230)),
+    "lit": ((110, 155, 235), (50, 90, 175), (255, 190, 90)),
+    "lowered": ((215, 120, 20), (170, 85, 5), (120, 60, 0)),
+}
+
+
+def tab_face(width, state, height=26):
+    """A tab with round top corners. The lowered tab sits two pixels lower,
+    its rim dark at the top and left as a sunk face's is."""
+    top_colour, foot_colour, rim = TAB_LOOKS[state]
+    c = Canvas(width, height)
+    drop = 2 if state == "lowered" else 0
+    shade = lambda x, y: blend(top_colour, foot_colour, (y - drop) / max(1, height - drop - 1))
+    c.rounded(0, drop, width, height + 6, 5, shade, NAVY)
+    if state == "lowered":
+        c.rect(2, drop + 1, width - 2, drop + 2, rim)
+        c.rect(1, drop + 3, 2, height, rim)
+    else:
+        c.rect(4, 1, width - 4, 2, rim)
+        c.rect(1, 4, 2, height, lighter(top_colour, 0.3))
+        c.rect(width - 2, 4, width - 1, height, darker(foot_colour, 0.3))
+    return c
+
+
+# Push buttons with dark captions: the pages' footer and the dialogs'
+# buttons in a light blue; forward and finishing steps in orange; the way
+# back in grey blue; a step that cannot be taken flat grey.
+PUSH_LOOKS = {
+    "plain": ((205, 225, 250), (140, 180, 235)),
+    "forward": ((255, 205, 130), (235, 140, 20)),
+    "back": ((220, 225, 235), (160, 170, 190)),
+}
+
+
+def push_face(kind, down, width=84, height=24):
+    """Raised: light above, a highlight under the top rim and a shadow at
+    the foot; lowered: darker, the light from below, the shadow inside the
+    top rim."""
+    c = Canvas(width, height)
+    if kind == "greyed":
+        c.rounded(0, 0, width, height, 5, (215, 215, 215), (160, 160, 160))
+        return c
+    light, deep = PUSH_LOOKS[kind]
+    if down:
+        light, deep = darker(deep, 0.1), darker(light, 0.05)
+    shade = lambda x, y: blend(light, deep, y / (height - 1))
+    c.rounded(0, 0, width, height, 5, shade, darker(PUSH_LOOKS[kind][1], 0.45))
+    if down:
+        c.rect(4, 1, width - 4, 3, darker(deep, 0.3))
+    else:
+        c.rect(4, 1, width - 4, 2, lighter(light, 0.6))
+        c.rect(4, height - 3, width - 4, height - 1, darker(deep, 0.2))
     return c
 
 
@@ -731,7 +794,27 @@ def utility():
     """pnqtxkub: the utility window's pages, its wizards and the
     post-install pages."""
     save = lambda picture, number, group="utility": picture.save(out(group, "%s-%d.bmp" % (group, number)))
-    save(skin_palette(), 6025)
+    # The tabs: normal, hover and pressed by page (home, features,
+    # troubleshooting, ink, contact, advanced), each at its tab's width.
+    # The pressed Home face is also the picture the skinned windows take
+    # their palette from: its colour table carries the skin's colours.
+    tabs = ((75, (6008, 6007, 6025)), (75, (6011, 6010, 6009)), (81, (6016, 6013, 6012)), (60, (6019, 6018, 6017)),
+            (75, (6022, 6021, 6020)), (75, (6006, 6024, 6023)))
+    for width, faces in tabs:
+        for number, state in zip(faces, ("raised", "lit", "lowered")):
+            path = out("utility", "utility-%d.bmp" % number)
+            tab_face(width, state).save(path, skin_colours() if number == 6025 else ())
+    # Push buttons, normal and pressed: the pages' footers (6331), the
+    # dialogs' (6067) and the cancel buttons (6159) plain; the post-install
+    # pages' forward (6119), finish (6116) and offer (8026) steps, the way
+    # back (6114) and the test page (6123); the greyed steps (6117, 6121).
+    for kind, normal, pressed in (("plain", 6331, 6332), ("plain", 6067, 6068), ("plain", 6159, 6160),
+                                  ("forward", 6119, 6118), ("forward", 6116, 6115), ("forward", 8026, 8027),
+                                  ("back", 6114, 6113), ("plain", 6123, 6122)):
+        save(push_face(kind, False), normal)
+        save(push_face(kind, True), pressed)
+    for number in (6117, 6121):
+        save(push_face("greyed", False), number)
     # Headers of the wizard pages, the reorder dialog and the post-install.
     # 6345 heads the cartridge check's pages and also fills a square corner
     # of the paper-feed help and the utility sheets: only bands, which
@@ -826,6 +909,35 @@ def jobstatus():
     save(flip(1, "short"), 2059)
     save(flip(2, "short"), 2057)
     save(cancel_picture(), 2080)
+
+
+def alert_frame():
+    """pnqtpswb: the frame the alert windows share. The banner (5001) heads
+    each window with the edition's band and mark; most windows build their
+    palette from it, so its colour table carries the skin's colours. The
+    corner (5002) is the mark alone, for the banner's top right. The band
+    at the foot tells the kind of alert: 5009 a step for the person to take
+    (paper, covers, the connection) in orange, 5010 the inks, 5011 an error
+    of the device in red. The buttons: the closing or cancelling one
+    (5013, pressed 5000; one window takes its palette from 5013 too) plain,
+    the answer that goes on (5015, pressed 5014) orange."""
+    save = lambda picture, number, palette=(): picture.save(out("alerts", "alert-%d.bmp" % number), palette)
+    save(header_band(420, 39), 5001, skin_colours())
+    corner = Canvas(24, 26)
+    corner.rounded(0, 0, 24, 26, 4, NAVY)
+    paste(corner, mark_icon(20, 18), 2, 4)
+    save(corner, 5002)
+    for number, colour in ((5009, ORANGE), (5011, RED)):
+        foot = Canvas(420, 7)
+        foot.rect(0, 0, 420, 7, colour)
+        foot.rect(0, 0, 420, 2, lighter(colour, 0.45))
+        foot.rect(0, 6, 420, 7, darker(colour, 0.3))
+        save(foot, number)
+    save(ink_band(420, 7), 5010)
+    save(push_face("plain", False), 5013, skin_colours())
+    save(push_face("plain", True), 5000)
+    save(push_face("forward", False), 5015)
+    save(push_face("forward", True), 5014)
 
 
 def low_ink():
