@@ -159,13 +159,18 @@ BOOL AlertDialog::OnInitDialog() {
     m_buttons.push_back(std::move(control));
   }
   m_pictures.clear();
+  m_pictureOrigins.clear();
   for (const AlertPicture& picture : m_layout.pictures) {
     auto control = std::make_unique<CTransStaticBmp>();
     if (!control->SubclassDlgItem(picture.control, this)) continue;
     // The background step draws it; the control itself stays out of sight.
     control->ShowWindow(SW_HIDE);
-    control->Initialize(picture.bitmap, kTransparent, static_cast<CTransStaticBmp::Position>(picture.position),
-                        bitmaps);
+    const auto position = static_cast<CTransStaticBmp::Position>(picture.position);
+    control->Initialize(picture.bitmap, kTransparent, position, bitmaps);
+    CRect place;
+    control->GetWindowRect(&place);
+    ScreenToClient(&place);
+    m_pictureOrigins.push_back(position == CTransStaticBmp::Origin ? place.TopLeft() : CPoint(0, 0));
     m_pictures.push_back(std::move(control));
   }
   InitializeGauges(bitmaps);
@@ -202,7 +207,13 @@ BOOL AlertDialog::OnEraseBkgnd(CDC* pDC) {
       memory->RealizePalette();
     }
     ::FillRect(memory->GetSafeHdc(), &client, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-    for (auto& picture : m_pictures) picture->DrawBmp(memory);
+    for (std::size_t i = 0; i < m_pictures.size(); ++i) {
+      POINT previous{};
+      const CPoint origin = m_pictureOrigins[i];
+      ::SetViewportOrgEx(memory->GetSafeHdc(), origin.x, origin.y, &previous);
+      m_pictures[i]->DrawBmp(memory);
+      ::SetViewportOrgEx(memory->GetSafeHdc(), previous.x, previous.y, nullptr);
+    }
     for (auto& button : m_buttons) button->DrawButton(static_cast<CDC*>(memory));
     if (!m_tanks.empty()) m_inkDisplay.DrawTanks(memory);
   }

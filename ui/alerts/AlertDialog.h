@@ -98,6 +98,9 @@ class AlertDialog : public CDialog {
   std::vector<std::unique_ptr<transbkstatic>> m_texts;
   std::vector<std::unique_ptr<CGUIButton>> m_buttons;
   std::vector<std::unique_ptr<CTransStaticBmp>> m_pictures;
+  // Where each picture's own context would start: a picture placed at its
+  // origin draws in its control's place (a footer's at the window's foot).
+  std::vector<CPoint> m_pictureOrigins;
   // The gauges show m_ink; the display holds its address.
   CGUIInkDisplay m_inkDisplay;
   std::vector<std::unique_ptr<CGUIInkTank>> m_tanks;

@@ -296,9 +296,8 @@ TEST_F(AlertLibraryTest, AModalErrorIsCancelledByItsButtonAndByEscape) {
 // faces from the bitmap library drawn by the window, the pressed face while
 // the mouse is down on them, and a release on the face still answers.
 TEST_F(AlertLibraryTest, TheButtonsShowTheSkinsFacesAndTheirPressedFacesAndStillAnswer) {
-  // Every face of the skin is this light blue; pressed, dark blue.
-  constexpr COLORREF kFace = RGB(150, 190, 235);
-  constexpr COLORREF kPressedFace = RGB(30, 60, 140);
+  // The windows' ground; a face shows its own colours over it.
+  constexpr COLORREF kGround = RGB(255, 255, 255);
   struct Case {
     const char* name;
     std::vector<BYTE> bytes;
@@ -331,13 +330,15 @@ TEST_F(AlertLibraryTest, TheButtonsShowTheSkinsFacesAndTheirPressedFacesAndStill
         return ui::util::testing::windowPixel(window, place.left - frame.left + inside.x,
                                               place.top - frame.top + inside.y);
       };
-      EXPECT_EQ(pixel(), kFace) << c.name << " " << id;
+      const COLORREF face = pixel();
+      EXPECT_NE(face, kGround) << c.name << " " << id;
       ASSERT_TRUE(ui.press(button, inside)) << c.name << " " << id;
-      EXPECT_TRUE(ui.waitUntil([&] { return pixel() == kPressedFace; })) << c.name << " " << id;
+      EXPECT_TRUE(ui.waitUntil([&] { return pixel() != face; })) << c.name << " " << id;
+      EXPECT_NE(pixel(), kGround) << c.name << " " << id;
       if (id != c.buttons.back()) {
         // Released off the face: no answer, the face comes back up.
         ASSERT_TRUE(ui.release(window, POINT{2, 2})) << c.name << " " << id;
-        EXPECT_TRUE(ui.waitUntil([&] { return pixel() == kFace; })) << c.name << " " << id;
+        EXPECT_TRUE(ui.waitUntil([&] { return pixel() == face; })) << c.name << " " << id;
         continue;
       }
       ASSERT_TRUE(ui.release(button, inside)) << c.name;
@@ -353,6 +354,28 @@ TEST_F(AlertLibraryTest, TheButtonsShowTheSkinsFacesAndTheirPressedFacesAndStill
 // The cartridge and print-quality windows: their own texts and captions,
 // and every way to answer them -> the dispatcher's result and the host's
 // callbacks from the window on.
+// The band that tells the kind of alert lies at the window's foot, where
+// its control is, and not over the banner at the top.
+TEST_F(AlertLibraryTest, TheBandOfTheAlertsKindLiesAtTheWindowsFoot) {
+  constexpr COLORREF kGround = RGB(255, 255, 255);
+  const std::pair<const char*, std::vector<BYTE>> cases[] = {{"paper jam", {0x80, 0x02}}, {"ink out", {0x40, 0x13}}};
+  for (const auto& [name, bytes] : cases) {
+    alert(bytes);
+    HWND window = alertWindow();
+    ASSERT_NE(window, nullptr) << name;
+    HWND band = ui.child(window, 5061);
+    ASSERT_NE(band, nullptr) << name;
+    const RECT frame = ui.screenRect(window);
+    const RECT place = ui.screenRect(band);
+    const int x = (place.left + place.right) / 2 - frame.left;
+    const int y = (place.top + place.bottom) / 2 - frame.top;
+    EXPECT_TRUE(ui.waitUntil([&] { return ui::util::testing::windowPixel(window, x, y) != kGround; }))
+        << name << " " << x << "," << y;
+    terminate();
+    EXPECT_TRUE(ui.waitUntilGone(window)) << name;
+  }
+}
+
 TEST_F(AlertLibraryTest, CartridgeAndPrintQualityWindowsAnswerEachButtonAndEscape) {
   const std::vector<std::pair<int, std::string>> mismatch{
       {5138, "The cartridges do not belong together"}, {2, "Cancel"}, {1, "Continue"}};

@@ -1367,3 +1367,4 @@ if __name__ == "__main__":
     windows.utility()
     windows.jobstatus()
     windows.low_ink()
+    windows.alert_frame()
