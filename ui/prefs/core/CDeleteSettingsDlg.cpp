@@ -9,7 +9,7 @@
 namespace {
 
 constexpr int kSlots = PPSavedSettings::kSlotCount;
-constexpr DWORD kHelpTopic = 63;
+constexpr DWORD kDeleteHelpTopic = 63;
 
 }  // namespace
 
@@ -55,5 +55,5 @@ void CDeleteSettingsDlg::OnOK() {
 void CDeleteSettingsDlg::OnHelp() {
   if (!m_pManager) return;
   const CString helpFile = m_pManager->GetProgramDirectory() + g_strDriverHelpFile;
-  PPLaunchHelp(nullptr, helpFile, 1, kHelpTopic, g_strHelpWindowMain, m_pManager->GetSerialNumber());
+  PPLaunchHelp(nullptr, helpFile, 1, kDeleteHelpTopic, g_strHelpWindowMain, m_pManager->GetSerialNumber());
 }

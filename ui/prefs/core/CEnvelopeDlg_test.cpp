@@ -19,7 +19,7 @@ using platform::user::testing::galleryPicture;
 using platform::user::testing::Query;
 using prefs::testing::writePrinterNumber;
 
-constexpr const char* kDialogTitle = "Envelope Printing";
+constexpr const char* kEnvelopeTitle = "Envelope Printing";
 constexpr const char* kCustomTitle = "Custom Paper Size";
 constexpr LONG kEnvelopeCategory = static_cast<LONG>(0x80000000u);
 
@@ -59,7 +59,7 @@ class EnvelopeWindowTest : public prefs::testing::PreferencesWindowTest {
     HWND menu = ui.waitFor(Query::ofText("I Want To"));
     if (!menu || !ui.waitUntil([&] { return ui.isVisible(menu); })) return nullptr;
     if (!ui.click(ui.child(menu, IDC_WANT_ENVELOPE))) return nullptr;
-    return ui.waitFor(Query::ofText(kDialogTitle));
+    return ui.waitFor(Query::ofText(kEnvelopeTitle));
   }
   // A click on the size's item in the list, as a hand makes it.
   bool choose(HWND dialog, const std::string& size) {
@@ -263,7 +263,7 @@ TEST_F(EnvelopeWindowTest, TheTaskMenuLetterOpensItAndEscapeCancels) {
   ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(menu); }));
   EXPECT_EQ(ui.text(ui.child(menu, IDC_WANT_ENVELOPE)), "Print on an &envelope...");
   ASSERT_TRUE(ui.pressKey(menu, 'E'));
-  HWND dialog = ui.waitFor(Query::ofText(kDialogTitle));
+  HWND dialog = ui.waitFor(Query::ofText(kEnvelopeTitle));
   ASSERT_NE(dialog, nullptr);
   ASSERT_TRUE(ui.pressKey(dialog, VK_ESCAPE));
   ASSERT_TRUE(ui.waitUntilGone(dialog));

@@ -12,6 +12,7 @@
 #include "ui/prefs/core/PrefsHelp.h"
 #include "ui/prefs/core/PrefsLibrary.h"
 #include "ui/prefs/core/PrefsResources.h"
+#include "ui/prefs/pages/PaperCategories.h"
 #include "ui/util/CRegistry.h"
 #include "ui/util/CRegistryException.h"
 #include "ui/util/SharedConstants.h"
@@ -26,8 +27,6 @@ constexpr int kQualityAutoMediaWork = 14;
 constexpr int kLayoutJFOption = 3;
 constexpr int kLayoutShowOnStartup = 4;
 constexpr int kLayoutShowProcessWindow = 5;
-constexpr LONG kEdgeToEdgeCategory = 0x10000000;
-constexpr LONG kBookletCategory = 0x40000000;
 constexpr LONG kMenuFace = 0x00E1FFFF;
 constexpr LONG kNoMenusPort = 12;
 
@@ -95,16 +94,16 @@ void CPPMainSheet::SetManager(PPDevModeManager* manager) {
   manager->SetProgramDirectory(CString(PrefsLibrary::OwnFolder().c_str()));
   manager->SetMainDialog(this);
   PPSettingGroup& paper = manager->Paper();
-  if ((paper.GetSlot(kPaperCategory) & kEdgeToEdgeCategory) &&
+  if ((paper.GetSlot(kPaperCategory) & prefs::kBorderlessCategory) &&
       !PrefsLibrary::Instance().Product().CompareSetting("IDO_SUPPORT_E2E", 1)) {
     paper.SetSlot(kPaperCategory, 0);
     manager->CheckConflicts();
   }
   const LONG category = paper.GetSlot(kPaperCategory);
-  if (category & kEdgeToEdgeCategory) {
+  if (category & prefs::kBorderlessCategory) {
     manager->Layout().SetSlot(kLayoutJFOption, 7);
     manager->CheckConflicts();
-  } else if (category & kBookletCategory) {
+  } else if (category & prefs::kBannerCategory) {
     manager->Layout().SetSlot(kLayoutJFOption, 3);
     manager->CheckConflicts();
   }

@@ -5,6 +5,7 @@
 #include "ui/prefs/core/PrefsLibrary.h"
 #include "ui/prefs/core/PrefsResources.h"
 #include "ui/prefs/core/PrefsStrings.h"
+#include "ui/prefs/pages/PaperCategories.h"
 
 #include <cmath>
 
@@ -12,8 +13,6 @@ namespace {
 
 using namespace pp::slots;
 
-constexpr LONG kBookletCategory = 0x40000000;
-constexpr LONG kEdgeToEdgeCategory = 0x10000000;
 constexpr LONG kTransparency = 263;
 
 struct QualityRow {
@@ -143,11 +142,11 @@ void layout(PPDevModeManager& manager, PPSummary& summary) {
     const LONG columns = group.GetSlot(kLayoutPosterColumns);
     summary.layoutIcon = rows == 2 && columns == 2 ? 5161 : rows == 3 && columns == 3 ? 5162 : 5147;
     summary.layoutText = 321;
-  } else if (category & kBookletCategory) {
+  } else if (category & prefs::kBannerCategory) {
     summary.orientationText = landscape ? 494 : 493;
     summary.layoutIcon = landscape ? 5159 : 5160;
     summary.layoutText = 322;
-  } else if (category & kEdgeToEdgeCategory) {
+  } else if (category & prefs::kBorderlessCategory) {
     summary.orientationText = landscape ? 494 : 493;
     summary.layoutIcon = landscape ? 5390 : 5391;
     summary.layoutText = 505;
