@@ -295,6 +295,30 @@ TEST_F(UtilityWindowTest, TabsClickedFromLeftToRightEachShowTheirPage) {
   }
 }
 
+// The tab of the page shown is drawn lowered, the others raised: a point of
+// the face clear of the caption shows the two looks of tabs of one width.
+TEST_F(UtilityWindowTest, TheTabOfThePageShownLooksLoweredAndTheOthersRaised) {
+  ASSERT_EQ(init(100), 1);
+  HWND window = utilityWindow();
+  ASSERT_NE(window, nullptr);
+  const RECT frame = ui.screenRect(window);
+  auto face = [&](int id) {
+    const RECT place = ui.screenRect(ui.child(window, id));
+    return ui::util::testing::windowPixel(window, place.left - frame.left + 6, place.bottom - frame.top - 5);
+  };
+  constexpr int kHome = 6042, kFeatures = 6043, kContact = 6046;
+  ASSERT_TRUE(ui.waitUntil([&] { return face(kHome) != face(kFeatures); }));
+  const COLORREF lowered = face(kHome);
+  const COLORREF raised = face(kFeatures);
+  EXPECT_EQ(face(kContact), raised);
+  ASSERT_TRUE(ui.moveTo(window, {300, 300}));
+  ASSERT_TRUE(ui.click(ui.child(window, kFeatures)));
+  ASSERT_TRUE(ui.moveTo(window, {300, 300}));
+  EXPECT_TRUE(ui.waitUntil([&] { return face(kFeatures) == lowered && face(kHome) == raised; }))
+      << std::hex << face(kFeatures) << " " << face(kHome);
+  EXPECT_EQ(face(kContact), raised);
+}
+
 // The window that the last press of the host's thread went to.
 std::atomic<HWND> pressed{nullptr};
 LRESULT recordPress(int code, WPARAM wParam, LPARAM lParam) {
