@@ -59,10 +59,7 @@ bool resetRefilledInkLowSteps(CRegistry& key, const INKINFO& ink) {
 }
 
 void clearInkWarningFlags(CRegistry& key, QzvProduct& product) {
-  for (const char* option :
-       {"IDO_KEY_NAME_CART_ALREADY_ORDERED", "IDO_KEY_NAME_WARNING1_ALREADY_OCCURED_BLACK",
-        "IDO_KEY_NAME_WARNING2_ALREADY_OCCURED_BALCK", "IDO_KEY_NAME_WARNING1_ALREADY_OCCURED_COLOR",
-        "IDO_KEY_NAME_WARNING2_ALREADY_OCCURED_COLOR"}) {
+  for (const char* option : kInkWarningFlagOptions) {
     CString name;
     product.GetSetting(name, option, "");
     if (!name.IsEmpty()) writeNumber(key, name, 0);

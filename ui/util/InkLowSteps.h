@@ -25,6 +25,12 @@ LONG inkGroupLevel(std::initializer_list<LONG> levels);
 // cannot be written is left. True when a refill was seen.
 bool resetRefilledInkLowSteps(CRegistry& key, const INKINFO& ink);
 
+// The options that name the PC maker's low-ink warning and order flags.
+inline constexpr const char* kInkWarningFlagOptions[] = {
+    "IDO_KEY_NAME_CART_ALREADY_ORDERED", "IDO_KEY_NAME_WARNING1_ALREADY_OCCURED_BLACK",
+    "IDO_KEY_NAME_WARNING2_ALREADY_OCCURED_BALCK", "IDO_KEY_NAME_WARNING1_ALREADY_OCCURED_COLOR",
+    "IDO_KEY_NAME_WARNING2_ALREADY_OCCURED_COLOR"};
+
 // Clears (to 0) the warning and order flags of the PC maker's low-ink
 // warning, whose value names the options give; a name they lack is skipped.
 void clearInkWarningFlags(CRegistry& key, QzvProduct& product);

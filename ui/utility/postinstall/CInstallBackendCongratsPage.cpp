@@ -1,6 +1,7 @@
 #include "ui/utility/postinstall/CInstallBackendCongratsPage.h"
 
 #include "ui/util/CRegistryException.h"
+#include "ui/util/InkLowSteps.h"
 #include "ui/util/UtilityExports.h"
 #include "ui/utility/postinstall/CInstallBackendWizardSheet.h"
 #include "ui/utility/postinstall/Options.h"
@@ -16,18 +17,6 @@ namespace {
 
 using postinstall::IsOne;
 using postinstall::Option;
-
-// The options naming the printer's supplies-alert flags under "PSW".
-constexpr LPCSTR kSuppliesAlertFlags[] = {
-    "IDO_KEY_NAME_CART_ALREADY_ORDERED", "IDO_KEY_NAME_WARNING1_ALREADY_OCCURED_BLACK",
-    "IDO_KEY_NAME_WARNING2_ALREADY_OCCURED_BALCK", "IDO_KEY_NAME_WARNING1_ALREADY_OCCURED_COLOR",
-    "IDO_KEY_NAME_WARNING2_ALREADY_OCCURED_COLOR"};
-
-void Log(LPCSTR what, int value) {
-  CString line;
-  line.Format("CInstallBackendCongratsPage::%s-->%d", what, value);
-  g_XkuSpy.OutputData(line);
-}
 
 // The utility library answers at once; a device installation that did
 // run would be waited for with the window's messages flowing.
@@ -132,7 +121,7 @@ int CInstallBackendCongratsPage::GetPreloadCustomValue(CString keyName) {
   else if (text.CompareNoCase(Option("IDO_DEFAULTSTRING")) == 0) answer = kNoKey;
   else if (text == "1") answer = kYes;
   else if (text == "0") answer = kNo;
-  Log("GetPreloadCustomValue()...openAIO", answer);
+  postinstall::LogStep("CInstallBackendCongratsPage", "GetPreloadCustomValue()...openAIO", answer);
   return answer;
 }
 
@@ -141,7 +130,7 @@ void CInstallBackendCongratsPage::InitSuppliesAlertFlags() {
   if (!window) return;
   m_Registry.SetFriendlyName(PrinterKeyName(window->m_sPrinterName));
   try {
-    for (LPCSTR option : kSuppliesAlertFlags) {
+    for (LPCSTR option : util::kInkWarningFlagOptions) {
       const CString name = Option(option);
       DWORD disposition = 0;
       m_Registry.Create(disposition, nullptr, "PSW", 0, KEY_ALL_ACCESS, nullptr);
@@ -186,7 +175,7 @@ void CInstallBackendCongratsPage::LaunchBmgr() {
   } else {
     start = IsOne("IDO_AIO_FAMILY");
   }
-  Log("LaunchBmgr()", start);
+  postinstall::LogStep("CInstallBackendCongratsPage", "LaunchBmgr()", start);
   if (!start) return;
   WaitForDeviceInstallation();
   postinstall::StartProgram(GetBmgrPath(), CString(), FALSE);
@@ -214,7 +203,7 @@ void CInstallBackendCongratsPage::OnFinishButton() {
   const int padAnswer = GetPreloadCustomValue(Option("IDO_PRELOAD_KEY_LAUNCHTHELAUNCHPAD"));
   WaitForDeviceInstallation();
   const bool ticked = m_LaunchBox.GetCheck() == BST_CHECKED;
-  Log("OnFinishButton() launch box", ticked);
+  postinstall::LogStep("CInstallBackendCongratsPage", "OnFinishButton() launch box", ticked);
 
   if (IsOne("IDO_LAUNCH_QCTR_APPSEARCH")) {
     // The application search runs before the wizard ends.

@@ -9,10 +9,9 @@ namespace {
 
 using postinstall::Option;
 
-// Positions without the language page.
-constexpr int kTestPrintPosition = 2;
+// Positions without the language page, after the registration page.
 constexpr int kConfirmationPosition = 4;
-constexpr int kClosingPosition = 5;
+constexpr int kClosingAfterRegistration = 5;
 
 }  // namespace
 
@@ -69,9 +68,9 @@ void CInstallBackendPage5::OnNextButton() {
     window->DeletePrinterRegValue(Option("IDO_REGISTRATIONINSTALLTIME_KEYNAME"), window->m_sPrinterName);
   if (window && !postinstall::RegistrationSwitchedOff())
     m_RegistrationLink.FollowLink(Option("IDO_REGISTRATION_SUBURL"), window->m_PortInfo.SerialNumber, FALSE);
-  postinstall::ShowPosition(*this, kClosingPosition);
+  postinstall::ShowPosition(*this, kClosingAfterRegistration);
 }
 
 void CInstallBackendPage5::OnNotNowButton() { postinstall::ShowPosition(*this, kConfirmationPosition); }
 
-void CInstallBackendPage5::OnBackButton() { postinstall::ShowPosition(*this, kTestPrintPosition); }
+void CInstallBackendPage5::OnBackButton() { postinstall::ShowPosition(*this, postinstall::kTestPrintPosition); }

@@ -14,15 +14,9 @@ namespace {
 using postinstall::IsOne;
 using postinstall::Option;
 
-// Positions without the language page.
-constexpr int kTestPrintPosition = 2;
-constexpr int kClosingPosition = 4;
-
-void Log(LPCSTR function, int value) {
-  CString line;
-  line.Format("CInstallBackendPage5Connect::%s-->%d", function, value);
-  g_XkuSpy.OutputData(line);
-}
+// The closing page's position without the language page, after the
+// participation page.
+constexpr int kClosingAfterParticipation = 4;
 
 }  // namespace
 
@@ -86,7 +80,7 @@ BOOL CInstallBackendPage5Connect::OnInitDialog() {
   m_ParticipateBox.SetFont(m_BoxFont.GetFont());
   InitPlainText(m_Text7114, 7110);
   const bool participate = ParticipationDefault();
-  Log("OnInitDialog() participation", participate);
+  postinstall::LogStep("CInstallBackendPage5Connect", "OnInitDialog() participation", participate);
   m_ParticipateBox.SetCheck(participate ? BST_CHECKED : BST_UNCHECKED);
 
   InitPlainText(m_HelpLink, 7111);
@@ -124,14 +118,14 @@ void CInstallBackendPage5Connect::OnRegisterCheck() {
   CXKUTabDlg* window = theCXKUTabDlg;
   if (!window) return;
   if (m_RegisterBox.GetCheck() != BST_CHECKED) {
-    Log("OnRegisterCheck() unticked", 0);
+    postinstall::LogStep("CInstallBackendPage5Connect", "OnRegisterCheck() unticked", 0);
     // The reminder's choice is stored by the dialog itself; its end does
     // not close the session while the wizard is open.
     CReminderChoiceDlg reminder(nullptr);
     reminder.DoModal();
     return;
   }
-  Log("OnRegisterCheck() ticked", 1);
+  postinstall::LogStep("CInstallBackendPage5Connect", "OnRegisterCheck() ticked", 1);
   window->DeletePrinterRegValue(Option("IDO_REGISTRATIONINSTALLTIME_KEYNAME"), window->m_sPrinterName);
 }
 
@@ -139,14 +133,14 @@ void CInstallBackendPage5Connect::OnParticipateCheck() {
   CXKUTabDlg* window = theCXKUTabDlg;
   if (!window) return;
   if (m_ParticipateBox.GetCheck() != BST_CHECKED) {
-    Log("OnParticipateCheck() unticked", 0);
+    postinstall::LogStep("CInstallBackendPage5Connect", "OnParticipateCheck() unticked", 0);
     CCatsReminderDlg reminder;
     reminder.m_bResourceTitle = 1;
     reminder.DoModal();
     m_DataRetriever.SetParticipationLevel(0);
     return;
   }
-  Log("OnParticipateCheck() ticked", 1);
+  postinstall::LogStep("CInstallBackendPage5Connect", "OnParticipateCheck() ticked", 1);
   window->DeletePrinterRegValue(Option("IDO_CATSINSTALLTIME_KEYNAME"), window->m_sPrinterName);
   m_DataRetriever.SetParticipationLevel(1);
 }
@@ -164,12 +158,13 @@ void CInstallBackendPage5Connect::OnNextButton() {
     } else {
       m_DataRetriever.SetParticipationLevel(0);
       const DWORD remind = window->GetPrinterRegValue(Option("IDO_SHOWCATSREMINDER_KEYNAME"), printer);
-      Log("OnNextButton() participation reminder", static_cast<int>(remind));
+      postinstall::LogStep("CInstallBackendPage5Connect", "OnNextButton() participation reminder",
+                           static_cast<int>(remind));
       if (remind == 0) window->DeletePrinterRegValue(installTime, printer);
       else window->SetSystemDateValue(installTime, printer);
     }
   }
-  postinstall::ShowPosition(*this, kClosingPosition);
+  postinstall::ShowPosition(*this, kClosingAfterParticipation);
 }
 
 void CInstallBackendPage5Connect::OnExitButton() {
@@ -179,7 +174,7 @@ void CInstallBackendPage5Connect::OnExitButton() {
     sheet->ExitInstallBackendWizard(TRUE, TRUE, FALSE);
 }
 
-void CInstallBackendPage5Connect::OnBackButton() { postinstall::ShowPosition(*this, kTestPrintPosition); }
+void CInstallBackendPage5Connect::OnBackButton() { postinstall::ShowPosition(*this, postinstall::kTestPrintPosition); }
 
 // The help file lies beside this library, whose folder comes from its own
 // module handle.

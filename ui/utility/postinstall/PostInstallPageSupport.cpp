@@ -132,4 +132,10 @@ void ClearFocusMark(CGUIButton& button) {
   button.DrawItem(&notice);
 }
 
+void LogStep(LPCSTR page, LPCSTR what, int value) {
+  CString line;
+  line.Format("%s::%s-->%d", page, what, value);
+  g_XkuSpy.OutputData(line);
+}
+
 }  // namespace postinstall

@@ -83,6 +83,11 @@ CInstallBackendWizardSheet* SheetOf(CSkinnedWizardPage& page);
 int Position(int withoutLanguagePage);
 // Shows that position on the page's sheet; false when the page has none.
 bool ShowPosition(CSkinnedWizardPage& page, int withoutLanguagePage);
+// The wizard's debug line "<page>::<what>--><value>".
+void LogStep(LPCSTR page, LPCSTR what, int value);
+// The test print page's position without the language page: after the
+// first and the alignment page.
+inline constexpr int kTestPrintPosition = 2;
 
 // The printer is on a network or cannot be reached, or the edition asks for
 // the cartridges to be specified: the bar has no alignment steps.
