@@ -11,9 +11,11 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <set>
 #include <string>
@@ -24,14 +26,38 @@ namespace {
 
 std::string idleEventName(DWORD processId) { return "pnqt.inputidle." + std::to_string(processId); }
 
+// How reading an ELF file's needed libraries went. A running program's
+// image is whole on disk, so a read that fails part-way (the process is
+// ending, or the system is short of something) tells nothing about it.
+enum class ImageRead { Read, NoElf, Failed };
+
 // The names of the libraries an ELF file needs (its DT_NEEDED entries).
-bool neededLibraries(int fd, std::vector<std::string>& names) {
-  const ReadAt read = [fd](std::uint64_t offset, void* buffer, std::size_t size) {
-    return ::pread(fd, buffer, size, static_cast<off_t>(offset)) == static_cast<ssize_t>(size);
+ImageRead neededLibraries(int fd, std::vector<std::string>& names) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return ImageRead::Failed;
+  const auto fileSize = static_cast<std::uint64_t>(st.st_size);
+  bool failed = false;
+  const ReadAt read = [fd, fileSize, &failed](std::uint64_t offset, void* buffer, std::size_t size) {
+    // Beyond the file's end: a file that is no ELF file of ours.
+    if (offset > fileSize || size > fileSize - offset) return false;
+    auto* at = static_cast<char*>(buffer);
+    while (size > 0) {
+      const ssize_t got = ::pread(fd, at, size, static_cast<off_t>(offset));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {
+        failed = true;
+        return false;
+      }
+      at += got;
+      offset += static_cast<std::uint64_t>(got);
+      size -= static_cast<std::size_t>(got);
+    }
+    return true;
   };
   std::vector<BYTE> dynamic;
   std::vector<BYTE> strings;
-  if (!readElfSection(read, ".dynamic", dynamic) || !readElfSection(read, ".dynstr", strings)) return false;
+  if (!readElfSection(read, ".dynamic", dynamic) || !readElfSection(read, ".dynstr", strings))
+    return failed ? ImageRead::Failed : ImageRead::NoElf;
   constexpr std::int64_t kNeeded = 1;
   struct Entry {
     std::int64_t tag;
@@ -45,7 +71,7 @@ bool neededLibraries(int fd, std::vector<std::string>& names) {
     const char* name = reinterpret_cast<const char*>(strings.data()) + entry.value;
     names.emplace_back(name, strnlen(name, strings.size() - entry.value));
   }
-  return true;
+  return ImageRead::Read;
 }
 
 // This library's own file: its folder holds the layer's libraries.
@@ -60,8 +86,10 @@ enum class WindowSystem { Has, HasNot, Unknown };
 // Whether the program running as `processId` has the window system: its
 // image or a library of the program folder that it needs, at any depth,
 // needs this library. Libraries from outside the folder are the host's.
-// Unknown when the image cannot be opened: the process is ending (its
-// image goes before its handle is signalled) or gone.
+// Unknown when the image cannot be opened or read whole (the process is
+// ending: its image goes before its handle is signalled; or it is gone),
+// or when a library of the folder on the way could not be read: HasNot is
+// only said of a program read through.
 WindowSystem windowSystemOf(DWORD processId) {
   const std::string own = ownLibraryFile();
   const auto slash = own.rfind('/');
@@ -73,10 +101,12 @@ WindowSystem windowSystemOf(DWORD processId) {
     const std::string image = "/proc/" + std::to_string(processId) + "/exe";
     const int fd = ::open(image.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return WindowSystem::Unknown;
-    const bool read = neededLibraries(fd, pending);
+    const ImageRead read = neededLibraries(fd, pending);
     ::close(fd);
-    if (!read) return WindowSystem::HasNot;
+    if (read == ImageRead::Failed) return WindowSystem::Unknown;
+    if (read == ImageRead::NoElf) return WindowSystem::HasNot;
   }
+  bool readThrough = true;
   std::set<std::string> seen;
   while (!pending.empty()) {
     const std::string name = pending.back();
@@ -84,11 +114,15 @@ WindowSystem windowSystemOf(DWORD processId) {
     if (name == ownName) return WindowSystem::Has;
     if (!seen.insert(name).second || !isPlainModuleName(name)) continue;
     const int fd = ::open((folder + name).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) continue;
-    neededLibraries(fd, pending);
+    if (fd < 0) {
+      // Not in the folder: a library of the host.
+      if (errno != ENOENT && errno != ENOTDIR) readThrough = false;
+      continue;
+    }
+    if (neededLibraries(fd, pending) == ImageRead::Failed) readThrough = false;
     ::close(fd);
   }
-  return WindowSystem::HasNot;
+  return readThrough ? WindowSystem::HasNot : WindowSystem::Unknown;
 }
 
 // The root in which this process last told it: a test that switches roots
