@@ -43,6 +43,13 @@ inline CString Option(LPCSTR name) {
   return value;
 }
 
+// The edition's option `name` as a number (0 for one it does not define).
+inline DWORD OptionNumber(LPCSTR name) {
+  DWORD value = 0;
+  g_XkuProduct.GetSetting(name, value);
+  return value;
+}
+
 // This library's folder in Windows form with its final backslash, from its
 // own module handle; empty when it cannot be told.
 std::string OwnFolder();

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kMissingId = 32;
 constexpr UINT kOld = 6344;
 constexpr UINT kNew = 6345;
 
@@ -121,7 +120,7 @@ int CCartHolderPage::InitializeCartString(int position, int id, int mode) {
       for (const auto& [kindId, text] : offered) {
         m_KindList.AddString(text);
         // The holder's own kind is preselected; no cartridge never is.
-        if (kindId == id && kindId != kMissingId) m_KindList.SelectString(0, text);
+        if (kindId == id && kindId != kMissingCartridgeId) m_KindList.SelectString(0, text);
       }
       return static_cast<int>(offered.size());
     case 3:
@@ -154,11 +153,11 @@ int ChosenCartID(const std::vector<std::pair<int, CString>>& offered, bool listS
   if (!selected) return nothingChosen;
   for (const auto& [kindId, kindText] : offered)
     if (kindText == selectedText) return kindId;
-  return kMissingId;
+  return kMissingCartridgeId;
 }
 
 int CCartHolderPage::GetSelectedCartID(int position) {
-  if (position != kHolder) return kMissingId;
+  if (position != kHolder) return kMissingCartridgeId;
   const int selected = m_KindList.m_hWnd ? m_KindList.GetCurSel() : CB_ERR;
   CString text;
   if (selected != CB_ERR) m_KindList.GetLBText(selected, text);
@@ -188,7 +187,7 @@ void CCartHolderPage::OnSelchangeOldNew() {
 
 void CCartHolderPage::OnSelchangeCart() {
   const int id = GetSelectedCartID(kHolder);
-  if (id == kMissingId) {
+  if (id == kMissingCartridgeId) {
     m_bmpCartridge.Initialize(NoCartridgePicture(), kSkinTransparent, CTransStaticBmp::InParent);
     m_bTank = 0;
     Refresh();

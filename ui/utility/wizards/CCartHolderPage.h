@@ -11,6 +11,13 @@
 
 #include <vector>
 
+// The cartridge ids the holder pages and the problem report know by number:
+// an empty place and a cartridge the printer cannot read.
+inline constexpr int kMissingCartridgeId = 32;
+inline constexpr int kInvalidCartridgeId = 16;
+// The level a new cartridge's inks are reported with.
+inline constexpr LONG kNewCartridgeLevel = 376608;
+
 class CCartHolderPage : public CSkinnedWizardPage {
  public:
   DECLARE_DYNAMIC(CCartHolderPage)

@@ -5,14 +5,12 @@
 #include "ui/utility/window/CXKUTabDlg.h"
 #include "ui/utility/window/TestPage.h"
 #include "ui/utility/window/UtilityLibrary.h"
+#include "ui/utility/wizards/CCartHolderPage.h"
 #include "ui/utility/wizards/CCartVerificationSheet.h"
 #include "ui/utility/wizards/CServiceTagDlg.h"
 #include "ui/utility/wizards/CartFlowSteps.h"
 
 namespace {
-
-constexpr int kMissingId = 32;
-constexpr int kInvalidId = 16;
 
 struct StateLook {
   const char* log;
@@ -33,12 +31,6 @@ const StateLook* LookOf(int state) {
   return &kLooks[state - 1];
 }
 
-DWORD OptionValue(const char* name) {
-  DWORD value = 0;
-  g_XkuProduct.GetSetting(const_cast<char*>(name), value);
-  return value;
-}
-
 }  // namespace
 
 int CartStateOf(const INKINFO& ink, DWORD printStyle) {
@@ -47,13 +39,13 @@ int CartStateOf(const INKINFO& ink, DWORD printStyle) {
   display.SetInkInfo(&copy, nullptr);
   constexpr auto Physical = CGUIInkDisplay::Physical;
   int state = kCartsInOrder;
-  if (copy.iPhysCartID1 == kInvalidId || copy.iPhysCartID2 == kInvalidId) state = kCartsInvalid;
+  if (copy.iPhysCartID1 == kInvalidCartridgeId || copy.iPhysCartID2 == kInvalidCartridgeId) state = kCartsInvalid;
   if (display.IsItWrongPosition(Physical, CGUIInkDisplay::FirstCart) ||
       display.IsItWrongPosition(Physical, CGUIInkDisplay::SecondCart))
     state = kCartsWrongPosition;
   if (display.AreTheySwapped(Physical)) state = kCartsSwapped;
-  const bool firstMissing = copy.iPhysCartID1 == kMissingId;
-  const bool secondMissing = copy.iPhysCartID2 == kMissingId;
+  const bool firstMissing = copy.iPhysCartID1 == kMissingCartridgeId;
+  const bool secondMissing = copy.iPhysCartID2 == kMissingCartridgeId;
   if ((firstMissing || secondMissing) && (printStyle == 3 || (firstMissing && secondMissing))) state = kCartsMissing;
   return state;
 }
@@ -92,7 +84,7 @@ void CCartProblemRpt::DoDataExchange(CDataExchange* pDX) {
 
 int CCartProblemRpt::GetCartState() {
   CXKUTabDlg* window = theCXKUTabDlg;
-  m_myState = window ? CartStateOf(window->m_InkInfo, OptionValue("IDO_PRINTSTYLE")) : kCartsInOrder;
+  m_myState = window ? CartStateOf(window->m_InkInfo, utility::OptionNumber("IDO_PRINTSTYLE")) : kCartsInOrder;
   g_XkuSpy.OutputData(CString("CCartProblemRpt::GetCartState() m_myState"));
   g_XkuSpy.OutputData(m_myState);
   return m_myState;
@@ -108,17 +100,17 @@ void CCartProblemRpt::SetUpCartPics() {
   g_XkuSpy.OutputData(ids[1]);
   m_display.SetInkInfo(&window->m_InkInfo, nullptr);
   // A cartridge in the other holder is shown as missing from its own.
-  if (m_display.IsItWrongPosition(CGUIInkDisplay::Physical, CGUIInkDisplay::FirstCart)) ids[0] = kMissingId;
-  if (m_display.IsItWrongPosition(CGUIInkDisplay::Physical, CGUIInkDisplay::SecondCart)) ids[1] = kMissingId;
+  if (m_display.IsItWrongPosition(CGUIInkDisplay::Physical, CGUIInkDisplay::FirstCart)) ids[0] = kMissingCartridgeId;
+  if (m_display.IsItWrongPosition(CGUIInkDisplay::Physical, CGUIInkDisplay::SecondCart)) ids[1] = kMissingCartridgeId;
   // Position 1 normally shows in 6152, position 2 in 6128; the other head
   // format has them the other way round.
   const bool swapped = g_XkuProduct.CompareSetting("IDO_PRINTHEADFORMAT", 2) != FALSE;
   CTransStaticBmp* pictures[2] = {swapped ? &m_bmpSecond : &m_bmpFirst, swapped ? &m_bmpFirst : &m_bmpSecond};
   for (int position = 0; position < 2; ++position) {
     UINT bitmap = CartIdToBitmapId(ids[position]);
-    if (ids[position] == kInvalidId) bitmap = 6377;
-    if (ids[position] == kMissingId) bitmap = position == 0 ? 6375 : 6378;
-    if (ids[position] == kInvalidId || ids[position] == kMissingId) m_bShowProblemSign = 1;
+    if (ids[position] == kInvalidCartridgeId) bitmap = 6377;
+    if (ids[position] == kMissingCartridgeId) bitmap = position == 0 ? 6375 : 6378;
+    if (ids[position] == kInvalidCartridgeId || ids[position] == kMissingCartridgeId) m_bShowProblemSign = 1;
     pictures[position]->Initialize(bitmap, kSkinTransparent, CTransStaticBmp::InParent);
   }
 }

@@ -20,12 +20,6 @@ bool OptionIs(const char* name, DWORD value) {
   return g_XkuProduct.CompareSetting(const_cast<char*>(name), value) != FALSE;
 }
 
-DWORD OptionValue(const char* name) {
-  DWORD value = 0;
-  g_XkuProduct.GetSetting(const_cast<char*>(name), value);
-  return value;
-}
-
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CCartVerificationSheet, CWizardSheet)
@@ -68,7 +62,7 @@ CCartVerificationSheet::CCartVerificationSheet(int mode, CWnd* parent) : CWizard
       }
       // Nothing to verify and nothing to align: the sheet has no page and
       // is never shown.
-      if (CartStateOf(window->m_InkInfo, OptionValue("IDO_PRINTSTYLE")) == kCartsInOrder &&
+      if (CartStateOf(window->m_InkInfo, utility::OptionNumber("IDO_PRINTSTYLE")) == kCartsInOrder &&
           window->m_InkInfo.iCart1AlignRequired == 0 && window->m_InkInfo.iCart2AlignRequired == 0)
         break;
       AddFirstPage();
@@ -247,7 +241,7 @@ void CCartVerificationSheet::TestCartStatus() {
   if (theCXKUTabDlg != window) return;
   // The information page's sheet tests by the problem page's rule.
   const int state = m_pCartProblemRpt ? m_pCartProblemRpt->GetCartState()
-                                      : CartStateOf(window->m_InkInfo, OptionValue("IDO_PRINTSTYLE"));
+                                      : CartStateOf(window->m_InkInfo, utility::OptionNumber("IDO_PRINTSTYLE"));
   if (state != kCartsInOrder) {
     g_XkuSpy.OutputData(CString("CCartVerificationSheet::TestCartStatus()-->6"));
     ShowPageNumber(GetPageCount() > 1 ? 1 : 0);

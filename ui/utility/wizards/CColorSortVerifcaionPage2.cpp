@@ -11,13 +11,11 @@
 
 namespace {
 
-constexpr int kMissingId = 32;
-constexpr LONG kNewCartridgeLevel = 376608;
 // The edition's option library holds the mismatch message's texts.
 constexpr const char* kOptionLibrary = "pnqtjswr.dll";
 
-const std::vector<CCartHolderPage::Kind> kKinds = {{48, 6331}, {50, 6332}, {49, 8030},  {80, 6333},
-                                                   {82, 6334}, {81, 8031}, {112, 6335}, {32, 6336}};
+const std::vector<CCartHolderPage::Kind> kColourSortKinds = {{48, 6331}, {50, 6332}, {49, 8030},  {80, 6333},
+                                                             {82, 6334}, {81, 8031}, {112, 6335}, {32, 6336}};
 
 CString LoadFrom(HINSTANCE module, UINT id) {
   char text[512] = {};
@@ -29,7 +27,7 @@ CString LoadFrom(HINSTANCE module, UINT id) {
 
 IMPLEMENT_DYNAMIC(CColorSortVerifcaionPage2, CCartHolderPage)
 
-CColorSortVerifcaionPage2::CColorSortVerifcaionPage2() : CCartHolderPage(kKinds, kMissingId) {}
+CColorSortVerifcaionPage2::CColorSortVerifcaionPage2() : CCartHolderPage(kColourSortKinds, kMissingCartridgeId) {}
 
 CColorSortVerifcaionPage2::~CColorSortVerifcaionPage2() = default;
 

@@ -7,25 +7,14 @@
 
 namespace {
 
-constexpr int kMissingId = 32;
-constexpr int kInvalidId = 16;
-// The level a new cartridge's inks are reported with.
-constexpr LONG kNewCartridgeLevel = 376608;
-
-const std::vector<CCartHolderPage::Kind> kKinds = {{48, 6331}, {50, 6332}, {49, 8030}, {80, 6333},
-                                                   {82, 6334}, {81, 8031}, {32, 6336}};
-
-LONG OptionValue(const char* name) {
-  DWORD value = 0;
-  g_XkuProduct.GetSetting(const_cast<char*>(name), value);
-  return static_cast<LONG>(value);
-}
+const std::vector<CCartHolderPage::Kind> kSingleCartKinds = {{48, 6331}, {50, 6332}, {49, 8030}, {80, 6333},
+                                                             {82, 6334}, {81, 8031}, {32, 6336}};
 
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CSingleCartVerifcaionPage2, CCartHolderPage)
 
-CSingleCartVerifcaionPage2::CSingleCartVerifcaionPage2() : CCartHolderPage(kKinds, kInvalidId) {}
+CSingleCartVerifcaionPage2::CSingleCartVerifcaionPage2() : CCartHolderPage(kSingleCartKinds, kInvalidCartridgeId) {}
 
 CSingleCartVerifcaionPage2::~CSingleCartVerifcaionPage2() = default;
 
@@ -36,10 +25,10 @@ void CSingleCartVerifcaionPage2::InitializeCartSides() {
   if (!window) return;
   INKINFO& ink = window->m_InkInfo;
   // The generic ids stand for the edition's standard cartridges.
-  if (ink.iPhysCartID1 == 80) ink.iPhysCartID1 = OptionValue("IDO_DEFAULT_COLORCART");
-  if (ink.iPhysCartID2 == 48) ink.iPhysCartID2 = OptionValue("IDO_DEFAULT_BLACKCART");
-  if (ink.iPhysCartID2 == 80) ink.iPhysCartID2 = OptionValue("IDO_DEFAULT_COLORCART");
-  if (ink.iPhysCartID1 == 48) ink.iPhysCartID1 = OptionValue("IDO_DEFAULT_BLACKCART");
+  if (ink.iPhysCartID1 == 80) ink.iPhysCartID1 = utility::OptionNumber("IDO_DEFAULT_COLORCART");
+  if (ink.iPhysCartID2 == 48) ink.iPhysCartID2 = utility::OptionNumber("IDO_DEFAULT_BLACKCART");
+  if (ink.iPhysCartID2 == 80) ink.iPhysCartID2 = utility::OptionNumber("IDO_DEFAULT_COLORCART");
+  if (ink.iPhysCartID1 == 48) ink.iPhysCartID1 = utility::OptionNumber("IDO_DEFAULT_BLACKCART");
   m_carrier.GetCarrierState(ink);
   UINT instruction = 0;
   switch (m_carrier.m_CarrierState) {
@@ -59,7 +48,7 @@ void CSingleCartVerifcaionPage2::InitializeCartSides() {
   ShowInstruction(instruction);
   m_bmpInstruction.Initialize(6277, kSkinTransparent, CTransStaticBmp::InParent);
   if (window->m_PortInfo.iPortType == 9) {
-    InitializeCartSide(kHolder, OptionValue("IDO_DEFAULT_COLORCART"));
+    InitializeCartSide(kHolder, utility::OptionNumber("IDO_DEFAULT_COLORCART"));
     ShowInstruction(0);
   } else {
     InitializeCartSide(kHolder, static_cast<int>(ink.iPhysCartID1));
@@ -80,7 +69,7 @@ void CSingleCartVerifcaionPage2::ShowCartridge(int id) {
     SetTank(CGUIInkTank::Color, fresh ? 100 : LowestLevel(ink.InkPercent2, ink.InkPercent3, ink.InkPercent4));
   } else if ((id >= 112 && id <= 114) || id == 127) {
     SetTank(CGUIInkTank::Photo, fresh ? 100 : LowestLevel(ink.InkPercent5, ink.InkPercent6, ink.InkPercent7));
-  } else if (id == kInvalidId) {
+  } else if (id == kInvalidCartridgeId) {
     m_bTank = 0;
   } else {
     m_bmpCartridge.Initialize(NoCartridgePicture(), kSkinTransparent, CTransStaticBmp::InParent);
@@ -90,7 +79,7 @@ void CSingleCartVerifcaionPage2::ShowCartridge(int id) {
 
 void CSingleCartVerifcaionPage2::UpdateNextButton() {
   const int id = GetSelectedCartID(kHolder);
-  SetNextLook(id != kMissingId && id != kInvalidId);
+  SetNextLook(id != kMissingCartridgeId && id != kInvalidCartridgeId);
   Refresh();
 }
 
@@ -103,7 +92,7 @@ void CSingleCartVerifcaionPage2::OnNextbutton() {
   bool fresh = false;
   bool freshButMissing = false;
   if (NewSelected()) {
-    if (id == kMissingId) {
+    if (id == kMissingCartridgeId) {
       freshButMissing = true;
     } else {
       fresh = true;
