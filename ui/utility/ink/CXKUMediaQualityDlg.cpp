@@ -30,12 +30,6 @@ constexpr DWORD kPhotoCartridges[] = {128, 112, 113, 114, 127};
 
 constexpr int kUnknownMedia = 255;
 
-DWORD NumberOption(const char* name) {
-  DWORD value = 0;
-  g_XkuProduct.GetSetting(name, value);
-  return value;
-}
-
 bool IsPhotoCartridge(DWORD id) { return std::ranges::find(kPhotoCartridges, id) != std::end(kPhotoCartridges); }
 
 void SetText(CWnd& control, UINT id) {
@@ -105,15 +99,15 @@ BOOL CXKUMediaQualityDlg::OnInitDialog() {
   const CXKUTabDlg* window = g_pXKUTabDlg;
   const int media1 = window ? window->m_InfoStruct.iMedia : kUnknownMedia;
   const int media2 = window ? window->m_InfoStruct.iMedia2 : kUnknownMedia;
-  const bool qualityShown = NumberOption("IDO_AUTO_QUALITY_DISPLAYED") == 1;
+  const bool qualityShown = utility::OptionNumber("IDO_AUTO_QUALITY_DISPLAYED") == 1;
   if (const UINT text = MediaTextFor(media1)) SetText(m_Tray1Media, text);
   auto hide = [](std::initializer_list<CWnd*> lines) {
     for (CWnd* line : lines) line->ShowWindow(SW_HIDE);
   };
-  if (NumberOption("IDO_AUTOMEDIASENSEDUALTRAY") == 1) {
+  if (utility::OptionNumber("IDO_AUTOMEDIASENSEDUALTRAY") == 1) {
     if (const UINT text = MediaTextFor(media2)) SetText(m_Tray2Media, text);
     if (qualityShown) SetQualityText(media1, media2);
-  } else if (NumberOption("IDO_AUTO_QUALITY_IMPLEMENTED") == 0) {
+  } else if (utility::OptionNumber("IDO_AUTO_QUALITY_IMPLEMENTED") == 0) {
     hide({&m_Label6253, &m_Label6254, &m_Tray2Media, &m_Tray1Quality, &m_Tray2Quality, &m_Heading6260});
   } else {
     if (qualityShown) SetQualityText(media1, 0);
@@ -126,12 +120,12 @@ BOOL CXKUMediaQualityDlg::OnInitDialog() {
 void CXKUMediaQualityDlg::SetQualityText(int tray1Media, int tray2Media) {
   m_iTray1Media = tray1Media;
   m_iTray2Media = tray2Media;
-  for (std::size_t i = 0; i < m_Quality.size(); ++i) m_Quality[i] = NumberOption(kQualityOptions[i]);
+  for (std::size_t i = 0; i < m_Quality.size(); ++i) m_Quality[i] = utility::OptionNumber(kQualityOptions[i]);
   const CXKUTabDlg* window = g_pXKUTabDlg;
   const bool photoHalf =
       window && (IsPhotoCartridge(window->m_InkInfo.iLogCartID1) || IsPhotoCartridge(window->m_InkInfo.iLogCartID2));
   ShowQuality(m_iTray1Media, m_Tray1Quality, photoHalf);
-  if (NumberOption("IDO_AUTOMEDIASENSEDUALTRAY") == 1) ShowQuality(m_iTray2Media, m_Tray2Quality, photoHalf);
+  if (utility::OptionNumber("IDO_AUTOMEDIASENSEDUALTRAY") == 1) ShowQuality(m_iTray2Media, m_Tray2Quality, photoHalf);
 }
 
 void CXKUMediaQualityDlg::ShowQuality(int media, transbkstatic& line, bool photoHalf) {
@@ -150,7 +144,7 @@ UINT CXKUMediaQualityDlg::QualityTextFor(int quality, int media) {
   const bool photo = ink.IsItKCM(CGUIInkDisplay::Logical, CGUIInkDisplay::FirstCart) ||
                      ink.IsItKCM(CGUIInkDisplay::Logical, CGUIInkDisplay::SecondCart);
   if (!photo || media != kGlossy) return 6546;
-  return NumberOption("IDO_SUPPORT_BESTPRINTQUALITY") == 0 ? 7026 : 6547;
+  return utility::OptionNumber("IDO_SUPPORT_BESTPRINTQUALITY") == 0 ? 7026 : 6547;
 }
 
 BOOL CXKUMediaQualityDlg::OnCommand(WPARAM wParam, LPARAM lParam) {

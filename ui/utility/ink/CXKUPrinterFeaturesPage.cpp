@@ -6,25 +6,17 @@
 
 namespace {
 
-// The help command that opens the help file's contents tab.
-constexpr UINT kHelpTab = 15;
 // The help window of the how-do-I topics.
 constexpr const char* kHowTos = ">howtos";
-
-DWORD NumberOption(const char* name) {
-  DWORD value = 0;
-  g_XkuProduct.GetSetting(name, value);
-  return value;
-}
 
 }  // namespace
 
 std::vector<HowToEntry> HowToEntriesFor(int list) {
-  const bool allInOne = NumberOption("IDO_AIO_FAMILY") == 1;
+  const bool allInOne = utility::OptionNumber("IDO_AIO_FAMILY") == 1;
   switch (list) {
     case 1: {
-      const DWORD guide = NumberOption("IDO_FIND_PRINTABLE_USER_GUIDE");
-      const DWORD panel = NumberOption("IDO_PANEL_MENU");
+      const DWORD guide = utility::OptionNumber("IDO_FIND_PRINTABLE_USER_GUIDE");
+      const DWORD panel = utility::OptionNumber("IDO_PANEL_MENU");
       // An all-in-one edition knows only the four pairs of 0 and 1.
       if (allInOne && (guide > 1 || panel > 1)) return {};
       std::vector<HowToEntry> entries;

@@ -66,6 +66,8 @@ class CXKUSkinnedPage : public CPropertyPage {
   bool FooterCommand(UINT id, UINT closeId, const std::function<void()>& orderInk);
   // Opens a topic of the library's help file ("pnqtxku.hlp" + `window`).
   void ShowHelp(UINT command, DWORD topic, const char* window = "");
+  // The help command that opens the file's contents on a tab.
+  static constexpr UINT kHelpTab = 15;
 
  private:
   Keys m_keys;

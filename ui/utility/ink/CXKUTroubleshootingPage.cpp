@@ -4,13 +4,6 @@
 #include "ui/utility/window/CXKUTabDlg.h"
 #include "ui/utility/window/UtilityLibrary.h"
 
-namespace {
-
-// The help command that opens the help file's contents tab.
-constexpr UINT kHelpTab = 15;
-
-}  // namespace
-
 AlertSolutions CXKUTroubleshootingPage::s_solutions;
 
 IMPLEMENT_DYNCREATE(CXKUTroubleshootingPage, CXKUSkinnedPage)
