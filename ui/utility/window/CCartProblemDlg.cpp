@@ -1,12 +1,12 @@
 #include "ui/utility/window/CCartProblemDlg.h"
 
+#include "ui/util/SkinColours.h"
 #include "ui/utility/window/SkinPainting.h"
 
 #include <cstdlib>
 
 namespace {
 
-constexpr COLORREF kGreen = RGB(0, 255, 0);
 
 }  // namespace
 
@@ -39,12 +39,12 @@ BOOL CCartProblemDlg::PreTranslateMessage(MSG* pMsg) {
 BOOL CCartProblemDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   m_Palette.CreatePalette256(6025);
-  m_bmpCorner.Initialize(6155, kGreen, CTransStaticBmp::Position(2));
-  m_bmpPicture.Initialize(6345, kGreen, CTransStaticBmp::Position(0));
+  m_bmpCorner.Initialize(6155, kSkinTransparent, CTransStaticBmp::Position(2));
+  m_bmpPicture.Initialize(6345, kSkinTransparent, CTransStaticBmp::Position(0));
   CString text;
   text.LoadString(6373);
   SetWindowText(text);
-  m_btnClose.Initialize(6067, 6068, kGreen, 0);
+  m_btnClose.Initialize(6067, 6068, kSkinTransparent, 0);
   text.LoadString(6096);
   m_btnClose.SetWindowText(text);
   text.LoadString(6373);

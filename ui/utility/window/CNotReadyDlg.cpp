@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr COLORREF kGreen = RGB(0, 255, 0);
 constexpr int kHelpButton = 6199;
 
 }  // namespace
@@ -90,9 +89,9 @@ int CNotReadyDlg::ConfirmSession() {
 
 BOOL CNotReadyDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  m_btnOK.Initialize(6067, 6068, kGreen, 0);
-  m_btnHelp.Initialize(6067, 6068, kGreen, 0);
-  m_Picture.Initialize(6411, kGreen, CTransStaticBmp::Position(2));
+  m_btnOK.Initialize(6067, 6068, kSkinTransparent, 0);
+  m_btnHelp.Initialize(6067, 6068, kSkinTransparent, 0);
+  m_Picture.Initialize(6411, kSkinTransparent, CTransStaticBmp::Position(2));
   SetWindowText(m_strTitle);
   m_Message.SetWindowText(m_strMessage);
   return TRUE;

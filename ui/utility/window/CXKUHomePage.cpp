@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr COLORREF kGreen = RGB(0, 255, 0);
 constexpr UINT kCentred = 2;  // the text-drawing flag of a centred line
 
 int NumberInString(UINT id) {
@@ -141,7 +140,7 @@ void CXKUHomePage::PrepareCartridge(int position, DWORD id, CTransStaticBmp& pic
     bitmap = 6377;
     if (id != 16) ReportInvalidCartridge(this, position == 1 ? "(OnInitDialog 1) " : "(OnInitDialog 2) ", position, id);
   }
-  picture.Initialize(bitmap, kGreen, CTransStaticBmp::Position(2));
+  picture.Initialize(bitmap, kSkinTransparent, CTransStaticBmp::Position(2));
   SetText(name, nameId);
   name.SetBold();
 }
@@ -190,10 +189,10 @@ BOOL CXKUHomePage::OnInitDialog() {
   }
   SetText(m_Label6019, 6015);
   m_Label6019.SetTextAlignmentFlags(kCentred);
-  m_Picture6015.Initialize(6031, kGreen, CTransStaticBmp::Position(2));
-  m_Picture6161.Initialize(6338, kGreen, CTransStaticBmp::Position(2));
+  m_Picture6015.Initialize(6031, kSkinTransparent, CTransStaticBmp::Position(2));
+  m_Picture6161.Initialize(6338, kSkinTransparent, CTransStaticBmp::Position(2));
   SetText(m_LinkLabel, 6312);
-  m_HomeLink.Initialize(6069, 6069, 6069, kGreen, RGB(255, 255, 255));
+  m_HomeLink.Initialize(6069, 6069, 6069, kSkinTransparent, RGB(255, 255, 255));
   {
     CString text;
     text.LoadString(6313);
@@ -223,7 +222,7 @@ BOOL CXKUHomePage::OnInitDialog() {
     }
     PrepareCartridge(1, ink.iLogCartID1, m_Cart1Picture, m_Cart1Name);
     m_Cart1Name.SetTextAlignmentFlags(kCentred);
-    m_Head1Picture.Initialize(6376, kGreen, CTransStaticBmp::Position(2));
+    m_Head1Picture.Initialize(6376, kSkinTransparent, CTransStaticBmp::Position(2));
     if (ink.InkStyle == 3) {
       m_bSecondCartShown = 0;
     } else {
@@ -231,11 +230,11 @@ BOOL CXKUHomePage::OnInitDialog() {
       if (!g_XkuProduct.CompareSetting("IDO_HEADTYPE", 1)) m_Cart2Name.SetTextAlignmentFlags(kCentred);
       m_bSecondCartShown = 1;
     }
-    m_Head2Picture.Initialize(6372, kGreen, CTransStaticBmp::Position(2));
+    m_Head2Picture.Initialize(6372, kSkinTransparent, CTransStaticBmp::Position(2));
   }
   // Footer buttons.
   for (CGUIButton* button : {&m_btnClose, &m_btnHelp, &m_btnApply, &m_btnDiscard})
-    button->Initialize(6331, 6332, kGreen, 0);
+    button->Initialize(6331, 6332, kSkinTransparent, 0);
   if (OrderButtons()) {
     const std::pair<CGUIButton*, UINT> texts[] = {{&m_btnApply, 6054}, {&m_btnDiscard, 6094}, {&m_btnHelp, 7015}};
     for (const auto& [button, id] : texts) {

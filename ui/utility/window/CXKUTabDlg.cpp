@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr COLORREF kGreen = RGB(0, 255, 0);
 constexpr int kFirstTab = 6042;
 constexpr int kPageCount = 6;
 constexpr WORD kTroubleshootingEvent = 24594;
@@ -743,7 +742,7 @@ int CXKUTabDlg::BuildMainWindow(UINT templateId, CWnd* parent, int topic) {
   CString caption;
   caption.LoadString(6042);
   SetWindowText(caption + " - " + m_sPrinterName);
-  m_bmpFrame.Initialize(6014, kGreen, CTransStaticBmp::Position(0));
+  m_bmpFrame.Initialize(6014, kSkinTransparent, CTransStaticBmp::Position(0));
 
   // The page sheet fills the window below the tab buttons.
   CRect window;
@@ -778,7 +777,7 @@ int CXKUTabDlg::BuildMainWindow(UINT templateId, CWnd* parent, int topic) {
   for (int page = 0; page < kPageCount; ++page) {
     const TabLook& look = kTabs[page];
     CXKUButton* button = TabButton(page);
-    button->Initialize(look.normal, look.hover, look.pressed, kGreen, RGB(255, 255, 255));
+    button->Initialize(look.normal, look.hover, look.pressed, kSkinTransparent, RGB(255, 255, 255));
     CString tip;
     tip.LoadString(page == 3 && m_InkInfo.InkStyle == 1 ? 6023 : look.tip);
     button->SetToolTip(this, tip, ::GetSysColor(COLOR_INFOTEXT), ::GetSysColor(COLOR_INFOBK), 0);

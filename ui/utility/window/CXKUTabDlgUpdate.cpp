@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr COLORREF kGreen = RGB(0, 255, 0);
 
 bool Live(CWnd* child) { return child && ::IsWindow(child->m_hWnd); }
 
@@ -167,8 +166,8 @@ void CXKUTabDlg::RefreshCartridge(int position, DWORD id) {
   if (!home || !home->m_hWnd) return;
   CTransStaticBmp& picture = position == 1 ? home->m_Cart1Picture : home->m_Cart2Picture;
   transbkstatic& name = position == 1 ? home->m_Cart1Name : home->m_Cart2Name;
-  picture.Initialize(CartIdToBitmapId(static_cast<int>(id)), kGreen, CTransStaticBmp::Position(2));
-  if (id == 32) picture.Initialize(position == 1 ? 6375 : 6378, kGreen, CTransStaticBmp::Position(2));
+  picture.Initialize(CartIdToBitmapId(static_cast<int>(id)), kSkinTransparent, CTransStaticBmp::Position(2));
+  if (id == 32) picture.Initialize(position == 1 ? 6375 : 6378, kSkinTransparent, CTransStaticBmp::Position(2));
   if (CXKUHomePage::CartridgeNameId(id) == 0 && id != 16) CXKUHomePage::ReportInvalidCartridge(this, "", position, id);
   RefreshGauges(&m_InfoStruct);
   SetLine(name, CartridgeNameFor(id));
