@@ -7,10 +7,13 @@
 // with the print command pnqtprint, which ends only at the device's true
 // end of job. A page it draws on a second printer, whose driver is the
 // rendering library PNQTDR5C, reaches the device line by line; with
-// --pictures, the page the device received and the scanned image are saved
-// there as PNG files. Then, through the client library PNQTcomc loaded by name as a
-// client program does, it runs a scan and receives a panel report. At the
-// end it uninstalls as the system's uninstaller does (the printer, the
+// --pictures, the page the device received, the scanned image and the
+// panel's scan are saved there as PNG files. Then, through the client
+// library PNQTcomc loaded by name as a client program does, it runs a scan
+// and receives a panel report; Scan pressed on the device's panel goes
+// through the device monitor pnqtmon and rundll32 to the center's panel
+// task, whose save dialog it answers as a person does. At the end it
+// uninstalls as the system's uninstaller does (the printer, the
 // monitor, the server's installation). Each is checked against what the
 // simulator saw or the spooler lists, and an account printed. Exit code
 // 0 when everything held.
@@ -38,8 +41,12 @@
 #include "platform/modules/modules.h"
 #include "platform/registry/registry.h"
 #include "platform/spooler/spooler.h"
+#include "platform/commdlg/commdlg.h"
+#include "platform/user/testing/UiDriver.h"
+#include "scan/monitor/testing/MonitorTesting.h"
 #include "service/api/QmxApi.h"
 #include "service/model/settings/PropertyKeys.h"
+#include "sim/Flatbed.h"
 #include "sim/Script.h"
 #include "sim/TestChart.h"
 
@@ -91,6 +98,16 @@ const char* const kVendorId = "0C5D";
 const char* const kProductId = "2F71";
 const char* const kPrinterName = "PNQT Model 1";
 const char* const kDriverPrinterName = "PNQT Model 1 (driver)";
+// The printer of the device monitor's model on the device's port, through
+// which the monitor and the panel tasks know the device.
+const char* const kPanelPrinterName = "Sablequist R7430 Series";
+const char* const kPanelModel = "Sablequist R7430";
+// Scan pressed on the panel to its third entry, the file.
+const Bytes kPanelScanToFile = {0x01, 0x00, 0x23, 0x00, 0x00, 0x00, 0x01, 0x02};
+// What the panel asks for: its paper, 2149 x 3035 pixels at 300 dpi in
+// colour from the glass's corner.
+constexpr int kPanelWidth = 2149;
+constexpr int kPanelHeight = 3035;
 // The installer's lines in the system's log.
 LogChannel installChannel("Install", 1);
 
@@ -314,9 +331,10 @@ class Demo {
   bool finish() {
     const auto begin = Clock::now();
     bool ok = true;
-    // Both printers on the monitor's port go, the driver's when it was made.
-    for (const char* each : {kPrinterName, kDriverPrinterName}) {
-      if (each == kDriverPrinterName && !listedPrinter(each)) continue;
+    // The printers on the monitor's port go, the driver's and the panel's
+    // when they were made.
+    for (const char* each : {kPrinterName, kDriverPrinterName, kPanelPrinterName}) {
+      if (each != kPrinterName && !listedPrinter(each)) continue;
       HANDLE printer = nullptr;
       PRINTER_DEFAULTSA defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
       std::string name = each;
@@ -332,7 +350,8 @@ class Demo {
     if (started_) qmx<decltype(&QmxUninitialize)>("QmxUninitialize")();
     started_ = false;
     ok = command("PNQTcoms -uninstall") && ok;
-    const bool printerGone = !listedPrinter(kPrinterName) && !listedPrinter(kDriverPrinterName);
+    const bool printerGone =
+        !listedPrinter(kPrinterName) && !listedPrinter(kDriverPrinterName) && !listedPrinter(kPanelPrinterName);
     const bool monitorGone = !listedMonitor(monitorName());
     ok = check(printerGone, "the printer is gone") && check(monitorGone, "the monitor is gone") && ok;
     if (ok)
@@ -582,6 +601,110 @@ class Demo {
     std::lock_guard guard(inbox.mutex);
     std::printf("panel      report %s received  (%lld ms)\n", hex(inbox.reports.front()).c_str(), msSince(begin));
     return check(inbox.reports.front() == kPanelReport, "the panel report's bytes");
+  }
+
+  // Scan pressed on the device's panel to the file: the device monitor
+  // pnqtmon records the request and starts rundll32 with the task
+  // framework's entry, whose panel task scans the glass through the scan
+  // core into the file named in its save dialog, answered here as a person
+  // answers it; the file is compared with the glass. The monitor is closed
+  // at the end; its printer goes with the others at the uninstall.
+  bool panelScan() {
+    const auto begin = Clock::now();
+    if (!simulator("flatbed default")) return false;
+    if (!check(monitor_testing::installEditionConfiguration() && monitor_testing::enableScanLog(),
+               "the device monitor's edition settings"))
+      return false;
+    // A message box of the panel task is answered at once, so that none
+    // waits for a person.
+    platform::setRootSetting("messagebox", "ok");
+    QmxSettings settings;
+    settings.setLong("Runtime\\", "DefaultModelId", 0x0C5D2F71, 0);
+    if (!check(monitor_testing::installPrinter(kPanelPrinterName, port_, kPanelModel), "adding the monitor's printer"))
+      return false;
+    // The device found again with the model's settings in place.
+    if (!call(qmx<decltype(&QmxDiscovery)>("QmxDiscovery")(client_, "USB1", ""), "QmxDiscovery")) return false;
+    CreateDirectoryA("C:\\Scans", nullptr);
+    std::fflush(stdout);
+    std::string line = "pnqtmon";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION monitor{};
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &monitor))
+      return call(GetLastError(), "starting pnqtmon");
+    CloseHandle(monitor.hThread);
+    const char* const file = "C:\\Scans\\panel.jpg";
+    bool ok = check(monitor_testing::waitForScanLog("QMX registerForNotificationsHid = 0",
+                                                    std::chrono::milliseconds(kBoundMs)),
+                    "pnqtmon watching the panel");
+    const auto pressed = Clock::now();
+    ok = ok && simulator("hid-report " + hex(kPanelScanToFile, ""));
+    platform::user::testing::UiDriver ui(static_cast<DWORD>(kBoundMs));
+    using platform::user::testing::Query;
+    HWND save = ok ? ui.waitFor(Query::ofText("Save As")) : nullptr;
+    ok = ok && check(save != nullptr, "the panel task's save dialog");
+    HWND entry = ok ? ui.find(Query::ofClass("RunDLL").includingHidden()) : nullptr;
+    if (ok) {
+      HWND box = ui.child(save, edt1);
+      ui.focusOn(box);
+      SendMessageA(box, EM_SETSEL, 0, -1);
+      ui.type(box, file);
+      ui.pressKey(box, VK_RETURN);
+      // The entry returns when its task has ended: its window goes with it.
+      ok = check(entry != nullptr && ui.waitUntilGone(entry), "the request entry's end");
+    }
+    const long long pressMs = msSince(pressed);
+    ok = command("pnqtmon -u") && ok;
+    ok = check(WaitForSingleObject(monitor.hProcess, static_cast<DWORD>(kBoundMs)) == WAIT_OBJECT_0,
+               "pnqtmon's end") && ok;
+    CloseHandle(monitor.hProcess);
+    ok = simulator("flatbed off") && ok;
+    if (!ok) return false;
+    std::string host;
+    platform::DibImage image;
+    std::string message;
+    if (!check(platform::toHostPath(file, host) == 0 && platform::readImageFile(host, &image, &message) == 0,
+               ("reading the panel's file " + message).c_str()))
+      return false;
+    std::vector<std::uint32_t> pixels;
+    const double difference = glassDifference(image, pixels);
+    std::printf(
+        "panel      Scan pressed on the panel: pnqtmon, rundll32 pnqtafcn.dll,DeviceMonitorRequest, the save dialog "
+        "answered\n           %s: %ld x %ld pixels, %s the glass (mean difference %.1f)  (%lld ms from the press, "
+        "%lld ms in all)\n",
+        file, static_cast<long>(image.width()), static_cast<long>(image.height()),
+        difference < 6.0 ? "matches" : "DIFFERS FROM", difference, pressMs, msSince(begin));
+    if (!pictures_.empty() && !pixels.empty()) {
+      const std::string picture = pictures_ + "/panel-scan.png";
+      if (!makePictureFolder(pictures_)) return false;
+      if (!check(savePng(pixels, image.width(), image.height(), picture), "saving the panel's scan")) return false;
+      std::printf("           the panel's scan: %s\n", picture.c_str());
+    }
+    return check(difference < 6.0, "the panel's scan");
+  }
+
+  // The mean difference per colour of a 24-bit picture of the panel's paper
+  // from the default page on the glass (a JPEG file differs a little), and
+  // its pixels (0x00RRGGBB, top row first); 255 for a picture of another
+  // size or kind.
+  static double glassDifference(const platform::DibImage& image, std::vector<std::uint32_t>& pixels) {
+    if (image.width() != kPanelWidth || image.height() != kPanelHeight || image.header.biBitCount != 24) return 255;
+    const auto glass = sim::Glass::defaultPage();
+    pixels.resize(static_cast<std::size_t>(kPanelWidth) * kPanelHeight);
+    long long sum = 0;
+    for (int y = 0; y < kPanelHeight; ++y) {
+      const int stored = image.header.biHeight > 0 ? kPanelHeight - 1 - y : y;
+      const BYTE* row = image.bits.data() + static_cast<std::size_t>(stored) * image.rowBytes();
+      const std::uint8_t* expected = glass->row(y);
+      for (int x = 0; x < kPanelWidth; ++x) {
+        const BYTE blue = row[3 * x], green = row[3 * x + 1], red = row[3 * x + 2];
+        sum += std::abs(red - expected[3 * x]) + std::abs(green - expected[3 * x + 1]) +
+               std::abs(blue - expected[3 * x + 2]);
+        pixels[static_cast<std::size_t>(y) * kPanelWidth + x] =
+            static_cast<std::uint32_t>(red) << 16 | static_cast<std::uint32_t>(green) << 8 | blue;
+      }
+    }
+    return static_cast<double>(sum) / (3.0 * kPanelWidth * kPanelHeight);
   }
 
  private:
@@ -874,7 +997,7 @@ int main(int argc, char** argv) {
     switch (step) {
       case Step::All:
         ok = demo.install() && demo.ports() && demo.print() && demo.driverPrint() && demo.start() && demo.discover() &&
-             demo.scan() && demo.panel();
+             demo.scan() && demo.panel() && demo.panelScan();
         ok = demo.finish() && ok;
         break;
       case Step::Install:
@@ -896,7 +1019,7 @@ int main(int argc, char** argv) {
   }
   if (step == Step::All || step == Step::Uninstall) ok = simulator.command("quit") == "ok" && ok;
   static const char* const kDone[] = {
-      "done       install, print, driver page, scan, panel report and uninstall all checked", "done       installed",
+      "done       install, print, driver page, scan, panel report, panel scan and uninstall all checked", "done       installed",
       "done       scanned", "done       uninstalled"};
   std::printf("%s  (%lld ms in all)\n", ok ? kDone[static_cast<int>(step)] : "FAILED", msSince(begin));
   return ok ? 0 : 1;
