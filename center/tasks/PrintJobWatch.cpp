@@ -6,44 +6,76 @@
 
 namespace {
 
-// The ids of the printer's jobs, ended ones too; empty when the printer is
-// not known.
-std::vector<DWORD> jobsOf(const CString& printer) {
+// A job queued between the size query and the fetch makes the fetch too
+// small; the list is asked for again, a few times at most.
+constexpr int kFetchAttempts = 8;
+
+// The ids of the printer's jobs, ended ones too. `known` is false when the
+// printer could not be opened (`opened` false) or its list not read.
+struct JobList {
+  bool opened = false;
+  bool known = false;
   std::vector<DWORD> ids;
+};
+
+JobList jobsOf(const CString& printer) {
+  JobList list;
   HANDLE handle = nullptr;
-  if (printer.IsEmpty() || !OpenPrinterA(const_cast<LPSTR>(static_cast<LPCSTR>(printer)), &handle, nullptr)) return ids;
-  DWORD needed = 0;
-  DWORD returned = 0;
-  EnumJobsA(handle, 0, 0xFFFF, 1, nullptr, 0, &needed, &returned);
-  std::vector<BYTE> buffer(needed ? needed : 1);
-  if (needed && EnumJobsA(handle, 0, 0xFFFF, 1, buffer.data(), needed, &needed, &returned)) {
-    const auto* jobs = reinterpret_cast<const JOB_INFO_1A*>(buffer.data());
-    for (DWORD i = 0; i < returned; ++i) ids.push_back(jobs[i].JobId);
+  if (printer.IsEmpty() || !OpenPrinterA(const_cast<LPSTR>(static_cast<LPCSTR>(printer)), &handle, nullptr))
+    return list;
+  list.opened = true;
+  std::vector<BYTE> buffer;
+  for (int attempt = 0; attempt < kFetchAttempts; ++attempt) {
+    DWORD needed = 0;
+    DWORD returned = 0;
+    if (EnumJobsA(handle, 0, 0xFFFF, 1, buffer.empty() ? nullptr : buffer.data(), static_cast<DWORD>(buffer.size()),
+                  &needed, &returned)) {
+      const auto* jobs = reinterpret_cast<const JOB_INFO_1A*>(buffer.data());
+      for (DWORD i = 0; i < returned; ++i) list.ids.push_back(jobs[i].JobId);
+      list.known = true;
+      break;
+    }
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || needed <= buffer.size()) break;
+    buffer.resize(needed);
   }
   ClosePrinter(handle);
-  return ids;
+  return list;
 }
 
 }  // namespace
 
 void CPrintJobWatch::Begin(const char* printer) {
   m_strPrinter = printer ? printer : "";
-  const std::vector<DWORD> ids = jobsOf(m_strPrinter);
-  m_dwNewestBefore = ids.empty() ? 0 : *std::max_element(ids.begin(), ids.end());
+  const JobList list = jobsOf(m_strPrinter);
+  // A printer the spooler does not know has no jobs to follow; one whose
+  // list could not be read leaves the jobs of the send unknown.
+  m_bFollowed = list.opened;
+  m_bKnown = !list.opened || list.known;
+  m_dwNewestBefore = list.ids.empty() ? 0 : *std::max_element(list.ids.begin(), list.ids.end());
   m_bBegun = true;
+}
+
+bool CPrintJobWatch::queuedJobs(std::vector<DWORD>& queued) const {
+  queued.clear();
+  if (!m_bBegun || !m_bFollowed) return m_bKnown;
+  const JobList list = jobsOf(m_strPrinter);
+  for (DWORD id : list.ids)
+    if (id > m_dwNewestBefore) queued.push_back(id);
+  return m_bKnown && list.known;
 }
 
 std::vector<DWORD> CPrintJobWatch::QueuedJobs() const {
   std::vector<DWORD> queued;
-  if (!m_bBegun) return queued;
-  for (DWORD id : jobsOf(m_strPrinter))
-    if (id > m_dwNewestBefore) queued.push_back(id);
+  queuedJobs(queued);
   return queued;
 }
 
 BOOL CPrintJobWatch::AllPrinted(DWORD bound) {
   const DWORD start = GetTickCount();
-  for (DWORD id : QueuedJobs()) {
+  std::vector<DWORD> queued;
+  // Jobs that cannot be listed are not known to be printed.
+  if (!queuedJobs(queued)) return FALSE;
+  for (DWORD id : queued) {
     const DWORD elapsed = GetTickCount() - start;
     DWORD status = 0;
     // Still in the queue at the bound: sent, the queue prints it later.

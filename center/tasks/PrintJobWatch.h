@@ -14,13 +14,21 @@ class CPrintJobWatch {
   // Notes the printer's newest job before the send.
   void Begin(const char* printer);
   // Waits, bounded, for the jobs queued since Begin; TRUE unless one of
-  // them ended unprinted (failed or deleted).
+  // them ended unprinted (failed or deleted) or the printer's jobs could not
+  // be listed (the printer gone, the spooler not answering).
   BOOL AllPrinted(DWORD bound = kFollowBound);
   // The job ids queued since Begin.
   std::vector<DWORD> QueuedJobs() const;
 
  private:
+  // The jobs queued since Begin; false when they are not known.
+  bool queuedJobs(std::vector<DWORD>& queued) const;
+
   CString m_strPrinter;
   DWORD m_dwNewestBefore = 0;
   bool m_bBegun = false;
+  // The printer was open at Begin: its jobs are followed.
+  bool m_bFollowed = false;
+  // Begin could read the printer's jobs.
+  bool m_bKnown = true;
 };
