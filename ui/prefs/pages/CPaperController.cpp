@@ -3,13 +3,13 @@
 #include "ui/prefs/core/EnvelopeSizes.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPQualitySlots.h"
+#include "ui/prefs/pages/MediaTypes.h"
 #include "ui/prefs/pages/PaperCategories.h"
 
 using namespace prefs;
 
 namespace {
 
-constexpr LONG kIronOn = 258;
 // The layout group keeps the duplex value a special category overrode.
 constexpr int kSavedDuplexSlot = 7;
 
@@ -79,7 +79,7 @@ void CPaperController::ToEnvelope() {
     layout.SetDuplex(1);
     Check();
   }
-  if (paper.GetMediaType() == kIronOn) {
+  if (paper.GetMediaType() == prefs::kIronOnMedia) {
     layout.SetMirror(0);
     Check();
     InvalidateMain(m_rects[kR3]);
@@ -128,11 +128,11 @@ void CPaperController::ToWideCategory(LONG category) {
   if (banner) quality.SetSlot(kCopies, 1);
   Check();
   if (!(from & kSpecialCategories)) layout.SetSlot(kSavedDuplexSlot, layout.GetDuplex());
-  if (paper.GetMediaType() == kIronOn) InvalidateMain(m_rects[kR3]);
+  if (paper.GetMediaType() == prefs::kIronOnMedia) InvalidateMain(m_rects[kR3]);
   if (!(from & kEnvelopeCategory)) quality.SetSlot(kSaveOrientation, quality.GetSlot(kOrientation));
   paper.SetWorkValue(from);
   paper.SetSavedMediaType(paper.GetMediaType());
-  if (!banner && paper.GetMediaType() == kIronOn) paper.SetMediaType(1);
+  if (!banner && paper.GetMediaType() == prefs::kIronOnMedia) paper.SetMediaType(1);
   paper.SetPaperCategory(category);
   if (banner) quality.SetSlot(kOrientation, 2);
   Check();

@@ -6,6 +6,7 @@
 #include "ui/prefs/core/PaperSizes.h"
 #include "ui/prefs/core/PrefsLibrary.h"
 #include "ui/prefs/pages/CCustomPaperDlg.h"
+#include "ui/prefs/pages/MediaTypes.h"
 #include "ui/prefs/pages/PaperCategories.h"
 
 using namespace prefs;
@@ -13,8 +14,6 @@ using namespace prefs;
 namespace {
 
 using Size = CPaperSizeList::Size;
-
-constexpr LONG kCardStock = 262;
 
 bool photoMedia(LONG media) { return media == 3 || (media >= 265 && media <= 268); }
 
@@ -30,7 +29,8 @@ std::vector<Size> CPaperSizeList::Offered(Table table, LONG mediaType) {
     for (const Size& size : sizes) {
       bool shown = product.CompareSetting(size.option, 1) != 0;
       if (table == Table::kPlain) {
-        if (cardSize(size.code) && mediaType == kCardStock && product.CompareSetting(size.option, 2)) shown = true;
+        if (cardSize(size.code) && mediaType == prefs::kCardStockMedia && product.CompareSetting(size.option, 2))
+          shown = true;
         if (size.code == 293 && !photoMedia(mediaType)) shown = false;
       }
       if (shown) offered.push_back(size);

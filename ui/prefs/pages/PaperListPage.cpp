@@ -11,7 +11,7 @@ namespace {
 
 // The summary areas the controller repaints, in the order the container
 // gives them to both pages.
-enum Summary : std::size_t { kR6 = 0, kR3 = 1, kR7 = 2 };
+enum ListArea : std::size_t { kListR6 = 0, kListR3 = 1, kListR7 = 2 };
 
 }  // namespace
 
@@ -41,8 +41,9 @@ void PaperListPage::AttachController() {
     return rect;
   };
   const CRect none;
-  m_controller.SetRects({m_rects.size() > kR6 ? m_rects[kR6] : none, m_rects.size() > kR3 ? m_rects[kR3] : none,
-                         m_rects.size() > kR7 ? m_rects[kR7] : none, placeOf(IDC_LANDSCAPE_PICTURE),
+  m_controller.SetRects({m_rects.size() > kListR6 ? m_rects[kListR6] : none,
+                         m_rects.size() > kListR3 ? m_rects[kListR3] : none,
+                         m_rects.size() > kListR7 ? m_rects[kListR7] : none, placeOf(IDC_LANDSCAPE_PICTURE),
                          placeOf(IDC_PORTRAIT_PICTURE), placeOf(IDC_PAPER_PREVIEW), placeOf(IDC_PAPER_SIZES)});
   const HINSTANCE resources = AfxGetResourceHandle();
   if (HMODULE bitmaps = PrefsLibrary::Instance().BitmapLibrary()) AfxSetResourceHandle(bitmaps);

@@ -4,6 +4,7 @@
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPQualitySlots.h"
 #include "ui/prefs/core/PrefsLibrary.h"
+#include "ui/prefs/pages/MediaTypes.h"
 #include "ui/prefs/pages/PagesHelp.h"
 #include "ui/prefs/pages/PagesResources.h"
 #include "ui/util/CMemDC.h"
@@ -13,21 +14,12 @@ using namespace prefs;
 namespace {
 
 constexpr WORD kPaperPageShownEvent = 24722;
-constexpr LONG kPlain = 1;
-constexpr LONG kTransparency = 2;
-constexpr LONG kGlossy = 3;
-constexpr LONG kIronOn = 258;
-constexpr LONG kEnvelope = 259;
-constexpr LONG kBanner = 260;
-constexpr LONG kCoated = 261;
-constexpr LONG kCardStock = 262;
-constexpr LONG kPhotoCards = 263;
 constexpr LONG kLetter = 1;
 constexpr LONG kA4 = 9;
 constexpr LONG kBooklet = 2;
 
 // The summary areas this page repaints, in the order the container gives them.
-enum Summary : std::size_t { kR6 = 0, kR3 = 1, kR7 = 2, kR8 = 3 };
+enum MediaArea : std::size_t { kMediaR6 = 0, kMediaR3 = 1, kMediaR7 = 2, kMediaR8 = 3 };
 
 struct MediaChoice {
   UINT control;
@@ -35,21 +27,21 @@ struct MediaChoice {
   UINT text;
 };
 // In the order of their letters.
-constexpr MediaChoice kChoices[] = {
-    {IDC_MEDIA_PAGE_PLAIN, kPlain, IDS_MEDIA_PAGE_PLAIN},
-    {IDC_PAPER_ENVELOPE, kEnvelope, IDS_PAPER_ENVELOPE},
-    {IDC_PAPER_BANNER, kBanner, IDS_PAPER_BANNER},
-    {IDC_MEDIA_PAGE_GLOSSY, kGlossy, IDS_MEDIA_PAGE_GLOSSY},
-    {IDC_MEDIA_PAGE_COATED, kCoated, IDS_MEDIA_PAGE_COATED},
-    {IDC_MEDIA_PAGE_TRANSPARENCY, kTransparency, IDS_MEDIA_PAGE_TRANSPARENCY},
-    {IDC_MEDIA_PAGE_IRON_ON, kIronOn, IDS_MEDIA_PAGE_IRON_ON},
-    {IDC_MEDIA_PAGE_CARD_STOCK, kCardStock, IDS_MEDIA_PAGE_CARD_STOCK},
-    {IDC_MEDIA_PAGE_PHOTO_CARDS, kPhotoCards, IDS_MEDIA_PAGE_PHOTO_CARDS},
+constexpr MediaChoice kMediaChoices[] = {
+    {IDC_MEDIA_PAGE_PLAIN, prefs::kPlainMedia, IDS_MEDIA_PAGE_PLAIN},
+    {IDC_PAPER_ENVELOPE, prefs::kEnvelopeMedia, IDS_PAPER_ENVELOPE},
+    {IDC_PAPER_BANNER, prefs::kBannerMedia, IDS_PAPER_BANNER},
+    {IDC_MEDIA_PAGE_GLOSSY, prefs::kGlossyMedia, IDS_MEDIA_PAGE_GLOSSY},
+    {IDC_MEDIA_PAGE_COATED, prefs::kCoatedMedia, IDS_MEDIA_PAGE_COATED},
+    {IDC_MEDIA_PAGE_TRANSPARENCY, prefs::kTransparencyMedia, IDS_MEDIA_PAGE_TRANSPARENCY},
+    {IDC_MEDIA_PAGE_IRON_ON, prefs::kIronOnMedia, IDS_MEDIA_PAGE_IRON_ON},
+    {IDC_MEDIA_PAGE_CARD_STOCK, prefs::kCardStockMedia, IDS_MEDIA_PAGE_CARD_STOCK},
+    {IDC_MEDIA_PAGE_PHOTO_CARDS, prefs::kPhotoCardsMedia, IDS_MEDIA_PAGE_PHOTO_CARDS},
 };
 
 // The radio of a media type; none for a type the page does not offer.
 UINT radioOf(LONG media) {
-  for (const MediaChoice& each : kChoices)
+  for (const MediaChoice& each : kMediaChoices)
     if (each.media == media) return each.control;
   return 0;
 }
@@ -99,23 +91,23 @@ BEGIN_MESSAGE_MAP(PaperMediaPropPage, PaperListPage)
 ON_WM_ERASEBKGND()
 ON_WM_HELPINFO()
 ON_WM_CONTEXTMENU()
-ON_MEDIA_CHOICE(IDC_MEDIA_PAGE_PLAIN, kPlain)
-ON_MEDIA_CHOICE(IDC_MEDIA_PAGE_GLOSSY, kGlossy)
-ON_MEDIA_CHOICE(IDC_MEDIA_PAGE_COATED, kCoated)
-ON_MEDIA_CHOICE(IDC_MEDIA_PAGE_TRANSPARENCY, kTransparency)
-ON_MEDIA_CHOICE(IDC_MEDIA_PAGE_CARD_STOCK, kCardStock)
-ON_MEDIA_CHOICE(IDC_MEDIA_PAGE_IRON_ON, kIronOn)
+ON_MEDIA_CHOICE(IDC_MEDIA_PAGE_PLAIN, prefs::kPlainMedia)
+ON_MEDIA_CHOICE(IDC_MEDIA_PAGE_GLOSSY, prefs::kGlossyMedia)
+ON_MEDIA_CHOICE(IDC_MEDIA_PAGE_COATED, prefs::kCoatedMedia)
+ON_MEDIA_CHOICE(IDC_MEDIA_PAGE_TRANSPARENCY, prefs::kTransparencyMedia)
+ON_MEDIA_CHOICE(IDC_MEDIA_PAGE_CARD_STOCK, prefs::kCardStockMedia)
+ON_MEDIA_CHOICE(IDC_MEDIA_PAGE_IRON_ON, prefs::kIronOnMedia)
 ON_BN_CLICKED(IDC_MEDIA_PAGE_PHOTO_CARDS, OnPhotoCards)
-ON_MEDIA_COMMAND(IDC_PAPER_ENVELOPE, OnWideMedia, kEnvelope)
-ON_MEDIA_COMMAND(IDC_PAPER_BANNER, OnWideMedia, kBanner)
+ON_MEDIA_COMMAND(IDC_PAPER_ENVELOPE, OnWideMedia, prefs::kEnvelopeMedia)
+ON_MEDIA_COMMAND(IDC_PAPER_BANNER, OnWideMedia, prefs::kBannerMedia)
 END_MESSAGE_MAP()
 
 PaperMediaPropPage::PaperMediaPropPage() : PaperListPage(IDD_PAGE_MEDIA_PAPER) {}
 
 UINT PaperMediaPropPage::ListTitle(LONG mediaType) {
-  if (mediaType == kPlain) return IDS_SIZES_PLAIN;
-  if (mediaType == kEnvelope) return IDS_SIZES_ENVELOPE;
-  if (mediaType == kBanner) return IDS_SIZES_BANNER;
+  if (mediaType == prefs::kPlainMedia) return IDS_SIZES_PLAIN;
+  if (mediaType == prefs::kEnvelopeMedia) return IDS_SIZES_ENVELOPE;
+  if (mediaType == prefs::kBannerMedia) return IDS_SIZES_BANNER;
   return IDS_SIZES_MEDIA;
 }
 
@@ -132,16 +124,16 @@ BOOL PaperMediaPropPage::OnInitDialog() {
   SetLabel(IDC_ORIENTATION_TITLE, IDS_ORIENTATION, m_boldFont.GetFont(), false);
   SetLabel(IDC_PAPER_STATIC, ListTitle(media), m_boldFont.GetFont(), false);
   m_mnemonics.clear();
-  for (const MediaChoice& each : kChoices) SetLabel(each.control, each.text, m_font.GetFont(), true);
+  for (const MediaChoice& each : kMediaChoices) SetLabel(each.control, each.text, m_font.GetFont(), true);
   SetLabel(IDC_LANDSCAPE, IDS_LANDSCAPE, m_font.GetFont(), true);
   SetLabel(IDC_PORTRAIT, IDS_PORTRAIT, m_font.GetFont(), true);
 
   ShowMediaPictures();
 
   const UINT chosen = radioOf(media);
-  for (const MediaChoice& each : kChoices) CheckDlgButton(each.control, each.control == chosen ? BST_CHECKED : 0);
-  if (media == kBanner) ShowList(kBannerList);
-  else if (media == kEnvelope) ShowList(kEnvelopeList);
+  for (const MediaChoice& each : kMediaChoices) CheckDlgButton(each.control, each.control == chosen ? BST_CHECKED : 0);
+  if (media == prefs::kBannerMedia) ShowList(kBannerList);
+  else if (media == prefs::kEnvelopeMedia) ShowList(kEnvelopeList);
   else ShowList(m_pManager->Layout().GetJFOption() == kBooklet ? kShortList : kPlainList);
   m_controller.SizeList().SelectCurrent();
   return TRUE;
@@ -162,11 +154,11 @@ void PaperMediaPropPage::Refresh() {
   const LONG layout = m_pManager->Layout().GetJFOption();
   if (layout == kBooklet) {
     ShowList(kShortList);
-  } else if (media == kBanner) {
+  } else if (media == prefs::kBannerMedia) {
     ShowList(kBannerList);
-  } else if (media == kEnvelope) {
+  } else if (media == prefs::kEnvelopeMedia) {
     ShowList(kEnvelopeList);
-  } else if (media == kPhotoCards) {
+  } else if (media == prefs::kPhotoCardsMedia) {
     ShowList(kNone);
   } else if (layout == 1 || layout == 4) {
     ShowList(kPlainList);
@@ -183,8 +175,8 @@ void PaperMediaPropPage::LeaveMedia() {
   PPSettingGroup& paper = m_pManager->Paper();
   PPSettingGroup& quality = m_pManager->Quality();
   const LONG media = paper.GetMediaType();
-  const bool wide = media == kBanner || media == kEnvelope;
-  if (media == kBanner) {
+  const bool wide = media == prefs::kBannerMedia || media == prefs::kEnvelopeMedia;
+  if (media == prefs::kBannerMedia) {
     quality.SetSlot(kCollate, quality.GetSlot(kSaveCollate));
     quality.SetSlot(kCopies, quality.GetSlot(kSaveCopies));
     Check();
@@ -198,11 +190,11 @@ void PaperMediaPropPage::LeaveMedia() {
   quality.SetSlot(kAutoMedia, 0);
   quality.SetSlot(kAutoMediaWork, 0);
   Check();
-  if (media == kIronOn) {
+  if (media == prefs::kIronOnMedia) {
     m_pManager->Layout().SetMirror(0);
     Check();
   }
-  if (media == kBanner) {
+  if (media == prefs::kBannerMedia) {
     quality.SetSlot(kPageOrder, quality.GetSlot(kSavePageOrder));
     Check();
   }
@@ -221,9 +213,9 @@ void PaperMediaPropPage::LeaveMedia() {
     paper.SetSavedPaperSize(m_pManager->GetDefaultPlainSize());
     Check();
   }
-  InvalidateSummary(kR7);
-  InvalidateSummary(kR6);
-  InvalidateSummary(kR3);
+  InvalidateSummary(kMediaR7);
+  InvalidateSummary(kMediaR6);
+  InvalidateSummary(kMediaR3);
   if (CWnd* frame = GetDlgItem(IDC_PAPER_PREVIEW)) frame->Invalidate();
 }
 
@@ -231,14 +223,14 @@ void PaperMediaPropPage::LeaveMedia() {
 void PaperMediaPropPage::OnPlainMedia(LONG media) {
   if (!m_pManager || m_pManager->Paper().GetMediaType() == media) return;
   PPSettingGroup& layout = m_pManager->Layout();
-  if (media == kIronOn) {
+  if (media == prefs::kIronOnMedia) {
     if (layout.GetJFOption() == kBooklet) layout.SetDuplex(1);
     layout.SetJFOption(0);
     Check();
   }
   LeaveMedia();
   m_pManager->Paper().SetMediaType(media);
-  if (media == kIronOn) layout.SetMirror(1);
+  if (media == prefs::kIronOnMedia) layout.SetMirror(1);
   Check();
   ShowList(kPlainList);
   m_controller.SizeList().SelectCurrent();
@@ -251,7 +243,7 @@ void PaperMediaPropPage::OnWideMedia(LONG media) {
   m_pManager->Quality().SetSlot(kAutoMedia, 0);
   m_pManager->Quality().SetSlot(kAutoMediaWork, 0);
   Check();
-  if (media == kEnvelope) {
+  if (media == prefs::kEnvelopeMedia) {
     m_controller.ToEnvelope();
   } else {
     // The controller fills the banner list.
@@ -260,14 +252,14 @@ void PaperMediaPropPage::OnWideMedia(LONG media) {
   }
   m_pManager->Paper().SetMediaType(media);
   Check();
-  if (media == kEnvelope) ShowList(kEnvelopeList);
+  if (media == prefs::kEnvelopeMedia) ShowList(kEnvelopeList);
   m_controller.SizeList().SelectCurrent();
   Invalidate();
 }
 
 // Photo cards take only their own sizes; the list keeps its entries.
 void PaperMediaPropPage::OnPhotoCards() {
-  if (!m_pManager || m_pManager->Paper().GetMediaType() == kPhotoCards) return;
+  if (!m_pManager || m_pManager->Paper().GetMediaType() == prefs::kPhotoCardsMedia) return;
   LeaveMedia();
   m_shown = kNone;
   PPSettingGroup& paper = m_pManager->Paper();
@@ -278,7 +270,7 @@ void PaperMediaPropPage::OnPhotoCards() {
     layout.SetJFOption(0);
     layout.SetDuplex(1);
   }
-  paper.SetMediaType(kPhotoCards);
+  paper.SetMediaType(prefs::kPhotoCardsMedia);
   Check();
   Invalidate();
 }
@@ -286,11 +278,11 @@ void PaperMediaPropPage::OnPhotoCards() {
 // An envelope's orientation follows its kind: Japanese envelopes portrait,
 // the others landscape.
 void PaperMediaPropPage::AfterListChoice() {
-  if (m_pManager->Paper().GetMediaType() != kEnvelope) return;
+  if (m_pManager->Paper().GetMediaType() != prefs::kEnvelopeMedia) return;
   m_pManager->Quality().SetSlot(kOrientation, EnvelopeOrientation(m_pManager->Paper().GetPaperSize()));
   Check();
   ShowOrientation();
-  InvalidateSummary(kR8);
+  InvalidateSummary(kMediaR8);
   Invalidate();
 }
 
@@ -298,10 +290,10 @@ void PaperMediaPropPage::ShowMediaPictures() {
   const LONG media = m_pManager->Paper().GetMediaType();
   UINT landscape = 5326;
   UINT portrait = 5331;
-  if (media == kBanner) {
+  if (media == prefs::kBannerMedia) {
     landscape = 5328;
     portrait = 5329;
-  } else if (media == kEnvelope) {
+  } else if (media == prefs::kEnvelopeMedia) {
     landscape = 5327;
     portrait = IsJapaneseEnvelope(m_pManager->Paper().GetPaperSize()) ? 5365 : 5330;
   }
@@ -322,9 +314,9 @@ BOOL PaperMediaPropPage::OnEraseBkgnd(CDC* target) {
     DrawBracket(&dc, radio);
   }
   ShowMediaPictures();
-  for (const MediaChoice& each : kChoices) CheckDlgButton(each.control, each.control == radio ? BST_CHECKED : 0);
+  for (const MediaChoice& each : kMediaChoices) CheckDlgButton(each.control, each.control == radio ? BST_CHECKED : 0);
   ShowListTitle(IDC_PAPER_STATIC, ListTitle(media));
-  if (media == kBanner) ShowBannerPictures();
+  if (media == prefs::kBannerMedia) ShowBannerPictures();
   ShowOrientation();
   return TRUE;
 }
@@ -337,11 +329,11 @@ BOOL PaperMediaPropPage::PreTranslateMessage(MSG* message) {
     const int id = focus ? focus->GetDlgCtrlID() : 0;
     // The arrows step between the radios as the media choices lie.
     if ((key == VK_DOWN && id == IDC_MEDIA_PAGE_PLAIN) || (key == VK_UP && id == IDC_PAPER_BANNER))
-      OnWideMedia(kEnvelope);
+      OnWideMedia(prefs::kEnvelopeMedia);
     if ((key == VK_DOWN && id == IDC_MEDIA_PAGE_GLOSSY) || (key == VK_UP && id == IDC_MEDIA_PAGE_IRON_ON))
-      OnPlainMedia(kTransparency);
+      OnPlainMedia(prefs::kTransparencyMedia);
     if ((key == VK_DOWN && id == IDC_MEDIA_PAGE_TRANSPARENCY) || (key == VK_UP && id == IDC_MEDIA_PAGE_CARD_STOCK))
-      OnPlainMedia(kIronOn);
+      OnPlainMedia(prefs::kIronOnMedia);
   }
   if (message->message == WM_SYSKEYDOWN && message->wParam > 0x20) {
     if (HandleKey(static_cast<UINT>(message->wParam))) return TRUE;
@@ -359,7 +351,7 @@ BOOL PaperMediaPropPage::HandleKey(UINT key) {
       return TRUE;
     case IDC_PAPER_ENVELOPE:
     case IDC_PAPER_BANNER:
-      OnWideMedia(control == IDC_PAPER_ENVELOPE ? kEnvelope : kBanner);
+      OnWideMedia(control == IDC_PAPER_ENVELOPE ? prefs::kEnvelopeMedia : prefs::kBannerMedia);
       break;
     case IDC_LANDSCAPE:
       OnLandscape();
@@ -368,7 +360,7 @@ BOOL PaperMediaPropPage::HandleKey(UINT key) {
       OnPortrait();
       break;
     default:
-      for (const MediaChoice& each : kChoices)
+      for (const MediaChoice& each : kMediaChoices)
         if (each.control == control) OnPlainMedia(each.media);
       break;
   }

@@ -7,6 +7,7 @@
 #include "ui/prefs/core/PrefsHelp.h"
 #include "ui/prefs/core/PrefsLibrary.h"
 #include "ui/prefs/pages/CBorderlessNoticeDlg.h"
+#include "ui/prefs/pages/MediaTypes.h"
 #include "ui/prefs/pages/PagesHelp.h"
 #include "ui/prefs/pages/PagesResources.h"
 #include "ui/prefs/pages/PaperCategories.h"
@@ -35,7 +36,6 @@ constexpr UINT kSourceControls[] = {IDC_SOURCE_TRAY2, IDC_SOURCE_TRAY1, IDC_SOUR
 constexpr LONG kTray1 = 1;
 constexpr LONG kTray2 = 2;
 constexpr LONG kAutoSource = 7;
-constexpr LONG kIronOn = 258;
 const std::vector<UINT> kNoTopic = {IDC_PAPER_LIST_TITLE, IDC_PAPER_STATIC, IDC_PAPER_SIZES, IDC_ORIENTATION_TITLE,
                                     IDC_SOURCE_TITLE};
 
@@ -274,9 +274,9 @@ void PaperPropPage::RestoreCategorySize() {
                                                    : paper.GetBookletSheetsPerBundle();
     paper.SetPaperSize(size);
     quality.SetSlot(kOrientation, quality.GetSlot(kSaveOrientation));
-  } else if (paper.GetMediaType1() == kIronOn) {
+  } else if (paper.GetMediaType1() == prefs::kIronOnMedia) {
     layout.SetMirror(1);
-  } else if (paper.GetMediaType() != kIronOn) {
+  } else if (paper.GetMediaType() != prefs::kIronOnMedia) {
     paper.SetPaperSize(paper.GetSavedPaperSize());
   } else {
     layout.SetMirror(0);
@@ -299,11 +299,11 @@ void PaperPropPage::StoreCategorySize() {
     paper.SetNupPageBorders(size);
   } else if (category & kBorderlessCategory) {
     paper.SetBookletSheetsPerBundle(size);
-  } else if (paper.GetMediaType2() == kIronOn) {
+  } else if (paper.GetMediaType2() == prefs::kIronOnMedia) {
     layout.SetMirror(1);
   } else {
     paper.SetSavedPaperSize(size);
-    if (paper.GetMediaType() == kIronOn) layout.SetMirror(0);
+    if (paper.GetMediaType() == prefs::kIronOnMedia) layout.SetMirror(0);
   }
   m_pManager->CheckConflicts();
 }

@@ -8,8 +8,10 @@
 #include "ui/prefs/core/PrefsLibrary.h"
 #include "ui/prefs/core/PrefsResources.h"
 #include "ui/prefs/core/SideMenuCommands.h"
+#include "ui/prefs/pages/MediaTypes.h"
 #include "ui/prefs/pages/PagesHelp.h"
 #include "ui/prefs/pages/PagesResources.h"
+#include "ui/prefs/pages/PaperCategories.h"
 #include "ui/prefs/pages/StatusTopic.h"
 #include "ui/util/CGUIInkDisplay.h"
 #include "ui/util/CMemDC.h"
@@ -22,15 +24,6 @@ using namespace prefs;
 namespace {
 
 constexpr LONG kAutoQuality = -99;
-constexpr LONG kMediaPlain = 1;
-constexpr LONG kMediaTransparency = 2;
-constexpr LONG kMediaGlossy = 3;
-constexpr LONG kMediaAuto = 257;
-constexpr LONG kMediaIronOn = 258;
-constexpr LONG kMediaCoated = 261;
-constexpr LONG kMediaCardStock = 262;
-constexpr LONG kBannerCategory = 0x40000000;
-constexpr LONG kBorderlessCategory = 0x10000000;
 constexpr LONG kLayoutBooklet = 2;
 constexpr LONG kLayoutPoster = 4;
 constexpr LONG kPaperLetter = 1;
@@ -40,7 +33,7 @@ constexpr DWORD kPaperTypeTopic = 308;
 constexpr DWORD kQualityHelpTopic = 152;
 
 // The summary areas this page repaints, in the order the container gives them.
-enum Summary : std::size_t { kR1 = 0, kR2 = 1, kR3 = 2, kR6 = 3 };
+enum QualityArea : std::size_t { kQualityR1 = 0, kQualityR2 = 1, kQualityR3 = 2, kQualityR6 = 3 };
 
 struct QualityRadio {
   UINT radio;
@@ -89,7 +82,7 @@ const std::vector<HelpTopic> kListMenuTopics = {
     {5021, ~0u}, {5022, ~0u}, {5026, ~0u}, {5025, ~0u}, {5408, ~0u}, {5409, ~0u}, {5410, ~0u}};
 const std::vector<HelpTopic> kListSharpeningMenuTopics = {{5427, ~0u}, {5418, ~0u}, {5417, ~0u}};
 
-bool option(const char* name, DWORD value) {
+bool qualityOption(const char* name, DWORD value) {
   return PrefsLibrary::Instance().Product().CompareSetting(name, value) != 0;
 }
 
@@ -154,10 +147,10 @@ int QualityPropPage::CartridgeState(DWORD first, DWORD second) {
 
 std::vector<std::pair<UINT, LONG>> QualityPropPage::PaperTypes(LONG region) {
   std::vector<std::pair<UINT, LONG>> types;
-  if (option("IDO_PLAIN_PAPER", 1)) types.emplace_back(IDS_MEDIA_PLAIN, kMediaPlain);
-  if (option("IDO_COATED_PAPER", 1)) types.emplace_back(IDS_MEDIA_COATED, kMediaCoated);
-  if (option("IDO_GLOSSY_PAPER", 1)) types.emplace_back(IDS_MEDIA_GLOSSY, kMediaGlossy);
-  if (option("IDO_REGION_PHOTO_MEDIA", 1)) {
+  if (qualityOption("IDO_PLAIN_PAPER", 1)) types.emplace_back(IDS_MEDIA_PLAIN, prefs::kPlainMedia);
+  if (qualityOption("IDO_COATED_PAPER", 1)) types.emplace_back(IDS_MEDIA_COATED, prefs::kCoatedMedia);
+  if (qualityOption("IDO_GLOSSY_PAPER", 1)) types.emplace_back(IDS_MEDIA_GLOSSY, prefs::kGlossyMedia);
+  if (qualityOption("IDO_REGION_PHOTO_MEDIA", 1)) {
     const LONG base = region == 1   ? IDS_REGION1_PHOTO
                       : region == 2 ? IDS_REGION2_PHOTO
                       : region == 3 ? IDS_REGION3_PHOTO
@@ -165,12 +158,12 @@ std::vector<std::pair<UINT, LONG>> QualityPropPage::PaperTypes(LONG region) {
     if (base >= 0)
       for (LONG i = 0; i < 4; ++i) types.emplace_back(static_cast<UINT>(base + i), 265 + i);
   } else {
-    if (option("IDO_CORVEXAEVERYDAYGLOSSY", 1)) types.emplace_back(IDS_MEDIA_EVERYDAY_GLOSSY, 265);
-    if (option("IDO_CORVEXAPREMIUMGLOSSY", 1)) types.emplace_back(IDS_MEDIA_PREMIUM_GLOSSY, 266);
+    if (qualityOption("IDO_CORVEXAEVERYDAYGLOSSY", 1)) types.emplace_back(IDS_MEDIA_EVERYDAY_GLOSSY, 265);
+    if (qualityOption("IDO_CORVEXAPREMIUMGLOSSY", 1)) types.emplace_back(IDS_MEDIA_PREMIUM_GLOSSY, 266);
   }
-  if (option("IDO_TRANSPARENCY", 1)) types.emplace_back(IDS_MEDIA_TRANSPARENCY, kMediaTransparency);
-  if (option("IDO_CARD_STOCK", 1)) types.emplace_back(IDS_MEDIA_CARD_STOCK, kMediaCardStock);
-  if (option("IDO_IRONON_TRANSFER", 1)) types.emplace_back(IDS_MEDIA_IRON_ON, kMediaIronOn);
+  if (qualityOption("IDO_TRANSPARENCY", 1)) types.emplace_back(IDS_MEDIA_TRANSPARENCY, prefs::kTransparencyMedia);
+  if (qualityOption("IDO_CARD_STOCK", 1)) types.emplace_back(IDS_MEDIA_CARD_STOCK, prefs::kCardStockMedia);
+  if (qualityOption("IDO_IRONON_TRANSFER", 1)) types.emplace_back(IDS_MEDIA_IRON_ON, prefs::kIronOnMedia);
   return types;
 }
 
@@ -191,15 +184,15 @@ BOOL QualityPropPage::OnInitDialog() {
   SendDlgItemMessage(IDC_COPIES_SPIN, UDM_SETRANGE32, 1, 99);
   m_boldFont.SetBold(TRUE);
 
-  const bool sharpening = option("IDO_IMAGE_SHARPENING", 1);
+  const bool sharpening = qualityOption("IDO_IMAGE_SHARPENING", 1);
   struct Label {
     UINT control;
     UINT text;
     bool letter;
   };
   UINT bestText = IDS_QUALITY_BEST;
-  if (option("IDO_SUPPORT_BESTPRINTQUALITY", 0))
-    bestText = !m_bSensing || option("IDO_SUPPORT_PHOTOPRINTQUALITY", 1) ? IDS_QUALITY_PHOTO : IDS_QUALITY_HIGH;
+  if (qualityOption("IDO_SUPPORT_BESTPRINTQUALITY", 0))
+    bestText = !m_bSensing || qualityOption("IDO_SUPPORT_PHOTOPRINTQUALITY", 1) ? IDS_QUALITY_PHOTO : IDS_QUALITY_HIGH;
   const Label labels[] = {{IDC_QUALITY_AUTO, IDS_QUALITY_AUTO, true},
                           {IDC_QUALITY_DRAFT, IDS_QUALITY_DRAFT, true},
                           {IDC_QUALITY_BEST, bestText, true},
@@ -229,7 +222,7 @@ BOOL QualityPropPage::OnInitDialog() {
 
   m_lRegionBase = -1;
   const LONG region = Paper().GetSlot(kPaperRegionSlot);
-  if (option("IDO_REGION_PHOTO_MEDIA", 1))
+  if (qualityOption("IDO_REGION_PHOTO_MEDIA", 1))
     m_lRegionBase = region == 1   ? IDS_REGION1_PHOTO
                     : region == 2 ? IDS_REGION2_PHOTO
                     : region == 3 ? IDS_REGION3_PHOTO
@@ -263,7 +256,7 @@ BOOL QualityPropPage::OnInitDialog() {
   if (m_bSensing) {
     CString text;
     if (PrefsLibrary::Instance().Product().CompareSetting("IDO_AUTOPAPERTYPE_LINK", "1") ||
-        option("IDO_AUTOMEDIASENSE_AUTOQUALITY", 2)) {
+        qualityOption("IDO_AUTOMEDIASENSE_AUTOQUALITY", 2)) {
       m_sensedLink.ShowWindow(SW_HIDE);
     } else {
       text.LoadString(IDS_SENSED_LINK);
@@ -283,7 +276,7 @@ BOOL QualityPropPage::OnInitDialog() {
     Quality().SetSlot(kSavePrintQuality, quality);
     Check();
   }
-  if (option("IDO_SUPPORT_BESTPRINTQUALITY", 0))
+  if (qualityOption("IDO_SUPPORT_BESTPRINTQUALITY", 0))
     for (UINT id : {IDC_QUALITY_MAXIMUM_PICTURE, IDC_QUALITY_MAXIMUM})
       if (CWnd* control = GetDlgItem(id)) control->ShowWindow(SW_HIDE);
 
@@ -295,7 +288,7 @@ BOOL QualityPropPage::OnInitDialog() {
   const bool noSensingPort = port == 5 || port == 6 || port == 7 || port == 10;
   if (noSensingPort && !m_bSensing) {
     // The list keeps its selection; the settings lose automatic media.
-    Paper().SetMediaType(kMediaPlain);
+    Paper().SetMediaType(prefs::kPlainMedia);
     Check();
     CGUIInkDisplay display;
     if (display.IsItKCM(static_cast<int>(m_pManager->GetFirstCartridge())) ||
@@ -304,15 +297,15 @@ BOOL QualityPropPage::OnInitDialog() {
     Quality().SetSlot(kAutoMedia, 0);
     Quality().SetSlot(kAutoMediaWork, 0);
     Check();
-    InvalidateSummary(kR2);
+    InvalidateSummary(kQualityR2);
   } else if (noSensingPort) {
     SetCheck(IDC_MEDIA_AUTO, false);
     SetCheck(IDC_QUALITY_AUTO, false);
     Enable(IDC_MEDIA_AUTO, false);
     SetCheck(IDC_MEDIA_CHOSEN, true);
-    Paper().SetMediaType(kMediaPlain);
+    Paper().SetMediaType(prefs::kPlainMedia);
     Check();
-    SelectMediaEntry(kMediaPlain);
+    SelectMediaEntry(prefs::kPlainMedia);
     Enable(IDC_MEDIA_LIST, true);
     InvalidateControl(IDC_MEDIA_LIST);
     CGUIInkDisplay display;
@@ -324,7 +317,7 @@ BOOL QualityPropPage::OnInitDialog() {
     Quality().SetSlot(kAutoMedia, 0);
     Quality().SetSlot(kAutoMediaWork, 0);
     Check();
-    InvalidateSummary(kR2);
+    InvalidateSummary(kQualityR2);
   }
   if (port == 12 && m_bSensing) {
     for (CGUILink* link : {&m_sensedLink, &m_helpLink}) {
@@ -367,13 +360,13 @@ void QualityPropPage::Refresh() {
     Paper().SetExtraPaperValue2(color == 1 ? 1 : 0);
     Check();
   }
-  if (option("IDO_IMAGE_SHARPENING", 1)) {
+  if (qualityOption("IDO_IMAGE_SHARPENING", 1)) {
     Quality().SetSlot(kAutoImageSharpening, Quality().GetSlot(kAutoImageSharpening) == 1 ? 1 : 0);
     SetCheck(IDC_SHARPENING, Quality().GetSlot(kAutoImageSharpening) == 1);
   }
   Enable(IDC_GRAYSCALE, m_nCartridgeState == 0);
   Enable(IDC_GRAYSCALE_PICTURE, m_nCartridgeState == 0);
-  if (m_nCartridgeState != 0) InvalidateSummary(kR1);
+  if (m_nCartridgeState != 0) InvalidateSummary(kQualityR1);
   FillMediaList(Paper().GetSlot(kPaperRegionSlot));
 }
 
@@ -415,7 +408,7 @@ void QualityPropPage::CommonStart() {
 void QualityPropPage::OnQuality(LONG quality) {
   CommonStart();
   ShowQuality(quality, false);
-  InvalidateSummary(kR1);
+  InvalidateSummary(kQualityR1);
   Quality().SetSlot(kPrintQuality, quality);
   Check();
   if (!m_bSensing) return;
@@ -439,7 +432,7 @@ void QualityPropPage::OnGrayscale() {
   Check();
   Paper().SetExtraPaperValue2(color != 1 ? 1 : 0);
   Check();
-  InvalidateSummary(kR1);
+  InvalidateSummary(kQualityR1);
 }
 
 void QualityPropPage::OnCollate() {
@@ -459,7 +452,7 @@ void QualityPropPage::OnPageOrder() {
 }
 
 void QualityPropPage::OnSharpening() {
-  if (!option("IDO_IMAGE_SHARPENING", 1)) return;
+  if (!qualityOption("IDO_IMAGE_SHARPENING", 1)) return;
   CommonStart();
   Quality().SetSlot(kAutoImageSharpening, Quality().GetSlot(kAutoImageSharpening) == 1 ? 0 : 1);
   SetCheck(IDC_SHARPENING, Quality().GetSlot(kAutoImageSharpening) == 1);
@@ -529,7 +522,7 @@ void QualityPropPage::SetMediaWithTrays(LONG media) {
 }
 
 void QualityPropPage::OnMediaAuto() {
-  SetMediaWithTrays(kMediaAuto);
+  SetMediaWithTrays(prefs::kAutomaticMedia);
   SelectMediaAt(0);
   Layout().SetMirror(0);
   Check();
@@ -539,59 +532,59 @@ void QualityPropPage::OnMediaAuto() {
   Quality().SetSlot(kAutoMediaWork, 1);
   Check();
   Enable(IDC_MEDIA_LIST, false);
-  InvalidateSummary(kR2);
-  InvalidateSummary(kR3);
+  InvalidateSummary(kQualityR2);
+  InvalidateSummary(kQualityR3);
 }
 
 void QualityPropPage::OnMediaChosen() {
   SetCheck(IDC_MEDIA_CHOSEN, true);
   SetCheck(IDC_MEDIA_AUTO, false);
-  if (Paper().GetMediaType() == kMediaAuto) {
-    Paper().SetMediaType(kMediaPlain);
+  if (Paper().GetMediaType() == prefs::kAutomaticMedia) {
+    Paper().SetMediaType(prefs::kPlainMedia);
     Check();
   }
   Enable(IDC_MEDIA_LIST, true);
   Quality().SetSlot(kAutoMedia, 0);
   Quality().SetSlot(kAutoMediaWork, 0);
   Check();
-  InvalidateSummary(kR2);
+  InvalidateSummary(kQualityR2);
 }
 
 void QualityPropPage::OnMediaListChange() {
   const int at = MediaSelection();
   const LONG d = at < 0 ? 0 : MediaData(at);
-  if (Paper().GetMediaType() == kMediaIronOn) {
+  if (Paper().GetMediaType() == prefs::kIronOnMedia) {
     Layout().SetMirror(0);
     Check();
-    InvalidateSummary(kR3);
+    InvalidateSummary(kQualityR3);
   }
-  if (d == kMediaPlain || d == kMediaCoated || d == kMediaCardStock) {
+  if (d == prefs::kPlainMedia || d == prefs::kCoatedMedia || d == prefs::kCardStockMedia) {
     SetMediaWithTrays(d);
-  } else if (d == kMediaTransparency) {
-    SetMediaWithTrays(d);
-    MediaRules();
-  } else if (d == kMediaGlossy || (d >= 265 && d <= 268)) {
+  } else if (d == prefs::kTransparencyMedia) {
     SetMediaWithTrays(d);
     MediaRules();
-    InvalidateSummary(kR3);
-    InvalidateSummary(kR6);
-  } else if (d == kMediaIronOn) {
+  } else if (d == prefs::kGlossyMedia || (d >= 265 && d <= 268)) {
+    SetMediaWithTrays(d);
+    MediaRules();
+    InvalidateSummary(kQualityR3);
+    InvalidateSummary(kQualityR6);
+  } else if (d == prefs::kIronOnMedia) {
     if (Layout().GetJFOption() == kLayoutBooklet) Layout().SetDuplex(1);
     Layout().SetJFOption(0);
     SetMediaWithTrays(d);
     MediaRules();
-    if (!(Paper().GetPaperCategory() & kBorderlessCategory) && Paper().GetMediaType() == kMediaIronOn)
+    if (!(Paper().GetPaperCategory() & prefs::kBorderlessCategory) && Paper().GetMediaType() == prefs::kIronOnMedia)
       Layout().SetMirror(1);
-    InvalidateSummary(kR3);
-    InvalidateSummary(kR6);
+    InvalidateSummary(kQualityR3);
+    InvalidateSummary(kQualityR6);
   } else {
-    Paper().SetMediaType(kMediaPlain);
+    Paper().SetMediaType(prefs::kPlainMedia);
     Paper().SetPaperSize(Paper().GetSavedPaperSize());
   }
   const LONG size = Paper().GetPaperSize();
   if (Layout().GetJFOption() == kLayoutBooklet && size != kPaperLetter && size != kPaperA4)
     Paper().SetPaperSize(m_pManager->GetDefaultPlainSize());
-  InvalidateSummary(kR2);
+  InvalidateSummary(kQualityR2);
   if (m_bSensing) {
     Quality().SetSlot(kSavePrintQuality, Quality().GetSlot(kPrintQuality));
     Check();
@@ -602,23 +595,24 @@ void QualityPropPage::OnMediaListChange() {
 void QualityPropPage::MediaRules() {
   const LONG category = Paper().GetPaperCategory();
   const LONG media = Paper().GetMediaType();
-  if (category & kBannerCategory) {
+  if (category & prefs::kBannerCategory) {
     for (auto [slot, saved] : {std::pair{kCollate, kSaveCollate}, std::pair{kCopies, kSaveCopies},
                                std::pair{kOrientation, kSaveOrientation}, std::pair{kPageOrder, kSavePageOrder}}) {
       Quality().SetSlot(slot, Quality().GetSlot(saved));
       Check();
     }
   }
-  if (media == kMediaIronOn) Layout().SetMirror(0);
-  const bool photo = media == kMediaTransparency || media == kMediaGlossy || (media >= 265 && media <= 268);
-  if ((category & kBannerCategory) && photo) {
+  if (media == prefs::kIronOnMedia) Layout().SetMirror(0);
+  const bool photo =
+      media == prefs::kTransparencyMedia || media == prefs::kGlossyMedia || (media >= 265 && media <= 268);
+  if ((category & prefs::kBannerCategory) && photo) {
     Paper().SetPaperSize(m_pManager->GetDefaultPlainSize());
     Paper().SetSavedPaperSize(m_pManager->GetDefaultPlainSize());
     Paper().SetPaperCategory(0);
     Paper().SetWorkValue(0);
-    InvalidateSummary(kR3);
-    InvalidateSummary(kR6);
-  } else if ((category & kBannerCategory) && media == kMediaIronOn) {
+    InvalidateSummary(kQualityR3);
+    InvalidateSummary(kQualityR6);
+  } else if ((category & prefs::kBannerCategory) && media == prefs::kIronOnMedia) {
     Paper().SetPaperSize(Paper().GetSavedPaperSize());
     Paper().SetPaperCategory(Paper().GetWorkValue());
   }
@@ -627,10 +621,10 @@ void QualityPropPage::MediaRules() {
     Paper().SetPaperSize(m_pManager->GetDefaultPlainSize());
     Paper().SetSavedPaperSize(m_pManager->GetDefaultPlainSize());
   }
-  if (media == kMediaIronOn && (category & kBorderlessCategory)) {
-    Paper().SetMediaType(kMediaPlain);
+  if (media == prefs::kIronOnMedia && (category & prefs::kBorderlessCategory)) {
+    Paper().SetMediaType(prefs::kPlainMedia);
     if (m_bSensing) SelectMediaAt(0);
-    else SelectMediaEntry(kMediaPlain);
+    else SelectMediaEntry(prefs::kPlainMedia);
   }
 }
 
@@ -648,7 +642,7 @@ void QualityPropPage::SelectMediaEntry(LONG media) {
 
 void QualityPropPage::ShowMediaControls() {
   const LONG media = Paper().GetMediaType();
-  const bool automatic = media == kMediaAuto;
+  const bool automatic = media == prefs::kAutomaticMedia;
   SetCheck(IDC_MEDIA_AUTO, automatic);
   SetCheck(IDC_MEDIA_CHOSEN, !automatic);
   Enable(IDC_MEDIA_LIST, !automatic);
@@ -729,7 +723,7 @@ void QualityPropPage::DrawSeparators(CDC* dc) {
   dc->LineTo(x - 2, client.bottom - 10);
   dc->SelectObject(old);
   for (UINT id : {IDC_SEPARATOR_COPIES, IDC_SEPARATOR_SHARPENING}) {
-    if (id == IDC_SEPARATOR_SHARPENING && !option("IDO_IMAGE_SHARPENING", 1)) continue;
+    if (id == IDC_SEPARATOR_SHARPENING && !qualityOption("IDO_IMAGE_SHARPENING", 1)) continue;
     const CRect place = placeOf(id);
     horizontal(place.top + (place.bottom - place.top) / 2, place.left, place.right);
   }
@@ -764,11 +758,11 @@ void QualityPropPage::UpdateControls() {
   const LONG layout = Layout().GetJFOption();
   const LONG category = Paper().GetPaperCategory();
   const LONG duplex = Layout().GetDuplex();
-  const bool fixedOrder =
-      layout == kLayoutBooklet || layout == kLayoutPoster || (category & kBannerCategory) || duplex == 2 || duplex == 3;
+  const bool fixedOrder = layout == kLayoutBooklet || layout == kLayoutPoster || (category & prefs::kBannerCategory) ||
+                          duplex == 2 || duplex == 3;
   Enable(IDC_COLLATE, !fixedOrder && m_lCopies != 1);
   Enable(IDC_PAGE_ORDER, !fixedOrder);
-  const bool copies = !(layout == kLayoutPoster || (category & kBannerCategory));
+  const bool copies = !(layout == kLayoutPoster || (category & prefs::kBannerCategory));
   Enable(IDC_COPIES, copies);
   Enable(IDC_COPIES_LABEL, copies);
   SetCheck(IDC_COLLATE, Quality().GetSlot(kCollate) == 1);
@@ -818,7 +812,7 @@ BOOL QualityPropPage::HandleKey(UINT key) {
         GetDlgItem(IDC_MEDIA_LIST)->SetFocus();
         return TRUE;
       case IDC_SHARPENING:
-        if (!option("IDO_IMAGE_SHARPENING", 1)) return FALSE;
+        if (!qualityOption("IDO_IMAGE_SHARPENING", 1)) return FALSE;
         OnSharpening();
         break;
       case IDC_QUALITY_MAXIMUM:
@@ -845,7 +839,7 @@ void QualityPropPage::OnContextMenu(CWnd* window, CPoint /*point*/) {
   if (!m_pManager) return;
   std::vector<HelpTopic> topics = m_bSensing ? kMenuTopics : kListMenuTopics;
   const std::vector<HelpTopic>& sharpening = m_bSensing ? kSharpeningMenuTopics : kListSharpeningMenuTopics;
-  if (!option("IDO_IMAGE_SHARPENING", 0)) topics.insert(topics.end(), sharpening.begin(), sharpening.end());
+  if (!qualityOption("IDO_IMAGE_SHARPENING", 0)) topics.insert(topics.end(), sharpening.begin(), sharpening.end());
   ContextMenuHelp(window ? window->m_hWnd : m_hWnd, *m_pManager, topics);
 }
 
