@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kPrinter = "Test Page Printer";
+constexpr const char* kTestPagePrinter = "Test Page Printer";
 
 class TestPageTest : public ::testing::Test {
  protected:
@@ -30,7 +30,7 @@ class TestPageTest : public ::testing::Test {
   // The documents the printer's queue holds or held.
   std::vector<std::string> documents() {
     HANDLE printer = nullptr;
-    if (!OpenPrinterA(const_cast<LPSTR>(kPrinter), &printer, nullptr)) return {};
+    if (!OpenPrinterA(const_cast<LPSTR>(kTestPagePrinter), &printer, nullptr)) return {};
     DWORD needed = 0;
     DWORD count = 0;
     EnumJobsA(printer, 0, 16, 1, nullptr, 0, &needed, &count);
@@ -50,10 +50,10 @@ class TestPageTest : public ::testing::Test {
 // gives no settings, which its driver then refuses) gets no document and
 // no half-open job.
 TEST_F(TestPageTest, APrinterWithoutAContextGetsNoDocument) {
-  ASSERT_TRUE(ui::testing::InstallDoublePrinter(kPrinter, {{1, 0, 2550, 3300, 75, 75, 2400, 3150}}, 300, 300));
-  ASSERT_TRUE(ui::testing::SetPrinterNumber(kPrinter, ui::testing::kDoubleRefuseSettings, 1));
-  ASSERT_EQ(CreateDCA(nullptr, kPrinter, nullptr, nullptr), nullptr);
-  PrintTestPage(kPrinter);
+  ASSERT_TRUE(ui::testing::InstallDoublePrinter(kTestPagePrinter, {{1, 0, 2550, 3300, 75, 75, 2400, 3150}}, 300, 300));
+  ASSERT_TRUE(ui::testing::SetPrinterNumber(kTestPagePrinter, ui::testing::kDoubleRefuseSettings, 1));
+  ASSERT_EQ(CreateDCA(nullptr, kTestPagePrinter, nullptr, nullptr), nullptr);
+  PrintTestPage(kTestPagePrinter);
   EXPECT_EQ(documents(), std::vector<std::string>{});
 }
 

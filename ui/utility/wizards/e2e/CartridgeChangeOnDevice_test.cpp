@@ -43,8 +43,8 @@ using Callback = std::int32_t (*)(std::int32_t, void*, std::int32_t, std::int32_
 using InitFunction = INT (*)(LPCSTR, INT, STATUSINFO*, PORTINFO*, Callback);
 using NoArguments = INT (*)();
 
-constexpr std::uint32_t kPort = 4;
-constexpr DWORD kPrinter = 0x2000 | kPort;
+constexpr std::uint32_t kCartridgePort = 4;
+constexpr DWORD kCartridgePrinter = 0x2000 | kCartridgePort;
 // The host's own requests: the cartridges (answered with the request's
 // byte, the two ids and the two change counts) and the change count reset.
 constexpr std::uint8_t kAskReply = 0x10;
@@ -52,12 +52,12 @@ constexpr std::uint8_t kCartridgeCommand = 0xE5;
 constexpr std::uint8_t kResetCommand = 0xE6;
 
 DeviceHost* g_deviceHost = nullptr;
-std::mutex hostLock;
+std::mutex cartridgeHostLock;
 std::vector<DWORD> hostErrors;
 std::vector<INKINFO> cartridgesSeen;
 
 void failed(DWORD error) {
-  std::lock_guard lock(hostLock);
+  std::lock_guard lock(cartridgeHostLock);
   hostErrors.push_back(error);
 }
 
@@ -82,7 +82,7 @@ void readCartridges(STATUSINFO& status) {
   ink.iChangedCartCount1 = reply[8];
   ink.iChangedCartCount2 = reply[9];
   ink.iCart1AlignRequired = ink.iCart2AlignRequired = 0;
-  std::lock_guard lock(hostLock);
+  std::lock_guard lock(cartridgeHostLock);
   cartridgesSeen.push_back(ink);
 }
 
@@ -105,12 +105,12 @@ class CartridgeChangeOnDeviceTest : public ::testing::Test {
     ASSERT_TRUE(host.loaded());
     host.onHostThread([] { return static_cast<int>(CoInitializeEx(nullptr, COINIT_MULTITHREADED)); });
     {
-      std::lock_guard lock(hostLock);
+      std::lock_guard lock(cartridgeHostLock);
       hostErrors.clear();
       cartridgesSeen.clear();
     }
     sim::Config config;
-    config.identity.portNumber = kPort;
+    config.identity.portNumber = kCartridgePort;
     config.identity.serialNumber = "AIO0004";
     device = std::make_unique<sim::SimDevice>(config);
     ASSERT_EQ(device->plugIn(), 0u);
@@ -176,7 +176,7 @@ class CartridgeChangeOnDeviceTest : public ::testing::Test {
                         {number("IDO_PRINTSTYLE", 2), number("IDO_PRINTHEADFORMAT", 1),
                          number("IDO_PRINTER_CART_INSTALL_ONLY", 0), number("IDO_ORDER_INKCART_BUTTONS_OPTION", 0),
                          text("IDO_PRINTER_MODEL", "Nuvela K470"), text("IDO_DEFAULTSTRING", "Default")}};
-  std::unique_ptr<DeviceHost> deviceHost = std::make_unique<DeviceHost>(kPrinter, "C:\\");
+  std::unique_ptr<DeviceHost> deviceHost = std::make_unique<DeviceHost>(kCartridgePrinter, "C:\\");
   HostDouble host{"pnqtxku.dll", "XKUFilterDllMsg", 30000};
   std::unique_ptr<sim::SimDevice> device;
   UiDriver ui{30000};
@@ -208,7 +208,7 @@ TEST_F(CartridgeChangeOnDeviceTest, CartridgesPutInWhileTheWizardIsOpenAreSeenOn
   EXPECT_EQ(finish(), 1);
   EXPECT_EQ(requestsOf(kCartridgeCommand), asked + 1);
   {
-    std::lock_guard lock(hostLock);
+    std::lock_guard lock(cartridgeHostLock);
     EXPECT_EQ(hostErrors, std::vector<DWORD>{});
     EXPECT_EQ(deviceHost->errors(), std::vector<DWORD>{});
     ASSERT_FALSE(cartridgesSeen.empty());
@@ -243,7 +243,7 @@ TEST_F(CartridgeChangeOnDeviceTest, AGoodChangeResetsTheDevicesChangeCount) {
   EXPECT_EQ(std::count(codes.begin(), codes.end(), CBCloseSession), 1);
   EXPECT_EQ(codes.back(), CBNotifyXKUClosed);
   EXPECT_EQ(deviceHost->errors(), std::vector<DWORD>{});
-  std::lock_guard lock(hostLock);
+  std::lock_guard lock(cartridgeHostLock);
   EXPECT_EQ(hostErrors, std::vector<DWORD>{});
 }
 
