@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+// Its own namespace: its helpers share their spelling with neighbours'.
+namespace features_page_test {
+
 namespace {
 
 using platform::user::testing::galleryPicture;
@@ -222,3 +225,5 @@ TEST_F(FeaturesPageTest, ATopicDropsItsListDown) {
 }
 
 }  // namespace
+
+}  // namespace features_page_test

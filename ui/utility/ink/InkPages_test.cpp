@@ -28,6 +28,9 @@
 #include <thread>
 #include <vector>
 
+// Its own namespace: its helpers share their spelling with neighbours'.
+namespace ink_pages_test {
+
 namespace {
 
 using platform::user::testing::galleryPicture;
@@ -717,3 +720,5 @@ TEST_F(InkPagesTest, ThePaperFeedHelpShowsTheStepsOfTheModel) {
 }
 
 }  // namespace
+
+}  // namespace ink_pages_test

@@ -17,6 +17,9 @@
 #include <thread>
 #include <vector>
 
+// Its own namespace: its helpers share their spelling with neighbours'.
+namespace media_quality_test {
+
 namespace {
 
 using platform::user::testing::galleryPicture;
@@ -234,3 +237,5 @@ TEST_F(MediaQualityDlgTest, TheHelpButtonsOpenTheirTopicsAndEachWayOfClosingEnds
 }
 
 }  // namespace
+
+}  // namespace media_quality_test

@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+// Its own namespace: its helpers share their spelling with neighbours'.
+namespace troubleshooting_page_test {
+
 namespace {
 
 using platform::user::testing::galleryPicture;
@@ -250,3 +253,5 @@ TEST_F(TroubleshootingPageTest, TheFooterRowFollowsTheOrderButtonsOption) {
 }
 
 }  // namespace
+
+}  // namespace troubleshooting_page_test

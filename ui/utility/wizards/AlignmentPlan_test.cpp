@@ -6,6 +6,9 @@
 
 #include <string>
 
+// Its own namespace: its helpers share their spelling with neighbours'.
+namespace alignment_plan_test {
+
 namespace {
 
 using P = AlignPage;
@@ -94,3 +97,5 @@ TEST(AlignmentPlanTest, AManualWizardLeadsToItsOneValuePageAndTheAutomaticOneByR
 }
 
 }  // namespace
+
+}  // namespace alignment_plan_test

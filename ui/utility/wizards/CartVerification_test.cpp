@@ -29,6 +29,9 @@
 #include <thread>
 #include <vector>
 
+// Its own namespace: its helpers share their spelling with neighbours'.
+namespace cart_verification_test {
+
 namespace {
 
 using platform::user::testing::galleryPicture;
@@ -937,3 +940,5 @@ TEST_F(CartVerificationTest, AModelessSheetEndsTheSessionWhenItsPageEndsIt) {
 }
 
 }  // namespace
+
+}  // namespace cart_verification_test
