@@ -29,6 +29,9 @@
 #include <thread>
 #include <vector>
 
+// Its own namespace: its helpers share their spelling with neighbours'.
+namespace print_quality_dialog_test {
+
 namespace {
 
 using platform::user::testing::Query;
@@ -241,3 +244,5 @@ TEST_F(PrintQualityTaskTest, TheTaskMenuOpensTheDialogAndItsChoiceReachesTheReco
 }
 
 }  // namespace
+
+}  // namespace print_quality_dialog_test

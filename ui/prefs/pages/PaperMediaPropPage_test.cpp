@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+// Its own namespace: its helpers share their spelling with neighbours'.
+namespace paper_media_page_test {
+
 namespace {
 
 using platform::user::testing::Query;
@@ -208,3 +211,5 @@ TEST_F(MediaPageTest, HelpOnEachChoiceShowsItsTopic) {
 }
 
 }  // namespace
+
+}  // namespace paper_media_page_test

@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+// Its own namespace: its helpers share their spelling with neighbours'.
+namespace paper_page_test {
+
 namespace {
 
 using platform::user::testing::Query;
@@ -346,3 +349,5 @@ TEST_F(PaperPageTest, AnEditionWithOneTrayShowsNoSource) {
 }
 
 }  // namespace
+
+}  // namespace paper_page_test

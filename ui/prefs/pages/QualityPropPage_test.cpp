@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+// Its own namespace: its helpers share their spelling with neighbours'.
+namespace quality_page_test {
+
 namespace {
 
 using ui::testing::number;
@@ -444,3 +447,5 @@ TEST_F(StatusProgramTest, TheSensedPaperLinkOpensThePaperTypeTopicAndANameWithAQ
 }
 
 }  // namespace
+
+}  // namespace quality_page_test
