@@ -17,6 +17,9 @@
 
 #include <vector>
 
+// Its own namespace: its helpers share their spelling with neighbours'.
+namespace advanced_colour_test {
+
 namespace {
 
 using platform::user::testing::Query;
@@ -233,3 +236,5 @@ TEST_F(AdvancedColorMenuTest, TheSideMenuOpensTheDialogAndItsChoiceReachesTheRec
 }
 
 }  // namespace
+
+}  // namespace advanced_colour_test

@@ -18,6 +18,9 @@
 
 #include <vector>
 
+// Its own namespace: its helpers share their spelling with neighbours'.
+namespace banner_dialog_test {
+
 namespace {
 
 using platform::user::testing::Query;
@@ -171,3 +174,5 @@ TEST_F(BannerMenuTest, TheTaskMenuOpensTheDialogAndBannerPrintingReachesTheRecor
 }
 
 }  // namespace
+
+}  // namespace banner_dialog_test

@@ -13,6 +13,9 @@
 
 #include <vector>
 
+// Its own namespace: its helpers share their spelling with neighbours'.
+namespace booklet_dialog_test {
+
 namespace {
 
 using platform::user::testing::Query;
@@ -119,3 +122,5 @@ TEST_F(BookletMenuTest, PortsWithoutTheInstructionSheetDisableTheEntry) {
 }
 
 }  // namespace
+
+}  // namespace booklet_dialog_test

@@ -18,6 +18,9 @@
 
 #include <vector>
 
+// Its own namespace: its helpers share their spelling with neighbours'.
+namespace photo_print_dialog_test {
+
 namespace {
 
 using platform::user::testing::Query;
@@ -239,3 +242,5 @@ TEST_F(PhotoPrintMenuTest, TheTaskMenuOpensTheDialogAndItsChoiceReachesTheRecord
 }
 
 }  // namespace
+
+}  // namespace photo_print_dialog_test

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+// Its own namespace: its helpers share their spelling with neighbours'.
+namespace save_paper_dialog_test {
+
 namespace {
 
 constexpr const char* kTitle = "Save Paper";
@@ -157,3 +160,5 @@ TEST_F(SavePaperTest, CancelLeavesTheRecordAsItWas) {
 }
 
 }  // namespace
+
+}  // namespace save_paper_dialog_test

@@ -16,6 +16,9 @@
 #include <thread>
 #include <vector>
 
+// Its own namespace: its helpers share their spelling with neighbours'.
+namespace two_sided_dialog_test {
+
 namespace {
 
 using platform::user::testing::Query;
@@ -197,3 +200,5 @@ TEST_F(TwoSidedTest, CancelLeavesTheRecordAsItWas) {
 }
 
 }  // namespace
+
+}  // namespace two_sided_dialog_test
