@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <string>
 
+// Its own namespace: its helpers share their spelling with neighbours'.
+namespace gui_button_test {
+
 namespace {
 
 constexpr COLORREF kGreen = RGB(0, 255, 0);
@@ -156,3 +159,5 @@ TEST_F(Button, ThePressedCaptionMovesTwoPixelsAndADisabledButtonShowsItsDisabled
 }
 
 }  // namespace
+
+}  // namespace gui_button_test

@@ -10,6 +10,9 @@
 
 #include <map>
 
+// Its own namespace: its helpers share their spelling with neighbours'.
+namespace gui_link_test {
+
 namespace {
 
 using platform::user::runOnWindowThread;
@@ -157,3 +160,5 @@ TEST(LinkControl, TextStartAndOffsetMoveWithTheControl) {
 }
 
 }  // namespace
+
+}  // namespace gui_link_test

@@ -8,6 +8,9 @@
 
 #include <map>
 
+// Its own namespace: its helpers share their spelling with neighbours'.
+namespace link_test {
+
 namespace {
 
 using platform::user::runOnWindowThread;
@@ -101,3 +104,5 @@ TEST(OlderLink, OnlyWebAddressesAreOpened) {
 }
 
 }  // namespace
+
+}  // namespace link_test

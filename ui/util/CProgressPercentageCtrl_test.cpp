@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+// Its own namespace: its helpers share their spelling with neighbours'.
+namespace progress_percentage_ctrl_test {
+
 namespace {
 
 using ui::util::testing::Surface;
@@ -114,3 +117,5 @@ TEST(ProgressGalleryTest, TheThreeProgressDisplaysAreInTheGallery) {
 }
 
 }  // namespace
+
+}  // namespace progress_percentage_ctrl_test

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+// Its own namespace: its helpers share their spelling with neighbours'.
+namespace trans_static_bmp_test {
+
 namespace {
 
 using ui::util::testing::Surface;
@@ -140,3 +143,5 @@ TEST(SkinnedWindowTest, APictureOnAnOffScreenPaintIsInTheGallery) {
 }
 
 }  // namespace
+
+}  // namespace trans_static_bmp_test

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+// Its own namespace: its helpers share their spelling with neighbours'.
+namespace transparent_bmp_test {
+
 namespace {
 
 using ui::util::testing::Surface;
@@ -236,3 +239,5 @@ TEST(CTransparentBmpTest, ADetachedRegionOutlivesThePictureForItsNewOwner) {
 }
 
 }  // namespace
+
+}  // namespace transparent_bmp_test

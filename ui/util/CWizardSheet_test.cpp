@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+// Its own namespace: its helpers share their spelling with neighbours'.
+namespace wizard_sheet_test {
+
 namespace {
 
 using platform::user::testing::galleryPicture;
@@ -181,3 +184,5 @@ TEST_F(WizardSheetTest, ClosingTheSheetWithoutExitWizardAnswersCancel) {
 }
 
 }  // namespace
+
+}  // namespace wizard_sheet_test

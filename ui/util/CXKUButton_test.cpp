@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+// Its own namespace: its helpers share their spelling with neighbours'.
+namespace xku_button_test {
+
 namespace {
 
 using platform::user::runOnWindowThread;
@@ -165,3 +168,5 @@ TEST(ToolTipButtonTest, ATipWithoutTextStaysAtSizeNothing) {
 }
 
 }  // namespace
+
+}  // namespace xku_button_test

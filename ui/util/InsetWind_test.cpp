@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+// Its own namespace: its helpers share their spelling with neighbours'.
+namespace inset_wind_test {
+
 namespace {
 
 using platform::user::testing::UiDriver;
@@ -191,3 +194,5 @@ TEST_F(InsetFrame, FramesAreInTheGallery) {
 }
 
 }  // namespace
+
+}  // namespace inset_wind_test

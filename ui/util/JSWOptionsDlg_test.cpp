@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+// Its own namespace: its helpers share their spelling with neighbours'.
+namespace jsw_options_dlg_test {
+
 namespace {
 
 using platform::user::runOnWindowThread;
@@ -224,3 +227,5 @@ TEST(JobStatusOptions, TheLinkOpensTheSkinPageAndHelpNamesEachControlsTopic) {
 }
 
 }  // namespace
+
+}  // namespace jsw_options_dlg_test

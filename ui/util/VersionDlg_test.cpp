@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+// Its own namespace: its helpers share their spelling with neighbours'.
+namespace version_dlg_test {
+
 namespace {
 
 using platform::user::testing::galleryPicture;
@@ -185,3 +188,5 @@ TEST(VersionDialog, TheLegalNoticeOpensOnlyBesideTheLibrary) {
 }
 
 }  // namespace
+
+}  // namespace version_dlg_test
