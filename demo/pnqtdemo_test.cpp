@@ -437,8 +437,12 @@ TEST_P(DemoStayEnding, EndsAtOnceAndLeavesNothing) {
   ending.act(terminal, root);
   const int exitCode = terminal.end(kNoticeMs);
   EXPECT_NE(exitCode, -1) << "still running: " << terminal.output();
-  if (ending.exitCode != -2) EXPECT_EQ(exitCode, ending.exitCode) << terminal.output();
-  if (ending.says) EXPECT_NE(terminal.output().find(ending.says), std::string::npos) << terminal.output();
+  if (ending.exitCode != -2) {
+    EXPECT_EQ(exitCode, ending.exitCode) << terminal.output();
+  }
+  if (ending.says) {
+    EXPECT_NE(terminal.output().find(ending.says), std::string::npos) << terminal.output();
+  }
   // What it cut short is not told as a failure.
   EXPECT_EQ(terminal.output().find("FAILED"), std::string::npos) << terminal.output();
   expectEndedClean(terminal, root);
@@ -627,7 +631,9 @@ DemoTerminal* DemoShow::terminal = nullptr;
 
 TEST_P(DemoShow, TheWindowOpensForTheDemosPrinterWithTheDevicesStateAndClosesAsAPersonClosesIt) {
   const ShowCase& item = GetParam();
-  if (!item.deviceFirst.empty()) ASSERT_EQ(device(item.deviceFirst), 0);
+  if (!item.deviceFirst.empty()) {
+    ASSERT_EQ(device(item.deviceFirst), 0);
+  }
   ShowRun show(root, item.mode);
   ASSERT_TRUE(show.started());
   std::string said;
@@ -651,7 +657,9 @@ TEST_P(DemoShow, TheWindowOpensForTheDemosPrinterWithTheDevicesStateAndClosesAsA
     ASSERT_EQ(drive(command, &said), 0) << said;
   }
   EXPECT_EQ(show.end(kEndMs), 0) << show.said();
-  if (std::string(item.mode) != "uninstall") EXPECT_NE(show.said().find(kDeviceInk), std::string::npos) << show.said();
+  if (std::string(item.mode) != "uninstall") {
+    EXPECT_NE(show.said().find(kDeviceInk), std::string::npos) << show.said();
+  }
   EXPECT_EQ(show.said().find("FAILED"), std::string::npos) << show.said();
 }
 

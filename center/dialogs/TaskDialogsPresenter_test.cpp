@@ -34,7 +34,8 @@ TEST(TaskDialogsPresenterTest, TheOnePageQuestionShowsOnTheDisplayAndGoesOnWithA
   folder = folder.substr(0, folder.rfind('\\') + 1);
   HMODULE library = LoadLibraryA((folder + "PNQTatg.dll").c_str());
   ASSERT_NE(library, nullptr);
-  auto show = reinterpret_cast<TaskDlgFunction>(GetProcAddress(library, "DisplayTaskDlg"));
+  auto show =
+      reinterpret_cast<TaskDlgFunction>(reinterpret_cast<void (*)()>(GetProcAddress(library, "DisplayTaskDlg")));
   ASSERT_NE(show, nullptr);
 
   const int result = shownWhileDriven<int>([&] { return show(18, 0, nullptr, nullptr); },

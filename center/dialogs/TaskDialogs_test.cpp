@@ -566,8 +566,9 @@ TEST(TaskDialogsTest, TheEmailOrFaxQuestionStoresItsBoxForEveryChoiceButEscape) 
     const int result = shown(library, 4, c.a, nullptr, nullptr, kCaption, [&](UiDriver& ui, HWND dialog) {
       EXPECT_EQ(ui.checkState(ui.child(dialog, 16034)), c.a ? BST_CHECKED : BST_UNCHECKED);
       if (c.untick) ui.click(ui.child(dialog, 16034));
-      if (c.a && !c.untick && c.step.act == Act::Click)
+      if (c.a && !c.untick && c.step.act == Act::Click) {
         EXPECT_EQ(galleryPicture(dialog, "task-dialogs-email-or-fax"), std::vector<std::string>{});
+      }
       perform(ui, dialog, c.step);
     });
     EXPECT_EQ(result, c.result) << describe(c.step);

@@ -134,9 +134,15 @@ TEST_F(ScanTaskTest, ScanResultsBecomeTaskResultsWithTheirDialogs) {
     EXPECT_EQ(task.HandleScanResult(c.code, 77, 5), c.result);
     EXPECT_EQ(dialogs->kinds(), c.kinds);
     for (const center::testing::TaskDialogCall& call : dialogs->recorded()) {
-      if (call.kind == 12) EXPECT_EQ(call.argument, 5);
-      if (call.kind == 14) EXPECT_EQ(call.argument, c.result);
-      if (call.kind == 15) EXPECT_TRUE(call.record);
+      if (call.kind == 12) {
+        EXPECT_EQ(call.argument, 5);
+      }
+      if (call.kind == 14) {
+        EXPECT_EQ(call.argument, c.result);
+      }
+      if (call.kind == 15) {
+        EXPECT_TRUE(call.record);
+      }
     }
   }
 }
@@ -245,8 +251,11 @@ TEST_F(ScanTaskTest, ThePagePromptModeChoosesTheQuestion) {
     task.SetPagePromptMode(c.mode);
     EXPECT_EQ(task.AskForNextPage(), c.asked);
     EXPECT_EQ(dialogs->kinds(), c.kinds);
-    for (const center::testing::TaskDialogCall& call : dialogs->recorded())
-      if (call.kind == 4) EXPECT_EQ(call.argument, 1);
+    for (const center::testing::TaskDialogCall& call : dialogs->recorded()) {
+      if (call.kind == 4) {
+        EXPECT_EQ(call.argument, 1);
+      }
+    }
     EXPECT_EQ(alwaysAsk(), c.storedAfter);
   }
 }

@@ -173,7 +173,9 @@ TEST_F(NetworkScanToFileTest, TheSessionTaskEndsTheSessionOnlyForAction2) {
     EXPECT_EQ(handle->DoTask(&result), c.result) << c.action;
     EXPECT_EQ(result.GetHResult(), c.stored) << c.action;
     ASSERT_EQ(scan->endedSessions.size(), c.ended);
-    if (c.ended) EXPECT_EQ(scan->endedSessions[0], "NET001");
+    if (c.ended) {
+      EXPECT_EQ(scan->endedSessions[0], "NET001");
+    }
   }
   CScanSessionMgrTask task;
   task.SetTaskParams(2, &request);

@@ -31,7 +31,9 @@ class OpPanelScanToFileTest : public center::testing::TaskTest {
   int run(OpPanelScanToFileTask& task, const std::string& name, SaveDialogSeen& seen) {
     CAIOReturn result;
     const int done = center::testing::runAnsweringSaveDialog([&] { return task.DoTask(&result); }, name, seen);
-    if (done == AIO_TASK_SUCCESS) EXPECT_EQ(std::string(result.GetFilePath()), name);
+    if (done == AIO_TASK_SUCCESS) {
+      EXPECT_EQ(std::string(result.GetFilePath()), name);
+    }
     return done;
   }
 };
@@ -92,7 +94,9 @@ TEST_F(OpPanelScanToFileTest, ARequestWhoseResolutionOrWindowMakesNoScanRunsNone
     CAIOReturn result;
     EXPECT_EQ(task.DoTask(&result), AIO_TASK_FAILURE) << c.what;
     EXPECT_TRUE(scan->sends.empty()) << c.what;
-    if (task.ScanInfo()) EXPECT_EQ(task.ScanInfo()->GetContentType(), 2) << c.what;  // the record's own
+    if (task.ScanInfo()) {  // the record's own
+      EXPECT_EQ(task.ScanInfo()->GetContentType(), 2) << c.what;
+    }
   }
   EXPECT_TRUE(center::testing::messageBoxSaid("Error(s) in OpPanelScanToFileTask::SetScanInfo"));
 }

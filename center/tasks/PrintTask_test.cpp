@@ -110,7 +110,9 @@ TEST_F(PrintTaskTest, AFileIsPrintedWithTheLayoutAndTheColourClass) {
     EXPECT_TRUE(sent.devmode);
     EXPECT_STREQ(task.SendInfo()->GetInFile(), "C:\\photo.bmp");
     EXPECT_EQ(task.ImageInfo()->GetBrightness(), 10);
-    if (c.colorClass == 0) EXPECT_EQ(sent.threshold, 120);  // the device's
+    if (c.colorClass == 0) {  // the device's
+      EXPECT_EQ(sent.threshold, 120);
+    }
   }
 }
 
@@ -221,8 +223,12 @@ TEST_F(PrintTaskTest, AFileAndADibPrintUnderEachLayout) {
         EXPECT_FLOAT_EQ(sent.customHeight, l.height);
       }
       EXPECT_EQ(devmode.tz.dmJFOption, l.jobOption);
-      if (l.kind == AIO_LAYOUT_POSTER) EXPECT_EQ(devmode.tz.dmPosterRows, 2);
-      if (l.kind == AIO_LAYOUT_PAGES_PER_SHEET) EXPECT_EQ(devmode.tz.dmNupPages, 4);
+      if (l.kind == AIO_LAYOUT_POSTER) {
+        EXPECT_EQ(devmode.tz.dmPosterRows, 2);
+      }
+      if (l.kind == AIO_LAYOUT_PAGES_PER_SHEET) {
+        EXPECT_EQ(devmode.tz.dmNupPages, 4);
+      }
     }
   }
 }

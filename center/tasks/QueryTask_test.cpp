@@ -115,7 +115,9 @@ TEST_F(QueryTaskTest, PhotoRectanglesNeverCountMoreThanTheirBlockHolds) {
     if (c.done == AIO_TASK_SUCCESS) {
       EXPECT_EQ(count, c.count) << c.reported;
       ASSERT_NE(rects, nullptr);
-      if (c.count > 2) EXPECT_EQ(rects[2].left, 2);
+      if (c.count > 2) {
+        EXPECT_EQ(rects[2].left, 2);
+      }
       GlobalFree(rects);
     } else {
       EXPECT_EQ(rects, nullptr);

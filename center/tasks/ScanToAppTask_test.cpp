@@ -120,7 +120,9 @@ TEST_F(ScanToAppTest, TheFeederWithASinglePageApplicationAsksFirst) {
     EXPECT_EQ(run(AIO_SCAN_COLOR_PHOTO, &app), answer == 2 ? AIO_TASK_SUCCESS : AIO_TASK_FAILURE);
     EXPECT_EQ(dialogs->kinds(), std::vector<unsigned>{18});
     ASSERT_EQ(scan->sends.size(), answer == 2 ? 1u : 0u);
-    if (answer == 2) EXPECT_EQ(scan->sends[0].adfPages, 1);
+    if (answer == 2) {
+      EXPECT_EQ(scan->sends[0].adfPages, 1);
+    }
   }
 }
 

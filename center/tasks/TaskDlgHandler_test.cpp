@@ -56,7 +56,9 @@ TEST(TaskDlgHandlerTest, StatusBitsShowTheirDialogsInOrderAndTheLastAnswerCounts
     EXPECT_EQ(task.DialogHandler().CheckDeviceStatus(task.ScanCore(), task.ScanInfo(), 7), c.result);
     EXPECT_EQ(dialogs->kinds(), c.kinds);
     for (const center::testing::TaskDialogCall& call : dialogs->recorded()) {
-      if (call.kind == 12) EXPECT_EQ(call.argument, 7);
+      if (call.kind == 12) {
+        EXPECT_EQ(call.argument, 7);
+      }
       // The lamp dialog polls the device through the callback: 12 seconds left.
       if (call.kind == 2) {
         EXPECT_TRUE(call.callback);

@@ -128,7 +128,9 @@ TEST(AIOBorderlessTest, ACopyWithContentNearACornerOfThePageGoesBorderless) {
         c.result)
         << c.area.left << "," << c.area.top << " " << c.scale;
     EXPECT_EQ(paper, c.result ? kBorderlessLetter : 1);
-    if (c.says) EXPECT_NE(logText().find(c.says), std::string::npos) << c.says << "\n" << logText();
+    if (c.says) {
+      EXPECT_NE(logText().find(c.says), std::string::npos) << c.says << "\n" << logText();
+    }
   }
 }
 

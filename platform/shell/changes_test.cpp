@@ -182,8 +182,12 @@ TEST_F(ChangeListener, AnnouncementsOfAnyProcessReachTheShellLevelOnly) {
   ASSERT_TRUE(CreateDirectoryA("C:\\watch\\made", nullptr));
   EXPECT_TRUE(waitFor({kOtherChange, SHCNE_MKDIR, "C:\\watch\\made", ""}));
   for (const ChangeNotice& each : notices_) {
-    if (each.message == kOtherChange) EXPECT_EQ(each.event, SHCNE_MKDIR);
-    if (each.message == kShellChange) EXPECT_EQ(each.event, SHCNE_UPDATEDIR);
+    if (each.message == kOtherChange) {
+      EXPECT_EQ(each.event, SHCNE_MKDIR);
+    }
+    if (each.message == kShellChange) {
+      EXPECT_EQ(each.event, SHCNE_UPDATEDIR);
+    }
   }
   // An event not asked for is not posted, an announcement elsewhere neither.
   SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_PATHA | SHCNF_FLUSH, "C:\\watch", nullptr);

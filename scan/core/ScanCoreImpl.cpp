@@ -76,8 +76,10 @@ std::string uniqueTempFile(const char* extension) {
   if (length == 0 || length >= sizeof folder) return {};
   for (int attempt = 0; attempt < 1000; ++attempt) {
     char name[MAX_PATH];
-    std::snprintf(name, sizeof name, "%sSCW%lX_%X%s", folder, static_cast<unsigned long>(GetCurrentProcessId()),
-                  counter.fetch_add(1), extension);
+    const int written =
+        std::snprintf(name, sizeof name, "%sSCW%lX_%X%s", folder, static_cast<unsigned long>(GetCurrentProcessId()),
+                      counter.fetch_add(1), extension);
+    if (written < 0 || static_cast<std::size_t>(written) >= sizeof name) return {};  // a cut name: not the one asked
     HANDLE file = CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       CloseHandle(file);

@@ -501,7 +501,9 @@ TEST_F(MonitorTest, ReportsOnTheCallbackThreadMeetTicksAndPowerEventsOfTheProgra
     for (int i = 0; i < 400; ++i) {
       // A failing panel makes the callback count the failing devices.
       EXPECT_EQ(CMonitor::notificationCallback(kUsbPanel, 2, 2), 0);
-      if (i % 20 == 0) EXPECT_EQ(press(kNetPanel, end), 0);
+      if (i % 20 == 0) {
+        EXPECT_EQ(press(kNetPanel, end), 0);
+      }
     }
   });
   for (int i = 0; i < 10; ++i) {

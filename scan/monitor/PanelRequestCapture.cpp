@@ -114,8 +114,10 @@ HRESULT CMonitor::enumWindowsHidCallback(DWORD, const char* friendlyName, const 
     if (GetPrinterDataA(printer, valueName, &type, reinterpret_cast<LPBYTE>(original), 260, &needed) != ERROR_SUCCESS)
       original[0] = 0;
     ClosePrinter(printer);
-    std::snprintf(entry.m_szSettingsKey, sizeof entry.m_szSettingsKey, "%s\\IjPrtSettings\\%s", m_szRegRoot.c_str(),
-                  original);
+    // A key cut to fit would name another printer's settings: none then.
+    const int length = std::snprintf(entry.m_szSettingsKey, sizeof entry.m_szSettingsKey, "%s\\IjPrtSettings\\%s",
+                                     m_szRegRoot.c_str(), original);
+    if (length < 0 || static_cast<std::size_t>(length) >= sizeof entry.m_szSettingsKey) entry.m_szSettingsKey[0] = 0;
   } else {
     scanLog(logChannelMON, 8, std::string("Fail OpenPrinter ") + entry.m_szFriendlyName);
   }
@@ -235,7 +237,7 @@ int CMonitor::GetNumOfFailedLocals() {
 void CMonitor::CheckInkLevels() {
   bool low = false;
   for (const HidEntry& entry : devices()) {
-    if (!entry.m_bLocal) continue;
+    if (!entry.m_bLocal || !entry.m_szSettingsKey[0]) continue;
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, entry.m_szSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) continue;
     LONG levels[4] = {100, 100, 100, 100};

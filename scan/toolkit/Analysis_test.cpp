@@ -142,10 +142,12 @@ TEST_F(AnalysisTest, APageOfSeveralPhotosBecomesOneCroppedJpegEach) {
     ASSERT_TRUE(decodeFile(path, file));
     EXPECT_EQ(file.width(), rects[i].right - rects[i].left);
     const DWORD middle = pixelAt(file, file.width() / 2, file.height() / 2);
-    for (int shift : {0, 8, 16})
-      if (shift != expectedColour[i])
+    for (int shift : {0, 8, 16}) {
+      if (shift != expectedColour[i]) {
         EXPECT_GT(static_cast<int>((middle >> expectedColour[i]) & 0xFF),
                   static_cast<int>((middle >> shift) & 0xFF) + 40);
+      }
+    }
   }
 }
 

@@ -267,9 +267,10 @@ class ApplicationLostTest : public ScanDestinationsTest, public ::testing::WithP
 
 TEST_P(ApplicationLostTest, ADeviceLostMidScanStartsNoApplicationAndLeavesNothingBehind) {
   const LostRoad& road = GetParam();
-  if (road.program)
+  if (road.program) {
     ASSERT_TRUE(platform::registerProgram(strrchr(road.program, '\\') + 1,
                                           platform::programFolder() + "/scan_director_application_double"));
+  }
   HANDLE runs = CreateSemaphoreA(nullptr, 0, 100, "ScanApplicationRuns");
   ASSERT_NE(runs, nullptr);
   tagVIEWAPPINFO record = applicationRecord(road.program ? road.program : "", road.types);

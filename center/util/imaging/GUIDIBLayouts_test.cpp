@@ -51,7 +51,9 @@ HGLOBAL solidDib(int w, int h, COLORREF colour, WORD bits = 24) { return splitDi
 // to look at.
 void keepForGallery(HBITMAP layout, const std::string& name) {
   const char* gallery = std::getenv("PNQT_GALLERY");
-  if (gallery != nullptr) EXPECT_EQ(platform::saveBitmapAsPng(layout, std::string(gallery) + "/" + name + ".png"), 0u);
+  if (gallery != nullptr) {
+    EXPECT_EQ(platform::saveBitmapAsPng(layout, std::string(gallery) + "/" + name + ".png"), 0u);
+  }
 }
 
 using GUIDIBLayoutTest = center::util::testing::ScreenDcTest;
@@ -244,8 +246,12 @@ TEST_F(GUIDIBLayoutTest, ClonesOfTheSelectionsSizeAreCutToTheirPlaces) {
         EXPECT_EQ(pixelOf(clone, x + c.w - 2, middle), kRed) << what;
         EXPECT_EQ(pixelOf(clone, x + c.w + 1, middle), kWhite) << what << ": its right edge";
         EXPECT_EQ(pixelOf(clone, x + c.w / 2, y + c.h + 1), kWhite) << what << ": its bottom edge";
-        if (c.blueRows) EXPECT_EQ(pixelOf(clone, x + c.w / 2, top + 2), kBlue) << what;
-        if (c.blueColumns) EXPECT_EQ(pixelOf(clone, x + c.blueColumns + 2, middle), kRed) << what;
+        if (c.blueRows) {
+          EXPECT_EQ(pixelOf(clone, x + c.w / 2, top + 2), kBlue) << what;
+        }
+        if (c.blueColumns) {
+          EXPECT_EQ(pixelOf(clone, x + c.blueColumns + 2, middle), kRed) << what;
+        }
       }
     }
     GlobalFree(dib);

@@ -1098,7 +1098,9 @@ TEST_F(AnimationControlTest, ClipsOpenFromResourcesByNumberOrNameAndFromFilesAnd
     EXPECT_EQ(record.frame, c.opened ? 0 : -1);
     EXPECT_FALSE(record.playing);
     // Nothing shows without a clip: the control is all background.
-    if (!c.opened) EXPECT_EQ(paintedAt(animation, POINT{50, 50}), paintedAt(animation, POINT{1, 1}));
+    if (!c.opened) {
+      EXPECT_EQ(paintedAt(animation, POINT{50, 50}), paintedAt(animation, POINT{1, 1}));
+    }
     EXPECT_EQ(SendMessageA(animation, ACM_PLAY, 1, MAKELPARAM(0, 0xFFFF)), c.opened);
   }
 }
@@ -1190,7 +1192,9 @@ TEST_F(AnimationControlTest, TheFrameTakesTheControlsSizeOrIsCentredAndItsFirstP
       EXPECT_EQ(corner, c.shown);
     } else {
       EXPECT_NE(corner, red);
-      if (c.style & ACS_CENTER) EXPECT_EQ(corner, paintedAt(animation, POINT{1, 1}));
+      if (c.style & ACS_CENTER) {
+        EXPECT_EQ(corner, paintedAt(animation, POINT{1, 1}));
+      }
     }
     // Frame 1 is colour 2, blue.
     EXPECT_TRUE(SendMessageA(animation, ACM_PLAY, 1, MAKELPARAM(1, 1)));

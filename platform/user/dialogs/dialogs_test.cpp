@@ -632,7 +632,9 @@ TEST_F(DialogsTest, AMessageBoxShowsTheSignItsTypeAsksForAndWrapsALongText) {
       // Every line within the screen, the long text on many of them.
       EXPECT_LE(frame.right - frame.left, GetSystemMetrics(SM_CXSCREEN)) << c.name;
       EXPECT_GE(frame.left, 0) << c.name;
-      if (c.text.size() > 100) EXPECT_GT(label.bottom - label.top, 8 * 16) << c.name;
+      if (c.text.size() > 100) {
+        EXPECT_GT(label.bottom - label.top, 8 * 16) << c.name;
+      }
       EXPECT_EQ(platform::user::testing::galleryPicture(box, c.name), std::vector<std::string>{}) << c.name;
       EXPECT_TRUE(ui.answerMessageBox(box, (c.type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK)) << c.name;
     });

@@ -160,7 +160,9 @@ TEST(ScanCoreCodes, MemoryShortagesAreToldOneByOneBeforeAnythingIsScanned) {
     scanner.scan->SetResolution(c.dpi, c.dpi);
     unsigned long long bytes = 0;
     EXPECT_EQ(scanner.core->GetScanMemSize(&bytes, scanner.scan.get()), c.code);
-    if (c.dpi == 150) EXPECT_EQ(bytes, page);
+    if (c.dpi == 150) {
+      EXPECT_EQ(bytes, page);
+    }
     if (c.code != SC_OK) {
       const std::size_t scansBefore = rig.device().flatbedScans().size();
       EXPECT_EQ(scanner.acquire(), c.code);

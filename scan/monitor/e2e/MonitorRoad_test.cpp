@@ -112,7 +112,9 @@ class MonitorRoadTest : public ::testing::Test {
 
   void TearDown() override {
     endMonitor();
-    if (initialized) EXPECT_EQ(api.QmxUninitialize(), 0u);
+    if (initialized) {
+      EXPECT_EQ(api.QmxUninitialize(), 0u);
+    }
     if (comStarted) CoUninitialize();
   }
 
