@@ -2,10 +2,16 @@
 
 #include "platform/modules/modules.h"
 
+#ifdef PNQT_HOST_DOUBLE_TESTS
+#include <gtest/gtest.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace ui::testing {
@@ -20,7 +26,7 @@ using FilterFunction = int (*)(MSG*);
 }  // namespace
 
 HostDouble::HostDouble(const std::string& library, const std::string& filterExport, DWORD boundMilliseconds)
-    : bound_(boundMilliseconds) {
+    : bound_(boundMilliseconds), libraryName_(library) {
   current = this;
   thread_ = std::thread([this, library, filterExport] { run(library, filterExport); });
   std::unique_lock lock(mutex_);
@@ -35,6 +41,7 @@ HostDouble::~HostDouble() {
 
 void HostDouble::run(const std::string& library, const std::string& filterExport) {
   library_ = LoadLibraryA(library.c_str());
+  if (!library_) loadError_ = GetLastError();
   WNDCLASSA type{};
   type.lpfnWndProc = jobWindowProcedure;
   type.lpszClassName = "PnqtHostDoubleJobs";
@@ -76,7 +83,27 @@ LRESULT HostDouble::jobWindowProcedure(HWND window, UINT message, WPARAM wParam,
   return 0;
 }
 
+bool HostDouble::requireLoaded() const {
+  if (library_) return true;
+  // A call through a missing library would crash the program and lose the
+  // tests after this one.
+  if (reported_.exchange(true)) return false;
+  const std::string message = "The host double has not loaded " + libraryName_ + " (error " +
+                              std::to_string(loadError_) + "): the library is not called";
+#ifdef PNQT_HOST_DOUBLE_TESTS
+  ADD_FAILURE() << message;
+#else
+  std::fprintf(stderr, "%s\n", message.c_str());
+#endif
+  return false;
+}
+
+FARPROC HostDouble::address(const char* name) const {
+  return requireLoaded() ? GetProcAddress(library_, name) : nullptr;
+}
+
 int HostDouble::onHostThread(const std::function<int()>& call) {
+  if (!requireLoaded()) return -1;
   auto job = std::make_shared<Job>();
   job->call = call;
   auto* posted = new std::shared_ptr<Job>(job);

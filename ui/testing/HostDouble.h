@@ -12,6 +12,7 @@
 #include "platform/user/user.h"
 #include "ui/util/HostRecords.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -51,14 +52,17 @@ class HostDouble {
   bool loaded() const { return library_ != nullptr; }
   HMODULE library() const { return library_; }
   DWORD threadId() const { return threadId_; }
+  // The library's export; null, and the test failed, when the library is
+  // not loaded.
   template <class Function>
   Function entry(const char* name) const {
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(library_, name)));
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(address(name)));
   }
   // Runs `call` on the host's thread and answers its result (-1 when the
   // host did not run it within the bound). The call reaches a window of the
   // host's, so that it also runs inside a modal loop of the library (the
-  // host calling the library again while one of its windows runs).
+  // host calling the library again while one of its windows runs). A
+  // library not loaded fails the test and nothing runs (-1).
   int onHostThread(const std::function<int()>& call);
 
   // The script. Status queries (callbacks of `statusCode`, default 1) are
@@ -95,9 +99,16 @@ class HostDouble {
 
  private:
   void run(const std::string& library, const std::string& filterExport);
+  FARPROC address(const char* name) const;
+  // False, the test failed with the library's name (once a double), when
+  // the library is not loaded.
+  bool requireLoaded() const;
   std::int32_t answer(std::int32_t code, void* data, std::int32_t value1, std::int32_t value2);
 
   DWORD bound_;
+  std::string libraryName_;
+  DWORD loadError_ = 0;
+  mutable std::atomic<bool> reported_{false};
   std::thread thread_;
   std::mutex mutex_;
   std::condition_variable changed_;

@@ -1,5 +1,6 @@
 #include "ui/testing/HostDouble.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,6 +45,24 @@ TEST(HostDoubleTest, TheLibrarysQueriesAreAnsweredFromTheScriptThroughItsFilter)
     host.entry<void (*)()>("HDTTerminate")();
     return 0;
   });
+}
+
+// A fixture whose library did not load ends its test as one failure, not
+// as a call through a null export that crashes the rest of the program.
+TEST(HostDoubleTest, ALibraryThatDidNotLoadFailsTheTestOnceAndIsNeverCalled) {
+  HostDouble host("pnqtnone.dll", "NONFilterDllMsg");
+  EXPECT_FALSE(host.loaded());
+  bool ran = false;
+  const auto call = [&] {
+    ran = true;
+    return 0;
+  };
+  int result = 0;
+  EXPECT_NONFATAL_FAILURE(result = host.onHostThread(call), "has not loaded pnqtnone.dll");
+  EXPECT_EQ(result, -1);
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(host.entry<Init>("HDTInit"), nullptr);
+  EXPECT_EQ(host.onHostThread([] { return 0; }), -1);
 }
 
 TEST(HostDoubleTest, OtherCodesAnswerWhatTheTestSays) {

@@ -252,7 +252,8 @@ class ClosingPagesTest : public ::testing::Test {
     ASSERT_NE(runs_, nullptr);
   }
   void TearDown() override {
-    host.onHostThread([&] { return host.entry<INT (*)()>("XKUTerminateNow")(); });
+    // A library that did not load has failed SetUp already: nothing to end.
+    if (host.loaded()) host.onHostThread([&] { return host.entry<INT (*)()>("XKUTerminateNow")(); });
     if (runs_) CloseHandle(runs_);
   }
 

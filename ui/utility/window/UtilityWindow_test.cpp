@@ -96,6 +96,8 @@ class UtilityWindowTest : public ::testing::Test {
     return host.onHostThread([&] { return host.entry<StatusFunction>("XKUUpdateStatus")(&status); });
   }
   int terminate() {
+    // A library that did not load has failed SetUp already: nothing to end.
+    if (!host.loaded()) return -1;
     return host.onHostThread([&] { return host.entry<NoArguments>("XKUTerminateNow")(); });
   }
   HWND utilityWindow() { return ui.waitFor(Query::ofText(kCaption)); }

@@ -123,6 +123,7 @@ ExportsDriver::~ExportsDriver() {
 }
 
 void ExportsDriver::call(const Step& step) {
+  if (!host_.loaded()) return;
   const std::int32_t topic = kTopics[static_cast<std::size_t>(step.value) % std::size(kTopics)];
   switch (step.action) {
     case Action::Init:
@@ -209,6 +210,7 @@ bool ExportsDriver::fail(const std::string& what) {
 bool ExportsDriver::run(const std::vector<Step>& steps) {
   failure_.clear();
   seen_.clear();
+  if (!host_.loaded()) return fail("the host's library is not loaded");
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const Step& step = steps[i];
     if (step.action == Action::Escape) {

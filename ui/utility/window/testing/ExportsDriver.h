@@ -62,8 +62,9 @@ class ExportsDriver {
   ExportsDriver(const ExportsDriver&) = delete;
   ExportsDriver& operator=(const ExportsDriver&) = delete;
 
-  // Runs the steps, then closes what is left. False when the host's thread
-  // stopped answering or a call never returned; failure() tells where.
+  // Runs the steps, then closes what is left. False when the host's library
+  // is not loaded (nothing runs), the host's thread stopped answering or a
+  // call never returned; failure() tells where.
   bool run(const std::vector<Step>& steps);
   const std::string& failure() const { return failure_; }
   // Exports called so far, and of them those that have returned.
