@@ -1,12 +1,11 @@
 #include "ui/util/CBitmapProgressCtrl.h"
 
 #include "ui/util/CTransparentBmp.h"
+#include "ui/util/SkinColours.h"
 
 #include <utility>
 
 namespace {
-
-constexpr COLORREF kSkinKey = RGB(0, 255, 0);
 
 void ReplaceRgn(HRGN& region, HRGN value) {
   if (region) ::DeleteObject(region);
@@ -49,7 +48,7 @@ void CBitmapProgressCtrl::InitializeBmp(UINT nBitmapID, DWORD crTransparent) {
                                                 LR_CREATEDIBSECTION | LR_LOADMAP3DCOLORS));
   // The shape always leaves out the skins' green, whatever key the caller
   // draws with.
-  m_hShapeRgn = m_pBitmap->BitmapToRegion(m_hBitmap, kSkinKey, nullptr);
+  m_hShapeRgn = m_pBitmap->BitmapToRegion(m_hBitmap, kSkinTransparent, nullptr);
   if (!m_hShapeRgn) m_hShapeRgn = ::CreateRectRgn(0, 0, 0, 0);
   ::OffsetRgn(m_hShapeRgn, m_ctrlRect.left, m_ctrlRect.top);
 

@@ -4,9 +4,9 @@
 #include "ui/util/CTransparentBmp.h"
 #include "ui/util/FaceClick.h"
 #include "ui/util/HelpCursor.h"
+#include "ui/util/SkinColours.h"
 
 namespace {
-constexpr COLORREF kGreen = RGB(0, 255, 0);
 constexpr DWORD kOwnerDrawn = 0x0B;
 }  // namespace
 
@@ -69,8 +69,8 @@ void CGUIButton::Initialize(UINT nNormal, UINT nHover, UINT nPressed, DWORD crTr
   m_crTransparent = crTransparent;
   m_crText = crText;
   Load(Normal, nullptr, nNormal, crTransparent, true);
-  Load(Hover, nullptr, nHover, kGreen, true);
-  Load(Pressed, nullptr, nPressed, kGreen, true);
+  Load(Hover, nullptr, nHover, kSkinTransparent, true);
+  Load(Pressed, nullptr, nPressed, kSkinTransparent, true);
   PassSave();
 }
 
@@ -83,8 +83,8 @@ void CGUIButton::Initialize(HINSTANCE hInst, UINT nNormal, UINT nPressed, DWORD 
   ReadButtonRect();
   m_crTransparent = crTransparent;
   m_crText = crText;
-  Load(Normal, hInst, nNormal, kGreen, true);
-  Load(Pressed, hInst, nPressed, kGreen, true);
+  Load(Normal, hInst, nNormal, kSkinTransparent, true);
+  Load(Pressed, hInst, nPressed, kSkinTransparent, true);
   Drop(Hover);
   PassSave();
 }

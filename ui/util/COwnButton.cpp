@@ -2,9 +2,9 @@
 
 #include "ui/util/CTransparentBmp.h"
 #include "ui/util/FaceClick.h"
+#include "ui/util/SkinColours.h"
 
 namespace {
-constexpr COLORREF kGreen = RGB(0, 255, 0);
 constexpr DWORD kOwnerDrawnChild = WS_CHILD | WS_VISIBLE | BS_BITMAP | BS_OWNERDRAW;
 }  // namespace
 
@@ -53,16 +53,16 @@ void COwnButton::Initialize(UINT nNormal, UINT nHover, UINT nPressed, DWORD crTr
   Begin(true);
   m_crText = crText;
   Load(Normal, nNormal, crTransparent, true);
-  Load(Hover, nHover, kGreen, true);
-  Load(Pressed, nPressed, kGreen, true);
+  Load(Hover, nHover, kSkinTransparent, true);
+  Load(Pressed, nPressed, kSkinTransparent, true);
 }
 
 void COwnButton::Initialize(UINT nNormal, UINT nPressed, DWORD, DWORD crText) {
   Begin(true);
   m_crText = crText;
-  Load(Normal, nNormal, kGreen, true);
+  Load(Normal, nNormal, kSkinTransparent, true);
   Drop(Hover);
-  Load(Pressed, nPressed, kGreen, true);
+  Load(Pressed, nPressed, kSkinTransparent, true);
 }
 
 void COwnButton::InitializeNoStretch(UINT nNormal, DWORD crTransparent) {

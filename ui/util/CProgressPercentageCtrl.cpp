@@ -1,10 +1,10 @@
 #include "ui/util/CProgressPercentageCtrl.h"
 
 #include "ui/util/CTransparentBmp.h"
+#include "ui/util/SkinColours.h"
 
 namespace {
 
-constexpr COLORREF kSkinKey = RGB(0, 255, 0);
 constexpr UINT kSign = 300;
 constexpr UINT kOne = 301;
 constexpr UINT kZero = 310;
@@ -24,7 +24,7 @@ void CProgressPercentageCtrl::InitializeBmps() {
   for (int i = 0; i < kPictures; ++i) {
     auto picture = std::make_unique<CTransparentBmp>();
     picture->SetSaveBmp(TRUE);
-    picture->LoadTransparent(kFirstPicture + i, kSkinKey, nullptr);
+    picture->LoadTransparent(kFirstPicture + i, kSkinTransparent, nullptr);
     m_pictures[i] = std::move(picture);
   }
 }

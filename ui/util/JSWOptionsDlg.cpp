@@ -6,6 +6,7 @@
 #include "ui/util/CompanionLibrary.h"
 #include "ui/util/PaletteWindow.h"
 #include "ui/util/ProductProgram.h"
+#include "ui/util/SkinColours.h"
 #include "ui/util/UtilityExports.h"
 
 #include <cstring>
@@ -31,7 +32,6 @@ enum ControlId : int {
 constexpr UINT kLinkPicture = 8036;
 constexpr UINT kLinkText = 8002;
 constexpr UINT kSkinPreview = 1015;
-constexpr COLORREF kGreen = RGB(0, 255, 0);
 constexpr int kMaxSkins = 200;
 constexpr int kNamesPerFolder = 100;
 
@@ -210,7 +210,7 @@ bool JSWOptionsDlg::LoadPreview(const CString& path) {
   HMODULE skin = path.IsEmpty() ? nullptr : ::LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
   if (skin) AfxSetResourceHandle(skin);
   m_Preview.SetSaveBmp(TRUE);
-  m_Preview.Initialize(kSkinPreview, kGreen, CTransStaticBmp::InParent);
+  m_Preview.Initialize(kSkinPreview, kSkinTransparent, CTransStaticBmp::InParent);
   m_Palette.CreatePalette256(kSkinPreview);
   if (skin) {
     AfxSetResourceHandle(m_hPrevResource);
@@ -226,7 +226,7 @@ BOOL JSWOptionsDlg::OnInitDialog() {
 
   if (GetDlgItem(kMoreSkins)) {
     m_Link.SubclassDlgItem(kMoreSkins, this);
-    m_Link.Initialize(kLinkPicture, kLinkPicture, kLinkPicture, kGreen, 0xFFFFFF);
+    m_Link.Initialize(kLinkPicture, kLinkPicture, kLinkPicture, kSkinTransparent, 0xFFFFFF);
     m_Link.SetTextAlignmentFlags(DT_WORDBREAK);
     CString text;
     text.LoadString(kLinkText);

@@ -1,10 +1,6 @@
 #include "ui/util/PopupDialog.h"
 
-namespace {
-
-constexpr COLORREF kSkinKey = RGB(0, 255, 0);
-
-}  // namespace
+#include "ui/util/SkinColours.h"
 
 IMPLEMENT_DYNAMIC(PopupDialog, CDialog)
 
@@ -57,7 +53,7 @@ BOOL PopupDialog::OnEraseBkgnd(CDC* pDC) {
   const UINT picture = m_bLarge ? kLargePicture : kSmallPicture;
   // The picture is loaded once per form, not at every erase.
   if (picture != m_nLoadedPicture && ::IsWindow(m_background.m_hWnd)) {
-    m_background.Initialize(picture, kSkinKey, CTransStaticBmp::InParent);
+    m_background.Initialize(picture, kSkinTransparent, CTransStaticBmp::InParent);
     m_nLoadedPicture = picture;
   }
   CRect client;

@@ -5,12 +5,11 @@
 #include "ui/util/CTransparentBmp.h"
 #include "ui/util/PopupDialog.h"
 #include "ui/util/QzvProduct.h"
+#include "ui/util/SkinColours.h"
 
 #include <algorithm>
 
 namespace {
-
-constexpr COLORREF kSkinKey = RGB(0, 255, 0);
 
 // Whether the machine lets the bubble take the activation. Opened for
 // reading only, so a user without administrator rights has it too.
@@ -90,7 +89,7 @@ void PopupWindow::Create(CWnd* pParent, int nSize) {
   CRect client;
   m_pDialog->GetClientRect(&client);
   CTransparentBmp shape;
-  shape.LoadTransparent(large ? PopupDialog::kLargePicture : PopupDialog::kSmallPicture, kSkinKey, &client);
+  shape.LoadTransparent(large ? PopupDialog::kLargePicture : PopupDialog::kSmallPicture, kSkinTransparent, &client);
   // The window owns its shape from here on and deletes it with itself.
   if (HRGN region = shape.DetachRgn()) m_pDialog->SetWindowRgn(region, FALSE);
   if (large) m_pDialog->SetLarge(TRUE);

@@ -8,6 +8,7 @@
 #include "ui/util/CompanionLibrary.h"
 #include "ui/util/PaletteWindow.h"
 #include "ui/util/RaisedFrame.h"
+#include "ui/util/SkinColours.h"
 
 #include <cstdio>
 #include <cstring>
@@ -36,7 +37,6 @@ constexpr UINT kHiddenDetailsText = 8000, kShownDetailsText = 8001, kLanguageArg
 constexpr UINT kPictureId = 8021;
 constexpr char kProductVersion[] = "1.230.26.0";
 constexpr WORD kWebUpdateUsage = 4101;
-constexpr COLORREF kGreen = RGB(0, 255, 0);
 
 CString loaded(UINT id) {
   CString text;
@@ -165,7 +165,7 @@ BOOL VersionDlg::OnInitDialog() {
 
   if (GetDlgItem(kPicture)) {
     m_Picture.SubclassDlgItem(kPicture, this);
-    m_Picture.Initialize(kPictureId, kGreen, CTransStaticBmp::InParent);
+    m_Picture.Initialize(kPictureId, kSkinTransparent, CTransStaticBmp::InParent);
   }
   m_Palette.CreatePalette256(kPictureId);
 
