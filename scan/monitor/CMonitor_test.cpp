@@ -408,19 +408,23 @@ TEST_F(MonitorTest, ADeviceThatCannotBeRegisteredIsTriedAgainAtEveryTick) {
   EXPECT_TRUE(contains(scanLogText(), "QMX client failure in registerForReportsHid")) << scanLogText();
 }
 
+// The configuration library the monitor takes: the program folder's, else
+// the one the fixture put in the driver folder's "3".
+void findConfigurationLibrary(std::string& library) {
+  library = std::string(platform::kProgramFolderWindowsPath) + "\\pnqtcfg.so";
+  if (GetFileAttributesA(library.c_str()) != INVALID_FILE_ATTRIBUTES) return;
+  char folder[MAX_PATH] = {};
+  DWORD needed = 0;
+  ASSERT_TRUE(
+      GetPrinterDriverDirectoryA(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(folder), sizeof folder, &needed));
+  library = std::string(folder) + "\\3\\pnqtcfg.so";
+}
+
 // An edition whose registry root holds "Orna" shows low ink: the
 // configuration library's items replaced from a table.
 TEST_F(MonitorTest, TheOrnaEditionShowsLowInkOfALocalDeviceEvenWhenItIsUnreachable) {
-  // The library the monitor takes: the program folder's, else the one
-  // the fixture put in the driver folder's "3".
-  std::string library = std::string(platform::kProgramFolderWindowsPath) + "\\pnqtcfg.so";
-  if (GetFileAttributesA(library.c_str()) == INVALID_FILE_ATTRIBUTES) {
-    char folder[MAX_PATH] = {};
-    DWORD needed = 0;
-    ASSERT_TRUE(
-        GetPrinterDriverDirectoryA(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(folder), sizeof folder, &needed));
-    library = std::string(folder) + "\\3\\pnqtcfg.so";
-  }
+  std::string library;
+  ASSERT_NO_FATAL_FAILURE(findConfigurationLibrary(library));
   ui::testing::OptionLibrary orna(library.c_str(), {},
                                   {{10000, "Sablequist R7430"}, {10001, "DV"}, {10002, "Software\\OrnaPrint"}});
   ASSERT_NE(orna.module(), nullptr);
@@ -443,6 +447,33 @@ TEST_F(MonitorTest, TheOrnaEditionShowsLowInkOfALocalDeviceEvenWhenItIsUnreachab
   RegCloseKey(key);
   tick();
   EXPECT_EQ(trayIcon(), 131u);
+}
+
+// A registry root so long that the printer's settings key does not fit:
+// the key cut to fit is another printer's, and its low ink is not shown.
+TEST_F(MonitorTest, ASettingsKeyTooLongToHoldReadsNoOtherPrintersInk) {
+  std::string library;
+  ASSERT_NO_FATAL_FAILURE(findConfigurationLibrary(library));
+  // 236 characters: with "\IjPrtSettings\" and the printer's name, past the key's 259.
+  const std::string root = "Software\\OrnaPrint\\" + std::string(100, 'a') + "\\" + std::string(116, 'b');
+  ASSERT_EQ(root.size(), 236u);
+  ui::testing::OptionLibrary orna(library.c_str(), {},
+                                  {{10000, "Sablequist R7430"}, {10001, "DV"}, {10002, root.c_str()}});
+  ASSERT_NE(orna.module(), nullptr);
+  addUsbPanel(ERROR_GEN_FAILURE);
+  const std::string cut = (root + "\\IjPrtSettings\\Sablequist R7430").substr(0, 259);
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, cut.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  const DWORD low = 5;
+  for (const char* name : {"InkPercentC", "InkPercentM", "InkPercenty", "InkPercentK"})
+    RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&low), sizeof low);
+  RegCloseKey(key);
+  start();
+  ASSERT_FALSE(exitCode.has_value());
+  EXPECT_EQ(trayIcon(), 132u);
+  tick();
+  EXPECT_EQ(trayIcon(), 131u) << "not the low ink of the cut key";
 }
 
 // ---------------------------------------------------- power and timer
