@@ -287,9 +287,12 @@ TEST(DriverDevmodeTest, TheJobCheckClampsCopiesAndOrientationAndRefusesACustomSi
     EXPECT_EQ(record.tz.dmOrientation, c.expectedOrientation);
     EXPECT_EQ(record.pub.dmPaperSize, c.expectedPaper);
     EXPECT_EQ(record.tz.dmPaperSize, c.expectedPaper);
-    if (c.expectedPaper == DMPAPER_CUSTOM) EXPECT_EQ(record.tz.dmCustomPaperWidth, c.expectedCustomWidth);
-    if (c.expectedPaper != DMPAPER_CUSTOM && c.paper == DMPAPER_CUSTOM)
+    if (c.expectedPaper == DMPAPER_CUSTOM) {
+      EXPECT_EQ(record.tz.dmCustomPaperWidth, c.expectedCustomWidth);
+    }
+    if (c.expectedPaper != DMPAPER_CUSTOM && c.paper == DMPAPER_CUSTOM) {
       EXPECT_EQ(record.pub.dmPaperWidth, MulDiv(PaperRowOf(plain).width, 254, 1200));
+    }
     // Checked once, the record is sound.
     EXPECT_EQ(CheckDevmodeFields(record), 0);
   }

@@ -536,8 +536,11 @@ TEST_F(ClosingPagesTest, TheWhiteStepCaptionStandsOnTheBarsLitPlace) {
     ASSERT_EQ(grounds.count(each.white), 1u);
     const COLORREF lit = grounds.at(each.white);
     EXPECT_GE(ContrastWithWhite(lit), 4.5);
-    for (const auto& [caption, ground] : grounds)
-      if (caption != each.white) EXPECT_NE(ground, lit) << caption;
+    for (const auto& [caption, ground] : grounds) {
+      if (caption != each.white) {
+        EXPECT_NE(ground, lit) << caption;
+      }
+    }
     host.onHostThread([&] { return host.entry<INT (*)()>("XKUTerminateNow")(); });
     ASSERT_TRUE(ui.waitUntilGone(sheet));
   }

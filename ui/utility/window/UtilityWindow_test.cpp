@@ -959,7 +959,9 @@ TEST_F(UtilityWindowTest, TheSkinnedButtonsShowTheirFaces) {
     ASSERT_NE(window, nullptr) << each.what;
     showsFaces(each.what, window, each.buttons);
     // Closed by its button, or else with the session.
-    if (each.close) ASSERT_TRUE(ui.click(ui.find(Query().in(window).withId(each.close)))) << each.what;
+    if (each.close) {
+      ASSERT_TRUE(ui.click(ui.find(Query().in(window).withId(each.close)))) << each.what;
+    }
     finish();
     if (modal.joinable()) modal.join();
     terminate();
