@@ -228,7 +228,9 @@ TEST_F(PreferencesPrintTest, ADevmodeOutOfRangeStartsASoundJob) {
   for (const bool stored : {false, true}) {
     SCOPED_TRACE(stored ? "the printer's stored settings" : "an application's devmode");
     device->clearRecords();
-    if (stored) ASSERT_TRUE(SetPrintersOwnSettings(kPrinter, record));
+    if (stored) {
+      ASSERT_TRUE(SetPrintersOwnSettings(kPrinter, record));
+    }
     const BlockPage printed = PrintBlockPage(kPrinter, stored ? nullptr : &record, kBound);
     ASSERT_TRUE(printed.printed) << std::hex << printed.status << " " << platform::spooler::jobError(printed.job);
     const int resolution = printed.resolution;
