@@ -79,7 +79,7 @@ class SimDevice::Interface final : public platform::DevicePeerHandler {
     std::lock_guard lock(device_.mutex_);
     ++device_.core_->counter("opens");
     const Fault fault = faultFor(connection.endPoint());
-    acknowledgeWrites = fault.stallWrites || fault.writeTakes || fault.writeError || fault.writeDelay.count() > 0;
+    acknowledgeWrites = fault.stallWrites || fault.stallPrintData || fault.writeTakes || fault.writeError || fault.writeDelay.count() > 0;
     if (acknowledgeWrites) acknowledging_.insert(&connection);
     device_.changedLocked();
     return fault.refuseOpen;
@@ -112,13 +112,16 @@ class SimDevice::Interface final : public platform::DevicePeerHandler {
       connection.completeWrite(id, fault.writeError, 0);
       return;
     }
-    if (fault.stallWrites) {
-      // Not taken until the stall ends; a write the host cancels meanwhile
-      // never reaches the device.
+    if (fault.writeTakes && bytes.size() > fault.writeTakes) bytes.resize(fault.writeTakes);
+    std::vector<Bytes> packets;
+    const bool printData = bytes.empty() || bytes[0] != 0xA5 || !npa::splitPackets(bytes, packets);
+    if (fault.stallWrites || (fault.stallPrintData && printData)) {
+      // Not taken until the stall ends (or the test lets it go); a write the
+      // host cancels meanwhile never reaches the device.
       device_.heldWrites_.push_back({&connection, id, kind_, connection.endPoint(), std::move(bytes)});
+      device_.changedLocked();
       return;
     }
-    if (fault.writeTakes && bytes.size() > fault.writeTakes) bytes.resize(fault.writeTakes);
     if (fault.writeDelay.count() > 0) {
       // Held until its time; a write the host cancels meanwhile is dropped.
       device_.heldWrites_.push_back({&connection, id, kind_, connection.endPoint(), std::move(bytes)});
@@ -484,6 +487,18 @@ void SimDevice::releaseHeldWriteLocked(const platform::DevicePeerConnection* con
   takeWriteLocked(write.kind, write.endPoint, write.bytes);
 }
 
+std::size_t SimDevice::heldWrites() const {
+  std::lock_guard lock(mutex_);
+  return heldWrites_.size();
+}
+
+bool SimDevice::releaseOldestHeldWrite() {
+  std::lock_guard lock(mutex_);
+  if (heldWrites_.empty()) return false;
+  releaseHeldWriteLocked(heldWrites_.front().connection, heldWrites_.front().id);
+  return true;
+}
+
 void SimDevice::checkPrintDisconnectLocked() {
   if (printDisconnect_.armed && core_->count("printBytes") >= printDisconnect_.after) {
     printDisconnect_.armed = false;
@@ -550,7 +565,7 @@ void SimDevice::sendScanBytesLocked(std::size_t bytes) {
 void SimDevice::setFault(InterfaceKind kind, const std::string& endPoint, const Fault& fault) {
   std::lock_guard lock(mutex_);
   faults_[faultKey(kind, endPoint)] = fault;
-  if (!fault.stallWrites) releaseHeldWritesLocked();
+  if (!fault.stallWrites && !fault.stallPrintData) releaseHeldWritesLocked();
 }
 
 void SimDevice::clearFaults() {

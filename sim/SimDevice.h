@@ -54,6 +54,9 @@ struct Config {
 struct Fault {
   DWORD refuseOpen = 0;  // a Win32 error for every open
   bool stallWrites = false;  // writes are never answered (until cleared)
+  // As stallWrites, but only the print data: NPA requests are answered
+  // meanwhile, as by a printer busy with its page.
+  bool stallPrintData = false;
   DWORD writeTakes = 0;      // at most this many bytes of each write (0: all)
   DWORD writeError = 0;      // every write fails with this error
   std::chrono::milliseconds readDelay{0};  // reads wait this long before an answer
@@ -107,6 +110,11 @@ class SimDevice final : public Device {
   void setCancelAcknowledgeAfter(int nulBlocks) override;
   // Refuse the next `count` wrapped print-data packets of a Bpd printer.
   void refuseWrappedPackets(int count) override;
+  // Writes a stall holds, and the oldest of them taken (and acknowledged)
+  // while the stall stays: a test paces the host's data write by write.
+  // False when none is held.
+  std::size_t heldWrites() const;
+  bool releaseOldestHeldWrite();
   // Vanish once this many print-data bytes have arrived; come back after
   // `reappearAfter` (negative: stay away), under a new path when `newPath`.
   void disconnectAfterPrintBytes(std::size_t bytes, std::chrono::milliseconds reappearAfter = std::chrono::milliseconds(-1),

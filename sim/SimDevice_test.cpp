@@ -770,6 +770,38 @@ TEST(SimDevice, ADelayedWriteEndsAndIsTakenOnlyAfterItsDelay) {
   EXPECT_EQ(device.printData(), expected);
 }
 
+// A printer busy with its page: print data waits, cut to what the device
+// takes, while NPA requests are answered; the test lets one write go at a
+// time.
+TEST(SimDevice, StalledPrintDataIsTakenOneWriteAtATimeWhileRequestsAreAnswered) {
+  SimDevice device;
+  ASSERT_EQ(device.plugIn(), ERROR_SUCCESS);
+  Fault paced;
+  paced.stallPrintData = true;
+  paced.writeTakes = 100;
+  const std::string path = device.path(InterfaceKind::Printer);
+  device.setFault(InterfaceKind::Printer, "\\PIPE00", paced);
+  Handle out(open(path + "\\PIPE00", FILE_FLAG_OVERLAPPED));
+  HANDLE event = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  OVERLAPPED overlapped{};
+  overlapped.hEvent = event;
+  WriteFile(out, Bytes(4096, 1).data(), 4096, nullptr, &overlapped);
+  ASSERT_TRUE(device.waitUntil([](const SimDevice& d) { return d.heldWrites() == 1; }, 5000ms));
+  PrinterPipes pipes(path);
+  EXPECT_EQ(pipes.exchange(hex("A5 00 06 50 05 00 00 00 00")).size(), 9u);
+  EXPECT_EQ(device.count("printBytes"), 0u);
+
+  ASSERT_TRUE(device.releaseOldestHeldWrite());
+  ASSERT_EQ(WaitForSingleObject(event, 5000), WAIT_OBJECT_0);
+  DWORD written = 0;
+  ASSERT_TRUE(GetOverlappedResult(out, &overlapped, &written, FALSE));
+  EXPECT_EQ(written, 100u);
+  EXPECT_EQ(device.count("printBytes"), 100u);
+  EXPECT_EQ(device.heldWrites(), 0u);
+  EXPECT_FALSE(device.releaseOldestHeldWrite());
+  CloseHandle(event);
+}
+
 // A connection opened without a write fault has each write reported whole
 // as it goes: a fault set afterwards takes no byte of it away.
 TEST(SimDevice, AWriteFaultSetAfterTheOpenLeavesThatConnectionsWritesWhole) {

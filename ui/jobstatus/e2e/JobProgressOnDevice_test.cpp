@@ -81,7 +81,7 @@ class JobProgressOnDeviceTest : public ::testing::Test {
     DOCINFOA doc{sizeof(DOCINFOA), "Three pages", nullptr, nullptr, 0};
     const int started = StartDocA(dc, &doc);
     EXPECT_GT(started, 0) << GetLastError();
-    if (held && started > 0) EXPECT_TRUE(control(static_cast<DWORD>(started), JOB_CONTROL_PAUSE));
+    if (held && started > 0) EXPECT_TRUE(control(static_cast<DWORD>(started), JOB_CONTROL_PAUSE)) << GetLastError();
     for (int page = 0; page < pages; ++page) {
       EXPECT_GT(StartPage(dc), 0);
       driver::testing::DrawTestPage(dc, width, height);
@@ -132,26 +132,32 @@ class JobProgressOnDeviceTest : public ::testing::Test {
 
   // The host follows the job until it ends: at each page the spooler
   // counts printed, the window gets that page and the job's percentage.
-  // Answers the percentages the caption showed, in order.
-  std::vector<int> follow(DWORD job) {
+  // Answers the percentages the caption showed, in order, from the pages
+  // already reported on.
+  std::vector<int> follow(DWORD job, DWORD reported = 0) {
     std::vector<int> shown;
-    DWORD reported = 0;
     for (;;) {
       DWORD printed = 0;
       const bool more = platform::spooler::waitForJobPages(job, reported + 1, kBound, printed);
       const auto [total, done] = pagesOf(job);
       if (done > reported && total > 0) {
         reported = done;
-        const INT percent = static_cast<INT>(done * 100 / total);
-        host.onHostThread([&] {
-          host.entry<UpdateInfo>("JSWUpdateInfo")(static_cast<INT>(reported), 1, percent, 0, 0, &ink);
-          return 0;
-        });
-        shown.push_back(percentInCaption());
+        shown.push_back(showPages(done, total));
       }
       if (!more || (total > 0 && reported >= total)) break;
     }
     return shown;
+  }
+
+  // The window gets the page and the job's percentage; the percentage its
+  // caption shows then.
+  int showPages(DWORD done, DWORD total) {
+    const INT percent = static_cast<INT>(done * 100 / total);
+    host.onHostThread([&] {
+      host.entry<UpdateInfo>("JSWUpdateInfo")(static_cast<INT>(done), 1, percent, 0, 0, &ink);
+      return 0;
+    });
+    return percentInCaption();
   }
 
   int percentInCaption() {
@@ -183,22 +189,43 @@ TEST_F(JobProgressOnDeviceTest, TheWindowsPercentageFollowsThePagesPrintedTo100)
   EXPECT_EQ(pagesOf(job), std::make_pair(3u, 3u));
 }
 
-// A device that reads slowly: each write of the port is taken only after a
-// while, so that the pages of a longer job print one after the other while
-// the window is open. The person sees the percentage rise page by page,
-// not jump to its end.
+// A device that takes the job a little at a time: it holds each write of
+// the port (a tenth of a page at most) until the host has looked at the
+// job, so that the pages print one after the other while the window is
+// open, whatever the machine's pace. The person sees the percentage rise
+// page by page, not jump to its end.
 TEST_F(JobProgressOnDeviceTest, TheWindowShowsThePercentageRisingWhileASlowDeviceReadsTheJob) {
   constexpr int kPages = 5;
-  sim::Fault slow;
-  slow.writeDelay = std::chrono::milliseconds(2);
-  device->setFault(sim::InterfaceKind::Printer, "\\PIPE00", slow);
+  sim::Fault paced;
+  paced.stallPrintData = true;
+  paced.writeTakes = 1024;
+  device->setFault(sim::InterfaceKind::Printer, "\\PIPE00", paced);
   // The window comes up before the first page goes out: the job waits for
   // it in the queue.
   const DWORD job = print(kPages, true);
   ASSERT_NE(job, 0u);
   showJob(kPages);
   ASSERT_TRUE(control(job, JOB_CONTROL_RESUME));
-  const std::vector<int> shown = follow(job);
+  // Each write the device holds: the host reads the job's record and hands
+  // the window a page newly printed, then the device takes the write. The
+  // last page counts only once the job ended, so the pacing ends before it.
+  std::vector<int> shown;
+  DWORD reported = 0;
+  while (reported + 1 < kPages) {
+    ASSERT_TRUE(device->waitUntil([](const sim::SimDevice& d) { return d.heldWrites() > 0; },
+                                  std::chrono::milliseconds(kBound)))
+        << reported << " pages, " << device->printData().size() << " bytes, " << device->received().size()
+        << " writes, " << device->count("opens") << " opens, " << platform::spooler::jobError(job);
+    const DWORD done = pagesOf(job).second;
+    if (done > reported) {
+      reported = done;
+      shown.push_back(showPages(done, kPages));
+    }
+    ASSERT_TRUE(device->releaseOldestHeldWrite());
+  }
+  device->clearFaults();
+  const std::vector<int> rest = follow(job, reported);
+  shown.insert(shown.end(), rest.begin(), rest.end());
   ASSERT_FALSE(shown.empty());
   for (std::size_t i = 1; i < shown.size(); ++i) EXPECT_GT(shown[i], shown[i - 1]);
   EXPECT_EQ(shown.back(), 100);
