@@ -1,7 +1,8 @@
 // A connection under a careless or hostile peer: a stub that throws, a
 // worker that cannot start, frames larger than the memory budget, a frame
 // that stops in the middle. Each costs the one call or connection, and the
-// others go on being served.
+// others go on being served. And a registered class whose last object goes
+// while a client is being activated: the server keeps that client.
 #include "platform/com/Connection.h"
 
 #include <sys/socket.h>
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <new>
@@ -362,6 +364,181 @@ TEST_F(ConnectionTest, AFrameThatStopsInTheMiddleEndsItsConnection) {
   ::close(pair[0]);
   // The other connection was not held up.
   EXPECT_EQ(echo(11), 11);
+}
+
+// A server's object that holds a reference of its process, as the
+// communication server's objects do; the release's result is told.
+class ServerObject final : public ICalls {
+ public:
+  ServerObject(std::function<void()> releasing, std::function<void(ULONG)> released)
+      : releasing(std::move(releasing)), released(std::move(released)) {
+    CoAddRefServerProcess();
+  }
+  HRESULT QueryInterface(REFIID riid, void** object) override {
+    if (riid != IID_IUnknown && riid != IID_ICalls) return E_NOINTERFACE;
+    AddRef();
+    *object = static_cast<ICalls*>(this);
+    return S_OK;
+  }
+  ULONG AddRef() override { return ++references; }
+  ULONG Release() override {
+    const ULONG left = --references;
+    if (left == 0) delete this;
+    return left;
+  }
+  HRESULT echo(LONG* result, LONG value) override {
+    *result = value;
+    return S_OK;
+  }
+  HRESULT fail(LONG*, LONG) override { return E_NOTIMPL; }
+  HRESULT hold(LONG*, LONG) override { return E_NOTIMPL; }
+  HRESULT put(LONG*, const unsigned char*, LONG) override { return E_NOTIMPL; }
+  HRESULT get(LONG*, unsigned char*, LONG) override { return E_NOTIMPL; }
+  HRESULT copy(LONG*, const unsigned char*, LONG) override { return E_NOTIMPL; }
+
+ private:
+  ~ServerObject() {
+    releasing();
+    released(CoReleaseServerProcess());
+  }
+  std::atomic<ULONG> references{0};
+  std::function<void()> releasing;
+  std::function<void(ULONG)> released;
+};
+
+// Makes server objects; the one after `holdNext` waits in its making until
+// the test lets it go. Tells when an object's release begins, and the count
+// it left.
+class GatedFactory final : public IClassFactory {
+ public:
+  HRESULT QueryInterface(REFIID riid, void** object) override {
+    if (riid != IID_IUnknown && riid != IID_IClassFactory) return E_NOINTERFACE;
+    *object = static_cast<IClassFactory*>(this);
+    return S_OK;
+  }
+  ULONG AddRef() override { return 2; }
+  ULONG Release() override { return 1; }
+  HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** object) override {
+    if (outer) return CLASS_E_NOAGGREGATION;
+    {
+      std::unique_lock guard(lock);
+      if (holding) {
+        holding = false;
+        entered = true;
+        changed.notify_all();
+        changed.wait(guard, [&] { return let; });
+      }
+    }
+    auto* made = new ServerObject(
+        [this] {
+          std::lock_guard guard(lock);
+          ++releasing;
+          changed.notify_all();
+        },
+        [this](ULONG left) {
+          std::lock_guard guard(lock);
+          releases.push_back(left);
+          changed.notify_all();
+        });
+    made->AddRef();
+    const HRESULT hr = made->QueryInterface(riid, object);
+    made->Release();
+    return hr;
+  }
+  HRESULT LockServer(BOOL) override { return S_OK; }
+
+  // Holds the next making, with nothing told yet.
+  void holdNext() {
+    std::lock_guard guard(lock);
+    holding = true;
+    entered = let = false;
+    releasing = 0;
+    releases.clear();
+  }
+  bool waitEntered() {
+    std::unique_lock guard(lock);
+    return changed.wait_for(guard, 20s, [&] { return entered; });
+  }
+  bool waitReleasing() {
+    std::unique_lock guard(lock);
+    return changed.wait_for(guard, 20s, [&] { return releasing > 0; });
+  }
+  void letGo() {
+    std::lock_guard guard(lock);
+    let = true;
+    changed.notify_all();
+  }
+  // The counts left by the first `count` releases.
+  std::vector<ULONG> waitReleases(std::size_t count) {
+    std::unique_lock guard(lock);
+    changed.wait_for(guard, 20s, [&] { return releases.size() >= count; });
+    return releases;
+  }
+
+ private:
+  std::mutex lock;
+  std::condition_variable changed;
+  bool holding = false;
+  bool entered = false;
+  bool let = false;
+  int releasing = 0;
+  std::vector<ULONG> releases;
+};
+
+// {3C1F4E21-7A51-4B0C-9D6E-0F1A2B3C4D5E}
+const CLSID kGatedClass = {0x3C1F4E21, 0x7A51, 0x4B0C, {0x9D, 0x6E, 0x0F, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E}};
+
+ICalls* activateGated() {
+  void* object = nullptr;
+  return SUCCEEDED(CoCreateInstance(kGatedClass, nullptr, CLSCTX_LOCAL_SERVER, IID_ICalls, &object))
+             ? static_cast<ICalls*>(object)
+             : nullptr;
+}
+
+// The server's last object goes while a second client's activation is
+// making its object: the count does not reach 0 (the class is not
+// suspended under the new client, which keeps a live server), and a third
+// client still finds this server.
+TEST(ServerLifetimeTest, TheLastObjectGoingDuringAnActivationLeavesTheNewClientALiveServer) {
+  platform::com::useMarshaller(IID_ICalls, &marshaller);
+  ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
+  // The registration holds its factory until the process ends.
+  static GatedFactory factory;
+  DWORD cookie = 0;
+  ASSERT_EQ(CoRegisterClassObject(kGatedClass, &factory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie), S_OK);
+  ICalls* first = activateGated();
+  ASSERT_NE(first, nullptr);
+
+  factory.holdNext();
+  auto second = std::async(std::launch::async, [] {
+    const bool joined = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
+    ICalls* made = activateGated();
+    if (joined) CoUninitialize();
+    return made;
+  });
+  ASSERT_TRUE(factory.waitEntered());
+  // The first client leaves while the second's object is being made (its
+  // release waits on the server's side for that making, so it runs apart).
+  std::thread leaving([first] { first->Release(); });
+  const bool releasing = factory.waitReleasing();
+  factory.letGo();
+  ICalls* kept = second.get();
+  leaving.join();
+  ASSERT_TRUE(releasing);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(factory.waitReleases(1), std::vector<ULONG>{1u});
+
+  LONG result = 0;
+  EXPECT_EQ(kept->echo(&result, 5), S_OK);
+  EXPECT_EQ(result, 5);
+  ICalls* third = activateGated();
+  EXPECT_NE(third, nullptr);
+  if (third) third->Release();
+  kept->Release();
+  // The objects go on the server's side after their clients let go.
+  EXPECT_EQ(factory.waitReleases(third ? 3 : 2).back(), 0u);
+  EXPECT_EQ(CoRevokeClassObject(cookie), S_OK);
+  CoUninitialize();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <list>
+#include <mutex>
 
 namespace platform::com {
 
@@ -25,6 +26,18 @@ std::string socketFolder() {
 std::string socketPath(const CLSID& clsid) { return socketFolder() + "/" + textFromGuid(clsid) + ".sock"; }
 
 namespace {
+
+// Held while an activation decides and makes its object, and while the
+// process's reference count is released: a release that brings the count
+// to 0 suspends the classes either before the activation looks (which then
+// answers CO_E_SERVER_STOPPING) or after its object holds a reference (then
+// the count does not reach 0), never between. Otherwise a client could get
+// an object of a server that is already ending. Recursive: a refused object
+// is released inside its activation.
+std::recursive_mutex& lifetimeLock() {
+  static std::recursive_mutex lock;
+  return lock;
+}
 
 // One registered class: its factory, its socket and its clients.
 class ClassRegistration final : public Activator {
@@ -46,6 +59,7 @@ class ClassRegistration final : public Activator {
   HRESULT activate(const CLSID& wanted, const IID& iid, IUnknown** object) override {
     *object = nullptr;
     if (wanted != clsid) return REGDB_E_CLASSNOTREG;
+    std::lock_guard life(lifetimeLock());
     if (!serving.load()) return CO_E_SERVER_STOPPING;
     IClassFactory* classFactory = nullptr;
     HRESULT hr = factory->QueryInterface(IID_IClassFactory, reinterpret_cast<void**>(&classFactory));
@@ -253,6 +267,7 @@ ULONG CoAddRefServerProcess() { return ++registrations().serverReferences; }
 
 ULONG CoReleaseServerProcess() {
   auto& all = registrations();
+  std::lock_guard life(platform::com::lifetimeLock());
   ULONG current = all.serverReferences.load();
   do {
     if (current == 0) return 0;
