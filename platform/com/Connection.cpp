@@ -57,9 +57,11 @@ struct Budget {
   std::size_t workers = 0;  // of `total`
 };
 
+// Never destroyed: a detached worker may still give its share back while
+// the process runs its exit handlers.
 Budget& budget() {
-  static Budget instance;
-  return instance;
+  static Budget* const instance = new Budget;
+  return *instance;
 }
 
 }  // namespace
