@@ -146,12 +146,25 @@ class Canvas:
                             for row in reversed(self.pixels))
             table = b""
             bits = 24
-        offset = 14 + 40 + len(table)
-        header = struct.pack("<2sIHHI", b"BM", offset + len(body), 0, 0, offset)
-        info = struct.pack("<IiiHHIIiiII", 40, self.width, self.height, 1, bits, 0, len(body), 2835, 2835,
-                           256 if bits == 8 else 0, 0)
-        with open(path, "wb") as out:
-            out.write(header + info + table + body)
+        _store(path, self.width, self.height, bits, table, body)
+
+
+def write(path, width, height, pixel):
+    """Writes a 24-bit BMP file whatever its colours; pixel(x, y) gives the
+    (r, g, b) of each point (the small pictures drawn by a function)."""
+    stride = (width * 3 + 3) & ~3
+    body = b"".join(b"".join(bytes(pixel(x, y)[::-1]) for x in range(width)) + bytes(stride - width * 3)
+                    for y in range(height - 1, -1, -1))
+    _store(path, width, height, 24, b"", body)
+
+
+def _store(path, width, height, bits, table, body):
+    offset = 14 + 40 + len(table)
+    header = struct.pack("<2sIHHI", b"BM", offset + len(body), 0, 0, offset)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 0, len(body), 2835, 2835,
+                       256 if bits == 8 else 0, 0)
+    with open(path, "wb") as out:
+        out.write(header + info + table + body)
 
 
 def lighter(colour, amount=0.5):

@@ -5,8 +5,13 @@ and the skins' folders: plain shapes in the edition's colours, pure green
 ui/pictures/make.py draws for every library, and so are the prompts'
 pictures. Run it again after a change."""
 import os
-import struct
 import sys
+
+# The shared BMP writer sits with the libraries' drawing module; no compiled
+# copy of it is left in the tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "pictures"))
+from canvas import write  # noqa: E402
 
 # Run with an argument, it only answers: --help says what it draws, and
 # changes nothing.
@@ -29,21 +34,6 @@ FIGURES = {
     "8": ["###", "#.#", "###", "#.#", "###"], "9": ["###", "#.#", "###", "..#", "###"],
     "%": ["#.#", "..#", ".#.", "#..", "#.#"], " ": ["...", "...", "...", "...", "..."],
 }
-
-
-def write(path, width, height, pixel):
-    row = (width * 3 + 3) & ~3
-    body = bytearray()
-    for y in range(height - 1, -1, -1):
-        line = bytearray()
-        for x in range(width):
-            r, g, b = pixel(x, y)
-            line += bytes((b, g, r))
-        body += line + b"\0" * (row - len(line))
-    header = struct.pack("<2sIHHI", b"BM", 54 + len(body), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(body), 2835, 2835, 0, 0)
-    with open(path, "wb") as out:
-        out.write(header + info + body)
 
 
 def rounded(width, height, radius, fill, border):

@@ -1,8 +1,14 @@
 """Writes the pages' pictures (24-bit BMP files): the tab selector's three
 faces and the small pictures of the quality page. Pure green is the
 see-through colour. Run again after changing a picture's drawing."""
-import struct
+import os
 import sys
+
+# The shared BMP writer sits with the libraries' drawing module; no compiled
+# copy of it is left in the tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "pictures"))
+from canvas import write  # noqa: E402
 
 # Run with an argument, it only answers: --help says what it draws, and
 # changes nothing.
@@ -17,22 +23,6 @@ FACE = (236, 233, 216)
 SHADOW = (128, 128, 128)
 LIGHT = (255, 255, 255)
 BLUE = (40, 80, 160)
-
-
-def write(path, width, height, pixel):
-    row = (width * 3 + 3) & ~3
-    data = bytearray()
-    for y in range(height - 1, -1, -1):
-        line = bytearray()
-        for x in range(width):
-            r, g, b = pixel(x, y)
-            line += bytes((b, g, r))
-        line += b"\0" * (row - len(line))
-        data += line
-    header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    with open(path, "wb") as out:
-        out.write(header + info + data)
 
 
 def tabs(front):
