@@ -81,7 +81,9 @@ class JobProgressOnDeviceTest : public ::testing::Test {
     DOCINFOA doc{sizeof(DOCINFOA), "Three pages", nullptr, nullptr, 0};
     const int started = StartDocA(dc, &doc);
     EXPECT_GT(started, 0) << GetLastError();
-    if (held && started > 0) EXPECT_TRUE(control(static_cast<DWORD>(started), JOB_CONTROL_PAUSE)) << GetLastError();
+    if (held && started > 0) {
+      EXPECT_TRUE(control(static_cast<DWORD>(started), JOB_CONTROL_PAUSE)) << GetLastError();
+    }
     for (int page = 0; page < pages; ++page) {
       EXPECT_GT(StartPage(dc), 0);
       driver::testing::DrawTestPage(dc, width, height);
