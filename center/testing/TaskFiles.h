@@ -1,8 +1,10 @@
 // Files as the center tasks' tests look at them through the layer's
 // Windows paths: whether one is there, its bytes, one written, the names in
-// a folder and in the temporary folder. Header only.
+// a folder and in the temporary folder; and the log of the application
+// double's runs. Header only.
 #pragma once
 
+#include "platform/base/base.h"
 #include "platform/files/files.h"
 
 #include <fstream>
@@ -60,5 +62,19 @@ inline std::vector<std::string> filesLike(const std::string& pattern) { return n
 
 // Every file and folder in the temporary folder.
 inline std::vector<std::string> temporaryEntries() { return namesLike(temporaryFolder() + "*", false); }
+
+// Each run of the application double: its words as it received them, the
+// last the size of the file it was handed.
+inline std::vector<std::vector<std::string>> applicationRuns() {
+  std::vector<std::vector<std::string>> runs;
+  std::ifstream log(platform::rootPath() + "/application-runs.log");
+  for (std::string line; std::getline(log, line);) {
+    std::vector<std::string> words;
+    std::stringstream split(line);
+    for (std::string word; std::getline(split, word, '\t');) words.push_back(word);
+    runs.push_back(words);
+  }
+  return runs;
+}
 
 }  // namespace center::testing

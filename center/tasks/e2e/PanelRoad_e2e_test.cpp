@@ -30,6 +30,7 @@
 
 namespace panel_road_e2e {
 
+using center::testing::applicationRuns;
 using center::testing::filesLike;
 using platform::user::testing::Query;
 using platform::user::testing::UiDriver;
@@ -160,20 +161,6 @@ void saveApplications(const std::vector<std::string>& programs) {
   const char english[] = "00000409";
   RegSetValueExA(international, "Locale", 0, REG_SZ, reinterpret_cast<const BYTE*>(english), sizeof english);
   RegCloseKey(international);
-}
-
-// Each run of the application double: its words, the last the size of the
-// file it was handed.
-std::vector<std::vector<std::string>> applicationRuns() {
-  std::vector<std::vector<std::string>> runs;
-  std::ifstream log(platform::rootPath() + "/application-runs.log");
-  for (std::string line; std::getline(log, line);) {
-    std::vector<std::string> words;
-    std::stringstream split(line);
-    for (std::string word; std::getline(split, word, '\t');) words.push_back(word);
-    runs.push_back(words);
-  }
-  return runs;
 }
 
 class PanelRoadTest : public PanelRoad {

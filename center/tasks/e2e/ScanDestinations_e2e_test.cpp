@@ -36,6 +36,7 @@
 namespace scan_destinations_e2e {
 
 using center::testing::applicationRecord;
+using center::testing::applicationRuns;
 using center::testing::fileText;
 using center::testing::pictureOfBytes;
 using center::testing::temporaryEntries;
@@ -47,20 +48,6 @@ using scan::testing::ScanRig;
 constexpr AIO_SCAN_AREA kWindow{1.0f, 2.5f, 4.0f, 3.0f, 0};
 constexpr const char* kEditor = "C:\\Program Files\\Photo Editor\\NuvelPE.exe";
 constexpr const char* kPager = "C:\\Program Files\\Pager\\Pager.exe";
-
-// Each run of the application double: its words as it received them, the
-// last the size of the file it was handed.
-std::vector<std::vector<std::string>> applicationRuns() {
-  std::vector<std::vector<std::string>> runs;
-  std::ifstream log(platform::rootPath() + "/application-runs.log");
-  for (std::string line; std::getline(log, line);) {
-    std::vector<std::string> words;
-    std::stringstream split(line);
-    for (std::string word; std::getline(split, word, '\t');) words.push_back(word);
-    runs.push_back(words);
-  }
-  return runs;
-}
 
 void expectTheGlass(const Picture& picture) {
   EXPECT_EQ(picture.width, 600);
