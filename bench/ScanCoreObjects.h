@@ -4,6 +4,7 @@
 #pragma once
 
 #include "bench/FlatbedDevice.h"
+#include "center/util/AIOTypes.h"
 #include "scan/core/ScanCore.h"
 
 namespace bench {
@@ -29,6 +30,15 @@ struct ScanCoreObjects {
   const char* missing() const {
     if (!create || !destroy) return "the scan core did not load";
     return core && scan && image && send ? "" : "the scan core's objects were not made";
+  }
+  // The scan record set for a colour scan of `area` on the flatbed device
+  // at `dpi` both ways.
+  void colourScanOf(const AIO_SCAN_AREA& area, int dpi) {
+    scan->SetDeviceName(kFlatbedDevice);
+    scan->SetScanWindow(area.left, area.top, area.width, area.height);
+    scan->SetResolution(dpi, dpi);
+    int colour = SC_COLOR_RGB;
+    scan->SetColorFormat(&colour);
   }
 
   Library library{"pnqtSCW.dll"};

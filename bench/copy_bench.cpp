@@ -152,11 +152,7 @@ void RawScan(benchmark::State& state) {
     state.SkipWithError(objects.missing());
     return;
   }
-  objects.scan->SetDeviceName(bench::kFlatbedDevice);
-  objects.scan->SetScanWindow(kArea.left, kArea.top, kArea.width, kArea.height);
-  objects.scan->SetResolution(r.resolution, r.resolution);
-  int colour = SC_COLOR_RGB;
-  objects.scan->SetColorFormat(&colour);
+  objects.colourScanOf(kArea, r.resolution);
   for (auto _ : state) {
     HGLOBAL page = nullptr;
     const int code = objects.core->AcquireImage(&page, objects.scan, objects.image, 0);

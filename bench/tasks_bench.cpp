@@ -111,11 +111,7 @@ void sendLetterPage(benchmark::State& state, int destination, const char* file) 
     state.SkipWithError(objects.missing());
     return;
   }
-  objects.scan->SetDeviceName(bench::kFlatbedDevice);
-  objects.scan->SetScanWindow(kLetter.left, kLetter.top, kLetter.width, kLetter.height);
-  objects.scan->SetResolution(300, 300);
-  int colour = SC_COLOR_RGB;
-  objects.scan->SetColorFormat(&colour);
+  objects.colourScanOf(kLetter, 300);
   objects.send->SetSendDestination(destination);
   if (file) {
     objects.send->SetOutFileType(SC_FILETYPE_JPG);
