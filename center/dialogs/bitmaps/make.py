@@ -4,11 +4,11 @@ Pure green is the see-through colour. Run again after changing a drawing."""
 import os
 import sys
 
-# The shared BMP writer sits with the libraries' drawing module; no compiled
-# copy of it is left in the tree.
+# The BMP writer and the see-through colour come from the libraries' drawing
+# module; no compiled copy of it is left in the tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "ui", "pictures"))
-from canvas import write  # noqa: E402
+from canvas import GREEN, write  # noqa: E402
 
 if sys.argv[1:] in (["--help"], ["-h"]):
     print(__doc__.strip())
@@ -16,8 +16,6 @@ if sys.argv[1:] in (["--help"], ["-h"]):
 if sys.argv[1:]:
     sys.exit("%s: unknown option %s (it takes none; see --help)" % (sys.argv[0], sys.argv[1]))
 
-GREEN = (0, 255, 0)
-WHITE = (255, 255, 255)
 BODY = (196, 200, 210)
 LID = (150, 156, 172)
 GLASS = (70, 110, 180)

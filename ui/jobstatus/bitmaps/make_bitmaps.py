@@ -7,11 +7,11 @@ pictures. Run it again after a change."""
 import os
 import sys
 
-# The shared BMP writer sits with the libraries' drawing module; no compiled
-# copy of it is left in the tree.
+# The BMP writer and the see-through colour come from the libraries' drawing
+# module; no compiled copy of it is left in the tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "pictures"))
-from canvas import write  # noqa: E402
+from canvas import GREEN, WHITE, write  # noqa: E402
 
 # Run with an argument, it only answers: --help says what it draws, and
 # changes nothing.
@@ -22,8 +22,6 @@ if sys.argv[1:]:
     sys.exit("%s: unknown option %s (it takes none; see --help)" % (sys.argv[0], sys.argv[1]))
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-GREEN = (0, 255, 0)
-WHITE = (255, 255, 255)
 
 # A 3 x 5 figure for each digit and the percent sign.
 FIGURES = {
