@@ -155,8 +155,9 @@ int CQueryTask::QueryScanDevice(CAIOReturn* result) {
     if (code != 0) count = 0;
     else if (filled < count) count = filled < 0 ? 0 : filled;
   }
+  // Only ever fewer than were made: the records past the count go.
   if (count < 0) count = 0;
-  records.resize(static_cast<std::size_t>(count));
+  if (static_cast<std::size_t>(count) < records.size()) records.erase(records.begin() + count, records.end());
   for (const AIO_SCAN_DEVICE_RECORD& record : records) {
     char name[260] = {};
     copyField(name, record.szDisplayName, sizeof record.szDisplayName);
@@ -164,7 +165,7 @@ int CQueryTask::QueryScanDevice(CAIOReturn* result) {
   }
   QzvProduct product;
   if (product.CompareSetting("IDO_AIO_NETWORKSCANNING_SUPPORT", DWORD{1}) == FALSE) {
-    if (records.size() > 1) records.resize(1);
+    if (records.size() > 1) records.erase(records.begin() + 1, records.end());
     m_logger.OutputData("This product supports only one device", kQueryUnit, 0);
   }
   std::vector<AIO_SCAN_DEVICE_INFO> devices;

@@ -6,6 +6,8 @@
 #include "platform/user/controls/Control.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <atomic>
 #include <memory>
 
@@ -70,8 +72,15 @@ BOOL open(HWND window, AnimateState& state, HINSTANCE instance, LPCSTR name) {
   if (!instance) instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE));
   state.clip = readClip(instance, name);
   if (!state.clip) return FALSE;
-  state.record.clip =
-      IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name)) : std::string(name);
+  // A name longer than any path the clip could have been read from is not kept whole.
+  constexpr std::size_t kLongestName = 32767;
+  if (IS_INTRESOURCE(name)) {
+    char number[24];
+    std::snprintf(number, sizeof number, "#%lu", static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(name)));
+    state.record.clip = number;
+  } else {
+    state.record.clip.assign(name, strnlen(name, kLongestName));
+  }
   state.record.frames = static_cast<int>(state.clip->frames.size());
   const DibImage& first = state.clip->frames.front();
   if (!(styleOf(window) & ACS_CENTER)) {
