@@ -7,10 +7,20 @@
 #include "ui/util/CRegistry.h"
 
 #include <chrono>
+#include <cstdlib>
 
 namespace {
 
 constexpr DWORD kIdleWait = 2000;
+
+// How long the start waits for the status program to be ready for input:
+// two seconds, unless the root's setting "StatusProgramIdleMs" gives another
+// bound (a loaded machine starts programs slowly); the wait ends as soon as
+// the program is ready either way.
+DWORD idleWait() {
+  const long read = std::strtol(platform::rootSetting("StatusProgramIdleMs").c_str(), nullptr, 10);
+  return read > 0 && read <= 600000 ? static_cast<DWORD>(read) : kIdleWait;
+}
 
 HWND mainWindow() {
   CWnd* main = AfxGetMainWnd();
@@ -122,7 +132,7 @@ int CTaskProgress::LaunchDORA() {
   PROCESS_INFORMATION process{};
   std::string line(static_cast<LPCSTR>(commandLine));
   if (!CreateProcessA(program, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) return 0;
-  WaitForInputIdle(process.hProcess, kIdleWait);
+  WaitForInputIdle(process.hProcess, idleWait());
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   return 1;

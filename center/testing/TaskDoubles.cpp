@@ -47,6 +47,9 @@ std::vector<std::string> messageBoxes() { return lines(platform::rootPath() + "/
 std::vector<std::string> jobStatusHostLog() { return lines(platform::rootPath() + "/jobstatus-host.log"); }
 
 bool registerJobStatusHost() {
+  // The task's start waits for the double's window by its readiness, not
+  // by the two seconds a loaded test machine may need to start a program.
+  platform::setRootSetting("StatusProgramIdleMs", "120000");
   return platform::registerProgram(center::tasks::kJobStatusProgram,
                                    platform::programFolder() + "/center_jobstatus_host_double");
 }
