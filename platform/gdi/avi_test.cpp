@@ -10,7 +10,7 @@ namespace {
 using platform::AviClip;
 using platform::decodeAviClip;
 using platform::gdi::testing::aviFile;
-using platform::gdi::testing::AviSpec;
+using platform::gdi::testing::AviShape;
 using platform::gdi::testing::chunkAt;
 using platform::gdi::testing::putDword;
 
@@ -20,11 +20,11 @@ BYTE pixelAt(const platform::DibImage& frame, int x, int yFromTop) {
 }
 
 TEST(AviClipTest, UncompressedFramesKeepTheirPixelsColoursAndFrameTime) {
-  AviSpec spec;
-  spec.width = 5;
-  spec.height = 3;
-  spec.pixel = [](int frame, int x, int y) { return static_cast<BYTE>((frame + x + y) % 4); };
-  const auto file = aviFile(spec);
+  AviShape shape;
+  shape.width = 5;
+  shape.height = 3;
+  shape.pixel = [](int frame, int x, int y) { return static_cast<BYTE>((frame + x + y) % 4); };
+  const auto file = aviFile(shape);
   AviClip clip;
   std::string message;
   ASSERT_EQ(decodeAviClip(file.data(), file.size(), &clip, &message), ERROR_SUCCESS) << message;
@@ -40,25 +40,25 @@ TEST(AviClipTest, UncompressedFramesKeepTheirPixelsColoursAndFrameTime) {
   }
   EXPECT_EQ(clip.frames[0].colors[2].rgbBlue, 255);
   // Without the main header's frame time the stream's rate gives it.
-  spec.microseconds = 0;
-  spec.scale = 1;
-  spec.rate = 8;
-  const auto bytes = aviFile(spec);
+  shape.microseconds = 0;
+  shape.scale = 1;
+  shape.rate = 8;
+  const auto bytes = aviFile(shape);
   ASSERT_EQ(decodeAviClip(bytes.data(), bytes.size(), &clip), ERROR_SUCCESS);
   EXPECT_EQ(clip.frameMicroseconds, 125000u);
 }
 
 TEST(AviClipTest, RunLengthFramesDrawOverTheFrameBeforeAndAnEmptyChunkRepeatsIt) {
-  AviSpec spec;
-  spec.width = 4;
-  spec.height = 1;
-  spec.compression = BI_RLE8;
-  spec.rawFrames = {
+  AviShape shape;
+  shape.width = 4;
+  shape.height = 1;
+  shape.compression = BI_RLE8;
+  shape.rawFrames = {
       {4, 1, 0, 1},              // four pixels of colour 1, end
       {0, 2, 2, 0, 1, 3, 0, 1},  // skip two, one pixel of colour 3, end
       {},                        // the same again
   };
-  const auto bytes = aviFile(spec);
+  const auto bytes = aviFile(shape);
   AviClip clip;
   std::string message;
   ASSERT_EQ(decodeAviClip(bytes.data(), bytes.size(), &clip, &message), ERROR_SUCCESS) << message;
@@ -72,7 +72,7 @@ TEST(AviClipTest, RunLengthFramesDrawOverTheFrameBeforeAndAnEmptyChunkRepeatsIt)
 TEST(AviClipTest, DamagedOrUnplayableClipsAreRefusedWithTheirReason) {
   const struct {
     const char* what;
-    std::function<void(AviSpec&)> spec;
+    std::function<void(AviShape&)> shape;
     std::function<void(std::vector<BYTE>&)> damage;
     DWORD error;
   } cases[] = {
@@ -89,19 +89,19 @@ TEST(AviClipTest, DamagedOrUnplayableClipsAreRefusedWithTheirReason) {
       {"stream claims more frames", nullptr,
        [](std::vector<BYTE>& f) { putDword(f, chunkAt(f, "strh") + 8 + 32, 1000); }, ERROR_INVALID_DATA},
       {"no frame rate",
-       [](AviSpec& s) {
+       [](AviShape& s) {
          s.microseconds = 0;
          s.rate = 0;
        },
        nullptr, ERROR_INVALID_DATA},
-      {"no frames", [](AviSpec& s) { s.frames = 0; }, nullptr, ERROR_INVALID_DATA},
+      {"no frames", [](AviShape& s) { s.frames = 0; }, nullptr, ERROR_INVALID_DATA},
       {"a frame shorter than its size",
-       [](AviSpec& s) {
+       [](AviShape& s) {
          s.rawFrames = {{1, 2}, {1, 2}, {1, 2}};
        },
        nullptr, ERROR_INVALID_DATA},
       {"a run-length frame without its end",
-       [](AviSpec& s) {
+       [](AviShape& s) {
          s.compression = BI_RLE8;
          s.rawFrames = {{4, 1}, {4, 1}, {4, 1}};
        },
@@ -109,7 +109,7 @@ TEST(AviClipTest, DamagedOrUnplayableClipsAreRefusedWithTheirReason) {
       {"format header cut", nullptr, [](std::vector<BYTE>& f) { putDword(f, chunkAt(f, "strf") + 8, 400); },
        ERROR_INVALID_DATA},
       {"frames larger than allowed",
-       [](AviSpec& s) {
+       [](AviShape& s) {
          s.rawFrames = {{}, {}, {}};
        },
        [](std::vector<BYTE>& f) {
@@ -117,14 +117,14 @@ TEST(AviClipTest, DamagedOrUnplayableClipsAreRefusedWithTheirReason) {
          putDword(f, chunkAt(f, "strf") + 8 + 8, 60000);
        },
        ERROR_NOT_ENOUGH_MEMORY},
-      {"sound", [](AviSpec& s) { s.sound = true; }, nullptr, ERROR_NOT_SUPPORTED},
-      {"another compression", [](AviSpec& s) { s.compression = 0x47504A4D; }, nullptr, ERROR_NOT_SUPPORTED},
+      {"sound", [](AviShape& s) { s.sound = true; }, nullptr, ERROR_NOT_SUPPORTED},
+      {"another compression", [](AviShape& s) { s.compression = 0x47504A4D; }, nullptr, ERROR_NOT_SUPPORTED},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    AviSpec spec;
-    if (c.spec) c.spec(spec);
-    auto bytes = aviFile(spec);
+    AviShape shape;
+    if (c.shape) c.shape(shape);
+    auto bytes = aviFile(shape);
     if (c.damage) c.damage(bytes);
     AviClip clip;
     std::string message;

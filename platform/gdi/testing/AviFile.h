@@ -11,7 +11,7 @@
 
 namespace platform::gdi::testing {
 
-struct AviSpec {
+struct AviShape {
   LONG width = 4, height = 2;
   int frames = 3;
   DWORD microseconds = 100000;  // the main header's frame time
@@ -56,35 +56,35 @@ inline std::vector<BYTE> streamHeader(const char* type, DWORD scale, DWORD rate,
   return strh;
 }
 
-inline std::vector<BYTE> aviFile(const AviSpec& spec) {
-  const DWORD stride = (static_cast<DWORD>(spec.width) + 3) & ~3u;
+inline std::vector<BYTE> aviFile(const AviShape& shape) {
+  const DWORD stride = (static_cast<DWORD>(shape.width) + 3) & ~3u;
   std::vector<BYTE> avih;
-  for (DWORD value : {spec.microseconds, DWORD{0}, DWORD{0}, DWORD{0x10}, static_cast<DWORD>(spec.frames), DWORD{0},
-                      DWORD{spec.sound ? 2u : 1u}, DWORD{0}, static_cast<DWORD>(spec.width),
-                      static_cast<DWORD>(spec.height), DWORD{0}, DWORD{0}, DWORD{0}, DWORD{0}})
+  for (DWORD value : {shape.microseconds, DWORD{0}, DWORD{0}, DWORD{0x10}, static_cast<DWORD>(shape.frames), DWORD{0},
+                      DWORD{shape.sound ? 2u : 1u}, DWORD{0}, static_cast<DWORD>(shape.width),
+                      static_cast<DWORD>(shape.height), DWORD{0}, DWORD{0}, DWORD{0}, DWORD{0}})
     appendValue(avih, value);
   BITMAPINFOHEADER info{40,
-                        spec.width,
-                        spec.height,
+                        shape.width,
+                        shape.height,
                         1,
                         8,
-                        spec.compression,
-                        stride * static_cast<DWORD>(spec.height),
+                        shape.compression,
+                        stride * static_cast<DWORD>(shape.height),
                         0,
                         0,
-                        static_cast<DWORD>(spec.colors.size()),
+                        static_cast<DWORD>(shape.colors.size()),
                         0};
   std::vector<BYTE> strf;
   appendValue(strf, info);
-  for (const RGBQUAD& colour : spec.colors) appendValue(strf, colour);
+  for (const RGBQUAD& colour : shape.colors) appendValue(strf, colour);
   std::vector<BYTE> strl;
-  appendChunk(strl, "strh", streamHeader("vids", spec.scale, spec.rate, static_cast<DWORD>(spec.frames)));
+  appendChunk(strl, "strh", streamHeader("vids", shape.scale, shape.rate, static_cast<DWORD>(shape.frames)));
   appendChunk(strl, "strf", strf);
   std::vector<BYTE> hdrl;
   appendChunk(hdrl, "avih", avih);
   const std::vector<BYTE> video = listOf("strl", strl);
   hdrl.insert(hdrl.end(), video.begin(), video.end());
-  if (spec.sound) {
+  if (shape.sound) {
     std::vector<BYTE> audio;
     appendChunk(audio, "strh", streamHeader("auds", 1, 8000, 0));
     appendChunk(audio, "strf", std::vector<BYTE>(18, 0));
@@ -92,16 +92,16 @@ inline std::vector<BYTE> aviFile(const AviSpec& spec) {
     hdrl.insert(hdrl.end(), list.begin(), list.end());
   }
   std::vector<BYTE> movie;
-  for (int frame = 0; frame < spec.frames; ++frame) {
-    if (!spec.rawFrames.empty()) {
-      appendChunk(movie, spec.compression == BI_RGB ? "00db" : "00dc", spec.rawFrames[static_cast<std::size_t>(frame)]);
+  for (int frame = 0; frame < shape.frames; ++frame) {
+    if (!shape.rawFrames.empty()) {
+      appendChunk(movie, shape.compression == BI_RGB ? "00db" : "00dc", shape.rawFrames[static_cast<std::size_t>(frame)]);
       continue;
     }
-    std::vector<BYTE> bits(stride * static_cast<DWORD>(spec.height), 0);
-    for (LONG y = 0; y < spec.height; ++y)
-      for (LONG x = 0; x < spec.width; ++x)
-        bits[static_cast<std::size_t>(spec.height - 1 - y) * stride + static_cast<std::size_t>(x)] =
-            spec.pixel(frame, static_cast<int>(x), static_cast<int>(y));
+    std::vector<BYTE> bits(stride * static_cast<DWORD>(shape.height), 0);
+    for (LONG y = 0; y < shape.height; ++y)
+      for (LONG x = 0; x < shape.width; ++x)
+        bits[static_cast<std::size_t>(shape.height - 1 - y) * stride + static_cast<std::size_t>(x)] =
+            shape.pixel(frame, static_cast<int>(x), static_cast<int>(y));
     appendChunk(movie, "00db", bits);
   }
   std::vector<BYTE> body = {'A', 'V', 'I', ' '};

@@ -1023,15 +1023,15 @@ bool clipLookup(HINSTANCE, LPCSTR name, LPCSTR type, std::vector<BYTE>& bytes) {
 // Four frames of 6 x 4: frame n is colour n, but for a red corner (the
 // first stored pixel, bottom left) on every frame.
 std::vector<BYTE> testClip(int frames = 4) {
-  platform::gdi::testing::AviSpec spec;
-  spec.width = 6;
-  spec.height = 4;
-  spec.frames = frames;
+  platform::gdi::testing::AviShape shape;
+  shape.width = 6;
+  shape.height = 4;
+  shape.frames = frames;
   // Slow enough that a test sees every frame.
-  spec.microseconds = 100000;
-  spec.colors = {{0, 0, 255, 0}, {0, 255, 0, 0}, {255, 0, 0, 0}, {255, 255, 255, 0}};
-  spec.pixel = [](int frame, int x, int y) { return static_cast<BYTE>(x == 0 && y == 3 ? 0 : 1 + frame % 3); };
-  return platform::gdi::testing::aviFile(spec);
+  shape.microseconds = 100000;
+  shape.colors = {{0, 0, 255, 0}, {0, 255, 0, 0}, {255, 0, 0, 0}, {255, 255, 255, 0}};
+  shape.pixel = [](int frame, int x, int y) { return static_cast<BYTE>(x == 0 && y == 3 ? 0 : 1 + frame % 3); };
+  return platform::gdi::testing::aviFile(shape);
 }
 
 class AnimationControlTest : public CommonControlsTest {
