@@ -6,6 +6,7 @@
 #include "center/tasks/FilePreviewTask.h"
 #include "center/tasks/LaunchAppTask.h"
 #include "center/tasks/MultiPageCopyTask.h"
+#include "center/tasks/MultiPhotoScanToFileTask.h"
 #include "center/tasks/NetworkScanToFileTask.h"
 #include "center/tasks/OpenDocMGRTask.h"
 #include "center/tasks/OpPanelDownloadTask.h"
@@ -63,7 +64,7 @@ constexpr TaskEntry kTasks[] = {
     {AIO_TASK_TEMPLATE_PRINT, make<TemplatePrintTask>},
     {AIO_TASK_MULTIPAGE_COPY, make<MultiPageCopyTask>},
     {AIO_TASK_TEMPLATE_COPY, nullptr},
-    {AIO_TASK_MULTIPHOTO_SCAN_TO_FILE, nullptr},
+    {AIO_TASK_MULTIPHOTO_SCAN_TO_FILE, make<MultiPhotoScanToFileTask>},
     {AIO_TASK_FILE_PREVIEW, make<CFilePreviewTask>},
     {AIO_TASK_NETWORK_APPLIST_DOWNLOAD, make<NetworkAppListDownloadTask>},
     {AIO_TASK_NETWORK_SCAN_TO_FILE, make<CNetworkScanToFileTask>},

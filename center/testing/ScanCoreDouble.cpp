@@ -1,6 +1,7 @@
 // The scan core's scripted double: real records, a scripted core.
 #include "center/testing/ScanCoreDouble.h"
 
+#include "platform/files/files.h"
 #include "platform/gdi/engine/ddi.h"
 #include "scan/core/ScanRecords.h"
 
@@ -32,6 +33,24 @@ HGLOBAL whitePage(int width, int height) {
   std::memset(header + 1, 0xFF, stride * height);
   GlobalUnlock(block);
   return block;
+}
+
+// A new file "SegmentedPhoto<n>.jpg" in the temporary folder holding
+// `text`; "" when none could be made.
+std::string newTempFile(const std::string& text) {
+  char folder[MAX_PATH] = {};
+  const DWORD length = GetTempPathA(sizeof folder, folder);
+  if (length == 0 || length >= sizeof folder) return "";
+  for (int number = 0; number < 10000; ++number) {
+    const std::string name = std::string(folder) + "SegmentedPhoto" + std::to_string(number) + ".jpg";
+    HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) continue;
+    DWORD written = 0;
+    const BOOL ok = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    CloseHandle(file);
+    return ok ? name : "";
+  }
+  return "";
 }
 
 template <class T>
@@ -67,8 +86,24 @@ class ScriptedCore final : public CScanCore {
     if (more) *more = state.moreAtEnd ? 1 : 0;
     return state.bands > 0 ? SC_ERROR_END_OF_DATA : SC_ERROR_DEVICE;
   }
-  int AcquireSegmentedImage(CScanInfo*, int, const SC_FRECT*, char (*)[MAX_PATH], SC_STATUS_CALLBACK) override {
-    return call("AcquireSegmentedImage", SC_ERROR_DEVICE);
+  int AcquireSegmentedImage(CScanInfo* scan, int count, const SC_FRECT* rectangles, char (*names)[MAX_PATH],
+                            SC_STATUS_CALLBACK) override {
+    ScanCoreScript& state = script();
+    std::lock_guard<std::mutex> hold(state.lock);
+    state.calls.push_back("AcquireSegmentedImage");
+    if (!scan || !rectangles || !names || count < 1 || count > SC_MAX_SEGMENTS) return SC_ERROR_ARGUMENT;
+    state.segmentCalls.emplace_back(rectangles, rectangles + count);
+    for (int i = 0; i < count; ++i) names[i][0] = '\0';
+    const int code = next(state.segmentCodes, 0);
+    if (code != 0) return code;
+    for (int i = 0; i < count; ++i) {
+      const std::string file = newTempFile(
+          "photo " + std::to_string(i + 1) + " scan " + std::to_string(state.segmentCalls.size()));
+      if (file.empty()) return SC_ERROR_DEVICE;
+      state.segmentFiles.push_back(file);
+      std::snprintf(names[i], MAX_PATH, "%s", file.c_str());
+    }
+    return 0;
   }
   int MaxRectangleCount() override { return SC_MAX_SEGMENTS; }
   BOOL CanEmail() override {
@@ -208,14 +243,6 @@ class ScriptedCore final : public CScanCore {
   }
 
  private:
-  template <class T>
-  T call(const char* name, T answer) {
-    ScanCoreScript& state = script();
-    std::lock_guard<std::mutex> hold(state.lock);
-    state.calls.push_back(name);
-    return answer;
-  }
-
   static center::testing::ScanSnapshot snapshot(CScanInfo* scan, CImageInfo* image, CSCSendInfo* send) {
     center::testing::ScanSnapshot taken;
     if (scan) {

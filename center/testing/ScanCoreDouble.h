@@ -121,6 +121,13 @@ struct ScanCoreScript {
   // GetCropRect's answer and rectangle.
   int cropCode = -1;
   RECT cropRect{};
+  // AcquireSegmentedImage's answers in turn (the last one stays; without
+  // any: 0). On 0 each rectangle becomes a file of its own in the
+  // temporary folder holding "photo <index from 1> scan <call from 1>";
+  // the rectangles of each call and every file written.
+  std::deque<int> segmentCodes;
+  std::vector<std::vector<SC_FRECT>> segmentCalls;
+  std::vector<std::string> segmentFiles;
 
   ScanCoreScript() { reset(); }
   // A glass of 8.5 x 11.7 inches, preview 75, threshold 120, no feeder.
@@ -168,6 +175,9 @@ struct ScanCoreScript {
     canEmail = TRUE;
     cropCode = -1;
     cropRect = RECT{};
+    segmentCodes.clear();
+    segmentCalls.clear();
+    segmentFiles.clear();
   }
   std::vector<std::string> recorded() {
     std::lock_guard<std::mutex> hold(lock);

@@ -66,6 +66,12 @@ int DisplayTaskDlg(unsigned kind, int argument, void (*callback)(int&), void* re
         break;
       }
       auto* attachment = static_cast<center::testing::AttachmentRecord*>(record);
+      TaskDialogCall& seen = state.calls.back();
+      seen.picturePath.assign(attachment->picturePath, strnlen(attachment->picturePath, sizeof attachment->picturePath));
+      seen.nameOnEntry.assign(attachment->attachmentName,
+                              strnlen(attachment->attachmentName, sizeof attachment->attachmentName));
+      seen.pageNumber = attachment->pageNumber;
+      seen.pageCount = attachment->pageCount;
       std::memset(attachment->attachmentName, 0, sizeof attachment->attachmentName);
       std::strncpy(attachment->attachmentName, state.attachmentName.c_str(), sizeof attachment->attachmentName - 1);
       attachment->rotation = state.rotation;

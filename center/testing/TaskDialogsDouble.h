@@ -25,6 +25,11 @@ struct TaskDialogCall {
   bool callback = false;
   bool record = false;
   int secondsLeft = -1;  // what the lamp callback answered (kind 2)
+  // Kind 3: the record as the dialog found it.
+  std::string picturePath;
+  std::string nameOnEntry;
+  int pageNumber = 0;
+  int pageCount = 0;
 };
 
 struct TaskDialogsScript {
