@@ -2,8 +2,12 @@
 // worker that cannot start, frames larger than the memory budget, a frame
 // that stops in the middle. Each costs the one call or connection, and the
 // others go on being served. And a registered class whose last object goes
-// while a client is being activated: the server keeps that client.
+// while a client is being activated: the server keeps that client, or,
+// already ending, leaves it to the next server.
 #include "platform/com/Connection.h"
+
+#include "platform/base/localsocket.h"
+#include "platform/com/sockets.h"
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -537,6 +541,79 @@ TEST(ServerLifetimeTest, TheLastObjectGoingDuringAnActivationLeavesTheNewClientA
   kept->Release();
   // The objects go on the server's side after their clients let go.
   EXPECT_EQ(factory.waitReleases(third ? 3 : 2).back(), 0u);
+  EXPECT_EQ(CoRevokeClassObject(cookie), S_OK);
+  CoUninitialize();
+}
+
+// Makes the one static object of the next server.
+class CallsFactory final : public IClassFactory {
+ public:
+  HRESULT QueryInterface(REFIID riid, void** object) override {
+    if (riid != IID_IUnknown && riid != IID_IClassFactory) return E_NOINTERFACE;
+    *object = static_cast<IClassFactory*>(this);
+    return S_OK;
+  }
+  ULONG AddRef() override { return 2; }
+  ULONG Release() override { return 1; }
+  HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** object) override {
+    if (outer) return CLASS_E_NOAGGREGATION;
+    return calls.QueryInterface(riid, object);
+  }
+  HRESULT LockServer(BOOL) override { return S_OK; }
+
+ private:
+  Calls calls;
+};
+
+// {3C1F4E22-7A51-4B0C-9D6E-0F1A2B3C4D5E}
+const CLSID kEndingClass = {0x3C1F4E22, 0x7A51, 0x4B0C, {0x9D, 0x6E, 0x0F, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E}};
+
+// A server whose process is on its way out has taken a client's connection
+// and its activation, and ends without an answer (its socket gone, a new
+// server registered): the client is served by the new server, not told
+// that the old one went (1722).
+TEST(ServerLifetimeTest, AServerEndingBeforeItAnswersAnActivationLeavesTheClientToTheNextServer) {
+  platform::com::useMarshaller(IID_ICalls, &marshaller);
+  ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
+  const std::string path = platform::com::socketPath(kEndingClass);
+  const int listener = platform::listenLocalSocket(path, 8);
+  ASSERT_GE(listener, 0);
+  // The registration holds its factory until the process ends.
+  static CallsFactory next;
+  DWORD cookie = 0;
+  HRESULT registered = E_FAIL;
+  std::size_t taken = 0;
+  std::thread ending([&] {
+    const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    ::unlink(path.c_str());
+    ::close(listener);
+    if (fd < 0) return;
+    // The whole activation frame, as a server's reader takes it.
+    platform::com::FrameHeader header{};
+    std::vector<BYTE> frame(sizeof header);
+    while (taken < frame.size()) {
+      const ssize_t got = ::recv(fd, frame.data() + taken, frame.size() - taken, 0);
+      if (got <= 0) break;
+      taken += static_cast<std::size_t>(got);
+      if (taken == sizeof header) {
+        std::memcpy(&header, frame.data(), sizeof header);
+        frame.resize(sizeof header + header.size);
+      }
+    }
+    registered = CoRegisterClassObject(kEndingClass, &next, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie);
+    ::close(fd);
+  });
+  void* object = nullptr;
+  const HRESULT hr = CoCreateInstance(kEndingClass, nullptr, CLSCTX_LOCAL_SERVER, IID_ICalls, &object);
+  ending.join();
+  EXPECT_EQ(taken, sizeof(platform::com::FrameHeader) + sizeof(CLSID) + sizeof(IID));
+  ASSERT_EQ(registered, S_OK);
+  ASSERT_EQ(hr, S_OK);
+  auto* served = static_cast<ICalls*>(object);
+  LONG result = 0;
+  EXPECT_EQ(served->echo(&result, 6), S_OK);
+  EXPECT_EQ(result, 6);
+  served->Release();
   EXPECT_EQ(CoRevokeClassObject(cookie), S_OK);
   CoUninitialize();
 }

@@ -175,7 +175,10 @@ int startServer(const CLSID& clsid, const std::string& path, HRESULT& hr) {
   return fd;
 }
 
-HRESULT connectAndActivate(int fd, const CLSID& clsid, REFIID riid, IUnknown** object) {
+// `unanswered`: the connection ended before the server answered, so the
+// server made no object for this client.
+HRESULT connectAndActivate(int fd, const CLSID& clsid, REFIID riid, IUnknown** object, bool& unanswered) {
+  unanswered = false;
   pid_t peer = 0;
   if (!platform::localPeerIsSameUser(fd, &peer)) {
     ::close(fd);
@@ -187,6 +190,7 @@ HRESULT connectAndActivate(int fd, const CLSID& clsid, REFIID riid, IUnknown** o
   request.put(&riid, sizeof riid);
   Reader reply;
   HRESULT hr = connection->call(FrameKind::Activate, 0, 0, request, reply);
+  unanswered = hr == kChannelFailure && connection->isBroken();
   if (SUCCEEDED(hr)) {
     hr = unmarshalInterface(*connection, reply, riid, object);
     if (SUCCEEDED(hr) && !*object) hr = E_NOINTERFACE;
@@ -210,8 +214,13 @@ HRESULT activateLocal(const CLSID& clsid, REFIID riid, IUnknown** object) {
       if (fd < 0) fd = startServer(clsid, path, hr);
       if (fd < 0) return hr;
     }
-    hr = connectAndActivate(fd, clsid, riid, object);
-    if (hr != CO_E_SERVER_STOPPING) return hr;
+    bool unanswered = false;
+    hr = connectAndActivate(fd, clsid, riid, object, unanswered);
+    // A server whose count reached 0 says that it stops; one that took the
+    // connection and ended before it answered (its process was on its way
+    // out, its socket already gone) made no object either. Both leave the
+    // client to the next server, found or started on the next attempt.
+    if (hr != CO_E_SERVER_STOPPING && !unanswered) return hr;
   }
   return hr;
 }

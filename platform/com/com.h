@@ -15,7 +15,8 @@
 // registered. No registration: REGDB_E_CLASSNOTREG; the program cannot be
 // started or dies first, or the time runs out: CO_E_SERVER_EXEC_FAILURE.
 // A class whose server is stopping (its reference count reached 0) answers
-// CO_E_SERVER_STOPPING and the caller starts a new server.
+// CO_E_SERVER_STOPPING, or its connection ends before the answer (its
+// process was ending), and the caller starts a new server.
 //
 // Security. Only the same user, or root, is served: each side checks the
 // other's uid with SO_PEERCRED and closes the connection of anybody else
