@@ -22,6 +22,7 @@
 #include "center/tasks/ScanSessionMgrTask.h"
 #include "center/tasks/ScanToAppTask.h"
 #include "center/tasks/ScanToFileTask.h"
+#include "center/tasks/TemplateCopyTask.h"
 #include "center/tasks/TemplatePrintTask.h"
 
 #include <new>
@@ -63,7 +64,7 @@ constexpr TaskEntry kTasks[] = {
     {AIO_TASK_PRINT_PREVIEW, make<PrintPreviewTask>},
     {AIO_TASK_TEMPLATE_PRINT, make<TemplatePrintTask>},
     {AIO_TASK_MULTIPAGE_COPY, make<MultiPageCopyTask>},
-    {AIO_TASK_TEMPLATE_COPY, nullptr},
+    {AIO_TASK_TEMPLATE_COPY, make<CTemplateCopyTask>},
     {AIO_TASK_MULTIPHOTO_SCAN_TO_FILE, make<MultiPhotoScanToFileTask>},
     {AIO_TASK_FILE_PREVIEW, make<CFilePreviewTask>},
     {AIO_TASK_NETWORK_APPLIST_DOWNLOAD, make<NetworkAppListDownloadTask>},
