@@ -24,6 +24,8 @@
 #include "center/tasks/ScanToFileTask.h"
 #include "center/tasks/TemplateCopyTask.h"
 #include "center/tasks/TemplatePrintTask.h"
+#include "center/tasks/ThreeDPrintTask.h"
+#include "center/tasks/ThreeDTask.h"
 
 #include <new>
 
@@ -70,8 +72,8 @@ constexpr TaskEntry kTasks[] = {
     {AIO_TASK_NETWORK_APPLIST_DOWNLOAD, make<NetworkAppListDownloadTask>},
     {AIO_TASK_NETWORK_SCAN_TO_FILE, make<CNetworkScanToFileTask>},
     {AIO_TASK_SCAN_SESSION_MGR, make<CScanSessionMgrTask>},
-    {AIO_TASK_THREE_D_PRINT, nullptr},
-    {AIO_TASK_THREE_D, nullptr},
+    {AIO_TASK_THREE_D_PRINT, make<ThreeDPrintTask>},
+    {AIO_TASK_THREE_D, make<ThreeDTask>},
     {AIO_TASK_OPEN_DOC_MGR, make<OpenDocMGRTask>},
 };
 

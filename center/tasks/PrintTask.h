@@ -25,8 +25,11 @@ class PrintTask : public BasePrintTask {
   int DoTask(CAIOReturn* result) override;
   int CheckFitToSizeDimensionsSwap() override;
 
- private:
+ protected:
+  // The file or the DIB to the printer with the layout settings.
   BOOL SetSendInfo();
+
+ private:
   void SetImageInfo();
   void AdjustBorderlessPaper();
 
