@@ -411,6 +411,10 @@ inline constexpr DWORD ERROR_BUFFER_OVERFLOW = 111;
 // 65535), else 1252.
 UINT GetACP();
 
+// number * numerator / denominator through 64 bits, rounded half away from
+// zero; -1 for a zero denominator or a result outside int.
+int MulDiv(int number, int numerator, int denominator);
+
 // ---------------------------------------------------- code pages
 //
 // Conversions between the single-byte code pages and UTF-16: 1252 (the
@@ -421,11 +425,13 @@ UINT GetACP();
 // ERROR_INSUFFICIENT_BUFFER, another code page (or a null text) with
 // ERROR_INVALID_PARAMETER. Characters that the page lacks become '?', and
 // *usedDefault tells so. Flags (MB_PRECOMPOSED) change nothing here.
-// 936, the double-byte page of Simplified Chinese (GBK), converts through
-// the C library: a byte that starts no character of the page reads as '?'
-// (and the next byte is read afresh); the sizes count the units made.
+// 936, the double-byte page of Simplified Chinese (GBK), and CP_UTF8
+// convert through the C library: a byte that starts no character of the
+// page reads as '?' (and the next byte is read afresh); the sizes count the
+// units made.
 inline constexpr UINT CP_ACP = 0;
 inline constexpr UINT CP_OEMCP = 1;
+inline constexpr UINT CP_UTF8 = 65001;
 inline constexpr DWORD MB_PRECOMPOSED = 0x00000001;
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, WCHAR* out, int outSize);
 int WideCharToMultiByte(UINT codePage, DWORD flags, const WCHAR* text, int length, LPSTR out, int outSize,
@@ -435,6 +441,13 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, const WCHAR* text, int lengt
 // form asks of the ANSI page.
 BOOL IsDBCSLeadByteEx(UINT codePage, BYTE byte);
 BOOL IsDBCSLeadByte(BYTE byte);
+// Steps through text of the ANSI page a character at a time: CharNextA
+// answers the next character (a lead byte and its second byte are one; the
+// NUL answers itself), CharPrevA the one before `current`, never before
+// `start` (`start` itself there). A lead byte before the NUL steps to the
+// NUL. Null texts answer null.
+LPSTR CharNextA(LPCSTR current);
+LPSTR CharPrevA(LPCSTR start, LPCSTR current);
 
 // ---------------------------------------------------- environment
 

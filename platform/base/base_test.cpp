@@ -546,3 +546,28 @@ TEST(Utf8FromUtf16, EachLengthOfSequenceAndSurrogatesPairedOrAlone) {
   };
   for (const auto& each : cases) EXPECT_EQ(platform::utf8FromUtf16(each.in), each.out);
 }
+
+namespace {
+
+TEST(MulDiv, ScalesThroughSixtyFourBitsAndRoundsHalfAwayFromZero) {
+  const struct {
+    int number, numerator, denominator, result;
+  } cases[] = {
+      {9, 96, 72, 12},
+      {7, 3, 2, 11},
+      {-7, 3, 2, -11},
+      {5, 1, 2, 3},
+      {-5, 1, 2, -3},
+      {5, 1, -2, -3},
+      {1, 1, 3, 0},
+      {2, 1, 3, 1},
+      {1, 1, 0, -1},
+      {0x40000000, 4, 2, -1},
+      {0x40000000, 0x40, 0x40, 0x40000000},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(MulDiv(c.number, c.numerator, c.denominator), c.result)
+        << c.number << " " << c.numerator << " " << c.denominator;
+}
+
+}  // namespace

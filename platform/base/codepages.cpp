@@ -73,11 +73,21 @@ bool unitsOf(const Char* text, int length, std::size_t& units) {
   return true;
 }
 
-// The double-byte page of Simplified Chinese (936), through the C
-// library's converter. Converted a character at a time where the converter
-// stops, so that a byte that starts no character of the page, or a
-// character the page lacks, becomes the default character and the rest of
-// the text still converts.
+// The double-byte page of Simplified Chinese (936) and UTF-8, through the
+// C library's converter. Converted a character at a time where the
+// converter stops, so that a byte that starts no character of the page, or
+// a character the page lacks, becomes the default character and the rest
+// of the text still converts.
+const char* converterName(UINT codePage) {
+  switch (codePage == CP_ACP ? GetACP() : codePage) {
+    case 936:
+      return "CP936";
+    case CP_UTF8:
+      return "UTF-8";
+    default:
+      return nullptr;
+  }
+}
 bool isDoubleBytePage(UINT codePage) { return (codePage == CP_ACP ? GetACP() : codePage) == 936; }
 
 class Converter {
@@ -107,8 +117,8 @@ class Converter {
   iconv_t descriptor_;
 };
 
-bool doubleByteToWide(const char* text, std::size_t units, std::u16string& wide) {
-  Converter converter("UTF-16LE", "CP936");
+bool convertedToWide(const char* page, const char* text, std::size_t units, std::u16string& wide) {
+  Converter converter("UTF-16LE", page);
   if (!converter.ok()) return false;
   std::string bytes;
   const char* in = text;
@@ -125,8 +135,9 @@ bool doubleByteToWide(const char* text, std::size_t units, std::u16string& wide)
   return true;
 }
 
-bool wideToDoubleByte(const WCHAR* text, std::size_t units, char defaultChar, std::string& narrow, bool& usedDefault) {
-  Converter converter("CP936", "UTF-16LE");
+bool convertedFromWide(const char* page, const WCHAR* text, std::size_t units, char defaultChar, std::string& narrow,
+                       bool& usedDefault) {
+  Converter converter(page, "UTF-16LE");
   if (!converter.ok()) return false;
   std::string bytes(units * 2, '\0');
   for (std::size_t i = 0; i < units; ++i) {
@@ -156,9 +167,10 @@ bool wideToDoubleByte(const WCHAR* text, std::size_t units, char defaultChar, st
 int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR text, int length, WCHAR* out, int outSize) {
   const auto* table = upperHalf(codePage);
   std::size_t units = 0;
-  if (isDoubleBytePage(codePage)) {
+  if (const char* page = converterName(codePage)) {
     std::u16string wide;
-    if (!unitsOf(text, length, units) || outSize < 0 || (outSize > 0 && !out) || !doubleByteToWide(text, units, wide))
+    if (!unitsOf(text, length, units) || outSize < 0 || (outSize > 0 && !out) ||
+        !convertedToWide(page, text, units, wide))
       return failWith(ERROR_INVALID_PARAMETER);
     if (outSize == 0) return static_cast<int>(wide.size());
     if (wide.size() > static_cast<std::size_t>(outSize)) return failWith(ERROR_INSUFFICIENT_BUFFER);
@@ -180,11 +192,11 @@ int WideCharToMultiByte(UINT codePage, DWORD, const WCHAR* text, int length, LPS
                         BOOL* usedDefault) {
   const auto* table = upperHalf(codePage);
   std::size_t units = 0;
-  if (isDoubleBytePage(codePage)) {
+  if (const char* page = converterName(codePage)) {
     std::string narrow;
     bool defaulted = false;
     if (!unitsOf(text, length, units) || outSize < 0 || (outSize > 0 && !out) ||
-        !wideToDoubleByte(text, units, defaultChar ? *defaultChar : '?', narrow, defaulted))
+        !convertedFromWide(page, text, units, defaultChar ? *defaultChar : '?', narrow, defaulted))
       return failWith(ERROR_INVALID_PARAMETER);
     if (usedDefault) *usedDefault = defaulted ? TRUE : FALSE;
     if (outSize == 0) return static_cast<int>(narrow.size());
@@ -218,3 +230,23 @@ int WideCharToMultiByte(UINT codePage, DWORD, const WCHAR* text, int length, LPS
 BOOL IsDBCSLeadByteEx(UINT codePage, BYTE byte) { return isDoubleBytePage(codePage) && byte >= 0x81 && byte <= 0xFE; }
 
 BOOL IsDBCSLeadByte(BYTE byte) { return IsDBCSLeadByteEx(CP_ACP, byte); }
+
+LPSTR CharNextA(LPCSTR current) {
+  if (!current) return nullptr;
+  if (*current == '\0') return const_cast<LPSTR>(current);
+  if (IsDBCSLeadByte(static_cast<BYTE>(*current)) && current[1] != '\0') return const_cast<LPSTR>(current + 2);
+  return const_cast<LPSTR>(current + 1);
+}
+
+LPSTR CharPrevA(LPCSTR start, LPCSTR current) {
+  if (!start || !current) return nullptr;
+  if (current <= start) return const_cast<LPSTR>(start);
+  // Lead and trail bytes share values: the characters are counted from the
+  // start up to the last one that begins before `current`.
+  LPCSTR at = start;
+  for (;;) {
+    LPCSTR next = CharNextA(at);
+    if (next >= current || next == at) return const_cast<LPSTR>(at);
+    at = next;
+  }
+}

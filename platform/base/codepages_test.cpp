@@ -125,3 +125,41 @@ TEST(CodePages, OnlyTheDoubleBytePageHasLeadBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CodePages, UnicodeTextOfEightBitUnitsConvertsBothWays) {
+  const std::string utf8 = "\xE5\xAE\x8B\xE4\xBD\x93 A\xC3\xA9";  // "宋体 Aé"
+  EXPECT_EQ(toWide(CP_UTF8, utf8), u"\u5B8B\u4F53 A\u00E9");
+  char narrow[16] = {};
+  EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, u"\u5B8B\u4F53 A\u00E9", -1, narrow, sizeof narrow, nullptr, nullptr),
+            static_cast<int>(utf8.size() + 1));
+  EXPECT_EQ(std::string(narrow), utf8);
+  EXPECT_EQ(toWide(CP_UTF8, "a\xC3"), u"a?");
+}
+
+TEST(CodePages, CharactersOfTheDoubleBytePageAreSteppedWhole) {
+  // "宋体A" in 936: two characters of two bytes (the second's trail byte
+  // is itself a lead byte's value), then a letter.
+  const char gbk[] =
+      "\xCB\xCE\xCC\xE5"
+      "A";
+  platform::setRootSetting("codepage", "936");
+  EXPECT_EQ(CharNextA(gbk), gbk + 2);
+  EXPECT_EQ(CharNextA(gbk + 2), gbk + 4);
+  EXPECT_EQ(CharNextA(gbk + 4), gbk + 5);
+  EXPECT_EQ(CharNextA(gbk + 5), gbk + 5);  // the NUL answers itself
+  EXPECT_EQ(CharPrevA(gbk, gbk + 5), gbk + 4);
+  EXPECT_EQ(CharPrevA(gbk, gbk + 4), gbk + 2);
+  EXPECT_EQ(CharPrevA(gbk, gbk + 3), gbk + 2);  // inside a character: its start
+  EXPECT_EQ(CharPrevA(gbk, gbk + 2), gbk);
+  EXPECT_EQ(CharPrevA(gbk, gbk), gbk);
+  const char cut[] = "a\xCB";  // a lead byte before the NUL
+  EXPECT_EQ(CharNextA(cut + 1), cut + 2);
+  EXPECT_EQ(CharNextA(nullptr), nullptr);
+  platform::setRootSetting("codepage", "1252");
+  EXPECT_EQ(CharNextA(gbk), gbk + 1);
+  EXPECT_EQ(CharPrevA(gbk, gbk + 4), gbk + 3);
+}
+
+}  // namespace

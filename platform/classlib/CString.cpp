@@ -316,7 +316,7 @@ void CString::FormatMessage(LPCSTR format, ...) {
   text_ = std::move(out);
 }
 
-BOOL CString::LoadString(UINT id) { return LoadString(AfxGetResourceHandle(), id); }
+BOOL CString::LoadString(UINT id) { return LoadString(AfxFindStringResourceHandle(id), id); }
 
 BOOL CString::LoadString(HINSTANCE instance, UINT id) {
   // Strings of a table are at most 65535 characters.

@@ -137,6 +137,8 @@ class CString {
   void Format(UINT formatId, ...);
   // %1 .. %9 inserts (FormatMessage style) of LPCSTR arguments.
   void FormatMessage(LPCSTR format, ...);
+  // Without a module: from the module AfxFindStringResourceHandle finds
+  // (the current resource handle, the resource chain, the program).
   BOOL LoadString(UINT id);
   BOOL LoadString(HINSTANCE instance, UINT id);
 

@@ -50,9 +50,12 @@ CDynLinkLibrary::~CDynLinkLibrary() {
   c.libraries.erase(std::remove(c.libraries.begin(), c.libraries.end(), this), c.libraries.end());
 }
 
-HINSTANCE AfxFindResourceHandle(LPCSTR name, LPCSTR type) {
-  const HINSTANCE current = AfxGetResourceHandle();
-  std::vector<HINSTANCE> candidates{current};
+namespace {
+
+// The modules a lookup asks in turn: the current resource handle, the
+// chain's libraries (the latest joined first), the program.
+std::vector<HINSTANCE> searchOrder() {
+  std::vector<HINSTANCE> candidates{AfxGetResourceHandle()};
   {
     Chain& c = chain();
     std::lock_guard guard(c.mutex);
@@ -60,9 +63,33 @@ HINSTANCE AfxFindResourceHandle(LPCSTR name, LPCSTR type) {
       candidates.push_back((*library)->m_hResource);
   }
   candidates.push_back(AfxGetInstanceHandle());
+  return candidates;
+}
+
+}  // namespace
+
+HINSTANCE AfxFindResourceHandle(LPCSTR name, LPCSTR type) {
+  const std::vector<HINSTANCE> candidates = searchOrder();
   // Searched outside the lock: a library that leaves meanwhile only makes
   // its lookup fail.
   for (HINSTANCE module : candidates)
     if (module && ::FindResourceA(module, name, type)) return module;
-  return current;
+  return candidates.front();
+}
+
+HINSTANCE AfxFindStringResourceHandle(UINT id) {
+  const std::vector<HINSTANCE> candidates = searchOrder();
+  // A module may hold the string's block of sixteen without the string.
+  char probe[2];
+  for (HINSTANCE module : candidates)
+    if (module && ::LoadStringA(module, id, probe, sizeof probe) > 0) return module;
+  return candidates.front();
+}
+
+int classlib::chainLinksOf(HMODULE resources) {
+  Chain& c = chain();
+  std::lock_guard guard(c.mutex);
+  return static_cast<int>(std::count_if(c.libraries.begin(), c.libraries.end(), [&](const CDynLinkLibrary* library) {
+    return library->m_hResource == resources;
+  }));
 }

@@ -31,3 +31,12 @@ class CDynLinkLibrary : public CCmdTarget {
 // else the program's own module; the current resource handle when none
 // has it.
 HINSTANCE AfxFindResourceHandle(LPCSTR name, LPCSTR type);
+// The same for a string of the string tables: the first of those modules
+// that holds string `id` itself (a module may hold its block without it).
+HINSTANCE AfxFindStringResourceHandle(UINT id);
+
+namespace classlib {
+// How many links of the chain lead to the module `resources` (each link
+// is searched in turn, so a library joined twice is searched twice).
+int chainLinksOf(HMODULE resources);
+}  // namespace classlib

@@ -55,10 +55,32 @@ TEST(ResourceChainTest, FindsAResourceInTheLibraryThatHoldsItWhileItIsJoined) {
     EXPECT_TRUE(text.LoadString(AfxFindResourceHandle(MAKEINTRESOURCEA(kChainString / 16 + 1), RT_STRING),
                                 kChainString));
     EXPECT_EQ(text, "From the chain");
+    // A string asked for by id alone is looked for along the chain too.
+    CString byId;
+    EXPECT_TRUE(byId.LoadString(kChainString));
+    EXPECT_EQ(byId, "From the chain");
   }
   // Left the chain with its object.
   EXPECT_EQ(AfxFindResourceHandle(kChainBitmap, RT_BITMAP), program);
+  CString gone;
+  EXPECT_FALSE(gone.LoadString(kChainString));
   FreeLibrary(language);
+  FreeLibrary(library);
+}
+
+TEST(ResourceChainTest, EachLinkOfALibraryCountsUntilItLeaves) {
+  HMODULE library = LoadLibraryA("PNQTclasschain.dll");
+  ASSERT_NE(library, nullptr);
+  AFX_EXTENSION_MODULE state;
+  ASSERT_TRUE(AfxInitExtensionModule(state, library));
+  EXPECT_EQ(classlib::chainLinksOf(library), 0);
+  {
+    CDynLinkLibrary first(state);
+    EXPECT_EQ(classlib::chainLinksOf(library), 1);
+    CDynLinkLibrary second(library, nullptr);
+    EXPECT_EQ(classlib::chainLinksOf(library), 2);
+  }
+  EXPECT_EQ(classlib::chainLinksOf(library), 0);
   FreeLibrary(library);
 }
 

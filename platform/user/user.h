@@ -3627,10 +3627,12 @@ struct DialogTemplate {
 
 // The extended in-memory form (DWORD-aligned; the result's data() is
 // suitably aligned for the Indirect calls). Texts travel as UTF-16 from
-// the ANSI code page 1252.
-std::vector<BYTE> encodeDialogTemplate(const DialogTemplate& description);
+// `codePage` (the ANSI code page, or CP_UTF8 for the resource compiler's
+// texts).
+std::vector<BYTE> encodeDialogTemplate(const DialogTemplate& description, UINT codePage = CP_ACP);
 // Reads either in-memory form, never past `size` bytes; false for a
-// template that is cut short or malformed.
+// template that is cut short or malformed. Texts come in the ANSI code
+// page.
 bool decodeDialogTemplate(const void* bytes, std::size_t size, DialogTemplate& description);
 
 // Where DialogBoxParamA and CreateDialogParamA find a template by module

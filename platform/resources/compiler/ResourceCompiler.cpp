@@ -221,6 +221,12 @@ class Compiler {
       if (out[i] == '?' && wide[i] != u'?') fail("a character that code page 1252 lacks");
     return out;
   }
+  // A dialog's texts are kept in UTF-8 and written as UTF-16.
+  std::string utf8(const std::string& text) {
+    std::u16string wide;
+    if (!utf8ToUtf16(text, wide)) fail("text that is not UTF-8");
+    return text;
+  }
   std::u16string wide(const std::string& utf8) {
     std::u16string out;
     if (!utf8ToUtf16(utf8, out)) fail("text that is not UTF-8");
@@ -482,7 +488,7 @@ class Compiler {
         platform::user::DialogItem item;
         item.className = kind->className ? kind->className : text("class");
         item.id = id("control id");
-        item.text = ansi(text("control text"));
+        item.text = utf8(text("control text"));
         item.x = static_cast<short>(ranged("x", -32768, 32767));
         item.y = static_cast<short>(ranged("y", -32768, 32767));
         item.cx = static_cast<short>(ranged("width", 0, 32767));
@@ -499,28 +505,28 @@ class Compiler {
       }
       if (controls) fail("\"" + word + "\" must come before the controls");
       if (word == "TITLE") {
-        description.title = ansi(text("title"));
+        description.title = utf8(text("title"));
       } else if (word == "STYLE") {
         description.style = style(0);
       } else if (word == "EXSTYLE") {
         description.exStyle = style(0);
       } else if (word == "FONT") {
         description.pointSize = static_cast<WORD>(ranged("point size", 1, 0xFFFF));
-        description.faceName = ansi(text("face name"));
+        description.faceName = utf8(text("face name"));
         if (more()) description.weight = static_cast<WORD>(ranged("weight", 0, 1000));
         if (more()) description.italic = static_cast<BYTE>(ranged("italic", 0, 1));
       } else if (word == "MENU") {
         const Key menu = name();
         description.menu = menu.isNumber ? "#" + std::to_string(menu.number) : menu.text;
       } else if (word == "CLASS") {
-        description.className = ansi(text("class"));
+        description.className = utf8(text("class"));
       } else {
         fail("unknown dialog statement or control \"" + word + "\"");
       }
       endOfLine();
     }
     description.style |= DS_SETFONT;
-    add(RT_NUMBER_DIALOG, key, platform::user::encodeDialogTemplate(description));
+    add(RT_NUMBER_DIALOG, key, platform::user::encodeDialogTemplate(description, CP_UTF8));
   }
 
   void appendWide(std::vector<BYTE>& bytes, const std::u16string& value) {

@@ -50,7 +50,8 @@
 // COMBOBOX, LISTBOX, SCROLLBAR, ICON, and CONTROL with a class. Each has
 // WS_CHILD | WS_VISIBLE and its kind's usual styles; a style expression
 // adds names and numbers with '|' and takes them away with "NOT name".
-// Texts are UTF-8; dialog and menu texts must fit code page 1252. Escapes:
+// Texts are UTF-8; menu texts must fit code page 1252 (a dialog's are
+// shown in the ANSI code page of the process that loads them). Escapes:
 // \n \t \" \\ \xHH. Files are relative to the resource file's folder.
 //
 // Any fault (an unknown word, a bad number, a missing or damaged file, a

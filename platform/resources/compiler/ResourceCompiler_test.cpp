@@ -89,6 +89,31 @@ TEST(ResourceCompilerTest, DialogsKeepTheirControlsInOrderWithKindStyles) {
   EXPECT_TRUE(description.items[2].style & UDS_SETBUDDYINT);
 }
 
+TEST(ResourceCompilerTest, ADialogsTextsBeyondTheWesternPageReachAProcessOfTheirPage) {
+  // "确定" on a button and the face "宋体", in UTF-8.
+  const auto compiled = compileResourceText(
+      "DIALOG 7 0 0 100 50\n"
+      "  FONT 9 \"\xE5\xAE\x8B\xE4\xBD\x93\"\n"
+      "  PUSHBUTTON IDOK \"\xE7\xA1\xAE\xE5\xAE\x9A\" 1 1 40 14\n"
+      "END\n",
+      folder() + "/dialog.rc");
+  const auto entries = entriesOf(compiled.block);
+  ASSERT_EQ(entries.size(), 1u);
+  const BYTE* bytes = compiled.block.data() + entries[0].offset;
+  platform::user::DialogTemplate description;
+  platform::setRootSetting("codepage", "936");
+  ASSERT_TRUE(platform::user::decodeDialogTemplate(bytes, entries[0].size, description));
+  EXPECT_EQ(description.faceName, "\xCB\xCE\xCC\xE5");
+  ASSERT_EQ(description.items.size(), 1u);
+  EXPECT_EQ(description.items[0].text, "\xC8\xB7\xB6\xA8");
+  // Written again in the process's page, the same template.
+  EXPECT_EQ(platform::user::encodeDialogTemplate(description), std::vector<BYTE>(bytes, bytes + entries[0].size));
+  // The Western page shows what it lacks as '?'.
+  platform::setRootSetting("codepage", "1252");
+  ASSERT_TRUE(platform::user::decodeDialogTemplate(bytes, entries[0].size, description));
+  EXPECT_EQ(description.items[0].text, "??");
+}
+
 TEST(ResourceCompilerTest, ClassNamesThatLookLikeNumbersStayNames) {
   // A name with '#' and letters, or with more digits than an ordinal has,
   // is a name both ways (it once made the template reader throw).
@@ -167,7 +192,7 @@ TEST(ResourceCompilerTest, FaultsAreRefusedWithTheFileAndLine) {
       {"DIALOG 1 0 0 10 10\n PUSHBUTTON IDOK \"OK\" 1 1 10 10 WS_GROUP WS_TABSTOP\nEND\n", 2, "joined with '|'"},
       {"DIALOG 1 0 0 10 10\n PUSHBUTTON 1 \"OK\" 1 1\nEND\n", 2, "width is missing"},
       {"DIALOG 1 0 0 10 10\n PUSHBUTTON 1 \"OK\" 1 1 1 1\n TITLE \"x\"\nEND\n", 3, "before the controls"},
-      {"DIALOG 1 0 0 10 10\n TITLE \"\xE2\x82\xAC\xE4\xB8\xAD\"\nEND\n", 2, "code page 1252 lacks"},
+      {"MENU 1\n ITEM \"\xE2\x82\xAC\xE4\xB8\xAD\" 1\nEND\n", 2, "code page 1252 lacks"},
       {"DIALOG 1 0 0 10 10\n TITLE \"\xC3\"\nEND\n", 2, "not UTF-8"},
       {"DIALOG 1 0 0 10 10\nEND\nDIALOG 1 0 0 10 10\nEND\n", 3, "defined twice"},
       {"MENU 1\nEND\n", 2, "without items"},

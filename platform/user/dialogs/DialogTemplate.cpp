@@ -1,6 +1,7 @@
 // Dialog templates in the system's in-memory forms: the plain one
 // (DLGTEMPLATE) and the extended one (dlgVer 1, signature 0xFFFF), read
-// and written. Texts are UTF-16 there and ANSI (code page 1252) here.
+// and written. Texts are UTF-16 there and ANSI (the process's code page)
+// here.
 #include "platform/user/user.h"
 
 #include <cstring>
@@ -8,19 +9,26 @@
 namespace platform::user {
 namespace {
 
-// Code page 1252 at 0x80..0x9F; the rest maps to the same code point.
-constexpr char16_t kHighHalf[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+// Text of `codePage` as UTF-16, and UTF-16 in the ANSI page; a text the
+// page cannot convert is left empty.
+std::u16string wideOf(const std::string& text, UINT codePage) {
+  if (text.empty()) return {};
+  const int length = static_cast<int>(text.size());
+  const int needed = MultiByteToWideChar(codePage, 0, text.data(), length, nullptr, 0);
+  if (needed <= 0) return {};
+  std::u16string wide(static_cast<std::size_t>(needed), u'\0');
+  MultiByteToWideChar(codePage, 0, text.data(), length, wide.data(), needed);
+  return wide;
+}
 
-char16_t toWide(unsigned char c) { return (c >= 0x80 && c <= 0x9F) ? kHighHalf[c - 0x80] : c; }
-
-char toAnsi(char16_t c) {
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
-  for (int i = 0; i < 32; ++i)
-    if (kHighHalf[i] == c) return static_cast<char>(0x80 + i);
-  return '?';
+std::string ansiOf(const std::u16string& wide) {
+  if (wide.empty()) return {};
+  const int length = static_cast<int>(wide.size());
+  const int needed = WideCharToMultiByte(CP_ACP, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+  if (needed <= 0) return {};
+  std::string text(static_cast<std::size_t>(needed), '\0');
+  WideCharToMultiByte(CP_ACP, 0, wide.data(), length, text.data(), needed, nullptr, nullptr);
+  return text;
 }
 
 struct ClassOrdinal {
@@ -32,13 +40,14 @@ constexpr ClassOrdinal kOrdinals[] = {{0x0080, "Button"},    {0x0081, "Edit"},  
 
 class Writer {
  public:
+  explicit Writer(UINT codePage) : codePage_(codePage) {}
   std::vector<BYTE> bytes;
   void word(WORD value) { put(&value, sizeof value); }
   void dword(DWORD value) { put(&value, sizeof value); }
   void shortValue(short value) { put(&value, sizeof value); }
   void byte(BYTE value) { bytes.push_back(value); }
   void text(const std::string& value) {
-    for (unsigned char c : value) word(toWide(c));
+    for (char16_t c : wideOf(value, codePage_)) word(c);
     word(0);
   }
   // A name or a number: "#123" is the number 123.
@@ -73,6 +82,7 @@ class Writer {
     const auto* from = static_cast<const BYTE*>(data);
     bytes.insert(bytes.end(), from, from + size);
   }
+  UINT codePage_;
 };
 
 class Reader {
@@ -84,13 +94,13 @@ class Reader {
   short shortValue() { return read<short>(); }
   BYTE byte() { return read<BYTE>(); }
   std::string text() {
-    std::string value;
+    std::u16string value;
     for (;;) {
       const WORD c = word();
       if (!ok_ || c == 0) break;
-      value.push_back(toAnsi(static_cast<char16_t>(c)));
+      value.push_back(static_cast<char16_t>(c));
     }
-    return value;
+    return ansiOf(value);
   }
   std::string nameOrOrdinal() {
     if (!ensure(2)) return {};
@@ -173,8 +183,8 @@ DialogItem dialogItem(const char* className, const char* text, int id, DWORD sty
   return each;
 }
 
-std::vector<BYTE> encodeDialogTemplate(const DialogTemplate& description) {
-  Writer out;
+std::vector<BYTE> encodeDialogTemplate(const DialogTemplate& description, UINT codePage) {
+  Writer out(codePage);
   out.word(1);
   out.word(0xFFFF);
   out.dword(description.helpId);
