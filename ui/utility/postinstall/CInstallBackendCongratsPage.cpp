@@ -131,7 +131,11 @@ void CInstallBackendCongratsPage::InitSuppliesAlertFlags() {
   m_Registry.SetFriendlyName(PrinterKeyName(window->m_sPrinterName));
   try {
     for (LPCSTR option : util::kInkWarningFlagOptions) {
-      const CString name = Option(option);
+      // A flag the edition does not name is not made: its name would be
+      // the lookup's "ERROR", one value that every missing flag shares.
+      CString name;
+      g_XkuProduct.GetSetting(name, option, "");
+      if (name.IsEmpty()) continue;
       DWORD disposition = 0;
       m_Registry.Create(disposition, nullptr, "PSW", 0, KEY_ALL_ACCESS, nullptr);
       DWORD value = 0;
@@ -156,7 +160,9 @@ void CInstallBackendCongratsPage::InitSuppliesAlertFlags() {
   const CString serial(
       window->m_PortInfo.SerialNumber,
       static_cast<int>(strnlen(window->m_PortInfo.SerialNumber, sizeof window->m_PortInfo.SerialNumber)));
-  window->WriteRegValueToModel(Option("IDO_KEY_NAME_SERVICETAG"), serial);
+  CString tagName;
+  g_XkuProduct.GetSetting(tagName, "IDO_KEY_NAME_SERVICETAG", "");
+  if (!tagName.IsEmpty()) window->WriteRegValueToModel(tagName, serial);
 }
 
 CString CInstallBackendCongratsPage::GetBmgrPath() {

@@ -261,6 +261,14 @@ class ClosingPagesTest : public ::testing::Test {
     options_.reset();
     options_ = std::make_unique<OptionLibrary>("pnqtjswr.dll", With(std::move(extra)));
   }
+  // An edition that does not define the options `missing`.
+  void EditionWithout(const std::vector<std::string>& missing, std::vector<Option> extra) {
+    std::vector<Option> all = With(std::move(extra));
+    std::erase_if(
+        all, [&](const Option& each) { return std::find(missing.begin(), missing.end(), each.name) != missing.end(); });
+    options_.reset();
+    options_ = std::make_unique<OptionLibrary>("pnqtjswr.dll", std::move(all));
+  }
   static void Preload(const std::string& lines) {
     char folder[MAX_PATH] = {};
     GetSystemDirectoryA(folder, sizeof folder);
@@ -997,6 +1005,27 @@ TEST_F(ClosingPagesTest, TheTwoStepWizardsCongratulationsPageFinishesTheInstalla
   const auto codes = Codes();
   EXPECT_NE(std::find(codes.begin(), codes.end(), CBCloseSession), codes.end());
   EXPECT_EQ(Stored("SOFTWARE\\Nuvela\\Install", "RootDir"), "<none>");
+}
+
+// An edition that names only some of the supplies-alert flags and no
+// service tag: the page makes the flags it names and nothing under the
+// missing option's text.
+TEST_F(ClosingPagesTest, TheCongratulationsPageMakesOnlyTheFlagsTheEditionNames) {
+  EditionWithout({"IDO_KEY_NAME_WARNING2_ALREADY_OCCURED_BALCK", "IDO_KEY_NAME_WARNING2_ALREADY_OCCURED_COLOR",
+                  "IDO_KEY_NAME_SERVICETAG"},
+                 {number("IDO_ORNA_2STEP_INSTALLWIZARD_OPTION", 1), number("IDO_AIO_FAMILY", 1),
+                  text("IDO_OEM_INKJET_IDENT", "SOFTWARE\\Nuvela")});
+  SetText(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\Office Printer\\PrinterDriverData",
+          "Probe", "x");
+  HWND sheet = Open(401);
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(WaitForPage(sheet, Page::Congratulations)) << Name(Shown(sheet));
+  const char* flags = "SOFTWARE\\Nuvela\\IJPrtSettings\\Office Printer\\GUI\\PSW";
+  for (const char* name : {"CartOrdered", "Warning1Black", "Warning1Colour"})
+    EXPECT_EQ(Stored(flags, name), "0") << name;
+  EXPECT_EQ(Stored(flags, "ERROR"), "<none>");
+  const std::string tag = Stored("SOFTWARE\\ORNA\\SUPPLIES\\Nuvela K470", "ERROR");
+  EXPECT_TRUE(tag == "<none>" || tag == "<no key>") << tag;
 }
 
 // The whole wizard from where it opens for a network printer (past the
