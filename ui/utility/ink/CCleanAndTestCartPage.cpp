@@ -78,6 +78,7 @@ void CCleanAndTestCartPage::ShowError(UINT message) {
   CString caption;
   text.LoadString(message);
   caption.LoadString(kWizardCaption);
+  const utility::LoopScope loop;
   QzvMessageBox(GetSafeHwnd(), text, caption, MB_OK | MB_ICONEXCLAMATION);
 }
 

@@ -185,6 +185,7 @@ void CXKUInkCartridgePage::PaperFeedRollers() {
     return;
   }
   CPaperFeedHelpDlg dialog(nullptr);
+  const utility::LoopScope loop;
   dialog.DoModal();
 }
 

@@ -217,6 +217,37 @@ TEST_F(InkPagesTest, EachCartridgeTaskLinkOpensItsWindow) {
   }
 }
 
+// The host ends the session while a task's modal window of the cartridges
+// page shows (the paper-feed help; the not-ready notice of a busy
+// printer): the window stays to be answered, the session's window goes
+// once the page's handler has returned, and the next session opens.
+TEST_F(InkPagesTest, ASessionEndedWhileATasksWindowShowsGoesAfterThatWindow) {
+  const struct {
+    int state;
+    int link;
+    const char* opens;
+  } cases[] = {{2, 6073, nullptr}, {1, 6076, "Paper-feed rollers"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.link);
+    HWND page = openInkPage(2, c.state);
+    ASSERT_NE(page, nullptr);
+    HWND window = ui.find(Query::ofText(kCaption));
+    ASSERT_NE(window, nullptr);
+    clickInBackground(page, c.link);
+    HWND opened = c.opens ? ui.waitFor(Query::ofText(c.opens)) : notReadyMessage();
+    ASSERT_NE(opened, nullptr);
+    if (!c.opens) opened = ::GetParent(opened);
+    EXPECT_EQ(terminate(), 1);
+    EXPECT_TRUE(ui.isVisible(opened));
+    EXPECT_TRUE(::IsWindow(window));
+    ASSERT_TRUE(ui.pressKey(opened, VK_RETURN));
+    EXPECT_TRUE(ui.waitUntilGone(opened));
+    finishClick();
+    EXPECT_TRUE(ui.waitUntilGone(window));
+  }
+  EXPECT_NE(openInkPage(2), nullptr);
+}
+
 // A printer that cannot take a task is explained and nothing opens; a
 // network port shows the tasks disabled and only its test page works.
 TEST_F(InkPagesTest, ABusyPrinterOrANetworkPortOpensNoTask) {

@@ -251,6 +251,7 @@ void CDosSettingsDlg::OnSave() {
       std::snprintf(text, sizeof text, "Error %lu", static_cast<unsigned long>(number));
     CString caption;
     GetWindowText(caption);
+    const utility::LoopScope loop;
     MessageBox(text, caption, MB_OK | MB_ICONEXCLAMATION);
     return;
   }

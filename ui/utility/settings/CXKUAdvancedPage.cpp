@@ -214,6 +214,7 @@ void CXKUAdvancedPage::OnTwoWaySwitch() {
       CString text, caption;
       text.LoadString(6397);
       caption.LoadString(6396);
+      const utility::LoopScope loop;
       if (QzvMessageBox(m_hWnd, text, caption, MB_OKCANCEL | MB_ICONEXCLAMATION) == IDCANCEL) {
         m_TwoWayBox.SetCheck(BST_UNCHECKED);
         window->m_bBidiChosen = 1;

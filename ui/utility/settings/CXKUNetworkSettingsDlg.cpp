@@ -153,6 +153,7 @@ void CXKUNetworkSettingsDlg::OnPeerToPeer() {
   CString caption, text;
   caption.LoadString(7013);
   text.LoadString(m_PeerToPeerBox.GetCheck() == BST_CHECKED ? 6569 : 6568);
+  const utility::LoopScope loop;
   QzvMessageBox(m_hWnd, text, caption, MB_ICONEXCLAMATION);
 }
 

@@ -58,6 +58,7 @@ void CNotReadyDlg::BuildTitle() {
 void CNotReadyDlg::Show(UINT message, int helpContext) {
   m_strMessage.LoadString(message);
   m_nHelpContext = helpContext;
+  const utility::LoopScope loop;
   DoModal();
 }
 

@@ -501,6 +501,7 @@ void CXKUTabDlg::ShowBusyMessage(HWND owner) {
   CString caption;
   text.LoadString(6248);
   caption.LoadString(6042);
+  const utility::LoopScope loop;
   QzvMessageBox(owner, text, caption + " - " + m_sPrinterName, MB_OK);
 }
 

@@ -87,6 +87,7 @@ void CCartInstallDlg::StopPolling() {
 }
 
 void CCartInstallDlg::Finish() {
+  const utility::LoopScope loop;
   QzvMessageBox(m_hWnd, loaded(kDoneText), loaded(kDoneCaption), MB_OK);
   EndDialog(0);
   EndSession();
