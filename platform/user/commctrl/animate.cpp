@@ -98,10 +98,13 @@ BOOL open(HWND window, AnimateState& state, HINSTANCE instance, LPCSTR name) {
 }
 
 BOOL play(HWND window, AnimateState& state, int times, UINT from, UINT to) {
-  if (!state.clip || times == 0) return FALSE;
+  if (!state.clip) return FALSE;
   const UINT last = static_cast<UINT>(state.clip->frames.size()) - 1;
   if (to == kLastFrame) to = last;
   if (from > to || to > last) return FALSE;
+  // From == to is a seek, whatever the count (the class library's seek
+  // asks for none); a play of no times is refused.
+  if (times == 0 && from != to) return FALSE;
   stop(window, state);
   show(window, state, static_cast<int>(from));
   if (from == to) return TRUE;
@@ -188,6 +191,9 @@ LRESULT animateProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return DefWindowProcA(window, message, wParam, lParam);
     case WM_ERASEBKGND:
       return 1;
+    case WM_NCHITTEST:
+      // The mouse goes to the window beneath, as over the system's control.
+      return HTTRANSPARENT;
     case WM_PAINT:
     case WM_PRINTCLIENT:
       return paintControl(window, message == WM_PRINTCLIENT ? wParam : 0, [&](HDC dc) { paint(window, *state, dc); });

@@ -13,10 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -51,6 +53,12 @@ struct Heard {
   std::vector<std::tuple<int, int, HWND>> commands;  // id, code, control
   std::vector<LPARAM> deletedItems;                  // CBEN_DELETEITEM's item data
   std::vector<UINT_PTR> tipIds;                      // TTN_GETDISPINFOA's idFrom
+  std::vector<HWND> listColourAsks;                  // WM_CTLCOLORLISTBOX's lParam
+  int moveListBy = 0;  // moves an asking list left by this much, once per drop
+  // At a custom draw's start, the parent's own context is read here.
+  std::optional<POINT> sampleAt;
+  COLORREF sampled = CLR_INVALID;
+  int presses = 0;  // WM_LBUTTONDOWN of the parent itself
 };
 Heard heard;
 
@@ -61,6 +69,11 @@ LRESULT CALLBACK parentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     if (header->code == NM_CUSTOMDRAW) {
       auto* draw = reinterpret_cast<NMCUSTOMDRAW*>(lParam);
       heard.drawStages.emplace_back(header->hwndFrom, draw->dwDrawStage, draw->dwItemSpec);
+      if (draw->dwDrawStage == CDDS_PREPAINT && heard.sampleAt) {
+        HDC own = GetDC(hwnd);
+        heard.sampled = GetPixel(own, heard.sampleAt->x, heard.sampleAt->y);
+        ReleaseDC(hwnd, own);
+      }
       if (draw->dwDrawStage == CDDS_ITEMPREPAINT) {
         if (draw->dwItemSpec == 1 && heard.itemTextColour != CLR_DEFAULT)
           reinterpret_cast<NMLVCUSTOMDRAW*>(lParam)->clrText = heard.itemTextColour;
@@ -93,6 +106,25 @@ LRESULT CALLBACK parentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     std::lock_guard guard(heard.mutex);
     heard.scrolls.emplace_back(message, LOWORD(wParam));
     return 0;
+  }
+  if (message == WM_LBUTTONDOWN) {
+    std::lock_guard guard(heard.mutex);
+    ++heard.presses;
+  }
+  if (message == WM_CTLCOLORLISTBOX) {
+    HWND list = reinterpret_cast<HWND>(lParam);
+    int moveBy = 0;
+    {
+      std::lock_guard guard(heard.mutex);
+      heard.listColourAsks.push_back(list);
+      moveBy = heard.moveListBy;
+      heard.moveListBy = 0;
+    }
+    if (moveBy) {
+      RECT rect{};
+      GetWindowRect(list, &rect);
+      MoveWindow(list, rect.left - moveBy, rect.top, rect.right - rect.left + moveBy, rect.bottom - rect.top, TRUE);
+    }
   }
   return DefWindowProcA(hwnd, message, wParam, lParam);
 }
@@ -128,6 +160,15 @@ class CommonControlsTest : public ::testing::Test {
     heard.commands.clear();
     heard.deletedItems.clear();
     heard.tipIds.clear();
+    heard.listColourAsks.clear();
+    heard.moveListBy = 0;
+    heard.sampleAt.reset();
+    heard.sampled = CLR_INVALID;
+    heard.presses = 0;
+  }
+  static std::vector<HWND> listColourAsks() {
+    std::lock_guard guard(heard.mutex);
+    return heard.listColourAsks;
   }
   static std::vector<std::tuple<int, int, HWND>> commands() {
     std::lock_guard guard(heard.mutex);
@@ -224,6 +265,56 @@ TEST_F(CommonControlsTest, TrackbarsTellEveryMoveAndItsEnd) {
   const std::vector<std::pair<UINT, WORD>> dragged = {{WM_VSCROLL, TB_THUMBTRACK}, {WM_VSCROLL, TB_THUMBPOSITION},
                                                       {WM_VSCROLL, TB_ENDTRACK}};
   EXPECT_EQ(scrolls(), dragged);
+}
+
+TEST_F(CommonControlsTest, TheWheelMovesATrackbarALineANotchAndTellsTheEnd) {
+  HWND slider = nullptr;
+  make([&] { slider = control(TRACKBAR_CLASSA, 1, WS_TABSTOP, 0, 0, 200, 30); });
+  SendMessageA(slider, TBM_SETRANGE, TRUE, MAKELPARAM(0, 10));
+  SendMessageA(slider, TBM_SETPOS, TRUE, 5);
+  SendMessageA(slider, TBM_SETLINESIZE, 0, 2);
+  ui.focusOn(slider);
+  clear();
+  ASSERT_TRUE(ui.wheel(slider, POINT{100, 15}, 1));  // away from the user: up
+  EXPECT_EQ(SendMessageA(slider, TBM_GETPOS, 0, 0), 3);
+  ASSERT_TRUE(ui.wheel(slider, POINT{100, 15}, -2));
+  EXPECT_EQ(SendMessageA(slider, TBM_GETPOS, 0, 0), 7);
+  ASSERT_TRUE(ui.wheel(slider, POINT{100, 15}, -5));
+  EXPECT_EQ(SendMessageA(slider, TBM_GETPOS, 0, 0), 10);  // clamped
+  const std::vector<std::pair<UINT, WORD>> expected = {{WM_HSCROLL, TB_LINEUP},   {WM_HSCROLL, TB_ENDTRACK},
+                                                       {WM_HSCROLL, TB_LINEDOWN}, {WM_HSCROLL, TB_ENDTRACK},
+                                                       {WM_HSCROLL, TB_LINEDOWN}, {WM_HSCROLL, TB_ENDTRACK}};
+  EXPECT_EQ(scrolls(), expected);
+}
+
+TEST_F(CommonControlsTest, ADroppedListAsksItsColoursNamingItselfAndStaysWhereItsParentMovesIt) {
+  for (const char* className : {"ComboBox", WC_COMBOBOXEXA}) {
+    SCOPED_TRACE(className);
+    HWND box = nullptr;
+    make([&] { box = control(className, 3, CBS_DROPDOWNLIST | WS_VSCROLL, 100, 10, 150, 120); });
+    for (const char* text : {"one", "two", "three"}) SendMessageA(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    {
+      std::lock_guard guard(heard.mutex);
+      heard.moveListBy = 40;
+    }
+    const RECT field = ui.screenRect(box);
+    SendMessageA(box, CB_SHOWDROPDOWN, TRUE, 0);
+    ASSERT_TRUE(ui.waitUntil([&] { return !listColourAsks().empty(); }));
+    HWND list = listColourAsks().front();
+    EXPECT_EQ(ui.className(list), "ComboLBox");
+    const RECT moved = ui.screenRect(list);
+    EXPECT_EQ(moved.left, field.left - 40);
+    EXPECT_EQ(moved.top, field.bottom);
+    // Painted again where it is, the list asks again and stays there.
+    repaint(list);
+    EXPECT_EQ(listColourAsks(), (std::vector<HWND>{list, list}));
+    EXPECT_EQ(ui.screenRect(list).left, field.left - 40);
+    EXPECT_TRUE(SendMessageA(box, CB_GETDROPPEDSTATE, 0, 0));
+    SendMessageA(box, CB_SHOWDROPDOWN, FALSE, 0);
+    PostMessageA(parent, WM_CLOSE, 0, 0);
+    thread->stop();
+    thread.reset();
+  }
 }
 
 TEST_F(CommonControlsTest, UpDownControlsStepTheirBuddyAndLetTheParentRefuse) {
@@ -931,6 +1022,34 @@ TEST_F(CommonControlsTest, ListViewsAndTrackbarsAskTheirParentToDrawWhatItWants)
                                                                     {CDDS_ITEMPREPAINT, TBCD_THUMB}}));
 }
 
+TEST_F(CommonControlsTest, ATrackbarPaintsOffScreenSoItsParentStillShowsWhatLayUnderItMeanwhile) {
+  HWND slider = nullptr;
+  make([&] { slider = control(TRACKBAR_CLASSA, 2, 0, 20, 20, 200, 40); });
+  repaint(slider);
+  clear();
+  {
+    std::lock_guard guard(heard.mutex);
+    heard.sampleAt = POINT{25, 25};  // the slider's corner, in the parent
+  }
+  // On the window thread at once, so that no paint comes between.
+  constexpr COLORREF kUnder = RGB(200, 30, 60);
+  platform::user::runOnWindowThread(
+      parent,
+      [&] {
+        HDC own = GetDC(parent);
+        HBRUSH brush = CreateSolidBrush(kUnder);
+        RECT all{0, 0, 300, 100};
+        FillRect(own, &all, brush);
+        DeleteObject(brush);
+        ReleaseDC(parent, own);
+        InvalidateRect(slider, nullptr, TRUE);
+        UpdateWindow(slider);
+      },
+      10000);
+  std::lock_guard guard(heard.mutex);
+  EXPECT_EQ(heard.sampled, kUnder);
+}
+
 HTREEITEM insertTreeItem(HWND tree, HTREEITEM parent, const char* text, HTREEITEM after = TVI_LAST) {
   TVINSERTSTRUCTA insert{};
   insert.hParent = parent;
@@ -1113,7 +1232,9 @@ TEST_F(AnimationControlTest, PlayingStepsTheFramesOnItsTimerAndTellsTheParentWhe
   EXPECT_FALSE(SendMessageA(animation, ACM_PLAY, 1, MAKELPARAM(3, 1)));
   EXPECT_FALSE(SendMessageA(animation, ACM_PLAY, 1, MAKELPARAM(0, 4)));
   EXPECT_FALSE(SendMessageA(animation, ACM_PLAY, 0, MAKELPARAM(0, 3)));
-  // From == to only shows that frame.
+  // From == to only shows that frame, whatever the count.
+  EXPECT_TRUE(SendMessageA(animation, ACM_PLAY, 0, MAKELPARAM(1, 1)));
+  EXPECT_EQ(recordOf(animation).frame, 1);
   EXPECT_TRUE(SendMessageA(animation, ACM_PLAY, 1, MAKELPARAM(2, 2)));
   EXPECT_EQ(recordOf(animation).frame, 2);
   EXPECT_FALSE(SendMessageA(animation, ACM_ISPLAYING, 0, 0));
@@ -1145,6 +1266,45 @@ TEST_F(AnimationControlTest, PlayingStepsTheFramesOnItsTimerAndTellsTheParentWhe
   SendMessageA(animation, ACM_STOP, 0, 0);
   EXPECT_EQ(recordOf(animation).frame, stopped.frame);
   EXPECT_EQ(animationNotices(animation).size(), 2u);
+}
+
+TEST_F(AnimationControlTest, TheClipsFrameTimeSetsThePace) {
+  // Four frames of a tenth of a second, two of a quarter: played once each
+  // takes at least its frames' time between the first and the last.
+  platform::gdi::testing::AviShape slow;
+  slow.width = 6;
+  slow.height = 4;
+  slow.frames = 2;
+  slow.microseconds = 250000;
+  slow.colors = {{0, 0, 255, 0}, {0, 255, 0, 0}};
+  slow.pixel = [](int frame, int, int) { return static_cast<BYTE>(frame % 2); };
+  clipResources()["#160"] = platform::gdi::testing::aviFile(slow);
+  const struct {
+    WORD clip;
+    DWORD atLeast;  // milliseconds from the start to the last frame
+  } cases[] = {{151, 300}, {160, 250}};
+  HWND animation = nullptr;
+  make([&] { animation = control(ANIMATE_CLASSA, 5, ACS_CENTER, 0, 0, 100, 100); });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.clip);
+    ASSERT_TRUE(SendMessageA(animation, ACM_OPENA, 0, reinterpret_cast<LPARAM>(MAKEINTRESOURCEA(c.clip))));
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(SendMessageA(animation, ACM_PLAY, 1, MAKELPARAM(0, 0xFFFF)));
+    ASSERT_TRUE(waitForFrame(animation, recordOf(animation).frames - 1));
+    const auto spent = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(spent).count(), c.atLeast);
+    ASSERT_TRUE(ui.waitUntil([&] { return !recordOf(animation).playing; }));
+  }
+}
+
+TEST_F(AnimationControlTest, TheMousePassesThroughTheControlToTheWindowBeneath) {
+  HWND animation = nullptr;
+  make([&] { animation = control(ANIMATE_CLASSA, 6, ACS_CENTER, 20, 20, 100, 100); });
+  ASSERT_TRUE(SendMessageA(animation, ACM_OPENA, 0, reinterpret_cast<LPARAM>(MAKEINTRESOURCEA(151))));
+  EXPECT_EQ(SendMessageA(animation, WM_NCHITTEST, 0, MAKELPARAM(70, 70)), HTTRANSPARENT);
+  ASSERT_TRUE(ui.click(animation));
+  std::lock_guard guard(heard.mutex);
+  EXPECT_EQ(heard.presses, 1);
 }
 
 TEST_F(AnimationControlTest, AutoplayPlaysTheClipOnceOpenedForEver) {

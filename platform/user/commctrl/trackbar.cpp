@@ -126,6 +126,28 @@ void paint(HWND window, HDC dc, const TrackState& state) {
   }
 }
 
+// Painted off-screen and shown at once, as the system's trackbar is: until
+// then the window shows what lay under it, which a parent's custom drawing
+// may copy from its own context.
+void paintBuffered(HWND window, HDC dc, const TrackState& state) {
+  RECT client{};
+  GetClientRect(window, &client);
+  HDC memory = CreateCompatibleDC(dc);
+  HBITMAP bitmap = memory ? CreateCompatibleBitmap(dc, std::max<LONG>(1, client.right), std::max<LONG>(1, client.bottom))
+                          : nullptr;
+  if (!bitmap) {
+    if (memory) DeleteDC(memory);
+    paint(window, dc, state);
+    return;
+  }
+  HGDIOBJ previous = SelectObject(memory, bitmap);
+  paint(window, memory, state);
+  BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
+  SelectObject(memory, previous);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+}
+
 void placeBuddies(HWND window, const TrackState& state) {
   RECT rect{};
   GetWindowRect(window, &rect);
@@ -295,6 +317,16 @@ LRESULT trackbarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       userMove(window, *state, code, target);
       return 0;
     }
+    case WM_MOUSEWHEEL: {
+      // Each notch away from the user is a line up, towards the user a line
+      // down; the parent hears the moves and their end.
+      const int notches = static_cast<short>(HIWORD(wParam)) / WHEEL_DELTA;
+      if (notches == 0) return 0;
+      const WORD code = notches > 0 ? TB_LINEUP : TB_LINEDOWN;
+      userMove(window, *state, code, state->position - notches * state->line);
+      tell(window, TB_ENDTRACK, state->position);
+      return 0;
+    }
     case WM_KEYUP:
       if (state->keyMoved) {
         state->keyMoved = false;
@@ -339,7 +371,7 @@ LRESULT trackbarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case kSelectionAsUser:
       return state->position;
     default:
-      return paintOrDefault(window, message, wParam, lParam, [&](HDC dc) { paint(window, dc, *state); });
+      return paintOrDefault(window, message, wParam, lParam, [&](HDC dc) { paintBuffered(window, dc, *state); });
   }
 }
 

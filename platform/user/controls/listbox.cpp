@@ -2,6 +2,7 @@
 // sorted or not, single, multiple and extended selection, owner drawing,
 // the LB_* messages and LBN_* notifications.
 #include "platform/user/Classes.h"
+#include "platform/user/Painting.h"
 #include "platform/user/controls/Control.h"
 #include "platform/user/controls/List.h"
 
@@ -270,12 +271,23 @@ int findPrefix(const ListState& state, int from, const std::string& prefix, bool
   return -1;
 }
 
+// A combo box's list asks the combo box's parent for its colours naming
+// itself, so that the parent can tell (and move) the drop-down list.
+HBRUSH listBrush(HWND window, const ListState& state, HDC dc) {
+  if (!state.combo) return controlBrush(window, dc, WM_CTLCOLORLISTBOX);
+  HBRUSH brush = nullptr;
+  if (HWND owner = GetParent(state.combo))
+    brush = reinterpret_cast<HBRUSH>(
+        SendMessageA(owner, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window)));
+  return brush ? brush : defaultControlColor(dc, WM_CTLCOLORLISTBOX);
+}
+
 void paint(HWND window, HDC dc) {
   ListState* state = stateOf<ListState>(window);
   if (!state) return;
   const DWORD style = listStyle(window);
   const bool enabled = IsWindowEnabled(state->combo ? state->combo : window) != FALSE;
-  HBRUSH brush = controlBrush(itemWindow(window, *state), dc, WM_CTLCOLORLISTBOX);
+  HBRUSH brush = listBrush(window, *state, dc);
   RECT client{};
   GetClientRect(window, &client);
   FillRect(dc, &client, brush);
