@@ -70,14 +70,14 @@ void MultiPhotoDoTask(benchmark::State& state) {
     CAIOReturn result;
     const int answer = task.DoTask(&result);
     if (answer != AIO_TASK_SUCCESS) {
-      state.SkipWithError(("DoTask answered " + std::to_string(answer) + ", scan core " +
-                           std::to_string(result.GetHResult()))
-                              .c_str());
+      state.SkipWithError(
+          ("DoTask answered " + std::to_string(answer) + ", scan core " + std::to_string(result.GetHResult())).c_str());
       break;
     }
     state.PauseTiming();
-    const bool stored = GetFileAttributesA((std::string(kFolder) + "\\IMAGE" + std::to_string(count) + ".JPG").c_str()) !=
-                        INVALID_FILE_ATTRIBUTES;
+    const bool stored =
+        GetFileAttributesA((std::string(kFolder) + "\\IMAGE" + std::to_string(count) + ".JPG").c_str()) !=
+        INVALID_FILE_ATTRIBUTES;
     emptyFolder();
     state.ResumeTiming();
     if (!stored) {

@@ -34,8 +34,8 @@ MultiPhotoScanToFileTask::MultiPhotoScanToFileTask() = default;
 
 MultiPhotoScanToFileTask::~MultiPhotoScanToFileTask() { FreePhotoArrays(); }
 
-int MultiPhotoScanToFileTask::SetTaskParams(int intent, int use, AIO_SCAN_AREA area, int photoCount,
-                                            HGLOBAL rectangles, CString folder, int dialogFlag, const char* printer) {
+int MultiPhotoScanToFileTask::SetTaskParams(int intent, int use, AIO_SCAN_AREA area, int photoCount, HGLOBAL rectangles,
+                                            CString folder, int dialogFlag, const char* printer) {
   SetScanIntentValue(intent);
   SetScanUse(use);
   SetScanAreaValue(area);
@@ -69,7 +69,8 @@ int MultiPhotoScanToFileTask::SetTaskParams(int intent, int use, AIO_SCAN_AREA a
     // Rectangles held for another count would be read past their end.
     FreeRectangles();
   }
-  if (!accepted) m_logger.OutputData("MultiPhotoScanToFileTask: photo count or rectangles refused\n", kMultiPhotoUnit, 0);
+  if (!accepted)
+    m_logger.OutputData("MultiPhotoScanToFileTask: photo count or rectangles refused\n", kMultiPhotoUnit, 0);
   m_strFolder = folder;
   if (m_strFolder.IsEmpty() || m_strFolder[m_strFolder.GetLength() - 1] != '\\') m_strFolder += "\\";
   m_bDialog = dialogFlag;
@@ -116,7 +117,7 @@ int MultiPhotoScanToFileTask::ScanPhotos(CAIOReturn* result) {
   if (!m_pRectangles || m_nRectangles != m_nPhotoCount || !m_pScanCore) return AIO_TASK_SCAN_AGAIN;
   if (!m_hNames) {
     m_hNames = GlobalAlloc(GPTR, static_cast<SIZE_T>(m_nPhotoCount) * MAX_PATH);
-    m_pNames = m_hNames ? static_cast<char (*)[MAX_PATH]>(GlobalLock(m_hNames)) : nullptr;
+    m_pNames = m_hNames ? static_cast<char(*)[MAX_PATH]>(GlobalLock(m_hNames)) : nullptr;
     if (!m_pNames) return AIO_TASK_SCAN_AGAIN;
     m_nNames = m_nPhotoCount;
   }

@@ -173,9 +173,9 @@ TEST_F(MultiPhotoTest, TheDialogsJpgNameIsMovedAndATurnedOrOtherNameConverted) {
     const char* name;
     int rotation;
     bool moved;
-  } cases[] = {{"Beach.JPG", 0, true},    {"beach.jpg", 0, true},  {"Beach.JpG", 0, true},
+  } cases[] = {{"Beach.JPG", 0, true},    {"beach.jpg", 0, true},    {"Beach.JpG", 0, true},
                {"Beach.jpg", 90, false},  {"Beach.JPG", 270, false}, {"Beach.bmp", 0, false},
-               {"Beach.BMP", 180, false}, {"Beach", 0, false},     {"Beach.jpg.png", 0, false}};
+               {"Beach.BMP", 180, false}, {"Beach", 0, false},       {"Beach.jpg.png", 0, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name + std::string(" ") + std::to_string(c.rotation));
     scan->reset();
@@ -340,15 +340,14 @@ TEST_F(MultiPhotoTest, AMoveOntoAnExistingFileAsksTheShellsReplaceQuestion) {
     setUp(task, 2, 0);
     CAIOReturn result;
     std::string question;
-    const int done = platform::user::testing::shownWhileDriven<int>(
-        [&] { return task.DoTask(&result); },
-        [&](platform::user::testing::UiDriver& ui) {
-          HWND box = ui.waitForMessageBox();
-          if (!box) return;
-          question = ui.messageBoxText(box);
-          ui.answerMessageBox(box, c.answer);
-          ui.waitUntilGone(box);
-        });
+    const int done = platform::user::testing::shownWhileDriven<int>([&] { return task.DoTask(&result); },
+                                                                    [&](platform::user::testing::UiDriver& ui) {
+                                                                      HWND box = ui.waitForMessageBox();
+                                                                      if (!box) return;
+                                                                      question = ui.messageBoxText(box);
+                                                                      ui.answerMessageBox(box, c.answer);
+                                                                      ui.waitUntilGone(box);
+                                                                    });
     EXPECT_EQ(done, c.done) << c.answer;
     EXPECT_NE(question.find("IMAGE1.JPG"), std::string::npos) << question;
     EXPECT_EQ(fileText("C:\\Photos\\IMAGE1.JPG"), c.first) << c.answer;

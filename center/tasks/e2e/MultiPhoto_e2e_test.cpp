@@ -5,9 +5,8 @@
 // the folder holds its photo, whole, and nothing is left in the temporary
 // folder.
 #include "center/tasks/MultiPhotoScanToFileTask.h"
-
-#include "center/tasks/PreviewTask.h"
 #include "center/tasks/QueryTask.h"
+#include "center/testing/BedPreview.h"
 #include "center/testing/FilePictures.h"
 #include "center/testing/TaskFiles.h"
 #include "platform/files/files.h"
@@ -60,7 +59,8 @@ const std::vector<Photo>& photos() {
       {4.9f, 5.1f, 2.2f, 2.6f,
        [](float x, float y, std::uint8_t* rgb) {
          const float d = (x + y) / 2;
-         rgb[0] = static_cast<std::uint8_t>(210 - 120 * d), rgb[1] = 40, rgb[2] = static_cast<std::uint8_t>(180 - 60 * d);
+         rgb[0] = static_cast<std::uint8_t>(210 - 120 * d), rgb[1] = 40,
+         rgb[2] = static_cast<std::uint8_t>(180 - 60 * d);
        }},
   };
   return all;
@@ -103,15 +103,8 @@ class MultiPhotoRoadTest : public ::testing::Test {
   // then the query on it; in inches, {left, top, right, bottom}.
   std::vector<Corners> findPhotos() {
     std::vector<Corners> found;
-    HWND window = CreateWindowExA(0, "STATIC", "preview", WS_POPUP, 0, 0, 200, 275, nullptr, nullptr, nullptr, nullptr);
-    EXPECT_NE(window, nullptr);
     CAIOReturn preview;
-    {
-      PreviewTask task;
-      task.SetTaskParams(CWnd::FromHandle(window), SC_COLOR_RGB, 0, 60, rig.deviceName().c_str());
-      EXPECT_EQ(task.DoTask(&preview), AIO_TASK_SUCCESS) << preview.GetHResult();
-    }
-    DestroyWindow(window);
+    EXPECT_EQ(center::testing::previewTheBed(rig.deviceName(), preview), AIO_TASK_SUCCESS) << preview.GetHResult();
     const int resolution = preview.GetPreviewResolution();
     if (!preview.GetDIB() || resolution <= 0) return found;
     CAIOReturn query;
