@@ -19,20 +19,18 @@ namespace {
 using center::testing::AlbumPages;
 using center::testing::fields;
 using center::testing::fileExists;
-using center::testing::filesIn;
+using center::testing::filesLike;
 using center::testing::kAlbumPicture;
 using center::testing::temporaryFolder;
 using center::testing::threeDCalls;
 
 constexpr const char* kPrinter = "Album Printer";
 
-class ThreeDPrintTaskTest : public center::testing::TaskTest {
+class ThreeDPrintTaskTest : public center::testing::ThreeDTest {
  protected:
   void SetUp() override {
-    TaskTest::SetUp();
+    ThreeDTest::SetUp();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(CreateDirectoryA("C:\\Album", nullptr));
-    temporaries = filesIn(temporaryFolder());
     devmode.pub.dmSize = sizeof(DEVMODEW);
     devmode.pub.dmDriverExtra = driver::kPrivateSize;
     devmode.pub.dmMediaType = 1;
@@ -42,10 +40,8 @@ class ThreeDPrintTaskTest : public center::testing::TaskTest {
   void set(ThreeDPrintTask& task, int kind, CFilledTemplateList* pages, const char* base = kAlbumPicture) {
     task.SetTaskParams(kind, pages, base, reinterpret_cast<DEVMODEA*>(&devmode), 4, 3, RECT{}, RECT{}, kPrinter);
   }
-  void expectNoPicturesLeft() { EXPECT_EQ(filesIn(temporaryFolder()), temporaries); }
 
   driver::DriverDevmode devmode{};
-  std::vector<std::string> temporaries;
 };
 
 // Each kind renders at 200 dots per inch into a temporary picture named
@@ -135,20 +131,7 @@ TEST_F(ThreeDPrintTaskTest, EachKindRendersAt200DpiAndPrintsTheOutputThenDeletes
 TEST_F(ThreeDPrintTaskTest, APreviewKindOnePageOrNoPathGiveFiveAndPrintNothing) {
   AlbumPages two(2);
   AlbumPages one(1);
-  const struct {
-    int kind;
-    CFilledTemplateList* pages;
-    const char* path;
-  } cases[] = {
-      {AIO_THREE_D_MOTION_PREVIEW, &two.list, kAlbumPicture},
-      {AIO_THREE_D_3D_PREVIEW, &two.list, kAlbumPicture},
-      {AIO_THREE_D_MORPH_PREVIEW, &two.list, kAlbumPicture},
-      {AIO_THREE_D_NO_KIND, &two.list, kAlbumPicture},
-      {AIO_THREE_D_3D_PRINT, &one.list, kAlbumPicture},
-      {AIO_THREE_D_MOTION_PRINT, nullptr, kAlbumPicture},
-      {AIO_THREE_D_MORPH_PRINT, &two.list, ""},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : center::testing::refusedEffects(true, &two.list, &one.list)) {
     SCOPED_TRACE(c.kind);
     ThreeDPrintTask task;
     set(task, c.kind, c.pages, c.path);

@@ -20,7 +20,7 @@ namespace {
 
 using center::testing::AlbumPages;
 using center::testing::fileExists;
-using center::testing::filesIn;
+using center::testing::filesLike;
 using center::testing::namesOf;
 using center::testing::temporaryFolder;
 
@@ -41,7 +41,7 @@ int dpiOf(const std::string& path) {
   return static_cast<int>(std::lround(image.header.biXPelsPerMeter * 0.0254));
 }
 
-class ThreeDTaskBaseTest : public center::testing::TaskTest {};
+using ThreeDTaskBaseTest = center::testing::ThreeDTest;
 
 // The suffix goes before the extension of the file name, the preview
 // frames' base is the path without it; a "." of a folder is no extension.
@@ -119,7 +119,6 @@ TEST(ThreeDTaskBaseNamesTest, APairIsTheFirstTwoOfMoreThanOne) {
 // resolution; a file of the old names beside the caller's picture is left
 // alone, and the list keeps no page (each page freed once).
 TEST_F(ThreeDTaskBaseTest, PagesAreSavedAsNewTemporaryPicturesAtTheKindsResolution) {
-  ASSERT_TRUE(CreateDirectoryA("C:\\Album", nullptr));
   ASSERT_TRUE(platform::testing::writeText("C:\\Album\\page~0.jpg", "the user's own"));
   for (const auto& c : {std::pair{AIO_THREE_D_3D_PREVIEW, 75}, std::pair{AIO_THREE_D_3D_PRINT, 200}}) {
     SCOPED_TRACE(c.first);
@@ -139,7 +138,7 @@ TEST_F(ThreeDTaskBaseTest, PagesAreSavedAsNewTemporaryPicturesAtTheKindsResoluti
     CFileUtilFunc::DeleteFiles(&files);
   }
   EXPECT_EQ(platform::testing::readText("C:\\Album\\page~0.jpg"), "the user's own");
-  EXPECT_EQ(filesIn("C:\\Album\\").size(), 1u);
+  EXPECT_EQ(filesLike("C:\\Album\\*").size(), 1u);
 }
 
 // A page that cannot be rendered (a page of no size) fails the whole set:
@@ -149,12 +148,11 @@ TEST_F(ThreeDTaskBaseTest, APageThatCannotBeRenderedLeavesNoPicture) {
   QZVTemplate* empty = center::util::testing::newTemplate(0, 0, 0);
   album.guards.emplace_back(new center::util::testing::TemplateGuard{empty});
   album.list.Add(empty);
-  const std::vector<std::string> before = filesIn(temporaryFolder());
   Effect effect(AIO_THREE_D_MOTION_PRINT, "C:\\page.jpg", &album.list);
   CStringList files;
   EXPECT_EQ(effect.SaveTemplateImages(files), AIO_TASK_FAILURE);
   EXPECT_TRUE(files.IsEmpty());
-  EXPECT_EQ(filesIn(temporaryFolder()), before);
+  expectNoPicturesLeft();
 }
 
 // The window shows before ShowProgress(1) returns and is closed by the

@@ -22,7 +22,7 @@ namespace {
 using center::testing::AlbumPages;
 using center::testing::fields;
 using center::testing::fileExists;
-using center::testing::filesIn;
+using center::testing::filesLike;
 using center::testing::kAlbumPicture;
 using center::testing::namesOf;
 using center::testing::temporaryFolder;
@@ -34,34 +34,7 @@ std::vector<std::string> frameNames(const CAIOReturn& result) {
   return namesOf(files);
 }
 
-class ThreeDTaskTest : public center::testing::TaskTest {
- protected:
-  void SetUp() override {
-    TaskTest::SetUp();
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(CreateDirectoryA("C:\\Album", nullptr));
-    temporaries = filesIn(temporaryFolder());
-  }
-  // The progress window's show flags, in order.
-  std::vector<int> progress() {
-    std::vector<int> shown;
-    for (const auto& call : dialogs->recorded())
-      if (call.kind == 1000) shown.push_back(call.argument);
-    return shown;
-  }
-  // The window was shown, kept alive only with 1, and closed once at the end.
-  void expectShownAndClosed() {
-    const std::vector<int> shown = progress();
-    ASSERT_GE(shown.size(), 2u);
-    EXPECT_EQ(shown.front(), 1);
-    EXPECT_EQ(shown.back(), 0);
-    EXPECT_EQ(std::count(shown.begin(), shown.end(), 0), 1);
-  }
-  // No page picture is left in the temporary folder.
-  void expectNoPicturesLeft() { EXPECT_EQ(filesIn(temporaryFolder()), temporaries); }
-
-  std::vector<std::string> temporaries;
-};
+using ThreeDTaskTest = center::testing::ThreeDTest;
 
 TEST_F(ThreeDTaskTest, TheFactoryMakesThePreviewAndThePrintTask) {
   CAIOTask preview(AIO_TASK_THREE_D);
@@ -73,20 +46,7 @@ TEST_F(ThreeDTaskTest, TheFactoryMakesThePreviewAndThePrintTask) {
 TEST_F(ThreeDTaskTest, AnInvalidKindFewerThanTwoPagesOrNoPathGiveFiveAndRenderNothing) {
   AlbumPages two(2);
   AlbumPages one(1);
-  const struct {
-    int kind;
-    CFilledTemplateList* pages;
-    const char* path;
-  } cases[] = {
-      {AIO_THREE_D_MOTION_PRINT, &two.list, kAlbumPicture},
-      {AIO_THREE_D_3D_PRINT, &two.list, kAlbumPicture},
-      {AIO_THREE_D_NO_KIND, &two.list, kAlbumPicture},
-      {-1, &two.list, kAlbumPicture},
-      {AIO_THREE_D_MOTION_PREVIEW, &one.list, kAlbumPicture},
-      {AIO_THREE_D_3D_PREVIEW, nullptr, kAlbumPicture},
-      {AIO_THREE_D_MORPH_PREVIEW, &two.list, ""},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : center::testing::refusedEffects(false, &two.list, &one.list)) {
     SCOPED_TRACE(c.kind);
     ThreeDTask task;
     task.SetThreeDParams(c.kind, c.pages, c.path, RECT{}, RECT{});

@@ -4,12 +4,15 @@
 #pragma once
 
 #include "center/testing/Pictures.h"
+#include "center/testing/TaskFiles.h"
+#include "center/testing/TaskTest.h"
 #include "center/testing/ThreeDDouble.h"
 #include "center/util/templates/FilledTemplateList.h"
 #include "center/util/templates/testing/TemplateTesting.h"
 #include "platform/files/files.h"
 #include "platform/files/testing/FileHelpers.h"
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -78,26 +81,54 @@ inline std::vector<std::string> fields(const std::string& line) {
   return all;
 }
 
-// The user's temporary folder, with its backslash.
-inline std::string temporaryFolder() {
-  char folder[MAX_PATH] = {};
-  GetTempPathA(sizeof folder, folder);
-  return folder;
+// The set-ups that a 3D task of `print`'s kind refuses with 5: the other
+// task's kinds and no kind, one page or none, no path.
+struct RefusedEffect {
+  int kind;
+  CFilledTemplateList* pages;
+  const char* path;
+};
+inline std::vector<RefusedEffect> refusedEffects(bool print, CFilledTemplateList* twoPages,
+                                                 CFilledTemplateList* onePage) {
+  std::vector<RefusedEffect> cases;
+  for (int kind : {0, 1, 2, 3, 4, 5, 9999, -1})
+    if (kind < 0 || kind > 5 || (kind % 2 == 1) != print) cases.push_back({kind, twoPages, kAlbumPicture});
+  const int good = print ? 3 : 2;
+  cases.push_back({good, onePage, kAlbumPicture});
+  cases.push_back({good, nullptr, kAlbumPicture});
+  cases.push_back({good, twoPages, ""});
+  return cases;
 }
 
-// The file names of a folder's files matching `pattern` ("*.jpg").
-inline std::vector<std::string> filesIn(const std::string& folder, const std::string& pattern = "*") {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA found{};
-  HANDLE search = FindFirstFileA((folder + pattern).c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return names;
-  do {
-    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
-  return names;
-}
+// The fixture of the 3D tasks' tests: TaskTest's doubles, the caller's
+// folder "C:\Album" and the temporary folder's files before the test.
+class ThreeDTest : public TaskTest {
+ protected:
+  void SetUp() override {
+    TaskTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(CreateDirectoryA("C:\\Album", nullptr));
+    temporaries = filesLike(temporaryFolder() + "*");
+  }
+  // No page picture or print output is left in the temporary folder.
+  void expectNoPicturesLeft() { EXPECT_EQ(filesLike(temporaryFolder() + "*"), temporaries); }
+  // The progress window's show flags, in order.
+  std::vector<int> progress() {
+    std::vector<int> shown;
+    for (const auto& call : dialogs->recorded())
+      if (call.kind == 1000) shown.push_back(call.argument);
+    return shown;
+  }
+  // The window was shown, kept alive only with 1, and closed once at the end.
+  void expectShownAndClosed() {
+    const std::vector<int> shown = progress();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown.front(), 1);
+    EXPECT_EQ(shown.back(), 0);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), 0), 1);
+  }
 
-inline bool fileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+  std::vector<std::string> temporaries;
+};
 
 }  // namespace center::testing
