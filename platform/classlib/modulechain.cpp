@@ -80,7 +80,9 @@ HINSTANCE AfxFindResourceHandle(LPCSTR name, LPCSTR type) {
 HINSTANCE AfxFindStringResourceHandle(UINT id) {
   const std::vector<HINSTANCE> candidates = searchOrder();
   // A module may hold the string's block of sixteen without the string.
-  char probe[2];
+  // Room for one whole character of any code page: a text that begins
+  // with a double-byte character is found too.
+  char probe[8];
   for (HINSTANCE module : candidates)
     if (module && ::LoadStringA(module, id, probe, sizeof probe) > 0) return module;
   return candidates.front();

@@ -11,6 +11,7 @@ namespace {
 
 constexpr LPCSTR kChainBitmap = "#310";  // only in the chain library
 constexpr UINT kChainString = 200;
+constexpr UINT kChainDoubleByteString = 201;  // "厘米"
 
 TEST(ResourceChainTest, FindsAResourceInTheLibraryThatHoldsItWhileItIsJoined) {
   const HINSTANCE program = GetModuleHandleA(nullptr);
@@ -59,6 +60,12 @@ TEST(ResourceChainTest, FindsAResourceInTheLibraryThatHoldsItWhileItIsJoined) {
     CString byId;
     EXPECT_TRUE(byId.LoadString(kChainString));
     EXPECT_EQ(byId, "From the chain");
+    // Found as well when it begins with a double-byte character.
+    platform::setRootSetting("codepage", "936");
+    CString doubleByte;
+    EXPECT_TRUE(doubleByte.LoadString(kChainDoubleByteString));
+    EXPECT_EQ(doubleByte, "\xC0\xE5\xC3\xD7");
+    platform::setRootSetting("codepage", "1252");
   }
   // Left the chain with its object.
   EXPECT_EQ(AfxFindResourceHandle(kChainBitmap, RT_BITMAP), program);
