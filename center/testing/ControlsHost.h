@@ -27,6 +27,13 @@ inline constexpr UINT kSettingsPage = 9100;  // the settings combos and slider
 // The settings page's controls: drop-down lists and a slider.
 inline constexpr int kSizeCombo = 9101, kQualityCombo = 9102, kIntentCombo = 9103, kBrightnessSlider = 9104,
                      kPaperCombo = 9105, kFitCombo = 9106, kSpareCombo = 9107;
+// The application controls of the scan pages and the application-list
+// dialogs: an extended combo, a list box and a report-view list.
+inline constexpr UINT kApplicationsPage = 9200;
+inline constexpr int kAppCombo = 9201, kAppListBox = 9202, kAppEditor = 9203;
+// The line under a scan preview.
+inline constexpr UINT kPreviewPage = 9300;
+inline constexpr int kPreviewDetails = 9301;
 
 class ControlsHost : public CDialog {
  public:
