@@ -8,6 +8,7 @@
 #include "center/tasks/QueryTask.h"
 #include "center/testing/BedPreview.h"
 #include "center/testing/FilePictures.h"
+#include "center/testing/TaskDoubles.h"
 #include "center/testing/TaskFiles.h"
 #include "platform/files/files.h"
 #include "platform/user/user.h"
@@ -15,8 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -138,17 +141,37 @@ int photoIn(const Corners& corners) {
   return -1;
 }
 
+// The caller's block of the rectangles.
+HGLOBAL cornersBlock(const std::vector<Corners>& corners) {
+  HGLOBAL block = GlobalAlloc(GMEM_FIXED, corners.size() * sizeof(Corners));
+  if (!block) return nullptr;
+  std::memcpy(GlobalLock(block), corners.data(), corners.size() * sizeof(Corners));
+  GlobalUnlock(block);
+  return block;
+}
+
+// The picture turned clockwise by a quarter.
+Picture turnedClockwise(const Picture& picture) {
+  Picture turned;
+  turned.width = picture.height;
+  turned.height = picture.width;
+  turned.rgb.resize(picture.rgb.size());
+  for (int y = 0; y < turned.height; ++y)
+    for (int x = 0; x < turned.width; ++x) {
+      const std::uint8_t* from = picture.pixel(y, picture.height - 1 - x);
+      std::copy(from, from + 3, turned.rgb.begin() + (static_cast<std::ptrdiff_t>(y) * turned.width + x) * 3);
+    }
+  return turned;
+}
+
 TEST_F(MultiPhotoRoadTest, FourPhotosOnTheGlassBecomeFourFilesEachHoldingItsPhoto) {
   const std::vector<Corners> found = findPhotos();
   ASSERT_EQ(found.size(), photos().size());
-  HGLOBAL block = GlobalAlloc(GMEM_FIXED, found.size() * sizeof(Corners));
-  ASSERT_NE(block, nullptr);
-  std::memcpy(GlobalLock(block), found.data(), found.size() * sizeof(Corners));
-  GlobalUnlock(block);
   MultiPhotoScanToFileTask task;
-  ASSERT_EQ(task.SetTaskParams(AIO_SCAN_COLOR_PHOTO, 8, AIO_SCAN_AREA{0, 0, 8.5f, 11.7f, 0},
-                               static_cast<int>(found.size()), block, "C:\\Photos", 0, rig.deviceName().c_str()),
-            1);
+  ASSERT_EQ(
+      task.SetTaskParams(AIO_SCAN_COLOR_PHOTO, 8, AIO_SCAN_AREA{0, 0, 8.5f, 11.7f, 0}, static_cast<int>(found.size()),
+                         cornersBlock(found), "C:\\Photos", 0, rig.deviceName().c_str()),
+      1);
   CAIOReturn result;
   ASSERT_EQ(task.DoTask(&result), AIO_TASK_SUCCESS) << result.GetHResult();
   EXPECT_STREQ(result.GetFilePath(), "C:\\Photos\\");
@@ -182,6 +205,50 @@ TEST_F(MultiPhotoRoadTest, FourPhotosOnTheGlassBecomeFourFilesEachHoldingItsPhot
     EXPECT_LT(difference.farShare, 0.03);
   }
   EXPECT_EQ(seen, std::vector<int>(photos().size(), 1));
+  EXPECT_EQ(temporaryEntries(), temporaryBefore);
+}
+
+// Through the picture dialog (its double names the photo and turns it): a
+// BMP name with a quarter turn is written by the send step as a BMP of the
+// turned photo; the stop at the next photo stores nothing more, and no
+// photo file stays in the temporary folder.
+TEST_F(MultiPhotoRoadTest, ATurnedPhotoNamedBmpIsConvertedAndTheStopStoresNothingMore) {
+  center::testing::TaskDialogsScript* dialogs = center::testing::taskDialogsScript();
+  ASSERT_NE(dialogs, nullptr);
+  {
+    std::lock_guard<std::mutex> hold(dialogs->lock);
+    dialogs->answers.clear();
+    dialogs->answers[AIO_DLG_ATTACHMENT] = {AIO_DLG_GO_ON, AIO_DLG_CANCELLED};
+    dialogs->attachmentName = "Turned.bmp";
+    dialogs->rotation = 90;
+  }
+  const std::vector<Corners> found = findPhotos();
+  ASSERT_EQ(found.size(), photos().size());
+  MultiPhotoScanToFileTask task;
+  ASSERT_EQ(
+      task.SetTaskParams(AIO_SCAN_COLOR_PHOTO, 8, AIO_SCAN_AREA{0, 0, 8.5f, 11.7f, 0}, static_cast<int>(found.size()),
+                         cornersBlock(found), "C:\\Photos", 1, rig.deviceName().c_str()),
+      1);
+  CAIOReturn result;
+  ASSERT_EQ(task.DoTask(&result), AIO_TASK_SUCCESS) << result.GetHResult();
+  {
+    std::lock_guard<std::mutex> hold(dialogs->lock);
+    dialogs->answers.clear();
+  }
+  EXPECT_EQ(filesLike("C:\\Photos\\*"), std::vector<std::string>{"Turned.bmp"});
+  EXPECT_EQ(center::testing::fileText("C:\\Photos\\Turned.bmp").substr(0, 2), "BM");
+  Picture written;
+  ASSERT_EQ(readPicture("C:\\Photos\\Turned.bmp", written), "");
+  const Corners& r = found[0];
+  const Picture expected = turnedClockwise(scan::testing::glassView(
+      *photoPage(), r.left, r.top, r.right - r.left, r.bottom - r.top, kScanDpi, kScanDpi, SC_COLOR_RGB));
+  ASSERT_NEAR(written.width, expected.width, 1);
+  ASSERT_NEAR(written.height, expected.height, 1);
+  if (written.width == expected.width && written.height == expected.height) {
+    const scan::testing::Difference difference = scan::testing::compare(written, expected);
+    EXPECT_LT(difference.mean, 6.0);
+    EXPECT_LT(difference.farShare, 0.03);
+  }
   EXPECT_EQ(temporaryEntries(), temporaryBefore);
 }
 
