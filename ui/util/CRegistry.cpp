@@ -177,6 +177,17 @@ BOOL CRegistry::Open(HKEY root, LPCSTR subkey, DWORD options, DWORD access) {
   Close();
   SelectKey(root, subkey);
   HKEY key = nullptr;
+  if (isMachineKey(m_hRootKey) && !wantsWrite(access) && !MachineKeyWritable(options) &&
+      RegOpenKeyExA(HKEY_CURRENT_USER, m_strSubkey, options, access, &key) == ERROR_SUCCESS) {
+    // What a user who may not write the machine's key stored went to his
+    // own copy; what he has not set is read from the machine's.
+    m_hRootKey = HKEY_CURRENT_USER;
+    m_bUserCopy = true;
+    m_lLastResult = ERROR_SUCCESS;
+    m_hKey = key;
+    m_bOpen = TRUE;
+    return TRUE;
+  }
   LONG result = RegOpenKeyExA(m_hRootKey, m_strSubkey, options, access, &key);
   if (result == static_cast<LONG>(ERROR_ACCESS_DENIED) && isMachineKey(m_hRootKey) && wantsWrite(access)) {
     // The user's own copy when there is one, else the machine's for reading.
@@ -193,6 +204,13 @@ BOOL CRegistry::Open(HKEY root, LPCSTR subkey, DWORD options, DWORD access) {
   m_hKey = key;
   m_bOpen = TRUE;
   return TRUE;
+}
+
+bool CRegistry::MachineKeyWritable(DWORD options) const {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, m_strSubkey, options, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return false;
+  RegCloseKey(key);
+  return true;
 }
 
 void CRegistry::Close() {

@@ -11,9 +11,11 @@
 // opened to every account. A user without the right to write the machine's
 // keys keeps per-user settings: when a machine key cannot be made or opened
 // for writing (ERROR_ACCESS_DENIED), the same path under HKEY_CURRENT_USER
-// is used, and Open falls back to reading the machine key. A value that the
-// user's copy lacks is read from the machine's key, so such a user still
-// sees the machine-wide settings.
+// is used, and Open falls back to reading the machine key. Open for reading
+// takes that copy too when there is one and the machine key is not the
+// user's to write, so reads need no Create: they make no key. A value that
+// the user's copy lacks is read from the machine's key, so such a user
+// still sees the machine-wide settings.
 //
 // Printer names enter key paths with their separators mapped ("\\server\p"
 // is ",,server,p"), as the system names printer connections: a separator
@@ -90,6 +92,8 @@ class CRegistry {
   BOOL CheckEnumeration(LONG result);
   // Fails with ERROR_INVALID_HANDLE (thrown) when no key is open.
   void RequireOpen();
+  // The selected machine key exists and this user may write it.
+  bool MachineKeyWritable(DWORD options) const;
 
   BOOL m_bOpen = FALSE;
   // The open key is the user's copy of a machine key he may not write.

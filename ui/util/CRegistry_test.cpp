@@ -88,11 +88,14 @@ TEST(CRegistryTest, AUserWithoutAdministratorRightsKeepsSettingsOfHisOwn) {
   EXPECT_EQ(registry.GetRootKey(), HKEY_CURRENT_USER);
   registry.Write("Skin", reinterpret_cast<const BYTE*>("mine"), 5, REG_SZ);
   registry.Close();
-  ASSERT_TRUE(registry.Open(nullptr, "PSW", 0, KEY_ALL_ACCESS));
-  EXPECT_EQ(registry.GetRootKey(), HKEY_CURRENT_USER);
-  size = sizeof value;
-  registry.Read(reinterpret_cast<BYTE*>(value), &size, &type, "Skin");
-  EXPECT_STREQ(value, "mine");
+  // Opened for reading, as reads are, it is his copy too.
+  for (const DWORD access : {KEY_ALL_ACCESS, KEY_READ}) {
+    ASSERT_TRUE(registry.Open(nullptr, "PSW", 0, access));
+    EXPECT_EQ(registry.GetRootKey(), HKEY_CURRENT_USER);
+    size = sizeof value;
+    registry.Read(reinterpret_cast<BYTE*>(value), &size, &type, "Skin");
+    EXPECT_STREQ(value, "mine");
+  }
 }
 
 TEST(CRegistryTest, AUserWithoutAdministratorRightsSeesTheMachinesValuesHeHasNotSet) {

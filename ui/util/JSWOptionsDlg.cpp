@@ -112,15 +112,17 @@ void JSWOptionsDlg::Show(int id, bool shown) {
 DWORD JSWOptionsDlg::ReadSetting(LPCSTR subkey, LPCSTR name, DWORD fallback) {
   m_Registry.SetFriendlyName(m_strPrinter);
   DWORD value = fallback;
+  // Read for reading only: a user who may not write the machine's key
+  // still sees its values, and a read makes no key.
   try {
-    DWORD disposition = 0;
-    m_Registry.Create(disposition, nullptr, subkey, 0, KEY_ALL_ACCESS);
-    DWORD size = sizeof value;
-    DWORD type = REG_DWORD;
-    m_Registry.Read(reinterpret_cast<BYTE*>(&value), &size, &type, name);
-    if (type != REG_DWORD || size != sizeof value) value = fallback;
-    m_Registry.Close();
-    return value;
+    if (m_Registry.Open(nullptr, subkey, 0, KEY_READ)) {
+      DWORD size = sizeof value;
+      DWORD type = REG_DWORD;
+      m_Registry.Read(reinterpret_cast<BYTE*>(&value), &size, &type, name);
+      if (type != REG_DWORD || size != sizeof value) value = fallback;
+      m_Registry.Close();
+      return value;
+    }
   } catch (CRegistryException* error) {
     error->Delete();
   }
@@ -150,12 +152,12 @@ CString JSWOptionsDlg::ReadSkinName() {
   char name[51] = {};
   bool found = false;
   try {
-    DWORD disposition = 0;
-    m_Registry.Create(disposition, nullptr, "JSW", 0, KEY_ALL_ACCESS);
-    DWORD size = 50;
-    DWORD type = REG_SZ;
-    m_Registry.Read(reinterpret_cast<BYTE*>(name), &size, &type, "JSW Skin");
-    found = type == REG_SZ;
+    if (m_Registry.Open(nullptr, "JSW", 0, KEY_READ)) {
+      DWORD size = 50;
+      DWORD type = REG_SZ;
+      m_Registry.Read(reinterpret_cast<BYTE*>(name), &size, &type, "JSW Skin");
+      found = type == REG_SZ;
+    }
   } catch (CRegistryException* error) {
     error->Delete();
   }

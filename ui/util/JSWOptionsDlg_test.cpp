@@ -207,6 +207,71 @@ TEST(JobStatusOptions, AStepPastTheListAndAClimbingSkinFolderStoreNothing) {
   EXPECT_EQ(Number("JSW", "JSW Skin Change"), std::nullopt);
 }
 
+// The machine's settings of a printer installed by an administrator, read
+// by a user who may not write them: he sees them, reading makes no key of
+// his, and what he chooses is his own while the machine's stay.
+TEST(JobStatusOptions, AUserWithoutAdministratorRightsSeesTheMachinesSettingsAndKeepsHisOwn) {
+  platform::setRootSetting("os", "xp");
+  std::vector<Option> edition = Edition();
+  edition.push_back(text("IDO_OEM_INKJET_IDENT", "SOFTWARE\\Nuvela"));
+  OptionLibrary options("pnqtjswr.dll", edition);
+  InstallSkins(kHostFolder, {"skin0.skn", "skin1.skn"});
+  const std::string printerKey =
+      std::string("SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\") + kPrinter + "\\PrinterDriverData";
+  const std::string settings = std::string("SOFTWARE\\Nuvela\\IJPrtSettings\\") + kPrinter + "\\GUI\\";
+  auto setValue = [](const std::string& path, const char* name, DWORD type, const void* data, DWORD size) {
+    HKEY key = nullptr;
+    ASSERT_EQ(
+        ::RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
+    ::RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data), size);
+    ::RegCloseKey(key);
+  };
+  const DWORD zero = 0;
+  setValue(printerKey, "OriginalFriendlyName", REG_SZ, kPrinter, sizeof kPrinter);
+  setValue(settings + "JSW", "Show Process Window", REG_DWORD, &zero, sizeof zero);
+  setValue(settings + "JSW", "Job Progress Minimized", REG_DWORD, &zero, sizeof zero);
+  setValue(settings + "JSW", "JSW Skin", REG_SZ, "skin1.skn", 9);
+  setValue(settings + "XKU", "Sound", REG_DWORD, &zero, sizeof zero);
+  platform::setRootSetting("administrator", "0");
+  auto userKeyExists = [&](const char* subkey) {
+    HKEY key = nullptr;
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, (settings + subkey).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+      return false;
+    ::RegCloseKey(key);
+    return true;
+  };
+
+  Shown shown = ShowOptions([](UiDriver& ui, HWND window) {
+    EXPECT_EQ(ui.checkState(ui.child(window, 8032)), static_cast<UINT>(BST_CHECKED));
+    EXPECT_EQ(ui.checkState(ui.child(window, 8034)), static_cast<UINT>(BST_UNCHECKED));
+    Click(ui, window, IDCANCEL);
+  });
+  EXPECT_EQ(shown.currentSkin, 1);
+  EXPECT_FALSE(userKeyExists("JSW"));
+  EXPECT_FALSE(userKeyExists("XKU"));
+
+  shown = ShowOptions([](UiDriver& ui, HWND window) {
+    Click(ui, window, 8030);
+    Click(ui, window, IDOK);
+  });
+  EXPECT_EQ(shown.result, IDOK);
+  shown = ShowOptions([](UiDriver& ui, HWND window) {
+    EXPECT_EQ(ui.checkState(ui.child(window, 8030)), static_cast<UINT>(BST_CHECKED));
+    Click(ui, window, IDCANCEL);
+  });
+  EXPECT_EQ(shown.currentSkin, 1);
+  EXPECT_TRUE(userKeyExists("JSW"));
+  HKEY key = nullptr;
+  ASSERT_EQ(::RegOpenKeyExA(HKEY_LOCAL_MACHINE, (settings + "JSW").c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
+  DWORD machine = 5;
+  DWORD size = sizeof machine;
+  EXPECT_EQ(::RegQueryValueExA(key, "Show Process Window", nullptr, nullptr, reinterpret_cast<BYTE*>(&machine), &size),
+            ERROR_SUCCESS);
+  ::RegCloseKey(key);
+  EXPECT_EQ(machine, 0u);
+}
+
 TEST(JobStatusOptions, TheLinkOpensTheSkinPageAndHelpNamesEachControlsTopic) {
   OptionLibrary options("pnqtjswr.dll", Edition());
   ShowOptions([](UiDriver& ui, HWND window) {
