@@ -1597,4 +1597,88 @@ TEST_F(AlertLibraryTest, GalleryOfTheAlertWindows) {
   }
 }
 
+// Where the printer's key of `subkey` lies, as the library reaches it.
+std::pair<HKEY, std::string> printerKey(const char* subkey) {
+  CRegistry registry;
+  registry.SetFriendlyName(kPrinter);
+  registry.Open(nullptr, subkey, 0, KEY_READ);
+  return {registry.GetRootKey(), std::string(registry.GetSubkeyPath().GetString())};
+}
+
+// Every call on the printer's "XKU" and "PSW" keys fails: the windows still
+// come up with their defaults (sounds on, two-way on) and say what they
+// say; the two-way window's OK, whose setting cannot be stored, keeps it
+// open, and stores once the registry answers again. An ink-low notice still
+// shows, its step counted as not yet announced.
+TEST_F(AlertLibraryTest, ARegistryThatFailsLeavesTheWindowsUpWithTheirDefaults) {
+  ui::testing::OptionLibrary options("pnqtjswr.dll", {ui::testing::number("IDO_PARALLELPORT", 1),
+                                                      ui::testing::number("IDO_ORNA_INKLOW_WARNING_OPTION", 0)});
+  const auto [xkuRoot, xkuPath] = printerKey("XKU");
+  const auto failAll = [](LONG error) {
+    for (const char* subkey : {"XKU", "PSW"}) {
+      const auto [root, path] = printerKey(subkey);
+      platform::failRegistryCalls(root, path, 1000, error);
+    }
+  };
+  const char* caption = "Office Printer (parallel port)";
+  // The two-way setting is offered from the second such window on.
+  port.iPortType = 1;
+  errorInBackground({0x01, 0, 0, 0, 0});
+  HWND first = ui.waitFor(Query::ofText(caption));
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(ui.pressKey(first, VK_ESCAPE));
+  finish();
+  ASSERT_TRUE(ui.waitUntilGone(first));
+  for (const LONG failure : {ERROR_NOT_ENOUGH_MEMORY, ERROR_ACCESS_DENIED}) {
+    SCOPED_TRACE(failure);
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(xkuRoot, xkuPath.c_str(), 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
+      RegDeleteValueA(key, "Bidi");
+      RegCloseKey(key);
+    }
+    failAll(failure);
+    port.iPortType = 1;
+    const std::size_t sounds = soundFilesPlayed().size();
+    errorInBackground({0x01, 0, 0, 0, 0});
+    HWND window = ui.waitFor(Query::ofText(caption));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(textOf(window, 1012), "The computer cannot reach the printer");
+    const auto played = soundFilesPlayed();
+    EXPECT_EQ(std::vector<std::string>(played.begin() + static_cast<long>(sounds), played.end()),
+              std::vector<std::string>{"qzv_cmpb.wav"});
+    ASSERT_TRUE(ui.isVisible(ui.child(window, 1052)));
+    ASSERT_TRUE(ui.click(ui.child(window, 1052)));
+    HWND bidi = windowWithControl(ui, 5032, window);
+    ASSERT_NE(bidi, nullptr);
+    EXPECT_EQ(ui.checkState(ui.child(bidi, 5032)), BST_CHECKED);
+    ASSERT_TRUE(ui.click(ui.child(bidi, 5032)));
+    ASSERT_TRUE(ui.click(ui.child(bidi, 1)));
+    EXPECT_TRUE(ui.isVisible(bidi));
+    platform::clearRegistryFaults();
+    EXPECT_EQ(storedBidi(), 99u);
+    // Away from the first click's point: the same point again so soon
+    // would be a double click.
+    RECT ok{};
+    ::GetClientRect(ui.child(bidi, 1), &ok);
+    ASSERT_TRUE(ui.clickAt(ui.child(bidi, 1), POINT{ok.right / 2 - 10, ok.bottom / 2}));
+    EXPECT_TRUE(ui.waitUntilGone(bidi));
+    EXPECT_EQ(storedBidi(), 0u);
+    ASSERT_TRUE(ui.pressKey(window, VK_ESCAPE));
+    EXPECT_EQ(finish(), 2);
+    EXPECT_TRUE(ui.waitUntilGone(window));
+
+    failAll(failure);
+    port.iPortType = 3;
+    ink.iLogCartID1 = 0x30;
+    ink.InkPercent1 = 24;
+    EXPECT_EQ(error({0x02, 0, 0, 0, 0}), 1);
+    HWND low = alertWindow();
+    ASSERT_NE(low, nullptr);
+    EXPECT_EQ(textOf(low, 1014), "Black ink is low");
+    ASSERT_TRUE(ui.click(ui.child(low, 1)));
+    EXPECT_TRUE(ui.waitUntilGone(low));
+    platform::clearRegistryFaults();
+  }
+}
+
 }  // namespace
