@@ -410,10 +410,8 @@ class ServerObject final : public ICalls {
   std::function<void(ULONG)> released;
 };
 
-// Makes server objects; the one after `holdNext` waits in its making until
-// the test lets it go. Tells when an object's release begins, and the count
-// it left.
-class GatedFactory final : public IClassFactory {
+// A factory that lives as long as the process: it counts no references.
+class StaticFactory : public IClassFactory {
  public:
   HRESULT QueryInterface(REFIID riid, void** object) override {
     if (riid != IID_IUnknown && riid != IID_IClassFactory) return E_NOINTERFACE;
@@ -422,6 +420,17 @@ class GatedFactory final : public IClassFactory {
   }
   ULONG AddRef() override { return 2; }
   ULONG Release() override { return 1; }
+  HRESULT LockServer(BOOL) override { return S_OK; }
+
+ protected:
+  ~StaticFactory() = default;
+};
+
+// Makes server objects; the one after `holdNext` waits in its making until
+// the test lets it go. Tells when an object's release begins, and the count
+// it left.
+class GatedFactory final : public StaticFactory {
+ public:
   HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** object) override {
     if (outer) return CLASS_E_NOAGGREGATION;
     {
@@ -449,7 +458,6 @@ class GatedFactory final : public IClassFactory {
     made->Release();
     return hr;
   }
-  HRESULT LockServer(BOOL) override { return S_OK; }
 
   // Holds the next making, with nothing told yet.
   void holdNext() {
@@ -546,20 +554,12 @@ TEST(ServerLifetimeTest, TheLastObjectGoingDuringAnActivationLeavesTheNewClientA
 }
 
 // Makes the one static object of the next server.
-class CallsFactory final : public IClassFactory {
+class CallsFactory final : public StaticFactory {
  public:
-  HRESULT QueryInterface(REFIID riid, void** object) override {
-    if (riid != IID_IUnknown && riid != IID_IClassFactory) return E_NOINTERFACE;
-    *object = static_cast<IClassFactory*>(this);
-    return S_OK;
-  }
-  ULONG AddRef() override { return 2; }
-  ULONG Release() override { return 1; }
   HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** object) override {
     if (outer) return CLASS_E_NOAGGREGATION;
     return calls.QueryInterface(riid, object);
   }
-  HRESULT LockServer(BOOL) override { return S_OK; }
 
  private:
   Calls calls;
