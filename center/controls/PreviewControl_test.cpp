@@ -459,8 +459,24 @@ TEST_F(PreviewTest, TheMarchingAntsOverTheGlassAreInTheGallery) {
     page.UpdateWindow();
   });
   tick();
-  EXPECT_EQ(galleryPicture(page.m_hWnd, "controls-scan-preview"), std::vector<std::string>{});
-  onPage([&] { page.preview.StopRunningAnts(); });
+  // The page as the screen shows it between two ticks: a picture made by
+  // repainting the page would show no ants, which only a tick draws.
+  onPage([&] {
+    CRect place;
+    page.GetWindowRect(&place);
+    HDC screen = GetWindowDC(page.m_hWnd);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP picture = CreateCompatibleBitmap(screen, place.Width(), place.Height());
+    HGDIOBJ previous = SelectObject(memory, picture);
+    BitBlt(memory, 0, 0, place.Width(), place.Height(), screen, 0, 0, SRCCOPY);
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+    ReleaseDC(page.m_hWnd, screen);
+    EXPECT_TRUE(center::testing::keepForGallery(picture, "controls-scan-preview"));
+    DeleteObject(picture);
+    page.preview.StopRunningAnts();
+  });
+  EXPECT_EQ(galleryPicture(page.m_hWnd, "controls-scan-preview-page"), std::vector<std::string>{});
 }
 
 }  // namespace
