@@ -8,6 +8,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
 #include "platform/modules/modules.h"
+#include "platform/registry/registry.h"
 #include "platform/shell/shell.h"
 #include "platform/testing/TempRoot.h"
 #include "platform/user/testing/Gallery.h"
@@ -741,6 +742,61 @@ TEST_F(JobStatusTest, ATwoSidedPromptStillShowsWhenThePrinterKeyCannotBeWritten)
   ASSERT_TRUE(ui.pressKey(prompt, VK_ESCAPE));
   finishPrompt();
   EXPECT_TRUE(ui.waitUntilGone(prompt));
+}
+
+// Every call on the printer's "JSW", "XKU" and "PSW" keys fails: the job's
+// window comes up with the defaults (shown, not minimised, sounds on) over
+// the stored settings it cannot read, follows the pages and repaints; its
+// options dialog shows the defaults and closes on OK; a two-sided prompt
+// shows and closes. Nothing of it is stored.
+TEST_F(JobStatusTest, ARegistryThatFailsLeavesTheWindowItsOptionsAndPromptsUpWithTheirDefaults) {
+  store("JSW", "Show Process Window", DWORD{0});
+  store("JSW", "Job Progress Minimized", DWORD{1});
+  store("XKU", "Sound", DWORD{0});
+  for (const char* subkey : {"JSW", "XKU", "PSW"}) {
+    CRegistry registry;
+    registry.SetFriendlyName(kPrinter);
+    registry.Open(nullptr, subkey, 0, KEY_READ);
+    platform::failRegistryCalls(registry.GetRootKey(), registry.GetSubkeyPath().GetString(), 1000,
+                                ERROR_NOT_ENOUGH_MEMORY);
+  }
+  ASSERT_EQ(init(), 1);
+  HWND window = shownWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(IsIconic(window));
+  EXPECT_NE(soundsPlayed().find("qzv_prst.wav"), std::string::npos) << soundsPlayed();
+  update(3, 1, 30);
+  EXPECT_EQ(textOf(window, 2042), "Page 3 of 10 (Copy 1 of 2 )");
+  host.onHostThread([&] { return RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ERASENOW); });
+  EXPECT_EQ(progressWindow(), window);
+
+  ASSERT_TRUE(ui.pressKey(window, 'O'));
+  HWND options = nullptr;
+  ASSERT_TRUE(ui.waitUntil([&] {
+    for (HWND each : ui.topLevelWindows())
+      if (each != window && ui.text(each) == kCaption && ui.isVisible(each)) options = each;
+    return options != nullptr;
+  }));
+  EXPECT_EQ(ui.checkState(ui.child(options, 8030)), static_cast<UINT>(BST_CHECKED));
+  EXPECT_EQ(ui.checkState(ui.child(options, 8034)), static_cast<UINT>(BST_CHECKED));
+  ASSERT_TRUE(ui.click(ui.child(options, IDOK)));
+  EXPECT_TRUE(ui.waitUntilGone(options, true));
+
+  promptInBackground(4);
+  HWND prompt = ui.waitFor(Query::ofText("Two-sided printing"));
+  ASSERT_NE(prompt, nullptr);
+  EXPECT_EQ(textOf(prompt, 2017), "Print the second side");
+  ASSERT_TRUE(ui.click(ui.child(prompt, IDCANCEL)));
+  finishPrompt();
+  EXPECT_TRUE(ui.waitUntilGone(prompt));
+  EXPECT_TRUE(ui.isVisible(window));
+
+  platform::clearRegistryFaults();
+  EXPECT_EQ(number("JSW", "Show Process Window"), 0u);
+  EXPECT_EQ(number("JSW", "Job Progress Minimized"), 1u);
+  EXPECT_EQ(number("XKU", "Sound"), 0u);
+  EXPECT_EQ(number("JSW", "DuplexDlg"), std::nullopt);
+  EXPECT_EQ(text("JSW", "JSW Skin"), std::nullopt);
 }
 
 // Count -> the count line, or none.
