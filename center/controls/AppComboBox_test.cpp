@@ -4,15 +4,12 @@
 // person's choice read back.
 #include "center/controls/AppComboBox.h"
 
-#include "center/controls/ControlsModule.h"
 #include "center/testing/AppListTesting.h"
-#include "center/testing/ControlsHost.h"
 #include "platform/user/testing/Gallery.h"
-#include "platform/user/testing/UiDriver.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,13 +19,9 @@ namespace app_combo_box_test {
 namespace {
 
 using center::testing::appRecord;
-using center::testing::ControlsHost;
-using center::testing::HostedPage;
 using center::testing::kAppCombo;
-using center::testing::kApplicationsPage;
 using center::testing::setDefaultMailProgram;
 using center::testing::storeAppList;
-using platform::user::testing::UiDriver;
 using Strings = std::vector<std::string>;
 
 // The host program's texts, in code page 936.
@@ -44,18 +37,9 @@ const tagVIEWAPPINFO kWordPad = appRecord("WordPad", "WordPad", "C:\\WINDOWS\\wo
 const tagVIEWAPPINFO kNotepad = appRecord("Notepad", "Notepad", "C:\\WINDOWS\\notepad.exe", "TXT");
 const tagVIEWAPPINFO kImageTool = appRecord("Image Tool", "Images", "C:\\Apps\\imgtool.exe", "BMP,TIF");
 
-class AppComboTest : public ::testing::Test {
+class AppComboTest : public center::testing::AppControlTest<CAppComboBox> {
  protected:
-  void SetUp() override {
-    ASSERT_NE(InitControlsDLL(), 0);
-    platform::setRootSetting("codepage", "936");
-  }
-  void open() {
-    page = std::make_unique<HostedPage>(kApplicationsPage,
-                                        [&](ControlsHost& host) { combo.SubclassDlgItem(kAppCombo, &host); });
-    window = page->control(kAppCombo);
-  }
-  void TearDown() override { page.reset(); }
+  void open() { AppControlTest::open(kAppCombo); }
   template <class Result>
   Result onPage(const std::function<Result()>& work) {
     Result result{};
@@ -63,13 +47,10 @@ class AppComboTest : public ::testing::Test {
     return result;
   }
   int showAppNames(int kind) {
-    return onPage<int>([&] { return combo.ShowAppNames(kind); });
+    return act([&] { return combo.ShowAppNames(kind); });
   }
 
-  UiDriver ui;
-  CAppComboBox combo;
-  std::unique_ptr<HostedPage> page;
-  HWND window = nullptr;
+  CAppComboBox& combo = control;
 };
 
 TEST_F(AppComboTest, TheEntriesThatAreNoApplicationStandBeforeAndAfterTheApplications) {

@@ -1,8 +1,7 @@
 #include "center/controls/AppListBox.h"
 
+#include "center/controls/AppRecords.h"
 #include "center/util/AppUtil.h"
-
-#include <new>
 
 BEGIN_MESSAGE_MAP(CAppListBox, CListBox)
 ON_WM_DESTROY()
@@ -44,16 +43,7 @@ int CAppListBox::ReadNewAppList() {
 
 int CAppListBox::ReadExistingAppList() {
   emptyExistingAppList();
-  const int count = m_AppMgr.GetAppListCount(0);
-  for (int i = 0; i < count; ++i) {
-    auto* record = new (std::nothrow) tagVIEWAPPINFO();
-    if (!record) break;
-    if (!m_AppMgr.GetAppInfo(record, i)) {
-      delete record;
-      continue;
-    }
-    m_ExistingAppList.AddTail(record);
-  }
+  center::controls::readAppRecords(m_AppMgr, m_ExistingAppList);
   m_pShownList = &m_ExistingAppList;
   return m_ExistingAppList.GetCount();
 }

@@ -4,15 +4,11 @@
 // the current list extended by a person's choice and written back.
 #include "center/controls/AppListBox.h"
 
-#include "center/controls/ControlsModule.h"
 #include "center/testing/AppListTesting.h"
-#include "center/testing/ControlsHost.h"
 #include "platform/user/testing/Gallery.h"
-#include "platform/user/testing/UiDriver.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,14 +18,10 @@ namespace app_list_box_test {
 namespace {
 
 using center::testing::appRecord;
-using center::testing::ControlsHost;
-using center::testing::HostedPage;
-using center::testing::kApplicationsPage;
 using center::testing::kAppListBox;
 using center::testing::makeProgram;
 using center::testing::storeAppList;
 using center::testing::storedAppList;
-using platform::user::testing::UiDriver;
 using Strings = std::vector<std::string>;
 
 constexpr const char* kAppPaths = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths";
@@ -43,20 +35,14 @@ void registerProgram(const std::string& file, const std::string& path) {
   RegCloseKey(key);
 }
 
-class AppListBoxTest : public ::testing::Test {
+class AppListBoxTest : public center::testing::AppControlTest<CAppListBox> {
  protected:
   void SetUp() override {
-    ASSERT_NE(InitControlsDLL(), 0);
-    page = std::make_unique<HostedPage>(kApplicationsPage,
-                                        [&](ControlsHost& host) { box.SubclassDlgItem(kAppListBox, &host); });
-    window = page->control(kAppListBox);
+    AppControlTest::SetUp();
+    open(kAppListBox);
   }
-  void TearDown() override { page.reset(); }
 
-  UiDriver ui;
-  CAppListBox box;
-  std::unique_ptr<HostedPage> page;
-  HWND window = nullptr;
+  CAppListBox& box = control;
 };
 
 TEST_F(AppListBoxTest, TheProgramsForAddingAreThoseOfTheIniFileAndThoseRegisteredWithWindows) {

@@ -1,6 +1,7 @@
 #include "center/controls/AppListCtrl.h"
 
 #include "center/controls/AppIcons.h"
+#include "center/controls/AppRecords.h"
 #include "center/util/AppUtil.h"
 #include "center/util/PathRules.h"
 #include "ui/util/CRegistry.h"
@@ -49,17 +50,7 @@ POSITION CAppListCtrl::nodeOf(int item) const {
 
 int CAppListCtrl::ReadAppList() {
   freeRecords();
-  const int count = m_AppMgr.GetAppListCount(0);
-  for (int i = 0; i < count; ++i) {
-    auto* record = new (std::nothrow) tagVIEWAPPINFO();
-    if (!record) break;
-    if (!m_AppMgr.GetAppInfo(record, i)) {
-      delete record;
-      continue;
-    }
-    m_AppList.AddTail(record);
-  }
-  m_nEntries = m_AppList.GetCount();
+  m_nEntries = center::controls::readAppRecords(m_AppMgr, m_AppList);
   m_DefaultApp = tagVIEWAPPINFO{};
   m_AppMgr.GetDefaultAppInfo(&m_DefaultApp);
   return m_nEntries;

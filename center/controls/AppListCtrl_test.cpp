@@ -3,16 +3,12 @@
 // what the editor writes back is read again through the list manager.
 #include "center/controls/AppListCtrl.h"
 
-#include "center/controls/ControlsModule.h"
 #include "center/testing/AppListTesting.h"
-#include "center/testing/ControlsHost.h"
 #include "platform/user/testing/Gallery.h"
-#include "platform/user/testing/UiDriver.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,14 +18,10 @@ namespace app_list_ctrl_test {
 namespace {
 
 using center::testing::appRecord;
-using center::testing::ControlsHost;
-using center::testing::HostedPage;
 using center::testing::kAppEditor;
-using center::testing::kApplicationsPage;
 using center::testing::storeAppList;
 using center::testing::storedAppList;
 using center::testing::storedDefaultApp;
-using platform::user::testing::UiDriver;
 using Strings = std::vector<std::string>;
 
 // The host program's default mark, in code page 936.
@@ -40,23 +32,9 @@ const tagVIEWAPPINFO kPhotoEditor =
 const tagVIEWAPPINFO kWordPad = appRecord("WordPad", "Scan", "C:\\WINDOWS\\wordpad.exe", "RTF,TXT");
 const tagVIEWAPPINFO kNotepad = appRecord("Notepad", "Notes", "C:\\WINDOWS\\notepad.exe", "TXT");
 
-class AppEditorTest : public ::testing::Test {
+class AppEditorTest : public center::testing::AppControlTest<CAppListCtrl> {
  protected:
-  void SetUp() override {
-    ASSERT_NE(InitControlsDLL(), 0);
-    platform::setRootSetting("codepage", "936");
-  }
-  void open() {
-    page = std::make_unique<HostedPage>(kApplicationsPage,
-                                        [&](ControlsHost& host) { editor.SubclassDlgItem(kAppEditor, &host); });
-    window = page->control(kAppEditor);
-  }
-  void TearDown() override { page.reset(); }
-  int act(const std::function<int()>& work) {
-    int result = 0;
-    page->onPage([&] { result = work(); });
-    return result;
-  }
+  void open() { AppControlTest::open(kAppEditor); }
   // What a button of the editor answers with the row a person picked.
   int onRow(int row, int (CAppListCtrl::*button)()) {
     EXPECT_TRUE(ui.select(window, row));
@@ -71,10 +49,7 @@ class AppEditorTest : public ::testing::Test {
     return path;
   }
 
-  UiDriver ui;
-  CAppListCtrl editor;
-  std::unique_ptr<HostedPage> page;
-  HWND window = nullptr;
+  CAppListCtrl& editor = control;
 };
 
 TEST_F(AppEditorTest, TheDefaultIsMarkedAndRemovingItPassesTheMarkToTheFirstRow) {

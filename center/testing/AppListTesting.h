@@ -4,12 +4,19 @@
 // that Windows names.
 #pragma once
 
+#include "center/controls/ControlsModule.h"
+#include "center/testing/ControlsHost.h"
 #include "center/util/AppInfo.h"
 #include "center/util/AppMgr.h"
 #include "platform/files/testing/FileHelpers.h"
 #include "platform/registry/registry.h"
+#include "platform/user/testing/UiDriver.h"
+
+#include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,5 +72,34 @@ inline void setDefaultMailProgram(const std::string& name) {
                  static_cast<DWORD>(name.size() + 1));
   RegCloseKey(key);
 }
+
+// One application control of the applications page, taken over by
+// `Control` when the page opens, with the controls' resources linked and
+// the center's code page.
+template <class Control>
+class AppControlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(InitControlsDLL(), 0);
+    platform::setRootSetting("codepage", "936");
+  }
+  void TearDown() override { page.reset(); }
+  void open(int id) {
+    page = std::make_unique<HostedPage>(
+        kApplicationsPage, [this, id](ControlsHost& host) { control.SubclassDlgItem(static_cast<UINT>(id), &host); });
+    window = page->control(id);
+  }
+  // What `work` answers on the page's thread.
+  int act(const std::function<int()>& work) {
+    int result = 0;
+    page->onPage([&] { result = work(); });
+    return result;
+  }
+
+  platform::user::testing::UiDriver ui;
+  Control control;
+  std::unique_ptr<HostedPage> page;
+  HWND window = nullptr;
+};
 
 }  // namespace center::testing
