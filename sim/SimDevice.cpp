@@ -79,7 +79,8 @@ class SimDevice::Interface final : public platform::DevicePeerHandler {
     std::lock_guard lock(device_.mutex_);
     ++device_.core_->counter("opens");
     const Fault fault = faultFor(connection.endPoint());
-    acknowledgeWrites = fault.stallWrites || fault.stallPrintData || fault.writeTakes || fault.writeError || fault.writeDelay.count() > 0;
+    acknowledgeWrites = fault.acknowledgeWrites || fault.stallWrites || fault.stallPrintData || fault.writeTakes ||
+                        fault.writeError || fault.writeDelay.count() > 0;
     if (acknowledgeWrites) acknowledging_.insert(&connection);
     device_.changedLocked();
     return fault.refuseOpen;

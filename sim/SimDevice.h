@@ -63,6 +63,10 @@ struct Fault {
   // Each write is taken (and acknowledged) only this long after it came:
   // a device that reads the host's data slowly.
   std::chrono::milliseconds writeDelay{0};
+  // Each write ends only once the device took it, as a USB transfer does,
+  // not as soon as it is on its way: a host cannot run ahead of a device
+  // that vanishes, whose untaken writes fail.
+  bool acknowledgeWrites = false;
 };
 
 enum class InterfaceKind { Printer, UsbDevice, Scanner, Hid };

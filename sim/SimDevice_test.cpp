@@ -878,6 +878,22 @@ TEST(SimDevice, DisconnectsMidJobAndComesBackUnderANewPath) {
   EXPECT_GE(device.printData().size(), 10000u);
 }
 
+// Acknowledged, a write that follows the one the device vanished after is
+// never taken and fails, however soon it follows (the unplug comes later).
+TEST(SimDevice, AnAcknowledgedWriteAfterTheDeviceVanishedFails) {
+  SimDevice device;
+  ASSERT_EQ(device.plugIn(), ERROR_SUCCESS);
+  Fault acknowledged;
+  acknowledged.acknowledgeWrites = true;
+  device.setFault(InterfaceKind::Printer, "\\PIPE00", acknowledged);
+  device.disconnectAfterPrintBytes(4096);
+  PrinterPipes pipes(device.path(InterfaceKind::Printer));
+  ASSERT_TRUE(pipes.write(Bytes(4096, 1)));
+  EXPECT_FALSE(pipes.write(Bytes(4096, 2)));
+  EXPECT_EQ(GetLastError(), ERROR_GEN_FAILURE);
+  EXPECT_EQ(device.printData(), Bytes(4096, 1));
+}
+
 TEST(SimDevice, UnplugEndsABlockedReadAndReplugServesAgain) {
   SimDevice device;
   ASSERT_EQ(device.plugIn(), ERROR_SUCCESS);
