@@ -269,6 +269,26 @@ TEST_F(PreviewTest, ADisabledControlKeepsItsSelectionAndAPressShowsTheCrossOverI
   }
 }
 
+// A page that turns the selection off while the button is down (a scan
+// starting) gets the mouse back at the release.
+TEST_F(PreviewTest, ADragEndedWhileDisabledLetsTheMouseGo) {
+  open(170, 220, 8.5f, 11.0f);
+  onPage([&] { page.preview.EnableSelection(1, 40, 40, 60, 80); });
+  ASSERT_TRUE(ui.press(window, POINT{130, 150}));
+  ASSERT_TRUE(ui.moveTo(window, POINT{140, 160}));
+  ASSERT_TRUE(ui.moveTo(window, POINT{150, 170}));
+  onPage([&] {
+    EXPECT_EQ(GetCapture(), window);
+    page.preview.EnableSelection(0);
+  });
+  ASSERT_TRUE(ui.release(window, POINT{160, 180}));
+  onPage([&] {
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(page.preview.GetMouseState(), CPreviewControl::kIdle);
+  });
+  EXPECT_EQ(text(selection()), text(CRect(130, 150, 150, 170)));
+}
+
 // Inches of an 8.5 x 11 inch bed, and dots at 100 dpi counted upward from
 // the bed's bottom edge, on 20 pixels an inch.
 TEST_F(PreviewTest, TheSelectionIsSetInPixelsInchesOrBottomUpDots) {
