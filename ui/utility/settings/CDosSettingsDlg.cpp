@@ -6,7 +6,6 @@
 #include "ui/utility/window/UtilityLibrary.h"
 
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -245,14 +244,7 @@ void CDosSettingsDlg::OnSave() {
     const DWORD number = static_cast<DWORD>(error->m_lError);
     error->Delete();
     m_Registry.Close();
-    char text[512] = {};
-    if (!FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, number, 0, text,
-                        sizeof text, nullptr))
-      std::snprintf(text, sizeof text, "Error %lu", static_cast<unsigned long>(number));
-    CString caption;
-    GetWindowText(caption);
-    const utility::LoopScope loop;
-    MessageBox(text, caption, MB_OK | MB_ICONEXCLAMATION);
+    utility::TellNotStored(*this, number);
     return;
   }
   m_Registry.Close();

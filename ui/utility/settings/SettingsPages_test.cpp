@@ -468,6 +468,68 @@ TEST_F(SettingsPagesTest, DiscardAfterTurningTwoWayOffKeepsItOnAndCloses) {
   EXPECT_EQ(PrinterNumber("GUI\\XKU", "Bidi", 7), 1u);
 }
 
+// Every call on the printer's "XKU" and "PrinterDriverData" keys fails: the
+// window opens with the defaults over the settings it cannot read (two-way
+// communication on). An Apply that cannot store the choice is told and
+// keeps the window with the choice; it stores once the registry answers.
+TEST_F(SettingsPagesTest, ARegistryThatFailsOpensWithTheDefaultsAndAnApplyItCannotStoreIsTold) {
+  port.iPortType = 1;
+  OptionLibrary edition("pnqtjswr.dll", AdvancedEdition());
+  const std::string printerKey = "System\\CurrentControlSet\\control\\Print\\Printers\\Office Printer\\";
+  const auto storeBidi = [&](DWORD value) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, (printerKey + "GUI\\XKU").c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(key, "Bidi", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    RegCloseKey(key);
+  };
+  const auto failAll = [&] {
+    for (const char* subkey : {"GUI\\XKU", "PrinterDriverData"})
+      platform::failRegistryCalls(HKEY_LOCAL_MACHINE, printerKey + subkey, 1000, ERROR_NOT_ENOUGH_MEMORY);
+  };
+  storeBidi(0);
+  failAll();
+  HWND window = openOn(kAdvancedTopic);
+  ASSERT_NE(window, nullptr);
+  HWND box = ui.find(Query::ofClass("Button").in(window).withId(6099));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(ui.checkState(box), static_cast<UINT>(BST_UNCHECKED));
+  EXPECT_EQ(terminate(), 1);
+  EXPECT_TRUE(ui.waitUntilGone(window));
+  platform::clearRegistryFaults();
+  EXPECT_EQ(PrinterNumber("GUI\\XKU", "Bidi", 7), 0u);
+
+  storeBidi(1);
+  window = openOn(kAdvancedTopic);
+  ASSERT_NE(window, nullptr);
+  box = ui.find(Query::ofClass("Button").in(window).withId(6099));
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(ui.click(box));
+  HWND question = ui.waitForMessageBox();
+  ASSERT_NE(question, nullptr);
+  ASSERT_TRUE(ui.answerMessageBox(question, IDOK));
+  ASSERT_TRUE(ui.waitUntil([&] { return shows(window, 6044); }));
+  failAll();
+  ASSERT_TRUE(ui.click(control(window, 6044)));
+  HWND told = ui.waitForMessageBox();
+  ASSERT_NE(told, nullptr);
+  EXPECT_FALSE(ui.messageBoxText(told).empty());
+  ASSERT_TRUE(ui.answerMessageBox(told, IDOK));
+  EXPECT_TRUE(ui.isVisible(window));
+  EXPECT_TRUE(shows(window, 6044));
+  EXPECT_EQ(ui.checkState(box), static_cast<UINT>(BST_CHECKED));
+  platform::clearRegistryFaults();
+  EXPECT_EQ(PrinterNumber("GUI\\XKU", "Bidi", 7), 1u);
+  // Away from the first click's point: the same point again so soon would
+  // be a double click.
+  RECT apply{};
+  GetClientRect(control(window, 6044), &apply);
+  ASSERT_TRUE(ui.clickAt(control(window, 6044), POINT{apply.right / 2 - 10, apply.bottom / 2}));
+  EXPECT_TRUE(ui.waitUntilGone(window));
+  EXPECT_EQ(PrinterNumber("GUI\\XKU", "Bidi", 7), 0u);
+}
+
 // Each footer button of the contact and advanced pages by the order-buttons
 // option: help opens the page's topic, order starts the edition's ordering
 // program by its path, close ends the session.

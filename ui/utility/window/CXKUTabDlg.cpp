@@ -544,10 +544,16 @@ void CXKUTabDlg::CloseUtility() {
 }
 
 void CXKUTabDlg::ApplyAndClose() {
+  // A choice that could not be stored is told, and the window stays with
+  // it, so that nothing looks applied that was not.
   try {
     SavePrinterSettings(TRUE);
   } catch (CRegistryException* error) {
+    const DWORD number = static_cast<DWORD>(error->m_lError);
     error->Delete();
+    m_PrinterRegistry.Close();
+    utility::TellNotStored(*this, number);
+    return;
   }
   PostMessage(WM_CLOSE);
 }

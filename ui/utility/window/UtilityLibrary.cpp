@@ -6,6 +6,7 @@
 #include "ui/utility/window/CXKUTabDlg.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -140,5 +141,16 @@ LoopScope::LoopScope() { ++callDepth; }
 // The thread message that RetireSession posted brings the filter, which
 // collects.
 LoopScope::~LoopScope() { --callDepth; }
+
+void TellNotStored(CWnd& owner, DWORD error) {
+  char text[512] = {};
+  if (!FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text, sizeof text,
+                      nullptr))
+    std::snprintf(text, sizeof text, "Error %lu", static_cast<unsigned long>(error));
+  CString caption;
+  owner.GetWindowText(caption);
+  const LoopScope loop;
+  owner.MessageBox(text, caption, MB_OK | MB_ICONEXCLAMATION);
+}
 
 }  // namespace utility

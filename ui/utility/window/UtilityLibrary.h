@@ -92,6 +92,10 @@ class LoopScope {
   LoopScope(const LoopScope&) = delete;
   LoopScope& operator=(const LoopScope&) = delete;
 };
+// Tells the person, in a message box over `owner` under its title, that a
+// setting was not stored, with the system's text of `error`. The box runs
+// as a loop of the library's own.
+void TellNotStored(CWnd& owner, DWORD error);
 // Deletes retired sessions now (the library's unloading, the host's end).
 void CollectRetiredSessions();
 // True inside the outermost export or filter call: no window of the
