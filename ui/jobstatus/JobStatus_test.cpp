@@ -181,6 +181,18 @@ class JobStatusTest : public ::testing::Test {
   }
   std::string textOf(HWND window, int id) { return ui.text(ui.child(window, id)); }
   HWND shownWindow() { return ui.waitFor(Query::ofText(kCaption)); }
+  // The options dialog opened by its hotkey from the window; it takes the
+  // window's caption as its title. Null when none came up.
+  HWND openOptions(HWND window) {
+    if (!ui.pressKey(window, 'O')) return nullptr;
+    HWND options = nullptr;
+    ui.waitUntil([&] {
+      for (HWND each : ui.topLevelWindows())
+        if (each != window && ui.text(each) == kCaption && ui.isVisible(each)) options = each;
+      return options != nullptr;
+    });
+    return options;
+  }
   std::vector<INT> callsSince(std::size_t before) {
     const auto all = host.calls();
     return codes({all.begin() + static_cast<long>(before), all.end()});
@@ -610,14 +622,8 @@ TEST_F(JobStatusTest, TheOptionsDialogOpensFromTheWindowIsTheHostsWindowWhileOpe
   ASSERT_EQ(init(), 1);
   HWND window = shownWindow();
   ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(ui.pressKey(window, 'O'));
-  // The options dialog takes the window's caption as its title.
-  HWND options = nullptr;
-  ASSERT_TRUE(ui.waitUntil([&] {
-    for (HWND each : ui.topLevelWindows())
-      if (each != window && ui.text(each) == kCaption && ui.isVisible(each)) options = each;
-    return options != nullptr;
-  }));
+  HWND options = openOptions(window);
+  ASSERT_NE(options, nullptr);
   ASSERT_NE(options, window);
   EXPECT_EQ(progressWindow(), options);
 
@@ -770,13 +776,8 @@ TEST_F(JobStatusTest, ARegistryThatFailsLeavesTheWindowItsOptionsAndPromptsUpWit
   host.onHostThread([&] { return RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ERASENOW); });
   EXPECT_EQ(progressWindow(), window);
 
-  ASSERT_TRUE(ui.pressKey(window, 'O'));
-  HWND options = nullptr;
-  ASSERT_TRUE(ui.waitUntil([&] {
-    for (HWND each : ui.topLevelWindows())
-      if (each != window && ui.text(each) == kCaption && ui.isVisible(each)) options = each;
-    return options != nullptr;
-  }));
+  HWND options = openOptions(window);
+  ASSERT_NE(options, nullptr);
   EXPECT_EQ(ui.checkState(ui.child(options, 8030)), static_cast<UINT>(BST_CHECKED));
   EXPECT_EQ(ui.checkState(ui.child(options, 8034)), static_cast<UINT>(BST_CHECKED));
   ASSERT_TRUE(ui.click(ui.child(options, IDOK)));

@@ -182,6 +182,15 @@ class SettingsPagesTest : public ::testing::Test {
     }
     return nullptr;
   }
+  // The advanced page's two-way box clicked and its question answered OK:
+  // true once the footer offers apply and discard.
+  bool turnTwoWayOff(HWND window) {
+    HWND box = ui.find(Query::ofClass("Button").in(window).withId(6099));
+    if (!box || !ui.click(box)) return false;
+    HWND question = ui.waitForMessageBox();
+    return question && ui.answerMessageBox(question, IDOK) &&
+           ui.waitUntil([&] { return shows(window, 6044) && shows(window, 6045); });
+  }
   bool shows(HWND window, int id) {
     HWND found = control(window, id);
     return found && ui.isVisible(found);
@@ -454,13 +463,7 @@ TEST_F(SettingsPagesTest, DiscardAfterTurningTwoWayOffKeepsItOnAndCloses) {
   OptionLibrary edition("pnqtjswr.dll", AdvancedEdition());
   HWND window = openOn(kAdvancedTopic);
   ASSERT_NE(window, nullptr);
-  HWND box = ui.find(Query::ofClass("Button").in(window).withId(6099));
-  ASSERT_NE(box, nullptr);
-  ASSERT_TRUE(ui.click(box));
-  HWND question = ui.waitForMessageBox();
-  ASSERT_NE(question, nullptr);
-  ASSERT_TRUE(ui.answerMessageBox(question, IDOK));
-  ASSERT_TRUE(ui.waitUntil([&] { return shows(window, 6045); }));
+  ASSERT_TRUE(turnTwoWayOff(window));
   EXPECT_EQ(textOf(window, 6045), "Cancel");
   ASSERT_TRUE(ui.click(control(window, 6045)));
   EXPECT_TRUE(ui.waitUntilGone(window));
@@ -503,13 +506,8 @@ TEST_F(SettingsPagesTest, ARegistryThatFailsOpensWithTheDefaultsAndAnApplyItCann
   storeBidi(1);
   window = openOn(kAdvancedTopic);
   ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(turnTwoWayOff(window));
   box = ui.find(Query::ofClass("Button").in(window).withId(6099));
-  ASSERT_NE(box, nullptr);
-  ASSERT_TRUE(ui.click(box));
-  HWND question = ui.waitForMessageBox();
-  ASSERT_NE(question, nullptr);
-  ASSERT_TRUE(ui.answerMessageBox(question, IDOK));
-  ASSERT_TRUE(ui.waitUntil([&] { return shows(window, 6044); }));
   failAll();
   ASSERT_TRUE(ui.click(control(window, 6044)));
   HWND told = ui.waitForMessageBox();
