@@ -135,6 +135,15 @@ std::vector<std::vector<std::string>> RecordedRuns() {
   return runs;
 }
 
+// Clicks `button`, whose action cannot store what it should, and answers
+// the message box that tells so; false when no box with a text came.
+bool ClickAndAnswerTheFailure(const UiDriver& ui, HWND button) {
+  if (!ui.click(button)) return false;
+  HWND box = ui.waitForMessageBox();
+  if (!box || ui.messageBoxText(box).empty()) return false;
+  return ui.answerMessageBox(box, IDOK);
+}
+
 // The program of a recorded command line: its first argument, unquoted.
 std::string ProgramOf(const std::string& line) {
   if (!line.empty() && line[0] == '"') return line.substr(1, line.find('"', 1) - 1);
@@ -509,11 +518,7 @@ TEST_F(SettingsPagesTest, ARegistryThatFailsOpensWithTheDefaultsAndAnApplyItCann
   ASSERT_TRUE(turnTwoWayOff(window));
   box = ui.find(Query::ofClass("Button").in(window).withId(6099));
   failAll();
-  ASSERT_TRUE(ui.click(control(window, 6044)));
-  HWND told = ui.waitForMessageBox();
-  ASSERT_NE(told, nullptr);
-  EXPECT_FALSE(ui.messageBoxText(told).empty());
-  ASSERT_TRUE(ui.answerMessageBox(told, IDOK));
+  ASSERT_TRUE(ClickAndAnswerTheFailure(ui, control(window, 6044)));
   EXPECT_TRUE(ui.isVisible(window));
   EXPECT_TRUE(shows(window, 6044));
   EXPECT_EQ(ui.checkState(box), static_cast<UINT>(BST_CHECKED));
@@ -772,11 +777,7 @@ TEST_F(DosSettingsTest, ASaveThatFailsIsToldAndKeepsTheDialogOpen) {
   platform::failRegistryCalls(HKEY_LOCAL_MACHINE,
                               "System\\CurrentControlSet\\control\\Print\\Printers\\Office Printer\\PrinterDriverData",
                               1, ERROR_NOT_ENOUGH_MEMORY);
-  ASSERT_TRUE(ui.click(item(dialog, 6078)));
-  HWND box = ui.waitForMessageBox();
-  ASSERT_NE(box, nullptr);
-  EXPECT_FALSE(ui.messageBoxText(box).empty());
-  ASSERT_TRUE(ui.answerMessageBox(box, IDOK));
+  ASSERT_TRUE(ClickAndAnswerTheFailure(ui, item(dialog, 6078)));
   EXPECT_TRUE(ui.isVisible(dialog));
   EXPECT_EQ(Value("Pitch"), "1000");
   ASSERT_TRUE(ui.click(item(dialog, 6078)));
