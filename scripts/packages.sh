@@ -6,7 +6,7 @@ pnqt_packages=(
   libsqlite3-dev libexpat1-dev zlib1g-dev libminizip-dev
   clang libclang-rt-dev lld
   libcairo2-dev libpango1.0-dev libpng-dev libjpeg62-turbo-dev libtiff-dev liblcms2-dev
-  fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra fonts-crosextra-carlito
+  fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra fonts-crosextra-carlito fonts-arphic-uming
   libxcb1-dev libxcb-xtest0-dev libxcb-shape0-dev xvfb
   libgmime-3.0-dev libleptonica-dev libtesseract-dev tesseract-ocr-eng
   iproute2

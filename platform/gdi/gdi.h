@@ -958,8 +958,10 @@ BOOL ExtTextOutA(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR te
 // '&' marks the next character as the mnemonic (underlined; "&&" is one
 // '&') unless DT_NOPREFIX. Lines break at CR, LF and CR LF unless
 // DT_SINGLELINE (which leaves them out); DT_WORDBREAK also breaks where a line would pass the
-// rectangle's right edge (between words; a word longer than the line keeps
-// its line). DT_VCENTER and DT_BOTTOM apply to single lines only.
+// rectangle's right edge (between words, and in the double-byte ANSI page
+// before and after each of its characters; a word longer than the line
+// keeps its line). Text is in the ANSI code page: in 936 a lead byte and
+// the byte after it are one character, never cut apart. DT_VCENTER and DT_BOTTOM apply to single lines only.
 // DT_END_ELLIPSIS shortens each line that does not fit with "...".
 // DT_CALCRECT draws nothing and sets the rectangle's right (for a single
 // line, or the widest line) and bottom to fit the text. Answers the height

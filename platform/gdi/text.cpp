@@ -4,6 +4,7 @@
 // Extents are the sum of hinted (whole-pixel) advances with kerning and
 // ligatures off, so the width of a string is the sum of its characters'
 // widths, as the system's layouts expect.
+#include "platform/base/utf8.h"
 #include "platform/files/files.h"
 #include "platform/gdi/dc.h"
 
@@ -77,6 +78,13 @@ constexpr FaceMapping kFaces[] = {
     {"Times New Roman", "Liberation Serif"},
     {"Times", "Liberation Serif"},
     {"MS Serif", "Liberation Serif"},
+    // The Song face of Simplified Chinese ("宋体" and "新宋体" in code page
+    // 936, and their Latin names): a Ming face of the same style, with the
+    // original's cell of 220/36 of 256.
+    {"\xCB\xCE\xCC\xE5", "AR PL UMing CN", false, 220 / 256.0, 36 / 256.0},
+    {"\xD0\xC2\xCB\xCE\xCC\xE5", "AR PL UMing CN", false, 220 / 256.0, 36 / 256.0},
+    {"SimSun", "AR PL UMing CN", false, 220 / 256.0, 36 / 256.0},
+    {"NSimSun", "AR PL UMing CN", false, 220 / 256.0, 36 / 256.0},
     {"Courier New", "Liberation Mono"},
     {"Courier", "Liberation Mono"},
     {"Lucida Console", "Liberation Mono"},
@@ -162,10 +170,61 @@ void appendUtf8(std::string& out, unsigned char c) {
   }
 }
 
-std::string toUtf8(const char* text, std::size_t count) {
+// Whether the ANSI code page is the double-byte one, where a lead byte and
+// the byte after it are one character.
+bool doubleBytePage() { return GetACP() == 936; }
+
+// The bytes of the character at `text` (of `left` bytes).
+std::size_t characterLength(const char* text, std::size_t left, bool doubleByte) {
+  return doubleByte && left >= 2 && IsDBCSLeadByteEx(936, static_cast<BYTE>(text[0])) ? 2 : 1;
+}
+
+// Whether `at` falls between the two bytes of a character.
+bool insideCharacter(const std::string& text, std::size_t at, bool doubleByte) {
+  if (!doubleByte) return false;
+  std::size_t i = 0;
+  while (i < at) i += characterLength(text.data() + i, text.size() - i, true);
+  return i > at;
+}
+
+void appendCharacter(std::string& out, const char* text, std::size_t length) {
+  if (length == 1) {
+    appendUtf8(out, static_cast<unsigned char>(text[0]));
+    return;
+  }
+  WCHAR wide[2] = {};
+  if (MultiByteToWideChar(936, 0, text, static_cast<int>(length), wide, 2) == 1) {
+    out += utf8FromUtf16(std::u16string_view(wide, 1));
+  } else {
+    out += '?';
+  }
+}
+
+// Code page text to UTF-8: 1252 a byte at a time, the double-byte page a
+// character at a time. `starts`, when given, gets where each character
+// begins in the text and in the UTF-8, and both ends.
+struct CharacterStarts {
+  std::vector<std::size_t> inText;
+  std::vector<int> inUtf8;
+};
+
+std::string toUtf8(const char* text, std::size_t count, CharacterStarts* starts = nullptr) {
+  const bool doubleByte = doubleBytePage();
   std::string out;
   out.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) appendUtf8(out, static_cast<unsigned char>(text[i]));
+  for (std::size_t i = 0; i < count;) {
+    const std::size_t length = characterLength(text + i, count - i, doubleByte);
+    if (starts) {
+      starts->inText.push_back(i);
+      starts->inUtf8.push_back(static_cast<int>(out.size()));
+    }
+    appendCharacter(out, text + i, length);
+    i += length;
+  }
+  if (starts) {
+    starts->inText.push_back(count);
+    starts->inUtf8.push_back(static_cast<int>(out.size()));
+  }
   return out;
 }
 
@@ -360,13 +419,10 @@ std::vector<int> characterEdges(const Resolved& r, const std::string& text) {
   if (text.find('\t') != std::string::npos) return {};
   std::vector<int> edges(text.size() + 1, 0);
   if (text.empty()) return edges;
-  std::string utf8;
-  utf8.reserve(text.size());
-  std::vector<int> firstByte(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    firstByte[i] = static_cast<int>(utf8.size());
-    appendUtf8(utf8, static_cast<unsigned char>(text[i]));
-  }
+  CharacterStarts starts;
+  const std::string utf8 = toUtf8(text.data(), text.size(), &starts);
+  const std::size_t characters = starts.inText.size() - 1;
+  std::vector<int> characterEdge(characters + 1, 0);
   PangoLayout* layout = makeLayout(r, utf8, false);
   PangoLayoutIter* iter = pango_layout_get_iter(layout);
   // Clusters come in the text's order (code page text has no right-to-left
@@ -378,18 +434,24 @@ std::vector<int> characterEdges(const Resolved& r, const std::string& text) {
     if (index >= static_cast<int>(utf8.size())) break;  // the line's end
     PangoRectangle logical;
     pango_layout_iter_get_cluster_extents(iter, nullptr, &logical);
-    if (next == text.size() || index != firstByte[next] || (next > 0 && logical.x < edges[next - 1])) {
+    if (next == characters || index != starts.inUtf8[next] || (next > 0 && logical.x < characterEdge[next - 1])) {
       single = false;
       break;
     }
-    edges[next++] = logical.x;
+    characterEdge[next++] = logical.x;
   } while (pango_layout_iter_next_cluster(iter));
   pango_layout_iter_free(iter);
   PangoRectangle whole;
   pango_layout_get_extents(layout, nullptr, &whole);
   g_object_unref(layout);
-  edges.back() = whole.x + whole.width;
-  if (!single || next != text.size() || edges.back() < edges[next - 1]) return {};
+  characterEdge.back() = whole.x + whole.width;
+  if (!single || next != characters || characterEdge.back() < characterEdge[next - 1]) return {};
+  // A character's second byte ends it: a part cut there holds it whole.
+  for (std::size_t k = 0; k < characters; ++k) {
+    edges[starts.inText[k]] = characterEdge[k];
+    for (std::size_t b = starts.inText[k] + 1; b < starts.inText[k + 1]; ++b) edges[b] = characterEdge[k + 1];
+  }
+  edges.back() = characterEdge.back();
   return edges;
 }
 
@@ -410,14 +472,15 @@ void restrictMask(Mask& mask, const RECT& keep) {
 // own units: the cell's top-left corner at (0, 0), before rotation.
 void underlinePath(cairo_t* cr, const DC& dc, const Resolved& r, const char* text, int index) {
   int x0 = 0, x1 = 0;
+  const std::size_t length = characterLength(text + index, std::strlen(text + index), doubleBytePage());
   if (dc.state.charExtra == 0) {
     x0 = layoutWidth(r, toUtf8(text, index));
-    x1 = layoutWidth(r, toUtf8(text, index + 1));
+    x1 = layoutWidth(r, toUtf8(text, index + length));
   } else {
     // Placed character by character, as the line is.
     const int extra = static_cast<int>(std::lround(dc.state.charExtra * std::fabs(dc.scaleX())));
     for (int i = 0; i < index; ++i) x0 += layoutWidth(r, toUtf8(text + i, 1)) + extra;
-    x1 = x0 + layoutWidth(r, toUtf8(text + index, 1)) + extra;
+    x1 = x0 + layoutWidth(r, toUtf8(text + index, length)) + extra;
   }
   cairo_rectangle(cr, x0, r.metrics.tmAscent + 1, x1 - x0, 1);
 }
@@ -433,11 +496,23 @@ void drawLine(DC& dc, Canvas& canvas, const Resolved& r, POINT origin, const cha
   const TEXTMETRICA& tm = r.metrics;
   const bool perCharacter = advances != nullptr || dc.state.charExtra != 0;
   std::vector<int> positions;
+  const bool doubleByte = doubleBytePage();
   if (perCharacter) {
     positions.assign(count + 1, 0);
     const int extra = static_cast<int>(std::lround(dc.state.charExtra * std::fabs(dc.scaleX())));
-    for (std::size_t i = 0; i < count; ++i)
-      positions[i + 1] = positions[i] + (advances ? (*advances)[i] : layoutWidth(r, toUtf8(text + i, 1)) + extra);
+    // A character of two bytes takes the advances of both; its second
+    // byte starts where the character ends.
+    for (std::size_t i = 0; i < count;) {
+      const std::size_t length = characterLength(text + i, count - i, doubleByte);
+      int advance = 0;
+      if (advances) {
+        for (std::size_t b = i; b < i + length; ++b) advance += (*advances)[b];
+      } else {
+        advance = layoutWidth(r, toUtf8(text + i, length)) + extra;
+      }
+      for (std::size_t b = i; b < i + length; ++b) positions[b + 1] = positions[i] + advance;
+      i += length;
+    }
     width = positions[count];
   }
   const double c = std::cos(r.escapement), s = std::sin(r.escapement);
@@ -482,7 +557,11 @@ void drawLine(DC& dc, Canvas& canvas, const Resolved& r, POINT origin, const cha
           g_object_unref(layout);
         };
         if (perCharacter) {
-          for (std::size_t i = 0; i < count; ++i) show(toUtf8(text + i, 1), positions[i]);
+          for (std::size_t i = 0; i < count;) {
+            const std::size_t length = characterLength(text + i, count - i, doubleByte);
+            show(toUtf8(text + i, length), positions[i]);
+            i += length;
+          }
         } else if (count > 0) {
           show(toUtf8(text, count), 0);
         }
@@ -684,6 +763,7 @@ int drawText(HDC handle, const char* text, int count, RECT* rect, UINT format, D
   }
   const std::size_t length = count < 0 ? std::strlen(text) : static_cast<std::size_t>(count);
   const Resolved r = resolve(*dc);
+  const bool doubleByte = doubleBytePage();
   const TEXTMETRICA& tm = r.metrics;
   const double sx = std::fabs(dc->scaleX()), sy = std::fabs(dc->scaleY());
   RECT box = dc->surfaceRect(*rect);
@@ -752,18 +832,29 @@ int drawText(HDC handle, const char* text, int count, RECT* rect, UINT format, D
       if (!whole.empty()) return edgeWidth(*dc, whole, kept[from], kept[to]);
       return width(stripPrefixes(line.substr(from, to - from), format).text);
     };
+    // Where a run from `from` may end, and where the next one starts: at
+    // the next blank, or before and after a character of the double-byte
+    // page, which breaks anywhere.
+    auto nextBreak = [&](std::size_t from) -> std::pair<std::size_t, std::size_t> {
+      for (std::size_t i = from; i < line.size();) {
+        if (line[i] == ' ') return {i, i + 1};
+        const std::size_t length = characterLength(line.data() + i, line.size() - i, doubleByte);
+        if (length == 2) return i > from ? std::pair{i, i} : std::pair{i + 2, i + 2};
+        i += length;
+      }
+      return {line.size(), line.size()};
+    };
     std::size_t start = 0;
     while (true) {
       // The longest run of words from `start` that fits.
       std::size_t end = start, fit = std::string::npos;
       while (end <= line.size()) {
-        std::size_t next = line.find(' ', end);
-        if (next == std::string::npos) next = line.size();
+        const auto [next, resume] = nextBreak(end);
         const int candidate = wordsWidth(start, next);
         if (candidate <= boxWidth || fit == std::string::npos) fit = next;
         if (candidate > boxWidth) break;
         if (next == line.size()) break;
-        end = next + 1;
+        end = resume;
       }
       lines.push_back(stripPrefixes(line.substr(start, fit - start), format));
       edges.push_back(Edges{whole.empty() ? nullptr : &whole, whole.empty() ? 0 : kept[start]});
@@ -794,6 +885,8 @@ int drawText(HDC handle, const char* text, int count, RECT* rect, UINT format, D
       } else {
         cut = longestFitting(line.text.size(), [&](std::size_t count) { return cutWidth(count) <= boxWidth; });
       }
+      // Never between the two bytes of a character.
+      if (insideCharacter(line.text, cut, doubleByte)) --cut;
       line.width = cutWidth(cut);
       line.text = line.text.substr(0, cut) + "...";
       if (line.mnemonic >= static_cast<int>(cut)) line.mnemonic = -1;

@@ -248,6 +248,35 @@ TEST_F(FontFixture, DrawTextMeasuresWithCalcRect) {
   EXPECT_EQ(DrawTextA(canvas.dc(), "one two three", -1, &r, DT_WORDBREAK | DT_CALCRECT), 2 * tm.tmHeight);
 }
 
+TEST_F(FontFixture, TheDoubleBytePageDrawsEachCharacterWholeInTheSongFace) {
+  platform::setRootSetting("codepage", "936");
+  // "宋体" (the face's own name in the page) and "确定 OK".
+  use(makeFont("\xCB\xCE\xCC\xE5", -12));
+  char face[LF_FACESIZE] = {};
+  GetTextFaceA(canvas.dc(), sizeof face, face);
+  EXPECT_STREQ(face, "\xCB\xCE\xCC\xE5");
+  TEXTMETRICA tm{};
+  GetTextMetricsA(canvas.dc(), &tm);
+  EXPECT_EQ(tm.tmAscent, 10);  // the original's cell
+  EXPECT_EQ(tm.tmDescent, 2);
+  const std::string ok = "\xC8\xB7\xB6\xA8";
+  const LONG one = extent(canvas.dc(), "\xC8\xB7").cx;
+  // A character of the page is one glyph, not two of the Western page.
+  EXPECT_GE(one, 9);
+  EXPECT_EQ(extent(canvas.dc(), ok).cx, one + extent(canvas.dc(), "\xB6\xA8").cx);
+  // Characters of the page break anywhere; a blank breaks too.
+  RECT r{0, 0, one + 1, 0};
+  EXPECT_EQ(DrawTextA(canvas.dc(), (ok + " OK").c_str(), -1, &r, DT_WORDBREAK | DT_CALCRECT), 3 * tm.tmHeight);
+  // An ellipsis never cuts a character in two.
+  RECT cut{0, 0, one + extent(canvas.dc(), "...").cx + 2, 0};
+  DrawTextA(canvas.dc(), (ok + ok).c_str(), -1, &cut, DT_SINGLELINE | DT_END_ELLIPSIS | DT_CALCRECT);
+  EXPECT_EQ(cut.right - cut.left, extent(canvas.dc(), "\xC8\xB7...").cx);
+  // Drawn, the text leaves ink; placed a character at a time it is as wide.
+  TextOutA(canvas.dc(), 10, 10, ok.data(), static_cast<int>(ok.size()));
+  const RECT ink = inkBox(canvas);
+  EXPECT_GT(ink.right - ink.left, one);
+}
+
 TEST_F(FontFixture, DrawTextPlacesItsLines) {
   use(makeFont("Arial", -16));
   SetBkMode(canvas.dc(), TRANSPARENT);

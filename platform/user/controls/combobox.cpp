@@ -84,7 +84,12 @@ void showDropDown(HWND window, ComboState& state, bool show) {
     RECT rect{};
     GetWindowRect(window, &rect);
     const int width = std::max<int>(state.droppedWidth, rect.right - rect.left);
-    SetWindowPos(state.list, HWND_TOPMOST, rect.left, rect.bottom, width, state.droppedHeight, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    // A list of few items is as tall as they are (one item's room when
+    // empty), within the dropped height.
+    const auto items = std::max<LRESULT>(1, SendMessageA(state.list, LB_GETCOUNT, 0, 0));
+    const auto itemHeight = std::max<LRESULT>(1, SendMessageA(state.list, LB_GETITEMHEIGHT, 0, 0));
+    const int height = static_cast<int>(std::min<LRESULT>(state.droppedHeight, items * itemHeight + 2));
+    SetWindowPos(state.list, HWND_TOPMOST, rect.left, rect.bottom, width, height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     state.dropped = true;
     state.selectionAtDrop = currentSelection(state);
     SetCapture(state.list);

@@ -17,6 +17,7 @@
 #include <vector>
 
 using platform::user::testing::LoggingClass;
+using platform::user::testing::Query;
 using platform::user::testing::UiDriver;
 using platform::user::testing::WindowThread;
 
@@ -431,6 +432,39 @@ TEST_F(ControlsTest, AComboBoxsScrollBarIsItsListsAndNotBesideItsArrow) {
   GetWindowRect(combo, &window);
   GetClientRect(combo, &client);
   EXPECT_EQ(client.right - client.left, window.right - window.left);
+}
+
+// A dropped list of few items is as tall as they are, of many the dropped
+// height, and scrolls.
+TEST_F(ControlsTest, ADroppedListIsAsTallAsItsItemsWithinTheDroppedHeight) {
+  HWND few = nullptr;
+  HWND many = nullptr;
+  make([&](HWND) {
+    few = control("ComboBox", "", 1, CBS_DROPDOWNLIST | WS_VSCROLL, 0, 0, 120, 200);
+    many = control("ComboBox", "", 2, CBS_DROPDOWNLIST | WS_VSCROLL, 150, 0, 120, 200);
+  });
+  for (int i = 0; i < 3; ++i) SendMessageA(few, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("item"));
+  for (int i = 0; i < 40; ++i) SendMessageA(many, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("item"));
+  SendMessageA(few, CB_SETCURSEL, 2, 0);
+  const LRESULT itemHeight = SendMessageA(few, CB_GETITEMHEIGHT, 0, 0);
+  ASSERT_GT(itemHeight, 0);
+  for (HWND combo : {few, many}) {
+    SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    HWND list = ui.waitFor(Query::ofClass("ComboLBox"));
+    ASSERT_NE(list, nullptr);
+    const RECT rect = ui.screenRect(list);
+    RECT dropped{};
+    SendMessageA(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+    const RECT field = ui.screenRect(combo);
+    if (combo == few) {
+      EXPECT_EQ(rect.bottom - rect.top, 3 * itemHeight + 2);
+      // All of them show, the last one chosen.
+      EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 0);
+    } else {
+      EXPECT_EQ(rect.bottom - rect.top, dropped.bottom - field.bottom);
+    }
+    SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
+  }
 }
 
 TEST_F(ControlsTest, ComboBoxesSearchByPrefixWrappingAndTellTheUsersChoice) {

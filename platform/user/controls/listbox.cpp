@@ -90,8 +90,22 @@ void updateScrollBar(HWND window, const ListState& state) {
 
 void invalidate(HWND window) { InvalidateRect(window, nullptr, TRUE); }
 
+// The greatest top that still fills the list: from it the items to the end
+// are as tall as the client area (or all of them show).
+int lastTop(HWND window, const ListState& state) {
+  int room = clientHeight(window);
+  int top = count(state);
+  while (top > 0) {
+    const int height = static_cast<int>(heightOf(window, state, top - 1));
+    if (height > room) break;
+    room -= height;
+    --top;
+  }
+  return std::max(0, std::min(top, count(state) - 1));
+}
+
 void setTop(HWND window, ListState& state, int top) {
-  const int last = std::max(0, count(state) - visibleCount(window, state));
+  const int last = lastTop(window, state);
   top = std::clamp(top, 0, std::max(0, std::max(last, 0)));
   if (top == state.top) return;
   state.top = top;
@@ -357,6 +371,9 @@ LRESULT listBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(state->font);
     case WM_SIZE:
+      // Grown to show more items, the list takes back the top it scrolled
+      // to while it was smaller (a combo's list is sized as it drops).
+      setTop(window, *state, state->top);
       updateScrollBar(window, *state);
       return 0;
     case WM_GETDLGCODE:
