@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+// Its own namespace: its helpers share their spelling with neighbours'.
+namespace aio_combo_box_test {
 namespace {
 
 using center::testing::HostedPage;
@@ -70,3 +72,4 @@ TEST(AIOComboBoxTest, InsertsTextsByIdRefusingMissingAndDuplicateOnesAndDisables
 }
 
 }  // namespace
+}  // namespace aio_combo_box_test

@@ -1,7 +1,11 @@
 #include "center/testing/ControlsHost.h"
 
+#include "center/testing/Pictures.h"
+#include "platform/gdi/gdi.h"
+#include "platform/user/testing/UiDriver.h"
 #include "platform/user/user.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace center::testing {
@@ -77,6 +81,48 @@ HostedPage::~HostedPage() {
 
 void HostedPage::onPage(const std::function<void()>& work) const {
   if (!platform::user::runOnWindowThread(window_, work, 30000)) throw std::runtime_error("the page did not answer");
+}
+
+bool HostedPage::keepWithDroppedList(int comboId, const std::string& name) const {
+  HWND combo = control(comboId);
+  onPage([&] { ::SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0); });
+  platform::user::testing::UiDriver ui;
+  HWND list = ui.waitFor(platform::user::testing::Query::ofClass("ComboLBox"));
+  bool kept = false;
+  if (list) {
+    onPage([&] {
+      RECT page{}, dropped{};
+      ::GetWindowRect(window_, &page);
+      ::GetWindowRect(list, &dropped);
+      RECT whole{std::min(page.left, dropped.left), std::min(page.top, dropped.top),
+                 std::max(page.right, dropped.right), std::max(page.bottom, dropped.bottom)};
+      HDC screen = ::GetDC(nullptr);
+      HDC memory = ::CreateCompatibleDC(screen);
+      HBITMAP picture = ::CreateCompatibleBitmap(screen, whole.right - whole.left, whole.bottom - whole.top);
+      HGDIOBJ previous = ::SelectObject(memory, picture);
+      RECT all{0, 0, whole.right - whole.left, whole.bottom - whole.top};
+      ::FillRect(memory, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+      // Each window printed on its own, then laid where it shows.
+      for (const auto& [window, at] : {std::pair{window_, page}, std::pair{list, dropped}}) {
+        const int width = at.right - at.left, height = at.bottom - at.top;
+        HDC own = ::CreateCompatibleDC(screen);
+        HBITMAP shot = ::CreateCompatibleBitmap(screen, width, height);
+        HGDIOBJ before = ::SelectObject(own, shot);
+        ::PrintWindow(window, own, 0);
+        ::BitBlt(memory, at.left - whole.left, at.top - whole.top, width, height, own, 0, 0, SRCCOPY);
+        ::SelectObject(own, before);
+        ::DeleteObject(shot);
+        ::DeleteDC(own);
+      }
+      ::SelectObject(memory, previous);
+      ::DeleteDC(memory);
+      ::ReleaseDC(nullptr, screen);
+      kept = keepForGallery(picture, name);
+      ::DeleteObject(picture);
+      ::SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
+    });
+  }
+  return kept;
 }
 
 }  // namespace center::testing

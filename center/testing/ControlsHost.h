@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace center::testing {
@@ -84,6 +85,12 @@ class HostedPage {
   void onPage(const std::function<void()>& work) const;
   // A control of the page.
   HWND control(int id) const { return ::GetDlgItem(window_, id); }
+  // With PNQT_GALLERY set, keeps a picture of the page with the list of
+  // combo `comboId` dropped over it as "<name>.png" (the list is a window
+  // of its own, which a picture of the page alone leaves out); the list is
+  // closed again. False when the list did not show or the picture could
+  // not be kept.
+  bool keepWithDroppedList(int comboId, const std::string& name) const;
 
  private:
   std::unique_ptr<ControlsHost> host_;

@@ -43,6 +43,13 @@ enum AIO_SCAN_INTENT : int {
   AIO_SCAN_ADVANCED = 5,
 };
 
+// How a page is scanned: 0 advanced settings, 1 to 6 the fixed uses of the
+// scan quality list (CScanQualityCombo), any larger value a custom
+// resolution in dots per inch.
+enum AIO_SCAN_USE : int {
+  AIO_SCAN_USE_ADVANCED = 0,
+};
+
 // What a task answers; values without a name here belong to the tasks
 // that return them.
 enum AIO_TASK_RESULT : int {
