@@ -174,8 +174,8 @@ TEST_F(AppComboTest, TheDroppedComboIsInTheGallery) {
     combo.SetNonAppItems(0x10F);
     combo.ShowAppNames(CAppComboBox::kAllApps);
   });
-  ASSERT_TRUE(ui.click(window));
   EXPECT_EQ(platform::user::testing::galleryPicture(page->window(), "controls-app-combo"), Strings{});
+  EXPECT_TRUE(page->keepWithDroppedList(kAppCombo, "controls-app-combo-dropped"));
 }
 
 }  // namespace
