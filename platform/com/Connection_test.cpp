@@ -10,6 +10,7 @@
 #include "platform/com/sockets.h"
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -615,6 +616,30 @@ TEST(ServerLifetimeTest, AServerEndingBeforeItAnswersAnActivationLeavesTheClient
   EXPECT_EQ(result, 6);
   served->Release();
   EXPECT_EQ(CoRevokeClassObject(cookie), S_OK);
+  CoUninitialize();
+}
+
+// {3C1F4E23-7A51-4B0C-9D6E-0F1A2B3C4D5E}
+const CLSID kSuspendedClass = {0x3C1F4E23, 0x7A51, 0x4B0C, {0x9D, 0x6E, 0x0F, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E}};
+
+// Once a class is suspended (its last object went) the socket's name is no
+// longer its own: the socket that a new server binds there, here one with
+// the very inode the first had, stays when the first class is revoked.
+TEST(ServerLifetimeTest, ARevokedClassLeavesTheSocketBoundAfterItsSuspension) {
+  ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
+  static CallsFactory factory;
+  DWORD cookie = 0;
+  ASSERT_EQ(CoRegisterClassObject(kSuspendedClass, &factory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie), S_OK);
+  const std::string path = platform::com::socketPath(kSuspendedClass);
+  const std::string kept = path + ".kept";
+  ASSERT_EQ(::link(path.c_str(), kept.c_str()), 0);
+  EXPECT_EQ(CoSuspendClassObjects(), S_OK);
+  struct stat info {};
+  EXPECT_NE(::stat(path.c_str(), &info), 0);
+  ASSERT_EQ(::rename(kept.c_str(), path.c_str()), 0);
+  EXPECT_EQ(CoRevokeClassObject(cookie), S_OK);
+  EXPECT_EQ(::stat(path.c_str(), &info), 0);
+  ::unlink(path.c_str());
   CoUninitialize();
 }
 

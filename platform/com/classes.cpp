@@ -129,8 +129,14 @@ class ClassRegistration final : public Activator {
     std::lock_guard guard(lock);
     serving.store(false);
     if (listener < 0) return;
-    struct stat info {};
-    if (::stat(boundPath.c_str(), &info) == 0 && info.st_ino == boundInode) ::unlink(boundPath.c_str());
+    if (!boundPath.empty()) {
+      struct stat info {};
+      if (::stat(boundPath.c_str(), &info) == 0 && info.st_ino == boundInode) ::unlink(boundPath.c_str());
+      // Removed once, the name is free: a later stop (the revocation after
+      // the last object went) must leave the socket of a server that bound
+      // it since, whose inode may have the number that ours had.
+      boundPath.clear();
+    }
     ::shutdown(listener, SHUT_RDWR);
   }
 
