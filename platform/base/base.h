@@ -425,8 +425,8 @@ int MulDiv(int number, int numerator, int denominator);
 // ERROR_INSUFFICIENT_BUFFER, another code page (or a null text) with
 // ERROR_INVALID_PARAMETER. Characters that the page lacks become '?', and
 // *usedDefault tells so. Flags (MB_PRECOMPOSED) change nothing here.
-// 936, the double-byte page of Simplified Chinese (GBK), and CP_UTF8
-// convert through the C library: a byte that starts no character of the
+// 936 and 932, the double-byte pages of Simplified Chinese (GBK) and
+// Japanese (Shift JIS), and CP_UTF8 convert through the C library: a byte that starts no character of the
 // page reads as '?' (and the next byte is read afresh); the sizes count the
 // units made.
 inline constexpr UINT CP_ACP = 0;
@@ -437,7 +437,8 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, WCH
 int WideCharToMultiByte(UINT codePage, DWORD flags, const WCHAR* text, int length, LPSTR out, int outSize,
                         LPCSTR defaultChar, BOOL* usedDefault);
 // Whether the byte starts a two-byte character of the page (936: 0x81 to
-// 0xFE); single-byte pages and pages not kept here have none. The plain
+// 0xFE; 932: 0x81 to 0x9F and 0xE0 to 0xFC); single-byte pages and pages
+// not kept here have none. The plain
 // form asks of the ANSI page.
 BOOL IsDBCSLeadByteEx(UINT codePage, BYTE byte);
 BOOL IsDBCSLeadByte(BYTE byte);

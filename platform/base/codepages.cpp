@@ -73,8 +73,8 @@ bool unitsOf(const Char* text, int length, std::size_t& units) {
   return true;
 }
 
-// The double-byte page of Simplified Chinese (936) and UTF-8, through the
-// C library's converter. Converted a character at a time where the
+// The double-byte pages of Simplified Chinese (936) and Japanese (932) and
+// UTF-8, through the C library's converter. Converted a character at a time where the
 // converter stops, so that a byte that starts no character of the page, or
 // a character the page lacks, becomes the default character and the rest
 // of the text still converts.
@@ -82,13 +82,15 @@ const char* converterName(UINT codePage) {
   switch (codePage == CP_ACP ? GetACP() : codePage) {
     case 936:
       return "CP936";
+    case 932:
+      return "CP932";
     case CP_UTF8:
       return "UTF-8";
     default:
       return nullptr;
   }
 }
-bool isDoubleBytePage(UINT codePage) { return (codePage == CP_ACP ? GetACP() : codePage) == 936; }
+UINT actualPage(UINT codePage) { return codePage == CP_ACP ? GetACP() : codePage; }
 
 class Converter {
  public:
@@ -227,7 +229,16 @@ int WideCharToMultiByte(UINT codePage, DWORD, const WCHAR* text, int length, LPS
   return static_cast<int>(units);
 }
 
-BOOL IsDBCSLeadByteEx(UINT codePage, BYTE byte) { return isDoubleBytePage(codePage) && byte >= 0x81 && byte <= 0xFE; }
+BOOL IsDBCSLeadByteEx(UINT codePage, BYTE byte) {
+  switch (actualPage(codePage)) {
+    case 936:
+      return byte >= 0x81 && byte <= 0xFE;
+    case 932:
+      return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+    default:
+      return FALSE;
+  }
+}
 
 BOOL IsDBCSLeadByte(BYTE byte) { return IsDBCSLeadByteEx(CP_ACP, byte); }
 

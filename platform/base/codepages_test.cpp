@@ -65,11 +65,11 @@ TEST(CodePages, SizesAreAskedWithAnEmptyOutputAndShortOutputsAreRefused) {
 
 TEST(CodePages, UnknownPagesAndNullTextsAreRefused) {
   WCHAR wide[8] = {};
-  EXPECT_EQ(MultiByteToWideChar(932, 0, "abc", -1, wide, 8), 0);
+  EXPECT_EQ(MultiByteToWideChar(949, 0, "abc", -1, wide, 8), 0);
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
   EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, nullptr, -1, wide, 8), 0);
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
-  platform::setRootSetting("codepage", "932");  // an ANSI page without a table here
+  platform::setRootSetting("codepage", "949");  // an ANSI page without a table here
   EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, "abc", -1, wide, 8), 0);
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }
@@ -116,8 +116,10 @@ TEST(CodePages, OnlyTheDoubleBytePageHasLeadBytes) {
     BYTE byte;
     BOOL lead;
   };
-  const Case cases[] = {{936, 0xB4, TRUE}, {936, 0x81, TRUE}, {936, 0xFE, TRUE}, {936, 0x80, FALSE},
-                        {936, 0xFF, FALSE}, {936, 'A', FALSE}, {1252, 0xB4, FALSE}, {437, 0xB4, FALSE}};
+  const Case cases[] = {{936, 0xB4, TRUE},  {936, 0x81, TRUE},  {936, 0xFE, TRUE},   {936, 0x80, FALSE},
+                        {936, 0xFF, FALSE}, {936, 'A', FALSE},  {1252, 0xB4, FALSE}, {437, 0xB4, FALSE},
+                        {932, 0x81, TRUE},  {932, 0x9F, TRUE},  {932, 0xE0, TRUE},   {932, 0xFC, TRUE},
+                        {932, 0xA0, FALSE}, {932, 0xB4, FALSE}, {932, 0xFD, FALSE}};
   for (const Case& c : cases) EXPECT_EQ(IsDBCSLeadByteEx(c.codePage, c.byte), c.lead) << c.codePage << " " << int(c.byte);
   EXPECT_FALSE(IsDBCSLeadByte(0xB4));
   platform::setRootSetting("codepage", "936");
@@ -127,6 +129,21 @@ TEST(CodePages, OnlyTheDoubleBytePageHasLeadBytes) {
 }  // namespace
 
 namespace {
+
+TEST(CodePages, TheJapanesePageReadsAndWritesItsTwoByteAndHalfWidthCharacters) {
+  // "日本" in two bytes each, a half-width katakana "ｱ" in one, a letter.
+  const std::string sjis =
+      "\x93\xFA\x96\x7B\xB1"
+      "A";
+  EXPECT_EQ(toWide(932, sjis), u"\u65E5\u672C\uFF71A");
+  char narrow[16] = {};
+  EXPECT_EQ(WideCharToMultiByte(932, 0, u"\u65E5\u672C\uFF71A", -1, narrow, sizeof narrow, nullptr, nullptr), 7);
+  EXPECT_EQ(std::string(narrow), sjis);
+  platform::setRootSetting("codepage", "932");
+  EXPECT_EQ(CharNextA(sjis.c_str()), sjis.c_str() + 2);
+  EXPECT_EQ(CharNextA(sjis.c_str() + 4), sjis.c_str() + 5);  // half-width: one byte
+  EXPECT_EQ(CharPrevA(sjis.c_str(), sjis.c_str() + 4), sjis.c_str() + 2);
+}
 
 TEST(CodePages, UnicodeTextOfEightBitUnitsConvertsBothWays) {
   const std::string utf8 = "\xE5\xAE\x8B\xE4\xBD\x93 A\xC3\xA9";  // "宋体 Aé"

@@ -170,13 +170,16 @@ void appendUtf8(std::string& out, unsigned char c) {
   }
 }
 
-// Whether the ANSI code page is the double-byte one, where a lead byte and
-// the byte after it are one character.
-bool doubleBytePage() { return GetACP() == 936; }
+// Whether the ANSI code page is a double-byte one (936, 932), where a lead
+// byte and the byte after it are one character.
+bool doubleBytePage() {
+  const UINT page = GetACP();
+  return page == 936 || page == 932;
+}
 
 // The bytes of the character at `text` (of `left` bytes).
 std::size_t characterLength(const char* text, std::size_t left, bool doubleByte) {
-  return doubleByte && left >= 2 && IsDBCSLeadByteEx(936, static_cast<BYTE>(text[0])) ? 2 : 1;
+  return doubleByte && left >= 2 && IsDBCSLeadByte(static_cast<BYTE>(text[0])) ? 2 : 1;
 }
 
 // Whether `at` falls between the two bytes of a character.
@@ -187,13 +190,16 @@ bool insideCharacter(const std::string& text, std::size_t at, bool doubleByte) {
   return i > at;
 }
 
-void appendCharacter(std::string& out, const char* text, std::size_t length) {
-  if (length == 1) {
+// A character of code page text: 1252's a byte at a time; a double-byte
+// page's (its single bytes above ASCII too, the half-width katakana of 932)
+// through the page.
+void appendCharacter(std::string& out, const char* text, std::size_t length, bool doubleByte) {
+  if (length == 1 && (!doubleByte || static_cast<unsigned char>(text[0]) < 0x80)) {
     appendUtf8(out, static_cast<unsigned char>(text[0]));
     return;
   }
   WCHAR wide[2] = {};
-  if (MultiByteToWideChar(936, 0, text, static_cast<int>(length), wide, 2) == 1) {
+  if (MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(length), wide, 2) == 1) {
     out += utf8FromUtf16(std::u16string_view(wide, 1));
   } else {
     out += '?';
@@ -218,7 +224,7 @@ std::string toUtf8(const char* text, std::size_t count, CharacterStarts* starts 
       starts->inText.push_back(i);
       starts->inUtf8.push_back(static_cast<int>(out.size()));
     }
-    appendCharacter(out, text + i, length);
+    appendCharacter(out, text + i, length, doubleByte);
     i += length;
   }
   if (starts) {

@@ -15,16 +15,9 @@ sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "ui", "pictures"))
 from canvas import WHITE, Canvas, darker, lighter  # noqa: E402
+from clips import chunk, riff_list  # noqa: E402
 
 WIDTH, HEIGHT = 32, 34
-
-
-def chunk(fourcc, body):
-    return fourcc + struct.pack("<I", len(body)) + body + (b"\0" if len(body) & 1 else b"")
-
-
-def riff_list(kind, *parts):
-    return chunk(b"LIST", kind + b"".join(parts))
 
 
 def avi_bytes(frames, rate):
