@@ -200,10 +200,18 @@ LRESULT comboBoxExProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
       }
       return 0;
-    case WM_SETFONT:
+    case WM_SETFONT: {
       SendMessageA(state->combo, WM_SETFONT, wParam, lParam);
       fitRows(*state);
+      // Still as high as the field inside, whose font it is.
+      RECT field{}, own{};
+      GetWindowRect(state->combo, &field);
+      GetWindowRect(window, &own);
+      if (field.bottom - field.top != own.bottom - own.top)
+        SetWindowPos(window, nullptr, 0, 0, own.right - own.left, field.bottom - field.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
       return 0;
+    }
     case WM_GETFONT:
       return SendMessageA(state->combo, WM_GETFONT, 0, 0);
     case WM_SETFOCUS:

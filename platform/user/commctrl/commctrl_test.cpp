@@ -287,6 +287,25 @@ TEST_F(CommonControlsTest, TheWheelMovesATrackbarALineANotchAndTellsTheEnd) {
   EXPECT_EQ(scrolls(), expected);
 }
 
+TEST_F(CommonControlsTest, AnExtendedComboBoxStaysAsHighAsTheFieldInsideWhenGivenAFont) {
+  HWND box = nullptr;
+  make([&] { box = control(WC_COMBOBOXEXA, 8, CBS_DROPDOWNLIST, 10, 10, 200, 150); });
+  HWND inner = reinterpret_cast<HWND>(SendMessageA(box, CBEM_GETCOMBOCONTROL, 0, 0));
+  ASSERT_NE(inner, nullptr);
+  for (int points : {20, 9}) {
+    SCOPED_TRACE(points);
+    LOGFONTA description{};
+    description.lfHeight = -points * 96 / 72;
+    HFONT font = CreateFontIndirectA(&description);
+    SendMessageA(box, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    const RECT outer = ui.screenRect(box), field = ui.screenRect(inner);
+    EXPECT_EQ(outer.bottom - outer.top, field.bottom - field.top);
+    EXPECT_EQ(outer.bottom, field.bottom);
+    SendMessageA(box, WM_SETFONT, 0, FALSE);
+    DeleteObject(font);
+  }
+}
+
 TEST_F(CommonControlsTest, ADroppedListAsksItsColoursNamingItselfAndStaysWhereItsParentMovesIt) {
   for (const char* className : {"ComboBox", WC_COMBOBOXEXA}) {
     SCOPED_TRACE(className);
