@@ -76,13 +76,9 @@ int ThreeDPrintTask::PrintOutput(CAIOReturn* result, const CString& output) {
 }
 
 int ThreeDPrintTask::DoTask(CAIOReturn* result) {
-  const int valid = ValidateThreeDPrint();
-  if (valid != AIO_TASK_SUCCESS) return valid;
-  if (!result) return AIO_TASK_NO_RESULT_RECORD;
   CStringList pictures;
-  const int saved = SaveTemplateImages(pictures);
-  if (saved != AIO_TASK_SUCCESS) return saved;
-  ShowProgress(1);
+  const int started = StartEffect(ValidateThreeDPrint(), result, pictures);
+  if (started != AIO_TASK_SUCCESS) return started;
   CString output;
   const int rendered = MakeTempFile(output) ? RenderEffect(pictures, output) : AIO_TASK_FAILURE;
   CFileUtilFunc::DeleteFiles(&pictures);

@@ -27,13 +27,9 @@ void ThreeDTask::SetThreeDParams(int effectKind, CFilledTemplateList* pages, CSt
 int ThreeDTask::ValidateThreeDParams() { return ValidateEffect(false); }
 
 int ThreeDTask::DoTask(CAIOReturn* result) {
-  const int valid = ValidateThreeDParams();
-  if (valid != AIO_TASK_SUCCESS) return valid;
-  if (!result) return AIO_TASK_NO_RESULT_RECORD;
   CStringList pictures;
-  const int saved = SaveTemplateImages(pictures);
-  if (saved != AIO_TASK_SUCCESS) return saved;
-  ShowProgress(1);
+  const int started = StartEffect(ValidateThreeDParams(), result, pictures);
+  if (started != AIO_TASK_SUCCESS) return started;
   int done = AIO_TASK_FAILURE;
   int count = 0;
   {

@@ -113,6 +113,15 @@ int CThreeDTaskBase::ValidateEffect(bool print) const {
   return kind && pages && !m_strBasePath.IsEmpty() ? AIO_TASK_SUCCESS : AIO_TASK_NO_RESULT_RECORD;
 }
 
+int CThreeDTaskBase::StartEffect(int valid, CAIOReturn* result, CStringList& pictures) {
+  if (valid != AIO_TASK_SUCCESS) return valid;
+  if (!result) return AIO_TASK_NO_RESULT_RECORD;
+  const int saved = SaveTemplateImages(pictures);
+  if (saved != AIO_TASK_SUCCESS) return saved;
+  ShowProgress(1);
+  return AIO_TASK_SUCCESS;
+}
+
 DWORD WINAPI CThreeDTaskBase::ProgressThread(LPVOID parameter) {
   const std::unique_ptr<std::shared_ptr<ProgressWindow>> held(static_cast<std::shared_ptr<ProgressWindow>*>(parameter));
   ProgressWindow& window = **held;

@@ -10,6 +10,7 @@
 // preview frames are named after the base path and stay for the caller.
 #pragma once
 
+#include "center/tasks/AIOReturn.h"
 #include "center/tasks/TaskDlgHandler.h"
 #include "platform/classlib/classlib.h"
 #include "platform/gdi/gdi.h"
@@ -73,6 +74,11 @@ class CThreeDTaskBase {
   // 1 when the kind is one of `print`'s kinds, there is more than one page
   // and the base path is not empty; else 5.
   int ValidateEffect(bool print) const;
+  // What both tasks do before the library renders: with the set-up found
+  // `valid` and a result record, the pages saved as pictures and the
+  // progress window up. 1 when the library is to render; else the result
+  // (nothing shown, no picture left).
+  int StartEffect(int valid, CAIOReturn* result, CStringList& pictures);
 
   int m_nEffectKind = AIO_THREE_D_NO_KIND;
   CString m_strBasePath;
