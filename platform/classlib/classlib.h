@@ -20,7 +20,8 @@
 //   detaches the object and calls PostNcDestroy (where modeless windows
 //   delete themselves), so the object may make a new window afterwards.
 // - CDialog: modal (DoModal) and modeless (Create) dialogs from a template
-//   of the module's resource handle (AfxGetResourceHandle); OnInitDialog,
+//   of the module AfxFindResourceHandle finds (the resource handle's, the
+//   resource chain's, the program's); OnInitDialog,
 //   OnOK (UpdateData(TRUE) first) and OnCancel; data exchange and
 //   validation in DoDataExchange (DDX_ / DDV_): a failed validation tells
 //   the user with a message box, puts the focus back on the control and

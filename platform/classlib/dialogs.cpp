@@ -90,8 +90,8 @@ INT_PTR CDialog::DoModal() {
   if (m_hWnd || !m_lpszTemplateName) return -1;
   m_bModal = true;
   AfxModalScope filter;
-  const INT_PTR result = ::DialogBoxParamA(AfxGetResourceHandle(), m_lpszTemplateName, ownerOf(m_pParentWnd),
-                                           &AfxDlgProc, reinterpret_cast<LPARAM>(this));
+  const INT_PTR result = ::DialogBoxParamA(AfxFindResourceHandle(m_lpszTemplateName, RT_DIALOG), m_lpszTemplateName,
+                                           ownerOf(m_pParentWnd), &AfxDlgProc, reinterpret_cast<LPARAM>(this));
   m_bModal = false;
   return result;
 }
@@ -105,8 +105,8 @@ BOOL CDialog::Create(LPCSTR templateName, CWnd* parent) {
   m_lpszTemplateName = templateName;
   if (parent) m_pParentWnd = parent;
   m_bModal = false;
-  HWND window = ::CreateDialogParamA(AfxGetResourceHandle(), templateName, ownerOf(m_pParentWnd), &AfxDlgProc,
-                                     reinterpret_cast<LPARAM>(this));
+  HWND window = ::CreateDialogParamA(AfxFindResourceHandle(templateName, RT_DIALOG), templateName,
+                                     ownerOf(m_pParentWnd), &AfxDlgProc, reinterpret_cast<LPARAM>(this));
   return window != nullptr;
 }
 

@@ -11,6 +11,7 @@ namespace {
 
 constexpr LPCSTR kChainBitmap = "#310";  // only in the chain library
 constexpr UINT kChainString = 200;
+constexpr UINT kChainDialog = 320, kChainDialogButton = 321;  // only in the chain library
 constexpr UINT kChainDoubleByteString = 201;  // "厘米"
 
 TEST(ResourceChainTest, FindsAResourceInTheLibraryThatHoldsItWhileItIsJoined) {
@@ -56,6 +57,11 @@ TEST(ResourceChainTest, FindsAResourceInTheLibraryThatHoldsItWhileItIsJoined) {
     EXPECT_TRUE(text.LoadString(AfxFindResourceHandle(MAKEINTRESOURCEA(kChainString / 16 + 1), RT_STRING),
                                 kChainString));
     EXPECT_EQ(text, "From the chain");
+    // A dialog's template is found along the chain too.
+    CDialog chained(kChainDialog);
+    ASSERT_TRUE(chained.Create(kChainDialog));
+    EXPECT_NE(chained.GetDlgItem(kChainDialogButton), nullptr);
+    chained.DestroyWindow();
     // A string asked for by id alone is looked for along the chain too.
     CString byId;
     EXPECT_TRUE(byId.LoadString(kChainString));
