@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -367,12 +368,17 @@ bool leadsToFolder(const std::string& host) {
   return ::stat(host.c_str(), &target) == 0 && S_ISDIR(target.st_mode);
 }
 
+// Where FILE_ATTRIBUTE_HIDDEN is kept.
+constexpr char kHiddenAttribute[] = "user.pnqt.hidden";
+
 // The attributes of the entry at `host`, whose own (lstat) status is `st`:
 // a link has those of a reparse point, not its target's.
 DWORD attributesOf(const std::string& host, const struct stat& st) {
   if (isLink(st)) return FILE_ATTRIBUTE_REPARSE_POINT | (leadsToFolder(host) ? FILE_ATTRIBUTE_DIRECTORY : 0);
   DWORD attributes = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : 0;
   if (isReadOnly(st)) attributes |= FILE_ATTRIBUTE_READONLY;
+  char hidden = 0;
+  if (::getxattr(host.c_str(), kHiddenAttribute, &hidden, 1) == 1 && hidden == '1') attributes |= FILE_ATTRIBUTE_HIDDEN;
   return attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
 }
 
@@ -672,6 +678,14 @@ BOOL SetFileAttributesA(LPCSTR fileName, DWORD fileAttributes) {
   if (DWORD error = mapPathForChange(fileName, mapped)) return failed(error);
   struct stat st {};
   if (!statPath(mapped.host, st)) return failed(missingError(mapped.host));
+  if (!isLink(st)) {
+    if (fileAttributes & FILE_ATTRIBUTE_HIDDEN) {
+      if (::setxattr(mapped.host.c_str(), kHiddenAttribute, "1", 1, 0) != 0)
+        return failed(errno == ENOTSUP ? ERROR_NOT_SUPPORTED : platform::win32ErrorFromErrno(errno));
+    } else if (::removexattr(mapped.host.c_str(), kHiddenAttribute) != 0 && errno != ENODATA && errno != ENOTSUP) {
+      return failed(platform::win32ErrorFromErrno(errno));
+    }
+  }
   // The system ignores the read-only attribute of a folder for its contents;
   // only files keep it, in their write bits. A host link has no bits of its
   // own, and its target's are not the link's to change.

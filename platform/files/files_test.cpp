@@ -470,6 +470,30 @@ TEST(Attributes, ReadOnlyIsKeptAndHonoured) {
   EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
 }
 
+TEST(Attributes, HiddenIsKeptForFilesAndFoldersAndFoundByFinding) {
+  ASSERT_TRUE(CreateDirectoryA("C:\\h", nullptr));
+  ASSERT_TRUE(writeText("C:\\h\\secret.txt", "s"));
+  ASSERT_TRUE(CreateDirectoryA("C:\\h\\inner", nullptr));
+  ASSERT_TRUE(SetFileAttributesA("C:\\h\\secret.txt", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY));
+  ASSERT_TRUE(SetFileAttributesA("C:\\h\\inner", FILE_ATTRIBUTE_HIDDEN));
+  EXPECT_EQ(GetFileAttributesA("C:\\h\\secret.txt"), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY);
+  EXPECT_EQ(GetFileAttributesA("C:\\h\\inner"), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DIRECTORY);
+  WIN32_FIND_DATAA data;
+  HANDLE find = FindFirstFileA("C:\\h\\*.*", &data);
+  ASSERT_NE(find, INVALID_HANDLE_VALUE);
+  int hidden = 0;
+  do {
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) ++hidden;
+  } while (FindNextFileA(find, &data));
+  FindClose(find);
+  EXPECT_EQ(hidden, 2);
+  // Cleared again.
+  ASSERT_TRUE(SetFileAttributesA("C:\\h\\secret.txt", FILE_ATTRIBUTE_NORMAL));
+  ASSERT_TRUE(SetFileAttributesA("C:\\h\\inner", FILE_ATTRIBUTE_NORMAL));
+  EXPECT_EQ(GetFileAttributesA("C:\\h\\secret.txt"), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(GetFileAttributesA("C:\\h\\inner"), FILE_ATTRIBUTE_DIRECTORY);
+}
+
 std::vector<std::string> findAll(const char* pattern, DWORD& error) {
   std::vector<std::string> names;
   WIN32_FIND_DATAA data;
@@ -947,6 +971,29 @@ TEST(Drives, TheRootsDriveFoldersAreTheDrivesWithTheKindsTheSettingsGive) {
                {"F:\\", DRIVE_NO_ROOT_DIR},
                {"\\\\server\\share\\", DRIVE_NO_ROOT_DIR}};
   for (const auto& each : cases) EXPECT_EQ(GetDriveTypeA(each.root), each.type) << each.root;
+}
+
+TEST(Drives, ADriveWhoseMediumIsOutStaysADriveThatHoldsNothingReachable) {
+  ASSERT_EQ(::mkdir((platform::rootPath() + "/drive_e").c_str(), 0700), 0);
+  platform::setRootSetting("drivetypes", "e=removable");
+  ASSERT_TRUE(CreateDirectoryA("E:\\DCIM", nullptr));
+  platform::setRootSetting("ejected", "d,E");
+  EXPECT_EQ(GetDriveTypeA("E:\\"), DRIVE_REMOVABLE);
+  EXPECT_NE(GetLogicalDrives() & (1u << 4), 0u);
+  for (const char* path : {"E:\\", "E:\\DCIM", "e:\\DCIM\\new"}) {
+    SetLastError(0);
+    EXPECT_EQ(GetFileAttributesA(path), INVALID_FILE_ATTRIBUTES) << path;
+    EXPECT_EQ(GetLastError(), ERROR_NOT_READY) << path;
+  }
+  WIN32_FIND_DATAA found{};
+  EXPECT_EQ(FindFirstFileA("E:\\*.*", &found), INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(CreateDirectoryA("E:\\New", nullptr));
+  EXPECT_EQ(GetLastError(), ERROR_NOT_READY);
+  // Drive C keeps its files whatever the setting says; the medium back in,
+  // the files are there again.
+  platform::setRootSetting("ejected", "c");
+  EXPECT_NE(GetFileAttributesA("C:\\"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_NE(GetFileAttributesA("E:\\DCIM"), INVALID_FILE_ATTRIBUTES);
 }
 
 namespace {

@@ -1,0 +1,378 @@
+// The file list over real folders of the root: what it shows and in which
+// order, the thumbnails its worker makes at every zoom, the details view,
+// long names, check boxes as a person clicks them, and the settings it
+// keeps across a restart.
+#include "center/controls/GUIListCtrl.h"
+
+#include "center/controls/testing/FileListPage.h"
+#include "center/testing/Pictures.h"
+#include "center/util/UtilFunc.h"
+#include "platform/base/base.h"
+#include "platform/registry/registry.h"
+#include "platform/user/testing/Gallery.h"
+#include "ui/util/CRegistry.h"
+#include "ui/util/CRegistryException.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace gui_list_ctrl_test {
+namespace {
+
+using center::testing::FileListPage;
+using center::testing::writePhoto;
+using center::testing::writeText;
+using Strings = std::vector<std::string>;
+
+constexpr char kPhotos[] = "C:\\photos";
+
+class FileListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(InitControlsDLL(), 0);
+    ASSERT_TRUE(CreateDirectoryA(kPhotos, nullptr));
+  }
+  static std::string in(const std::string& name) { return std::string(kPhotos) + "\\" + name; }
+  static void photos(const Strings& names) {
+    for (const auto& name : names) ASSERT_TRUE(writePhoto(in(name))) << name;
+  }
+  // The center key's value, as the list stores it.
+  static DWORD storedDword(const char* name) {
+    CRegistry registry;
+    registry.InitMode(CRegistry::MODE_PRODUCT);
+    DWORD value = 0;
+    DWORD size = sizeof value;
+    try {
+      registry.Open(nullptr, "AIO", 0, KEY_READ);
+      registry.Read(reinterpret_cast<BYTE*>(&value), &size, nullptr, name);
+    } catch (CRegistryException* error) {
+      error->Delete();
+      return 0xFFFFFFFF;
+    }
+    return value;
+  }
+  static void store(const char* name, const BYTE* data, DWORD size, DWORD type) {
+    CRegistry registry;
+    registry.InitMode(CRegistry::MODE_PRODUCT);
+    DWORD disposition = 0;
+    registry.Create(disposition, nullptr, "AIO", 0, KEY_ALL_ACCESS);
+    registry.Write(name, data, size, type);
+  }
+  static void storeDword(const char* name, DWORD value) {
+    store(name, reinterpret_cast<const BYTE*>(&value), sizeof value, REG_DWORD);
+  }
+  static void storeText(const char* name, const std::string& text) {
+    store(name, reinterpret_cast<const BYTE*>(text.c_str()), static_cast<DWORD>(text.size() + 1), REG_SZ);
+  }
+};
+
+TEST_F(FileListTest, FilesComeBeforeFoldersAndHiddenEntriesAndOtherFilesAreLeftOut) {
+  photos({"b.bmp", "A.bmp", "hidden.bmp"});
+  ASSERT_TRUE(SetFileAttributesA(in("hidden.bmp").c_str(), FILE_ATTRIBUTE_HIDDEN));
+  ASSERT_TRUE(writeText(in("notes.txt"), "not a picture"));
+  ASSERT_TRUE(writeText(in("fake.jpg"), "no picture either"));
+  for (const char* folder : {"zeta", "alpha", "secret"}) ASSERT_TRUE(CreateDirectoryA(in(folder).c_str(), nullptr));
+  ASSERT_TRUE(SetFileAttributesA(in("secret").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DIRECTORY));
+
+  FileListPage list(kPhotos);
+  EXPECT_EQ(list.ui.items(list.window()), (Strings{"A", "b", "alpha", "zeta"}));
+  EXPECT_STREQ(list.ask<const char*>([](CGUIListCtrl& l) { return l.GetCurrentDir(); }), "C:\\photos\\");
+  ASSERT_FALSE(list.counts().empty());
+  EXPECT_EQ(list.counts().back(), 0);
+  // Extensions shown.
+  list.on([](CGUIListCtrl& l) { l.ShowExtensions(1); });
+  EXPECT_EQ(list.ui.items(list.window()), (Strings{"A.bmp", "b.bmp", "alpha", "zeta"}));
+}
+
+TEST_F(FileListTest, EveryZoomShowsRealThumbnailsInItsOwnSlots) {
+  photos({"one.bmp", "two.bmp", "three.bmp"});
+  ASSERT_TRUE(CreateDirectoryA(in("album").c_str(), nullptr));
+  FileListPage list(kPhotos);
+  for (const UINT zoom : {44u, 66u, 114u, 260u}) {
+    list.on([zoom](CGUIListCtrl& l) {
+      l.ZoomLevel(zoom);
+      l.RedrawIconItems();
+    });
+    ASSERT_TRUE(list.waitForThumbnails()) << zoom;
+    list.on([zoom](CGUIListCtrl& l) {
+      EXPECT_EQ(l.GetViewType(), static_cast<DWORD>(LVS_ICON)) << zoom;
+      int width = 0;
+      int height = 0;
+      ImageList_GetIconSize(reinterpret_cast<HIMAGELIST>(l.SendMessage(LVM_GETIMAGELIST, LVSIL_NORMAL)), &width,
+                            &height);
+      EXPECT_EQ(width, static_cast<int>(zoom));
+      EXPECT_EQ(height, static_cast<int>(zoom));
+      for (int item = 0; item < l.GetItemCount(); ++item) {
+        const tagLVDATA* record = l.GetItemRecord(item);
+        // Files first, each in slot item + 2; the folder keeps its picture.
+        EXPECT_EQ(record->nImage, item < 3 ? item + 2 : 0) << zoom << " " << item;
+      }
+    });
+    EXPECT_EQ(platform::user::testing::galleryPicture(list.page().window(),
+                                                      "controls-file-list-" + std::to_string(zoom)),
+              Strings{});
+  }
+}
+
+TEST_F(FileListTest, TheDetailsViewMakesNoThumbnailsAndSignalsNoWork) {
+  photos({"one.bmp", "two.bmp"});
+  ASSERT_TRUE(CreateDirectoryA(in("album").c_str(), nullptr));
+  FileListPage list(kPhotos, [](CGUIListCtrl& l) { l.ZoomLevel(4); });
+  list.on([](CGUIListCtrl& l) {
+    l.ZoomLevel(4);
+    l.RefreshListContent();
+  });
+  list.on([](CGUIListCtrl& l) {
+    EXPECT_EQ(l.GetViewType(), static_cast<DWORD>(LVS_REPORT));
+    EXPECT_EQ(l.GetWorkSignalCount(), 0);
+    EXPECT_EQ(l.GetImageListCapacity(), 500);
+    EXPECT_EQ(l.GetPageSize(), 24);
+    for (int item = 0; item < l.GetItemCount(); ++item) EXPECT_LT(l.GetItemRecord(item)->nImage, 2);
+    EXPECT_EQ(std::string(l.GetItemText(0, 1)).substr(std::string(l.GetItemText(0, 1)).size() - 3), " KB");
+    // A folder shows a blank in the detail columns; a file its type.
+    EXPECT_EQ(std::string(l.GetItemText(2, 1)), " ");
+    EXPECT_NE(std::string(l.GetItemText(0, 2)), "");
+  });
+  EXPECT_EQ(platform::user::testing::galleryPicture(list.page().window(), "controls-file-list-details"), Strings{});
+}
+
+TEST_F(FileListTest, SizesRoundUpToKilobytesAndTheClockShowsNoonAsPm) {
+  const struct {
+    ULONGLONG size;
+    const char* shown;
+  } sizes[] = {{0, "0 KB"}, {1, "1 KB"}, {1024, "1 KB"}, {1025, "2 KB"}, {1048577, "1025 KB"}};
+  for (const auto& c : sizes) EXPECT_EQ(std::string(CGUIListCtrl::SizeText(c.size)), c.shown) << c.size;
+  const struct {
+    int hour, minute;
+    const char* shown;
+  } times[] = {{0, 30, "05/01/2026 12:30 AM"},  {1, 5, "05/01/2026 1:05 AM"},   {11, 59, "05/01/2026 11:59 AM"},
+               {12, 30, "05/01/2026 12:30 PM"}, {13, 0, "05/01/2026 1:00 PM"},  {23, 59, "05/01/2026 11:59 PM"}};
+  for (const auto& c : times)
+    EXPECT_EQ(std::string(CGUIListCtrl::TimeText(CTime(2026, 5, 1, c.hour, c.minute, 0))), c.shown) << c.hour;
+}
+
+TEST_F(FileListTest, At114NinetyEightEntriesFitTheImageListAndNinetyNineRecycleIt) {
+  const struct {
+    int files;
+    int recycling;
+    int images;
+  } cases[] = {{98, 0, 100}, {99, 1, 100}};
+  for (const auto& c : cases) {
+    const std::string folder = in("set" + std::to_string(c.files));
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    for (int i = 0; i < c.files; ++i) ASSERT_TRUE(writePhoto(folder + "\\p" + std::to_string(100 + i) + ".bmp", 8, 6));
+    FileListPage list(folder);
+    ASSERT_TRUE(list.ask<bool>([](CGUIListCtrl& l) { return l.GetZoomLevel() == 114; }));
+    list.on([&](CGUIListCtrl& l) {
+      EXPECT_EQ(l.GetItemCount(), c.files);
+      EXPECT_EQ(l.IsRecycling(), c.recycling) << c.files;
+      EXPECT_EQ(l.GetImageListCapacity(), 100);
+      EXPECT_EQ(ImageList_GetImageCount(reinterpret_cast<HIMAGELIST>(l.SendMessage(LVM_GETIMAGELIST, LVSIL_NORMAL))),
+                std::min(100, c.files + 2));
+    });
+    if (!c.recycling) {
+      ASSERT_TRUE(list.waitForThumbnails(60000));
+      continue;
+    }
+    // The pass covers N - 2 items from the top: the last one waits.
+    const HANDLE ended = list.ask<HANDLE>([](CGUIListCtrl& l) { return l.GetPassEndedEvent(); });
+    ASSERT_TRUE(list.ui.waitUntil([&] {
+      WaitForSingleObject(ended, 200);
+      return list.ask<bool>([](CGUIListCtrl& l) { return l.GetItemRecord(97)->nImage >= 2; });
+    }));
+    list.on([](CGUIListCtrl& l) {
+      EXPECT_EQ(l.GetItemRecord(0)->nImage, 2);
+      EXPECT_EQ(l.GetItemRecord(97)->nImage, 99);
+      EXPECT_EQ(l.GetItemRecord(98)->nImage, 1);
+    });
+  }
+}
+
+// Bytes of a name in code page 932 (Shift JIS): "写真" repeated.
+const std::string kJapaneseName = "\x8E\xCA\x90\x5E\x8E\xCA\x90\x5E\x8E\xCA\x90\x5E\x8E\xCA\x90\x5E\x8E\xCA\x90\x5E";
+// And in 936 (GBK): "照片" repeated.
+const std::string kChineseName = "\xD5\xD5\xC6\xAC\xD5\xD5\xC6\xAC\xD5\xD5\xC6\xAC\xD5\xD5\xC6\xAC\xD5\xD5\xC6\xAC";
+
+// No double-byte character is cut: every lead byte has its trail byte.
+bool wholeCharacters(const std::string& text) {
+  for (std::size_t at = 0; at < text.size(); ++at)
+    if (IsDBCSLeadByte(static_cast<BYTE>(text[at])) && ++at >= text.size()) return false;
+  return true;
+}
+
+void setLocale(const char* locale, const char* codePage) {
+  platform::setRootSetting("codepage", codePage);
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                            &key, nullptr),
+            ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueExA(key, "Locale", 0, REG_SZ, reinterpret_cast<const BYTE*>(locale),
+                           static_cast<DWORD>(std::strlen(locale) + 1)),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+}
+
+TEST_F(FileListTest, LongNamesEndInDotsWithoutHalfADoubleByteCharacter) {
+  setLocale("00000411", "932");
+  photos({"abcdefghijklmnopqrstuvwxyz.bmp", kJapaneseName + ".bmp"});
+  FileListPage list(kPhotos, [](CGUIListCtrl& l) { l.ZoomLevel(44); });
+  const Strings shown = list.ui.items(list.window());
+  ASSERT_EQ(shown.size(), 2u);
+  for (const std::string& text : shown) {
+    ASSERT_GE(text.size(), 3u);
+    EXPECT_EQ(text.substr(text.size() - 3), "...") << text;
+    EXPECT_TRUE(wholeCharacters(text)) << text;
+  }
+  EXPECT_LT(shown[1].size(), kJapaneseName.size());
+}
+
+TEST_F(FileListTest, DrawnLabelsOfTheEastAsianLocalesKeepWholeCharacters) {
+  setLocale("00000804", "936");
+  HDC screen = GetDC(nullptr);
+  CDC dc;
+  dc.Attach(screen);
+  for (int width = 20; width < 120; width += 3) {
+    const std::string text = CGUIListCtrl::MakeShortString(&dc, kChineseName.c_str(), width, 4);
+    EXPECT_TRUE(wholeCharacters(text)) << width << " " << text;
+    if (text != kChineseName) EXPECT_EQ(text.substr(text.size() - 3), "...") << width;
+  }
+  EXPECT_EQ(std::string(CGUIListCtrl::MakeShortString(&dc, "short", 400, 4)), "short");
+  dc.Detach();
+  ReleaseDC(nullptr, screen);
+}
+
+TEST_F(FileListTest, CheckBoxesToggleOnClickKeepFoldersWithCtrlAndTheFirstWhenTurnedOff) {
+  photos({"a.bmp", "b.bmp", "c.bmp"});
+  ASSERT_TRUE(CreateDirectoryA(in("album").c_str(), nullptr));
+  FileListPage list(kPhotos);
+  list.on([](CGUIListCtrl& l) { l.EnableCheckBoxes(1); });
+  const auto checked = [&] {
+    return list.ask<std::vector<int>>([](CGUIListCtrl& l) {
+      std::vector<int> marks;
+      for (int item = 0; item < l.GetItemCount(); ++item) marks.push_back(l.GetItemRecord(item)->bChecked);
+      return marks;
+    });
+  };
+  ASSERT_TRUE(list.ui.clickAt(list.window(), list.centreOf(0)));
+  ASSERT_TRUE(list.ui.clickAt(list.window(), list.centreOf(2)));
+  EXPECT_EQ(checked(), (std::vector<int>{1, 0, 1, 0}));
+  EXPECT_EQ(list.counts().back(), 2);
+  // Checked items stay selected.
+  EXPECT_EQ(list.ask<UINT>([](CGUIListCtrl& l) { return l.GetSelectedCount(); }), 2u);
+  ASSERT_TRUE(list.ui.clickAt(list.window(), list.centreOf(0)));
+  EXPECT_EQ(checked(), (std::vector<int>{0, 0, 1, 0}));
+  EXPECT_EQ(list.counts().back(), 1);
+  // A folder's mark goes at the next click without Ctrl, stays with it.
+  ASSERT_TRUE(list.ui.clickAt(list.window(), list.centreOf(3)));
+  platform::user::setAsyncKeyState(VK_CONTROL, true);
+  ASSERT_TRUE(list.ui.clickAt(list.window(), list.centreOf(1)));
+  platform::user::setAsyncKeyState(VK_CONTROL, false);
+  EXPECT_EQ(checked(), (std::vector<int>{0, 1, 1, 1}));
+  EXPECT_EQ(list.counts().back(), 2);
+  ASSERT_TRUE(list.ui.clickAt(list.window(), list.centreOf(0)));
+  EXPECT_EQ(checked(), (std::vector<int>{1, 1, 1, 0}));
+  EXPECT_EQ(list.counts().back(), 3);
+  ASSERT_TRUE(list.waitForThumbnails());
+  EXPECT_EQ(platform::user::testing::galleryPicture(list.page().window(), "controls-file-list-check-boxes"), Strings{});
+
+  // Off: only the first chosen item stays selected.
+  list.on([](CGUIListCtrl& l) { l.EnableCheckBoxes(0); });
+  list.on([](CGUIListCtrl& l) {
+    EXPECT_EQ(l.GetSelectedCount(), 1u);
+    EXPECT_EQ(l.GetNextItem(-1, LVNI_SELECTED), 0);
+    EXPECT_EQ(l.GetSelectedItemCount(1), 1);
+  });
+  // Without check boxes a click chooses one file: the count is 1.
+  ASSERT_TRUE(list.ui.clickAt(list.window(), list.centreOf(2)));
+  EXPECT_EQ(list.counts().back(), 1);
+  ASSERT_TRUE(list.ui.clickAt(list.window(), list.centreOf(3)));
+  EXPECT_EQ(list.counts().back(), 0);
+}
+
+TEST_F(FileListTest, TheViewSettingsSurviveARestart) {
+  photos({"a.bmp"});
+  storeDword("LastViewedFolder", 1);
+  {
+    FileListPage list(kPhotos);
+    list.on([](CGUIListCtrl& l) {
+      l.ZoomLevel(66);
+      l.ShowExtensions(1);
+      l.ShowToolTips(1);
+    });
+  }
+  EXPECT_EQ(storedDword("ZoomLevel"), 66u);
+  EXPECT_EQ(storedDword("FileExts"), 1u);
+  EXPECT_EQ(storedDword("ToolTips"), 1u);
+  FileListPage again("");
+  again.on([](CGUIListCtrl& l) {
+    EXPECT_EQ(l.GetZoomLevel(), 66u);
+    EXPECT_EQ(l.GetShowExts(), 1);
+    EXPECT_EQ(l.GetTipsState(), 1);
+    EXPECT_STREQ(l.GetCurrentDir(), "C:\\photos\\");
+  });
+}
+
+TEST_F(FileListTest, StoredSettingsOutsideTheirRangesReadAsTheDefaults) {
+  const std::string tooLong = "C:\\" + std::string(300, 'x');
+  const struct {
+    const char* what;
+    DWORD zoom;
+    std::string folder;
+    UINT zoomShown;
+  } cases[] = {
+      {"a zoom the list has no row for", 77, kPhotos, 114},
+      {"a missing folder", 44, "C:\\gone", 44},
+      {"a folder too long", 260, tooLong, 260},
+      {"a network neighbourhood path", 66, "C:\\NetHood\\server", 66},
+  };
+  CString fallback;
+  CUtilFunc::GetDefaultDirectory(fallback);
+  for (const auto& c : cases) {
+    storeDword("ZoomLevel", c.zoom);
+    storeText("DefaultDir", c.folder);
+    FileListPage list("");
+    list.on([&](CGUIListCtrl& l) {
+      EXPECT_EQ(l.GetZoomLevel(), c.zoomShown) << c.what;
+      std::string current = l.GetCurrentDir();
+      if (c.folder == kPhotos) EXPECT_EQ(current, "C:\\photos\\") << c.what;
+      else EXPECT_EQ(current, fallback.str() + (fallback.Right(1) == "\\" ? "" : "\\")) << c.what;
+    });
+  }
+}
+
+TEST_F(FileListTest, AFolderTooLongOrMissingIsRefusedNotCut) {
+  photos({"a.bmp"});
+  FileListPage list(kPhotos);
+  std::string longFolder = "C:\\" + std::string(240, 'd');
+  ASSERT_TRUE(CreateDirectoryA(longFolder.c_str(), nullptr));
+  std::string deeper = longFolder + "\\" + std::string(30, 'e');
+  std::string missing = "C:\\nowhere";
+  list.on([&](CGUIListCtrl& l) {
+    SetLastError(0);
+    EXPECT_STREQ(l.SetCurrentDir(deeper.data()), "C:\\photos\\");
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
+    EXPECT_STREQ(l.SetCurrentDir(missing.data()), "C:\\photos\\");
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    EXPECT_EQ(l.GetItemCount(), 1);
+    EXPECT_EQ(std::string(l.SetCurrentDir(longFolder.data())), longFolder + "\\");
+    EXPECT_EQ(l.GetItemCount(), 0);
+  });
+}
+
+TEST_F(FileListTest, ClosingThePageWhileThumbnailsAreMadeStopsAndJoinsTheWorker) {
+  for (int i = 0; i < 40; ++i) ASSERT_TRUE(writePhoto(in("p" + std::to_string(i) + ".bmp"), 800, 600));
+  for (int round = 0; round < 3; ++round) {
+    FileListPage list(kPhotos);
+    list.on([](CGUIListCtrl& l) {
+      l.ZoomLevel(260);
+      l.RedrawIconItems();
+    });
+  }
+}
+
+}  // namespace
+}  // namespace gui_list_ctrl_test
