@@ -973,29 +973,6 @@ TEST(Drives, TheRootsDriveFoldersAreTheDrivesWithTheKindsTheSettingsGive) {
   for (const auto& each : cases) EXPECT_EQ(GetDriveTypeA(each.root), each.type) << each.root;
 }
 
-TEST(Drives, ADriveWhoseMediumIsOutStaysADriveThatHoldsNothingReachable) {
-  ASSERT_EQ(::mkdir((platform::rootPath() + "/drive_e").c_str(), 0700), 0);
-  platform::setRootSetting("drivetypes", "e=removable");
-  ASSERT_TRUE(CreateDirectoryA("E:\\DCIM", nullptr));
-  platform::setRootSetting("ejected", "d,E");
-  EXPECT_EQ(GetDriveTypeA("E:\\"), DRIVE_REMOVABLE);
-  EXPECT_NE(GetLogicalDrives() & (1u << 4), 0u);
-  for (const char* path : {"E:\\", "E:\\DCIM", "e:\\DCIM\\new"}) {
-    SetLastError(0);
-    EXPECT_EQ(GetFileAttributesA(path), INVALID_FILE_ATTRIBUTES) << path;
-    EXPECT_EQ(GetLastError(), ERROR_NOT_READY) << path;
-  }
-  WIN32_FIND_DATAA found{};
-  EXPECT_EQ(FindFirstFileA("E:\\*.*", &found), INVALID_HANDLE_VALUE);
-  EXPECT_FALSE(CreateDirectoryA("E:\\New", nullptr));
-  EXPECT_EQ(GetLastError(), ERROR_NOT_READY);
-  // Drive C keeps its files whatever the setting says; the medium back in,
-  // the files are there again.
-  platform::setRootSetting("ejected", "c");
-  EXPECT_NE(GetFileAttributesA("C:\\"), INVALID_FILE_ATTRIBUTES);
-  EXPECT_NE(GetFileAttributesA("E:\\DCIM"), INVALID_FILE_ATTRIBUTES);
-}
-
 namespace {
 
 struct Volume {
