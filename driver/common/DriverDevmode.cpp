@@ -87,17 +87,6 @@ bool IsOwnDriverDevmode(const DriverDevmode& record, const char* driverName) {
   return strcasecmp(name, driverName) == 0;
 }
 
-int MulDiv(int number, int numerator, int denominator) {
-  if (denominator == 0) return -1;
-  const long long product = static_cast<long long>(number) * numerator;
-  // Rounded half away from zero, as the system's MulDiv does.
-  long long half = std::llabs(static_cast<long long>(denominator)) / 2;
-  long long result = (product >= 0) == (denominator > 0) ? (std::llabs(product) + half) / std::llabs(denominator)
-                                                          : -((std::llabs(product) + half) / std::llabs(denominator));
-  if (result > 0x7FFFFFFF || result < -0x7FFFFFFFLL - 1) return -1;
-  return static_cast<int>(result);
-}
-
 namespace {
 
 // The raw data resource `id` of a library as 16-bit values (at most `max`).

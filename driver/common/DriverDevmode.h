@@ -176,8 +176,6 @@ bool IsValidDriverDevmode(const DriverDevmode& record);
 // Valid and made by the named driver (names compared without case).
 bool IsOwnDriverDevmode(const DriverDevmode& record, const char* driverName);
 
-int MulDiv(int number, int numerator, int denominator);
-
 // Model capabilities from the model resource library (RCDATA resources of
 // 16-bit values) and the edition configuration library (GetConfigData).
 // Missing libraries or resources leave the fields 0.
