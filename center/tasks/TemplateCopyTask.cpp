@@ -113,10 +113,14 @@ int CTemplateCopyTask::GetPictureFileName(CString& name) {
   CFilledTemplateList* pages = Pages();
   QZVTemplate* first = pages ? pages->GetTemplateAt(0) : nullptr;
   if (!first || !first->lpTemplateItemArray) return 1;
+  bool named = false;
   for (int i = 0; i < first->iNumTemplateItems; ++i) {
-    const char* path = first->lpTemplateItemArray[i].lpPathStr;
-    if (!path) return 0;
-    if (i == 0) name = path;
+    const TemplateItem& frame = first->lpTemplateItemArray[i];
+    // A caption names no picture: it is no picture frame left empty.
+    if (frame.dwType == kTemplateItemText) continue;
+    if (!frame.lpPathStr) return 0;
+    if (!named) name = frame.lpPathStr;
+    named = true;
   }
   return 1;
 }

@@ -34,8 +34,9 @@ class CTemplateCopyTask : public CBaseScanTask, public BaseTemplatePrintTask {
   void SetSendInfo() override;
 
   int ScanTemplatePicture(CAIOReturn* result);
-  // 0 when a frame of the first page has no picture path; otherwise 1, with
-  // the first frame's path in `name` (empty without pages or frames).
+  // 0 when a picture frame of the first page has no picture path; otherwise
+  // 1, with the first picture frame's path in `name` (empty without pages
+  // or picture frames). Text frames are passed over.
   int GetPictureFileName(CString& name);
   void ApplyBorderlessPaper();
 

@@ -22,9 +22,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -36,6 +38,7 @@ using center::util::testing::TemplateGuard;
 
 constexpr AIO_SCAN_AREA kArea{1, 1, 4, 3, 0};
 
+// Beside the 3D tasks' tests in one batch: names of their own.
 std::string userTemporaryFolder() {
   char folder[MAX_PATH] = {};
   GetTempPathA(sizeof folder, folder);
@@ -185,6 +188,27 @@ TEST_F(TemplateCopyTest, APageWithAFrameWithoutPicturePrintsNothingAndDeletesNot
   EXPECT_EQ(scan->sends[0].destination, DDS_FILE);
   EXPECT_EQ(scan->sends[0].outFile, "");
   EXPECT_TRUE(isOnDisk(cutOut));
+}
+
+// A caption is no picture frame left empty: the picture frame after it
+// names the file scanned into, and the page is printed.
+TEST_F(TemplateCopyTest, ACaptionBeforeThePictureFrameIsPassedOver) {
+  QZVTemplate* t = page(cutOut, 2);
+  std::swap(t->lpTemplateItemArray[0], t->lpTemplateItemArray[1]);
+  TemplateItem& caption = t->lpTemplateItemArray[0];
+  std::free(caption.lpPathStr);
+  caption.lpPathStr = nullptr;
+  caption.iszPathStr = 0;
+  caption.dwType = kTemplateItemText;
+  center::util::testing::setText(caption, "Our summer");
+  CTemplateCopyTask task;
+  setUp(task);
+  CAIOReturn result;
+  EXPECT_EQ(task.DoTask(&result), AIO_TASK_SUCCESS);
+  ASSERT_EQ(scan->sends.size(), 2u);
+  EXPECT_EQ(scan->sends[0].outFile, cutOut);
+  EXPECT_TRUE(scan->sends[1].image);
+  EXPECT_FALSE(isOnDisk(cutOut));
 }
 
 // The page of the album cannot be rendered (a template of no width): no
