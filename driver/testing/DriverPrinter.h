@@ -94,4 +94,24 @@ inline bool IsDark(std::uint32_t pixel) {
   return (red * 30 + green * 59 + blue * 11) / 100 < 128;
 }
 
+// The smallest rectangle (right and bottom outside it) around the dark
+// pixels of the page's first `rows` rows (all rows when `rows` is negative);
+// all -1 when there are none.
+struct PageBox {
+  int left = -1, top = -1, right = -1, bottom = -1;
+};
+inline PageBox DarkBox(const PageImage& page, int rows = -1) {
+  PageBox box;
+  const int last = rows < 0 || rows > page.height ? page.height : rows;
+  for (int y = 0; y < last; ++y)
+    for (int x = 0; x < page.width; ++x) {
+      if (!IsDark(page.at(x, y))) continue;
+      if (box.left < 0) box = PageBox{x, y, x + 1, y + 1};
+      box.left = x < box.left ? x : box.left;
+      box.right = x + 1 > box.right ? x + 1 : box.right;
+      box.bottom = y + 1;
+    }
+  return box;
+}
+
 }  // namespace driver::testing

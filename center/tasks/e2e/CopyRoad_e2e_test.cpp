@@ -57,24 +57,6 @@ HGLOBAL blackDib(int width, int height, int dpi) {
   return dib;
 }
 
-struct Box {
-  int left = -1, top = -1, right = -1, bottom = -1;
-};
-
-Box darkBox(const PageImage& page) {
-  Box box;
-  for (int y = 0; y < page.height; ++y)
-    for (int x = 0; x < page.width; ++x) {
-      if (!IsDark(page.at(x, y))) continue;
-      if (box.left < 0) box = Box{x, y, x + 1, y + 1};
-      box.left = std::min(box.left, x);
-      box.top = std::min(box.top, y);
-      box.right = std::max(box.right, x + 1);
-      box.bottom = std::max(box.bottom, y + 1);
-    }
-  return box;
-}
-
 class CopyRoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -147,7 +129,7 @@ TEST_F(CopyRoadTest, AChosenAreaAtFullSizeComesOutWhereItLayOnTheGlass) {
   const std::vector<PageImage> pages = copy(AIO_LAYOUT_PERCENTAGE, 100, AIO_SCAN_AREA{1, 1, 3, 3, 0}, answer);
   ASSERT_EQ(answer, AIO_TASK_SUCCESS) << code << " dialogs " << center::testing::taskDialogsScript()->kinds().size();
   ASSERT_EQ(pages.size(), 1u);
-  const Box box = darkBox(pages[0]);
+  const PageBox box = DarkBox(pages[0]);
   const int tolerance = dpi / 50;
   EXPECT_NEAR(box.left, (kBarLeft - 1) * dpi, tolerance);
   EXPECT_NEAR(box.top, (kBarTop - 1) * dpi, tolerance);
@@ -165,7 +147,7 @@ TEST_F(CopyRoadTest, AChosenAreaAtHalfSizeComesOutHalfAsLarge) {
   const std::vector<PageImage> pages = copy(AIO_LAYOUT_PERCENTAGE, 50, AIO_SCAN_AREA{1, 1, 3, 3, 0}, answer);
   ASSERT_EQ(answer, AIO_TASK_SUCCESS) << code << " dialogs " << center::testing::taskDialogsScript()->kinds().size();
   ASSERT_EQ(pages.size(), 1u);
-  const Box box = darkBox(pages[0]);
+  const PageBox box = DarkBox(pages[0]);
   const int tolerance = dpi / 50;
   EXPECT_NEAR(box.left, (kBarLeft - 1) * dpi / 2, tolerance);
   EXPECT_NEAR(box.top, (kBarTop - 1) * dpi / 2, tolerance);
@@ -184,7 +166,7 @@ TEST_F(CopyRoadTest, WithoutAnAreaTheSheetFoundOnTheGlassIsTrimmedAndFittedToThe
   ASSERT_EQ(scans.size(), 1u);
   EXPECT_EQ(scans[0].widthMils, 8500);
   const int tolerance = dpi / 20;
-  Box box = darkBox(pages[0]);
+  PageBox box = DarkBox(pages[0]);
   EXPECT_NEAR(box.left, 0, tolerance);
   EXPECT_NEAR(box.top, 0, tolerance);
   EXPECT_NEAR(box.right, kBarWidth * dpi, tolerance);
@@ -195,7 +177,7 @@ TEST_F(CopyRoadTest, WithoutAnAreaTheSheetFoundOnTheGlassIsTrimmedAndFittedToThe
   pages = copy(AIO_LAYOUT_FIT_TO_PAGE, 100, AIO_SCAN_AREA{-1, -1, -1, -1, 0}, answer);
   ASSERT_EQ(answer, AIO_TASK_SUCCESS) << code;
   ASSERT_EQ(pages.size(), 1u);
-  box = darkBox(pages[0]);
+  box = DarkBox(pages[0]);
   EXPECT_NEAR(box.left, 0, tolerance);
   EXPECT_NEAR(box.top, 0, tolerance);
   EXPECT_NEAR(box.right, width, tolerance);
@@ -225,7 +207,7 @@ TEST_F(CopyRoadTest, AFilePrintedAtHalfSizeCentredLandsInTheMiddleOfThePage) {
   const Stream stream = ParseStream(rig.usbDevice()->printData());
   EXPECT_TRUE(stream.complete);
   ASSERT_EQ(stream.pages.size(), 1u);
-  const Box box = darkBox(StreamPageImage(stream.pages[0], width, height, false));
+  const PageBox box = DarkBox(StreamPageImage(stream.pages[0], width, height, false));
   const int tolerance = dpi / 50;
   EXPECT_NEAR(box.left, (width - dpi) / 2, tolerance);
   EXPECT_NEAR(box.top, (height - dpi / 2) / 2, tolerance);

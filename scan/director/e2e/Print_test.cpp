@@ -30,30 +30,6 @@ constexpr const char* kPortName = "USB006";
 constexpr const char* kPrinter = "Scan Printer";
 constexpr DWORD kBound = 60000;
 
-// The dark pixels' box on a received page: left, top, right, bottom
-// (excluded); all -1 when there are none.
-struct Box {
-  int left = -1;
-  int top = -1;
-  int right = -1;
-  int bottom = -1;
-};
-
-Box darkBox(const PageImage& page) {
-  Box box;
-  for (int y = 0; y < page.height; ++y) {
-    for (int x = 0; x < page.width; ++x) {
-      if (!IsDark(page.at(x, y))) continue;
-      if (box.left < 0) box = Box{x, y, x + 1, y + 1};
-      box.left = std::min(box.left, x);
-      box.top = std::min(box.top, y);
-      box.right = std::max(box.right, x + 1);
-      box.bottom = std::max(box.bottom, y + 1);
-    }
-  }
-  return box;
-}
-
 // A black picture of width x height inches at 100 dots per inch.
 platform::DibImage blackPicture(double width, double height) {
   platform::DibImage image;
@@ -140,7 +116,7 @@ class PrintTest : public ::testing::Test {
   }
 
   void expectBox(const PageImage& page, int left, int top, int right, int bottom) {
-    const Box box = darkBox(page);
+    const PageBox box = DarkBox(page);
     EXPECT_NEAR(box.left, std::max(0, left), 2);
     EXPECT_NEAR(box.top, std::max(0, top), 2);
     EXPECT_NEAR(box.right, std::min(width, right), 2);
@@ -168,37 +144,37 @@ TEST_F(PrintTest, APrintedPageLiesAtThePlaceAndSizeTheRecordAsks) {
     float customWidth;
     float customHeight;
     // The expected box from the printable area's size (w, h) and offsets.
-    Box (*expected)(int w, int h, int offsetX, int offsetY);
+    PageBox (*expected)(int w, int h, int offsetX, int offsetY);
   };
   // The picture: 1 x 0.5 inch, 300 x 150 printer pixels at its own size.
   const Case cases[] = {
       {"own size, top left", SC_PRINT_DEFAULT, SC_PRINT_TOP_LEFT, 100, 0, 0,
        [](int, int, int, int) {
-         return Box{0, 0, 300, 150};
+         return PageBox{0, 0, 300, 150};
        }},
       {"200 percent, centred", SC_PRINT_PERCENTAGE, SC_PRINT_CENTER_CENTER, 200, 0, 0,
        [](int w, int h, int, int) {
-         return Box{(w - 600) / 2, (h - 300) / 2, (w - 600) / 2 + 600, (h - 300) / 2 + 300};
+         return PageBox{(w - 600) / 2, (h - 300) / 2, (w - 600) / 2 + 600, (h - 300) / 2 + 300};
        }},
       {"50 percent, bottom right", SC_PRINT_PERCENTAGE, SC_PRINT_BOTTOM_RIGHT, 50, 0, 0,
        [](int w, int h, int, int) {
-         return Box{w - 150, h - 75, w, h};
+         return PageBox{w - 150, h - 75, w, h};
        }},
       {"fit to the page, top centre", SC_PRINT_AUTOFIT, SC_PRINT_TOP_CENTER, 100, 0, 0,
        [](int w, int, int, int) {
-         return Box{0, 0, w, w / 2};
+         return PageBox{0, 0, w, w / 2};
        }},
       {"custom 2 x 2 inches, centre left", SC_PRINT_CUSTOMSIZE, SC_PRINT_CENTER_LEFT, 100, 2, 2,
        [](int, int h, int, int) {
-         return Box{0, (h - 300) / 2, 600, (h - 300) / 2 + 300};
+         return PageBox{0, (h - 300) / 2, 600, (h - 300) / 2 + 300};
        }},
       {"custom 1 x 1 inch filled", SC_PRINT_CUSTOMSIZE_CLIP, SC_PRINT_TOP_LEFT, 100, 1, 1,
        [](int, int, int, int) {
-         return Box{0, 0, 300, 300};
+         return PageBox{0, 0, 300, 300};
        }},
       {"at the paper's corner", SC_PRINT_DEFAULT, SC_PRINT_MARGIN_ADJUST, 100, 0, 0,
        [](int, int, int x, int y) {
-         return Box{-x, -y, 300 - x, 150 - y};
+         return PageBox{-x, -y, 300 - x, 150 - y};
        }},
   };
   const platform::DibImage picture = blackPicture(1.0, 0.5);
@@ -214,7 +190,7 @@ TEST_F(PrintTest, APrintedPageLiesAtThePlaceAndSizeTheRecordAsks) {
     const std::vector<PageImage> pages = print(record, {picture}, jobs);
     EXPECT_EQ(jobs, 1);
     ASSERT_EQ(pages.size(), 1u);
-    const Box box = item.expected(width, height, offsetX, offsetY);
+    const PageBox box = item.expected(width, height, offsetX, offsetY);
     expectBox(pages[0], box.left, box.top, box.right, box.bottom);
   }
 }
