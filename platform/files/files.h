@@ -230,7 +230,9 @@ UINT GetSystemDirectoryA(LPSTR buffer, UINT size);
 //
 // The drives are the root's folders "drive_<letter>" (C always exists); the
 // root's setting "drivetypes" ("d=cdrom,e=removable") gives the kinds of
-// drives that are no fixed disk.
+// drives that are no fixed disk. A drive that the setting "ejected"
+// ("e,f") names has had its medium taken out: it is still a drive of its
+// kind, but every file call on a path of it fails with ERROR_NOT_READY.
 
 // Bit 0 for A: ... bit 25 for Z:.
 DWORD GetLogicalDrives();

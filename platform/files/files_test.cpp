@@ -3,6 +3,7 @@
 #include "platform/files/io.h"
 #include "platform/files/testing/CdDrive.h"
 #include "platform/files/testing/FileHelpers.h"
+#include "platform/files/testing/RemovableDrive.h"
 #include "platform/kernel/kernel.h"
 
 #include <sys/stat.h>
@@ -971,6 +972,31 @@ TEST(Drives, TheRootsDriveFoldersAreTheDrivesWithTheKindsTheSettingsGive) {
                {"F:\\", DRIVE_NO_ROOT_DIR},
                {"\\\\server\\share\\", DRIVE_NO_ROOT_DIR}};
   for (const auto& each : cases) EXPECT_EQ(GetDriveTypeA(each.root), each.type) << each.root;
+}
+
+TEST(Drives, ADriveWhoseMediumIsOutStaysADriveThatHoldsNothingReachable) {
+  platform::testing::RemovableDrive drive('e');
+  ASSERT_TRUE(CreateDirectoryA("E:\\DCIM", nullptr));
+  drive.takeOut();
+  EXPECT_EQ(platform::rootSetting("ejected"), "e");
+  EXPECT_EQ(GetDriveTypeA("E:\\"), DRIVE_REMOVABLE);
+  EXPECT_NE(GetLogicalDrives() & (1u << 4), 0u);
+  for (const char* path : {"E:\\", "E:\\DCIM", "e:\\DCIM\\new"}) {
+    SetLastError(0);
+    EXPECT_EQ(GetFileAttributesA(path), INVALID_FILE_ATTRIBUTES) << path;
+    EXPECT_EQ(GetLastError(), ERROR_NOT_READY) << path;
+  }
+  WIN32_FIND_DATAA found{};
+  EXPECT_EQ(FindFirstFileA("E:\\*.*", &found), INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(CreateDirectoryA("E:\\New", nullptr));
+  EXPECT_EQ(GetLastError(), ERROR_NOT_READY);
+  // Drive C keeps its files whatever the setting says; the medium back in,
+  // the files are there again.
+  platform::setRootSetting("ejected", "c,e");
+  EXPECT_NE(GetFileAttributesA("C:\\"), INVALID_FILE_ATTRIBUTES);
+  drive.putBack();
+  EXPECT_EQ(platform::rootSetting("ejected"), "c");
+  EXPECT_NE(GetFileAttributesA("E:\\DCIM"), INVALID_FILE_ATTRIBUTES);
 }
 
 namespace {

@@ -186,6 +186,16 @@ DWORD parsePath(const std::string& input, WindowsPath& parsed, bool wildcards) {
   return ERROR_SUCCESS;
 }
 
+bool mediumTakenOut(char drive) {
+  const std::string letters = platform::toLowerAscii(platform::rootSetting("ejected"));
+  const char letter = static_cast<char>(drive - 'A' + 'a');
+  for (std::size_t at = 0; at < letters.size(); ++at)
+    if (letters[at] == letter && (at == 0 || letters[at - 1] == ',') &&
+        (at + 1 == letters.size() || letters[at + 1] == ','))
+      return true;
+  return false;
+}
+
 DWORD mapParsed(const WindowsPath& parsed, HostPath& mapped) {
   ensureSystemFolders();
   mapped = HostPath{};
@@ -193,6 +203,7 @@ DWORD mapParsed(const WindowsPath& parsed, HostPath& mapped) {
   mapped.isDriveRoot = parsed.components.empty();
   std::string host = platform::rootPath() + "/drive_" + static_cast<char>(parsed.drive - 'A' + 'a');
   if (!isDirectory(host)) return ERROR_PATH_NOT_FOUND;
+  if (parsed.drive != 'C' && mediumTakenOut(parsed.drive)) return ERROR_NOT_READY;
   std::size_t first = 0;
   if (parsed.drive == 'C' && parsed.components.size() >= 2 &&
       platform::equalsIgnoreCase(parsed.components[0], "Program Files") &&

@@ -29,6 +29,10 @@ struct HostPath {
   bool isDriveRoot = false;
 };
 
+// Whether the root's setting "ejected" ("e,f") names the drive (upper
+// case): its medium is out, so nothing on it can be reached.
+bool mediumTakenOut(char drive);
+// ERROR_NOT_READY for a path on a drive whose medium is out.
 DWORD mapParsed(const WindowsPath& parsed, HostPath& mapped);
 DWORD mapPath(const std::string& path, HostPath& mapped, bool wildcards = false);
 // The same, for a call that changes something there: the program folder is

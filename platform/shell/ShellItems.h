@@ -13,13 +13,16 @@ namespace platform::shell {
 
 // One item: 'D' a drive ("C:\"), 'F' a file or folder name, 'V' a folder
 // without a path (its CSIDL number in decimal), 'P' a printer of the
-// Printers folder (its name).
+// Printers folder (its name); and the network's: 'W' the entire network,
+// 'R' its provider, 'O' a domain, 'S' a server, 'H' a server's share.
 struct Item {
   char kind = 'F';
   std::string name;
 };
 
+// A list's items; a drive after My Computer reads as the drive alone.
 std::vector<Item> itemsOf(LPCITEMIDLIST list);
+std::vector<Item> withoutMyComputer(std::vector<Item> items);
 // A list from the task allocator (null when out of memory).
 LPITEMIDLIST makeList(const std::vector<Item>& items);
 // The Windows path of items of the file system (the desktop's is the
@@ -69,6 +72,17 @@ class ShellObject : public Interface {
 IExtractIconA* makeIconExtractor(std::vector<Item> item);
 // Null for an item without a path.
 IContextMenu* makeContextMenu(std::vector<Item> item);
+
+// The shares of the Windows network that the root's setting "netshares"
+// names ("DOMAIN\\SERVER\\share,..."), in its order; malformed entries
+// are left out.
+struct NetworkShare {
+  std::string domain;
+  std::string server;
+  std::string share;
+};
+std::vector<NetworkShare> networkShares();
+inline constexpr char kWindowsNetworkProvider[] = "Windows Network";
 
 // Adds a request to those requests() gives, as ShellExecuteA does.
 void recordRequest(ShellRequest request);

@@ -105,7 +105,10 @@ HTREEITEM childOf(Browser& browser, HTREEITEM parent, const Item& wanted) {
 
 // Selects the item of `items` (absolute), opening the folders on the way;
 // false when it is not under the tree's root.
-bool select(Browser& browser, const std::vector<Item>& items) {
+bool select(Browser& browser, const std::vector<Item>& wanted) {
+  // A drive lies under My Computer in the tree.
+  std::vector<Item> items = wanted;
+  if (!items.empty() && items.front().kind == 'D') items.insert(items.begin(), Item{'V', std::to_string(CSIDL_DRIVES)});
   HTREEITEM at = reinterpret_cast<HTREEITEM>(SendMessageA(browser.tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
   const std::vector<Item>& root = browser.nodes.front();
   if (items.size() < root.size()) return false;

@@ -192,9 +192,12 @@ HICON iconOf(int picture, int size) {
   return made;
 }
 
-int pictureOf(const std::vector<platform::shell::Item>& items, DWORD attributes, bool open) {
+int pictureOf(const std::vector<platform::shell::Item>& given, DWORD attributes, bool open) {
+  const auto items = platform::shell::withoutMyComputer(given);
   if (items.empty()) return kDesktopPicture;
   if (items.back().kind == 'P') return SIID_PRINTER;
+  if (items.back().kind == 'H') return SIID_DRIVENET;
+  if (std::strchr("WROS", items.back().kind)) return SIID_MYNETWORK;
   if (items.back().kind == 'V') {
     switch (std::atoi(items.back().name.c_str())) {
       case CSIDL_PRINTERS:
@@ -264,7 +267,8 @@ DWORD_PTR SHGetFileInfoA(LPCSTR path, DWORD attributes, SHFILEINFOA* info, UINT 
   bool virtualItem = false;  // no path: nothing to look up
   if (flags & SHGFI_PIDL) {
     items = platform::shell::itemsOf(reinterpret_cast<LPCITEMIDLIST>(path));
-    virtualItem = !platform::shell::pathOfItems(items, windowsPath);
+    // A share's contents are not read here: nothing to look up either.
+    virtualItem = !platform::shell::pathOfItems(items, windowsPath) || (!items.empty() && items.back().kind == 'H');
   } else {
     windowsPath = path;
     if (!platform::shell::itemsOfPath(windowsPath, items)) {
@@ -274,6 +278,10 @@ DWORD_PTR SHGetFileInfoA(LPCSTR path, DWORD attributes, SHFILEINFOA* info, UINT 
   }
   if (!(flags & SHGFI_USEFILEATTRIBUTES) && !virtualItem) {
     attributes = GetFileAttributesA(windowsPath.c_str());
+    // A drive without its medium is still shown.
+    if (attributes == INVALID_FILE_ATTRIBUTES && items.size() == 1 && items.front().kind == 'D' &&
+        GetDriveTypeA(windowsPath.c_str()) != DRIVE_NO_ROOT_DIR)
+      attributes = FILE_ATTRIBUTE_DIRECTORY;
     if (attributes == INVALID_FILE_ATTRIBUTES) return 0;
   }
   const bool small = (flags & SHGFI_SMALLICON) != 0;

@@ -2,11 +2,17 @@
 // the shell allocator and the folders (IShellFolder) of the desktop, the
 // drives and their folders, and the printers, network and recycle bin.
 //
-// An item is its byte count, a kind byte and a NUL-ended name: 'D' a drive
-// ("C:\"), 'F' a file or folder name, 'V' a folder without a path (its
-// CSIDL number in decimal), 'P' a printer of the Printers folder. Lists from outside are read within their
-// counts: an item shorter than its header, or a list past 64 items, ends
-// the list.
+// An item is its byte count, a kind byte and a NUL-ended name (ShellItems.h
+// names the kinds). Lists from outside are read within their counts: an
+// item shorter than its header, or a list past 64 items, ends the list.
+//
+// The desktop holds My Computer (the drives and the Control Panel), My
+// Network Places (the NetHood folder's places and the entire network:
+// provider, domains, servers and their shares, from the root's setting
+// "netshares"), the printers, the recycle bin, the Internet and the desktop
+// folder's own items. A drive's items are the same whether reached through
+// My Computer or from a path: the My Computer item before a drive is
+// dropped when a list is read.
 #include "platform/files/files.h"
 #include "platform/registry/registry.h"
 #include "platform/shell/ShellItems.h"
@@ -70,7 +76,47 @@ constexpr SpecialFolder kSpecialFolders[] = {
 };
 
 // The folders without a path that the desktop holds, in its order.
-constexpr int kVirtualFolders[] = {CSIDL_PRINTERS, CSIDL_NETWORK, CSIDL_BITBUCKET};
+constexpr int kVirtualFolders[] = {CSIDL_DRIVES, CSIDL_NETWORK, CSIDL_PRINTERS, CSIDL_BITBUCKET, CSIDL_INTERNET};
+
+bool isVirtual(const Item& item, int csidl) { return item.kind == 'V' && std::atoi(item.name.c_str()) == csidl; }
+
+// The Windows network's resources below the entire network, from the
+// root's setting "netshares": "DOMAIN\SERVER\share" entries separated by
+// commas. Each level's names in the order they first appear.
+std::vector<std::vector<Item>> networkChildren(const std::vector<Item>& folder) {
+  std::vector<std::vector<Item>> children;
+  auto add = [&children](char kind, const std::string& name) {
+    for (const auto& each : children)
+      if (equalsIgnoreCase(each.front().name, name)) return;
+    children.push_back({Item{kind, name}});
+  };
+  const Item& last = folder.back();
+  if (last.kind == 'W') {
+    add('R', kWindowsNetworkProvider);
+    return children;
+  }
+  for (const NetworkShare& share : networkShares()) {
+    if (last.kind == 'R') add('O', share.domain);
+    if (last.kind == 'O' && equalsIgnoreCase(last.name, share.domain)) add('S', share.server);
+    if (last.kind == 'S' && equalsIgnoreCase(last.name, share.server)) add('H', share.share);
+  }
+  return children;
+}
+
+// The items of a folder of the file system (or none when it cannot be read).
+void listFolder(const std::string& path, DWORD flags, std::vector<std::vector<Item>>& children) {
+  WIN32_FIND_DATAA found{};
+  HANDLE search = FindFirstFileA((path + (path.back() == '\\' ? "*.*" : "\\*.*")).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    if (!std::strcmp(found.cFileName, ".") || !std::strcmp(found.cFileName, "..")) continue;
+    const bool directory = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (directory ? !(flags & SHCONTF_FOLDERS) : !(flags & SHCONTF_NONFOLDERS)) continue;
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) && !(flags & SHCONTF_INCLUDEHIDDEN)) continue;
+    children.push_back({Item{'F', found.cFileName}});
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+}
 
 const SpecialFolder* specialFolder(int csidl) {
   for (const auto& each : kSpecialFolders)
@@ -149,6 +195,8 @@ std::string virtualFolderName(int csidl) {
       return "My Computer";
     case CSIDL_CONTROLS:
       return "Control Panel";
+    case CSIDL_INTERNET:
+      return "Internet";
     default:
       return "Desktop";
   }
@@ -170,6 +218,12 @@ std::vector<Item> itemsOf(LPCITEMIDLIST list) {
     items.push_back(std::move(item));
     at += count;
   }
+  return withoutMyComputer(std::move(items));
+}
+
+std::vector<Item> withoutMyComputer(std::vector<Item> items) {
+  // A drive reached through My Computer is the drive itself.
+  if (items.size() >= 2 && isVirtual(items[0], CSIDL_DRIVES) && items[1].kind == 'D') items.erase(items.begin());
   return items;
 }
 
@@ -190,15 +244,30 @@ LPITEMIDLIST makeList(const std::vector<Item>& items) {
   return reinterpret_cast<LPITEMIDLIST>(block);
 }
 
-bool pathOfItems(const std::vector<Item>& items, std::string& path) {
+bool pathOfItems(const std::vector<Item>& given, std::string& path) {
+  const std::vector<Item> items = withoutMyComputer(given);
   path.clear();
   if (items.empty()) {
     path = specialFolderPath(CSIDL_DESKTOPDIRECTORY);
     return true;
   }
-  if (items.front().kind != 'D') return false;
-  path = items.front().name;
-  for (std::size_t i = 1; i < items.size(); ++i) {
+  std::size_t first = 1;
+  if (items.front().kind == 'D') {
+    path = items.front().name;
+  } else if (items.front().kind == 'F') {
+    // An item of the desktop folder, as the desktop lists it.
+    path = specialFolderPath(CSIDL_DESKTOPDIRECTORY);
+    first = 0;
+  } else if (isVirtual(items.front(), CSIDL_NETWORK) && items.size() > 1 && items[1].kind == 'F') {
+    // A place of the NetHood folder, as My Network Places lists it.
+    path = specialFolderPath(CSIDL_NETHOOD);
+  } else if (items.back().kind == 'H' && items.size() >= 2 && items[items.size() - 2].kind == 'S') {
+    path = "\\\\" + items[items.size() - 2].name + "\\" + items.back().name;
+    return true;
+  } else {
+    return false;
+  }
+  for (std::size_t i = first; i < items.size(); ++i) {
     if (items[i].kind != 'F') return false;
     if (path.back() != '\\') path += '\\';
     path += items[i].name;
@@ -223,6 +292,7 @@ bool itemsOfPath(const std::string& text, std::vector<Item>& items) {
 
 std::string displayNameOf(const Item& item, bool forParsing) {
   if (item.kind == 'V') return virtualFolderName(std::atoi(item.name.c_str()));
+  if (item.kind == 'S' && forParsing) return "\\\\" + item.name;
   if (item.kind != 'D' || forParsing) return item.name;
   const UINT type = GetDriveTypeA(item.name.c_str());
   const char* kind = type == DRIVE_CDROM       ? "CD Drive"
@@ -232,19 +302,36 @@ std::string displayNameOf(const Item& item, bool forParsing) {
   return std::string(kind) + " (" + item.name.substr(0, 2) + ")";
 }
 
-ULONG attributesOf(const std::vector<Item>& items) {
+ULONG attributesOf(const std::vector<Item>& given) {
+  const std::vector<Item> items = withoutMyComputer(given);
   std::string path;
   if (!items.empty() && items.back().kind == 'P') return SFGAO_CANDELETE | SFGAO_CANRENAME;
-  if (!pathOfItems(items, path)) return SFGAO_FOLDER | SFGAO_HASSUBFOLDER;
+  // A share is a folder of the file system whose own folders are not read here.
+  if (!items.empty() && items.back().kind == 'H') return SFGAO_FOLDER | SFGAO_FILESYSTEM | SFGAO_DROPTARGET;
+  if (!pathOfItems(items, path)) {
+    if (items.empty()) return SFGAO_FOLDER | SFGAO_HASSUBFOLDER;
+    const Item& last = items.back();
+    if (isVirtual(last, CSIDL_BITBUCKET)) return SFGAO_FOLDER | SFGAO_DROPTARGET;
+    if (isVirtual(last, CSIDL_CONTROLS) || isVirtual(last, CSIDL_INTERNET)) return SFGAO_FOLDER;
+    return SFGAO_FOLDER | SFGAO_HASSUBFOLDER;
+  }
   const DWORD attributes = GetFileAttributesA(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return 0;
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    // Without its medium a drive is still the drive, and what was listed on
+    // it cannot be told from a folder until the medium is back.
+    if (GetLastError() == ERROR_NOT_READY && items.front().kind == 'D')
+      return SFGAO_FOLDER | SFGAO_FILESYSTEM | (items.size() == 1 ? SFGAO_HASSUBFOLDER : 0) |
+             (GetDriveTypeA(items.front().name.c_str()) == DRIVE_REMOVABLE ? SFGAO_REMOVABLE : 0);
+    return 0;
+  }
   ULONG result = SFGAO_FILESYSTEM | SFGAO_CANCOPY;
   if (attributes & FILE_ATTRIBUTE_READONLY) result |= SFGAO_READONLY;
+  if (attributes & FILE_ATTRIBUTE_HIDDEN) result |= SFGAO_HIDDEN;
   if (!items.empty() && items.size() > 1) result |= SFGAO_CANMOVE | SFGAO_CANRENAME | SFGAO_CANDELETE;
   if (!items.empty() && items.front().kind == 'D' && GetDriveTypeA(items.front().name.c_str()) == DRIVE_REMOVABLE)
     result |= SFGAO_REMOVABLE;
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-    result |= SFGAO_FOLDER | SFGAO_FILESYSANCESTOR;
+    result |= SFGAO_FOLDER | SFGAO_FILESYSANCESTOR | SFGAO_DROPTARGET;
     WIN32_FIND_DATAA found{};
     HANDLE search = FindFirstFileA((path + (path.back() == '\\' ? "*.*" : "\\*.*")).c_str(), &found);
     if (search != INVALID_HANDLE_VALUE) {
@@ -261,38 +348,45 @@ ULONG attributesOf(const std::vector<Item>& items) {
   return result;
 }
 
-std::vector<std::vector<Item>> childrenOf(const std::vector<Item>& folder, DWORD flags) {
+std::vector<std::vector<Item>> childrenOf(const std::vector<Item>& given, DWORD flags) {
+  const std::vector<Item> folder = withoutMyComputer(given);
   std::vector<std::vector<Item>> children;
   if (folder.empty()) {
-    // The desktop: the drives, then the folders without a path.
+    // The desktop: the folders without a path, then the desktop folder's items.
+    if (flags & SHCONTF_FOLDERS)
+      for (int csidl : kVirtualFolders) children.push_back({Item{'V', std::to_string(csidl)}});
+    listFolder(specialFolderPath(CSIDL_DESKTOPDIRECTORY), flags, children);
+    return children;
+  }
+  const Item& last = folder.back();
+  if (folder.size() == 1 && isVirtual(last, CSIDL_DRIVES)) {
     if (!(flags & SHCONTF_FOLDERS)) return children;
     char drives[128];
     const DWORD length = GetLogicalDriveStringsA(sizeof drives, drives);
     for (const char* each = drives; length < sizeof drives && *each; each += std::strlen(each) + 1)
       children.push_back({Item{'D', each}});
-    for (int csidl : kVirtualFolders) children.push_back({Item{'V', std::to_string(csidl)}});
+    children.push_back({Item{'V', std::to_string(CSIDL_CONTROLS)}});
     return children;
   }
-  if (folder.size() == 1 && folder.front().kind == 'V' && std::atoi(folder.front().name.c_str()) == CSIDL_PRINTERS) {
+  if (folder.size() == 1 && isVirtual(last, CSIDL_PRINTERS)) {
     if (flags & SHCONTF_NONFOLDERS)
       for (const std::string& printer : installedPrinters()) children.push_back({Item{'P', printer}});
     return children;
   }
+  if (folder.size() == 1 && isVirtual(last, CSIDL_NETWORK)) {
+    // The places the user keeps in NetHood, then the entire network when
+    // the root has one.
+    listFolder(specialFolderPath(CSIDL_NETHOOD), flags & ~SHCONTF_NONFOLDERS, children);
+    if ((flags & SHCONTF_FOLDERS) && !networkShares().empty()) children.push_back({Item{'W', "Entire Network"}});
+    return children;
+  }
+  if (last.kind == 'W' || last.kind == 'R' || last.kind == 'O' || last.kind == 'S')
+    return (flags & SHCONTF_FOLDERS) ? networkChildren(folder) : children;
   std::string path;
-  // The network and the recycle bin are empty: nothing is shared with this
-  // computer and nothing is deleted into a bin here.
-  if (!pathOfItems(folder, path)) return children;
-  WIN32_FIND_DATAA found{};
-  HANDLE search = FindFirstFileA((path + (path.back() == '\\' ? "*.*" : "\\*.*")).c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return children;
-  do {
-    if (!std::strcmp(found.cFileName, ".") || !std::strcmp(found.cFileName, "..")) continue;
-    const bool directory = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    if (directory ? !(flags & SHCONTF_FOLDERS) : !(flags & SHCONTF_NONFOLDERS)) continue;
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) && !(flags & SHCONTF_INCLUDEHIDDEN)) continue;
-    children.push_back({Item{'F', found.cFileName}});
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
+  // The recycle bin, the Control Panel and the Internet are empty here, and
+  // a share's own folders are not read.
+  if (last.kind == 'H' || !pathOfItems(folder, path)) return children;
+  listFolder(path, flags, children);
   return children;
 }
 

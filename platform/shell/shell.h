@@ -135,6 +135,7 @@ inline constexpr UINT NIF_INFO = 0x00000010;
 // network, recycle bin, control panel and computer are folders without a
 // path.
 inline constexpr int CSIDL_DESKTOP = 0x0000;
+inline constexpr int CSIDL_INTERNET = 0x0001;
 inline constexpr int CSIDL_PROGRAMS = 0x0002;
 inline constexpr int CSIDL_CONTROLS = 0x0003;
 inline constexpr int CSIDL_PRINTERS = 0x0004;
@@ -189,12 +190,23 @@ HRESULT SHGetFolderPathA(HWND owner, int folder, HANDLE token, DWORD flags, LPST
 //
 // An item list names a place of the shell as a row of items, each a 16-bit
 // byte count (counting itself) and its bytes, ended by a count of 0. The
-// desktop is the empty list; its items are the root's drives and the
-// printers, network and recycle bin folders; a file or folder is its drive
-// followed by one item per name of its path. The printers folder holds the
-// spooler's printers (not folders, without a path); the network and the
-// recycle bin are empty. Lists made here come from the shell's allocator
-// (SHGetMalloc, the task allocator): ILFree or CoTaskMemFree frees them.
+// desktop is the empty list; its items are My Computer (CSIDL_DRIVES: the
+// root's drives, then the Control Panel), My Network Places, the printers,
+// the recycle bin and the Internet, then the desktop folder's own files
+// and folders. A file or folder is its drive followed by one item per name
+// of its path (the same place reached through My Computer reads as that
+// list). The printers folder holds the spooler's printers (not folders,
+// without a path); the recycle bin, the Control Panel and the Internet are
+// empty. My Network Places holds the folders of the user's NetHood, then,
+// when the root has a network, the entire network: the provider "Windows
+// Network", its domains, their servers and the servers' shares, as the
+// root's setting "netshares" names them ("DOMAIN\SERVER\share" entries
+// separated by commas). A share is a folder of the file system whose path
+// is its UNC name ("\\SERVER\share"; what it holds is not read here); a
+// server's name for parsing is "\\SERVER". A drive without its medium is
+// a folder still, that holds nothing. Lists made here come from the
+// shell's allocator (SHGetMalloc, the task allocator): ILFree or
+// CoTaskMemFree frees them.
 #pragma pack(push, 1)
 struct SHITEMID {
   USHORT cb;
@@ -245,6 +257,8 @@ inline constexpr ULONG SFGAO_CANCOPY = 0x00000001;
 inline constexpr ULONG SFGAO_CANMOVE = 0x00000002;
 inline constexpr ULONG SFGAO_CANRENAME = 0x00000010;
 inline constexpr ULONG SFGAO_CANDELETE = 0x00000020;
+inline constexpr ULONG SFGAO_DROPTARGET = 0x00000100;
+inline constexpr ULONG SFGAO_HIDDEN = 0x00080000;
 inline constexpr ULONG SFGAO_READONLY = 0x00040000;
 inline constexpr ULONG SFGAO_REMOVABLE = 0x02000000;
 inline constexpr ULONG SFGAO_FILESYSANCESTOR = 0x10000000;
@@ -802,3 +816,38 @@ inline constexpr ULONG SEE_MASK_IDLIST = 0x00000004;
 inline constexpr ULONG SEE_MASK_NOCLOSEPROCESS = 0x00000040;
 inline constexpr ULONG SEE_MASK_FLAG_DDEWAIT = 0x00000100;
 inline constexpr ULONG SEE_MASK_FLAG_NO_UI = 0x00000400;
+
+// ============================================================ networking
+//
+// The Windows network of the root's setting "netshares" (see the item
+// lists): WNetGetProviderNameA names its provider (WNNC_NET_LANMAN only,
+// else ERROR_NOT_SUPPORTED); WNetGetResourceParentA gives a resource's
+// parent: a share's ("\\SERVER\share") is its server ("\\SERVER"), a
+// server's its domain ("DOMAIN"), a domain's the provider (lpRemoteName
+// null). The answer is a NETRESOURCEA followed by its texts in `buffer`;
+// a size too small answers ERROR_MORE_DATA with the size needed. A name
+// the setting does not know: ERROR_BAD_NET_NAME; a provider other than
+// the network's: ERROR_BAD_NET_NAME too; null arguments:
+// ERROR_INVALID_PARAMETER. Sizes are in bytes.
+struct NETRESOURCEA {
+  DWORD dwScope;
+  DWORD dwType;
+  DWORD dwDisplayType;
+  DWORD dwUsage;
+  LPSTR lpLocalName;
+  LPSTR lpRemoteName;
+  LPSTR lpComment;
+  LPSTR lpProvider;
+};
+using LPNETRESOURCEA = NETRESOURCEA*;
+inline constexpr DWORD WNNC_NET_LANMAN = 0x00020000;
+inline constexpr DWORD RESOURCETYPE_DISK = 0x00000001;
+inline constexpr DWORD RESOURCEDISPLAYTYPE_GENERIC = 0x00000000;
+inline constexpr DWORD RESOURCEDISPLAYTYPE_DOMAIN = 0x00000001;
+inline constexpr DWORD RESOURCEDISPLAYTYPE_SERVER = 0x00000002;
+inline constexpr DWORD RESOURCEDISPLAYTYPE_SHARE = 0x00000003;
+inline constexpr DWORD RESOURCEDISPLAYTYPE_NETWORK = 0x00000006;
+inline constexpr DWORD RESOURCEUSAGE_CONNECTABLE = 0x00000001;
+inline constexpr DWORD RESOURCEUSAGE_CONTAINER = 0x00000002;
+DWORD WNetGetProviderNameA(DWORD netType, LPSTR providerName, LPDWORD size);
+DWORD WNetGetResourceParentA(LPNETRESOURCEA resource, LPVOID buffer, LPDWORD size);

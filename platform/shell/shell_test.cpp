@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -276,8 +277,9 @@ TEST(ItemListTest, ListsNameTheRootsDrivesFoldersAndFilesAndTheFoldersWithoutAPa
 
   IShellFolder* desktop = nullptr;
   ASSERT_EQ(SHGetDesktopFolder(&desktop), S_OK);
-  EXPECT_EQ(childNames(desktop, SHCONTF_FOLDERS),
-            (std::vector<std::string>{"Local Disk (C:)", "Printers and Faxes", "My Network Places", "Recycle Bin"}));
+  EXPECT_EQ(
+      childNames(desktop, SHCONTF_FOLDERS),
+      (std::vector<std::string>{"My Computer", "My Network Places", "Printers and Faxes", "Recycle Bin", "Internet"}));
   EXPECT_EQ(nameOf(desktop, photos, SHGDN_FORPARSING), "C:\\photos");
 
   // A folder bound from the desktop lists its own items.
@@ -320,6 +322,72 @@ TEST(ItemListTest, ListsNameTheRootsDrivesFoldersAndFilesAndTheFoldersWithoutAPa
   IMalloc* allocator = nullptr;
   ASSERT_EQ(SHGetMalloc(&allocator), S_OK);
   for (LPITEMIDLIST each : {photos, beach, full, printers, top}) allocator->Free(each);
+  desktop->Release();
+}
+
+// The desktop's item shown as `name` (its list, for the caller to free).
+LPITEMIDLIST desktopChild(IShellFolder* desktop, const std::string& name) {
+  IEnumIDList* items = nullptr;
+  if (FAILED(desktop->EnumObjects(nullptr, SHCONTF_FOLDERS, &items))) return nullptr;
+  LPITEMIDLIST item = nullptr;
+  ULONG fetched = 0;
+  while (items->Next(1, &item, &fetched) == S_OK && fetched == 1) {
+    if (nameOf(desktop, item, SHGDN_NORMAL) == name) break;
+    ILFree(item);
+    item = nullptr;
+  }
+  items->Release();
+  return item;
+}
+
+TEST(ItemListTest, MyComputerHoldsTheDrivesAndTheDesktopItsFoldersOwnItems) {
+  const std::string desktopFolder = "C:\\Documents and Settings\\User\\Desktop";
+  char made[MAX_PATH];
+  ASSERT_TRUE(SHGetSpecialFolderPathA(nullptr, made, CSIDL_DESKTOPDIRECTORY, TRUE));
+  ASSERT_TRUE(CreateDirectoryA((desktopFolder + "\\Holiday").c_str(), nullptr));
+  HANDLE file =
+      CreateFileA((desktopFolder + "\\note.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  CloseHandle(file);
+  IShellFolder* desktop = nullptr;
+  ASSERT_EQ(SHGetDesktopFolder(&desktop), S_OK);
+  EXPECT_EQ(childNames(desktop, SHCONTF_NONFOLDERS), (std::vector<std::string>{"note.txt"}));
+  LPITEMIDLIST holiday = desktopChild(desktop, "Holiday");
+  ASSERT_NE(holiday, nullptr);
+  char path[MAX_PATH];
+  EXPECT_TRUE(SHGetPathFromIDListA(holiday, path));
+  EXPECT_EQ(std::string(path), desktopFolder + "\\Holiday");
+
+  // My Computer: the drives, then the Control Panel; a drive's list reached
+  // through it names the same place as the drive's own.
+  LPITEMIDLIST computer = desktopChild(desktop, "My Computer");
+  ASSERT_NE(computer, nullptr);
+  LPITEMIDLIST drives = nullptr;
+  ASSERT_EQ(SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, &drives), S_OK);
+  ASSERT_EQ(ILGetSize(computer), ILGetSize(drives));
+  EXPECT_EQ(std::memcmp(computer, drives, ILGetSize(drives)), 0);
+  IShellFolder* folder = nullptr;
+  ASSERT_EQ(desktop->BindToObject(computer, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&folder)), S_OK);
+  EXPECT_EQ(childNames(folder, SHCONTF_FOLDERS), (std::vector<std::string>{"Local Disk (C:)", "Control Panel"}));
+  IEnumIDList* items = nullptr;
+  ASSERT_EQ(folder->EnumObjects(nullptr, SHCONTF_FOLDERS, &items), S_OK);
+  LPITEMIDLIST drive = nullptr;
+  ASSERT_EQ(items->Next(1, &drive, nullptr), S_OK);
+  items->Release();
+  LPITEMIDLIST full = ILCombine(computer, drive);
+  EXPECT_TRUE(SHGetPathFromIDListA(full, path));
+  EXPECT_STREQ(path, "C:\\");
+  ULONG attributes = SFGAO_FOLDER | SFGAO_FILESYSTEM | SFGAO_HASSUBFOLDER | SFGAO_DROPTARGET;
+  LPCITEMIDLIST lists[] = {drive};
+  ASSERT_EQ(folder->GetAttributesOf(1, lists, &attributes), S_OK);
+  EXPECT_EQ(attributes, SFGAO_FOLDER | SFGAO_FILESYSTEM | SFGAO_HASSUBFOLDER | SFGAO_DROPTARGET);
+  IShellFolder* root = nullptr;
+  ASSERT_EQ(folder->BindToObject(drive, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&root)), S_OK);
+  const auto onC = childNames(root, SHCONTF_FOLDERS);
+  EXPECT_NE(std::find(onC.begin(), onC.end(), "Documents and Settings"), onC.end());
+  root->Release();
+  folder->Release();
+  for (LPITEMIDLIST each : {holiday, computer, drives, drive, full}) ILFree(each);
   desktop->Release();
 }
 

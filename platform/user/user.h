@@ -3282,6 +3282,15 @@ struct NMTVKEYDOWN {
   WORD wVKey;
   UINT flags;
 };
+// TVM_SORTCHILDRENCB: the children of hParent ordered by the callback, which
+// gets two items' lParam and lParamSort and answers below, at or above 0;
+// items it calls equal keep their order. Only that level is sorted.
+using PFNTVCOMPARE = int (*)(LPARAM first, LPARAM second, LPARAM sort);
+struct TVSORTCB {
+  HTREEITEM hParent;
+  PFNTVCOMPARE lpfnCompare;
+  LPARAM lParam;
+};
 inline constexpr DWORD TVS_HASBUTTONS = 0x0001;
 inline constexpr DWORD TVS_HASLINES = 0x0002;
 inline constexpr DWORD TVS_LINESATROOT = 0x0004;
@@ -3355,6 +3364,7 @@ inline constexpr UINT TVM_GETVISIBLECOUNT = TVM_FIRST + 16;
 inline constexpr UINT TVM_HITTEST = TVM_FIRST + 17;
 inline constexpr UINT TVM_SORTCHILDREN = TVM_FIRST + 19;
 inline constexpr UINT TVM_ENSUREVISIBLE = TVM_FIRST + 20;
+inline constexpr UINT TVM_SORTCHILDRENCB = TVM_FIRST + 21;
 inline constexpr UINT TVM_SETITEMHEIGHT = TVM_FIRST + 27;
 inline constexpr UINT TVM_GETITEMHEIGHT = TVM_FIRST + 28;
 inline constexpr UINT TVM_GETITEMSTATE = TVM_FIRST + 39;

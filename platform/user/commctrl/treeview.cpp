@@ -396,8 +396,11 @@ LRESULT treeViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       Node* node = nodeOf(*state, reinterpret_cast<HTREEITEM>(lParam));
       if (!node) return FALSE;
       const bool changed = expand(window, *state, node, static_cast<UINT>(wParam));
-      if (wParam & TVE_COLLAPSERESET)
+      // A reset item is as one never opened: its next expansion is told again.
+      if (wParam & TVE_COLLAPSERESET) {
         while (!node->kids.empty()) removeNode(window, *state, node->kids.back());
+        node->state &= ~(TVIS_EXPANDED | TVIS_EXPANDEDONCE);
+      }
       return changed ? TRUE : FALSE;
     }
     case TVM_GETNEXTITEM:
@@ -517,6 +520,18 @@ LRESULT treeViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       };
       sortList(parent ? parent->kids : state->roots);
       InvalidateRect(window, nullptr, TRUE);
+      return TRUE;
+    }
+    case TVM_SORTCHILDRENCB: {
+      const auto* sort = reinterpret_cast<const TVSORTCB*>(lParam);
+      if (!sort || !sort->lpfnCompare) return FALSE;
+      Node* parent = sort->hParent && sort->hParent != TVI_ROOT ? nodeOf(*state, sort->hParent) : nullptr;
+      if (sort->hParent && sort->hParent != TVI_ROOT && !parent) return FALSE;
+      auto& list = parent ? parent->kids : state->roots;
+      std::stable_sort(list.begin(), list.end(),
+                       [sort](Node* a, Node* b) { return sort->lpfnCompare(a->param, b->param, sort->lParam) < 0; });
+      InvalidateRect(window, nullptr, TRUE);
+      noteWindowChange();
       return TRUE;
     }
     case TVM_SETITEMHEIGHT: {
