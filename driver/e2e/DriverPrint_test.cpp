@@ -55,6 +55,16 @@ class DriverPrintTest : public ::testing::Test {
     device.reset();
   }
 
+  // What the device received of a printed job, once the document's end
+  // arrived: a job ends as soon as its last write is on its way, before
+  // the device has taken it.
+  std::vector<BYTE> receivedDocument() {
+    EXPECT_TRUE(device->waitFor([&] { return ParseStream(device->printData()).complete; },
+                                std::chrono::milliseconds(kBound)))
+        << device->printData().size() << " bytes";
+    return device->printData();
+  }
+
   std::unique_ptr<sim::SimDevice> device;
 };
 
@@ -178,7 +188,7 @@ class JournalToDeviceTest : public DriverPrintTest {
     DWORD status = 0;
     const DWORD job = print(SPOOL_RAW, status);
     EXPECT_NE(status & JOB_STATUS_PRINTED, 0u) << std::hex << status << " " << platform::spooler::jobError(job);
-    std::vector<BYTE> data = device->printData();
+    std::vector<BYTE> data = receivedDocument();
     device->clearRecords();
     return data;
   }
@@ -216,8 +226,8 @@ TEST_F(DriverPrintTest, APageDrawnByAnApplicationReachesTheDeviceLineByLine) {
   ASSERT_TRUE(platform::spooler::waitForJobEnd(job, kBound, status));
   EXPECT_NE(status & JOB_STATUS_PRINTED, 0u) << std::hex << status << " " << platform::spooler::jobError(job);
 
-  const Stream stream = ParseStream(device->printData());
-  ASSERT_TRUE(stream.complete) << device->printData().size() << " bytes";
+  const Stream stream = ParseStream(receivedDocument());
+  ASSERT_TRUE(stream.complete);
   ASSERT_EQ(stream.pages.size(), 1u);
   const PageImage expected = ReferencePage(width, height);
   const PageImage received = StreamPageImage(stream.pages[0], width, height, false);
@@ -250,7 +260,7 @@ TEST_F(DriverPrintTest, AnApplicationsDevmodeOutOfRangeStillPrintsASoundJob) {
   EXPECT_EQ(printed.width, expected.geometry.cxPrintable);
   EXPECT_EQ(printed.height, expected.geometry.cyPrintable);
   const RECT& block = printed.block;
-  const Stream stream = ParseStream(device->printData());
+  const Stream stream = ParseStream(receivedDocument());
   ASSERT_TRUE(stream.complete);
   ASSERT_EQ(stream.pages.size(), 1u);
   const StreamPage& page = stream.pages[0];
@@ -269,7 +279,7 @@ TEST_F(JournalToDeviceTest, ADocumentPrintedInJournalModeReachesTheDeviceAsItsDi
   DWORD status = 0;
   const DWORD job = print(SPOOL_JOURNAL, status);
   EXPECT_NE(status & JOB_STATUS_PRINTED, 0u) << std::hex << status << " " << platform::spooler::jobError(job);
-  ExpectSamePages(direct, ParseStream(device->printData()));
+  ExpectSamePages(direct, ParseStream(receivedDocument()));
 }
 
 // Outlined shapes with a brush, and text (as glyph outlines). Curved
@@ -282,7 +292,7 @@ TEST_F(JournalToDeviceTest, ShapesAndTextPrintedInJournalModeReachTheDeviceAsThe
   for (const StreamPage& page : direct.pages) EXPECT_FALSE(page.lines.empty());
   DWORD status = 0;
   print(SPOOL_JOURNAL, status);
-  ExpectSamePages(direct, ParseStream(device->printData()));
+  ExpectSamePages(direct, ParseStream(receivedDocument()));
 }
 
 TEST_F(JournalToDeviceTest, ADeviceTakingPartOfEachWriteStillGetsEveryByteOfTheReplay) {
@@ -301,6 +311,11 @@ TEST_F(JournalToDeviceTest, ADeviceTakingPartOfEachWriteStillGetsEveryByteOfTheR
 TEST_F(JournalToDeviceTest, ADeviceLostMidReplayFailsTheJobAndGetsOnlyWhatWasSentInOrder) {
   const std::vector<BYTE> direct = printDirectly();
   ASSERT_GT(direct.size(), 4096u);
+  // Each write ends once the device took it: the host cannot send the
+  // rest of the job ahead of the device vanishing and end it as printed.
+  sim::Fault acknowledged;
+  acknowledged.acknowledgeWrites = true;
+  device->setFault(sim::InterfaceKind::Printer, "\\PIPE00", acknowledged);
   device->disconnectAfterPrintBytes(direct.size() / 2);
   DWORD status = 0;
   const DWORD job = print(SPOOL_JOURNAL, status);
