@@ -59,8 +59,8 @@ class DriverPrintTest : public ::testing::Test {
   // arrived: a job ends as soon as its last write is on its way, before
   // the device has taken it.
   std::vector<BYTE> receivedDocument() {
-    EXPECT_TRUE(device->waitFor([&] { return ParseStream(device->printData()).complete; },
-                                std::chrono::milliseconds(kBound)))
+    EXPECT_TRUE(
+        device->waitFor([&] { return ParseStream(device->printData()).complete; }, std::chrono::milliseconds(kBound)))
         << device->printData().size() << " bytes";
     return device->printData();
   }
