@@ -6,6 +6,7 @@
 #include "center/dialogs/NoticeDialogs.h"
 #include "center/dialogs/ProgressDialogs.h"
 #include "center/dialogs/ReminderDialogs.h"
+#include "center/dialogs/SaveScanFileDlg.h"
 #include "center/dialogs/TaskDialogs.h"
 #include "center/util/AIOLocale.h"
 #include "platform/kernel/kernel.h"
@@ -66,6 +67,9 @@ int showTaskDialog(int type, int a, void* b, void* c) {
       return runModal<CScannerErrorDlg>();
     case 2:
       return runModal<CLampWarmingDlg>(reinterpret_cast<LampWarmingCallback>(b));
+    case 3:
+      // Without a record the dialog ends as it starts, with 1.
+      return runModal<CSaveScanFileDlg>(static_cast<CSaveFileRecord*>(c), a);
     case 4:
       return runModal<CEmailFaxChoiceDlg>(a);
     case 5:

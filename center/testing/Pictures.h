@@ -32,6 +32,14 @@ DWORD dibPixel(HGLOBAL dib, int x, int y);
 // person to look at; false when it was to be kept and could not be.
 bool keepForGallery(HBITMAP bitmap, const std::string& name);
 
+// A photo-like picture for pictures a person looks at: sky over hills
+// with a sun, and a red mark in its top-left corner so that a turn shows;
+// `dpi` 0 gives no resolution.
+platform::DibImage scenePicture(int width, int height, int dpi);
+// Writes it to a file of the root in `format` (its folder made first).
+bool writePicture(const std::string& path, int width, int height, int dpi,
+                  platform::ImageFormat format = platform::ImageFormat::Bmp);
+
 // A BMP file: the file header and the DIB's bytes.
 bool writeBmp(const std::string& path, HGLOBAL dib);
 // The DIB of a BMP file in a new movable block, or null.

@@ -11,6 +11,7 @@
 #include "center/controls/ControlsModule.h"
 #include "center/controls/DroppedFiles.h"
 #include "center/controls/GUIPicFrame.h"
+#include "center/testing/Pictures.h"
 #include "platform/classlib/ole.h"
 #include "platform/files/files.h"
 #include "platform/gdi/gdi.h"
@@ -20,62 +21,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace center::testing {
-
-// A photo-like picture: sky over hills with a sun, and a red mark in its
-// top-left corner so that a turn shows; `dpi` 0 gives no resolution.
-inline platform::DibImage scenePicture(int width, int height, int dpi) {
-  platform::DibImage image;
-  image.header.biSize = sizeof(BITMAPINFOHEADER);
-  image.header.biWidth = width;
-  image.header.biHeight = height;
-  image.header.biPlanes = 1;
-  image.header.biBitCount = 24;
-  const LONG perMetre = dpi > 0 ? static_cast<LONG>(std::lround(dpi / 0.0254)) : 0;
-  image.header.biXPelsPerMeter = perMetre;
-  image.header.biYPelsPerMeter = perMetre;
-  const DWORD row = image.rowBytes();
-  image.header.biSizeImage = row * static_cast<DWORD>(height);
-  image.bits.assign(image.header.biSizeImage, 0);
-  const double sunX = width * 0.7, sunY = height * 0.3, sunR = std::min(width, height) * 0.12;
-  for (int y = 0; y < height; ++y) {
-    BYTE* line = image.bits.data() + static_cast<std::size_t>(height - 1 - y) * row;
-    for (int x = 0; x < width; ++x) {
-      const double hill = height * (0.62 + 0.1 * std::sin(x * 6.0 / width) + 0.05 * std::sin(x * 17.0 / width));
-      int r, g, b;
-      if (std::hypot(x - sunX, y - sunY) < sunR) {
-        r = 255, g = 214, b = 90;
-      } else if (y < hill) {
-        const double t = static_cast<double>(y) / hill;
-        r = static_cast<int>(90 + 110 * t), g = static_cast<int>(150 + 80 * t), b = static_cast<int>(230 - 10 * t);
-      } else {
-        const double t = (y - hill) / std::max(1.0, height - hill);
-        r = static_cast<int>(60 - 30 * t), g = static_cast<int>(140 - 50 * t), b = static_cast<int>(50 - 20 * t);
-      }
-      if (x < width / 8 && y < height / 8) r = 220, g = 30, b = 30;
-      line[x * 3] = static_cast<BYTE>(b);
-      line[x * 3 + 1] = static_cast<BYTE>(g);
-      line[x * 3 + 2] = static_cast<BYTE>(r);
-    }
-  }
-  return image;
-}
-
-// Writes the picture to a file of the root (the folder made first).
-inline bool writePicture(const std::string& path, int width, int height, int dpi,
-                         platform::ImageFormat format = platform::ImageFormat::Bmp) {
-  const std::string folder = path.substr(0, path.find_last_of('\\'));
-  CreateDirectoryA(folder.c_str(), nullptr);
-  std::string host;
-  if (platform::toHostPath(path, host) != 0) return false;
-  return platform::writeImageFile(host, format, scenePicture(width, height, dpi)) == 0;
-}
 
 inline std::string text(const RECT& r) {
   return std::to_string(r.left) + "," + std::to_string(r.top) + " - " + std::to_string(r.right) + "," +
