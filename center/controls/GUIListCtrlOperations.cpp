@@ -277,7 +277,8 @@ BOOL CGUIListCtrl::CanPaste(CWnd* wnd, CString path) {
   if (!available) return FALSE;
   const HWND owner = ::GetClipboardOwner();
   const bool own = path.IsEmpty() ? owner == m_hWnd : (wnd && owner == wnd->GetSafeHwnd());
-  if (own || !::OpenClipboard(m_hWnd)) return available;
+  if (own) return available;
+  if (!::OpenClipboard(m_hWnd)) return available;
   BOOL answer = available;
   const std::vector<std::string> paths = droppedPaths(static_cast<HGLOBAL>(::GetClipboardData(CF_HDROP)));
   HGLOBAL buffer = paths.empty() ? nullptr

@@ -284,8 +284,56 @@ HWND targetAt(POINT screen, IDropTarget*& target) {
   return nullptr;
 }
 
+// A window that takes dropped files (DragAcceptFiles: WS_EX_ACCEPTFILES)
+// at the point, or its nearest such ancestor.
+HWND filesWindowAt(POINT screen) {
+  for (HWND window = WindowFromPoint(screen); window; window = GetParent(window))
+    if (GetWindowLongPtrA(window, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) return window;
+  return nullptr;
+}
+
+FORMATETC filesFormat() { return FORMATETC{static_cast<CLIPFORMAT>(CF_HDROP), nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL}; }
+
+bool offersFiles(IDataObject* data) {
+  FORMATETC format = filesFormat();
+  return data && data->QueryGetData(&format) == S_OK;
+}
+
+// The dragged files as WM_DROPFILES, posted to a window without a drop
+// target that accepts files (as the system hands a drag to such windows):
+// a copy of the CF_HDROP block with the drop point in the window's client
+// coordinates, which the window frees with DragFinish.
+bool postDroppedFiles(IDataObject* data, HWND window, POINT screen) {
+  FORMATETC format = filesFormat();
+  STGMEDIUM medium{};
+  if (!data || FAILED(data->GetData(&format, &medium))) return false;
+  const SIZE_T size = GlobalSize(medium.hGlobal);
+  // The DROPFILES header: the names' offset, the point, the non-client flag.
+  constexpr SIZE_T kHeader = 20;
+  HGLOBAL copy = size >= kHeader ? GlobalAlloc(GMEM_MOVEABLE, size) : nullptr;
+  if (copy) {
+    auto* bytes = static_cast<BYTE*>(GlobalLock(copy));
+    std::memcpy(bytes, GlobalLock(medium.hGlobal), size);
+    GlobalUnlock(medium.hGlobal);
+    POINT client = screen;
+    ScreenToClient(window, &client);
+    const LONG point[2] = {client.x, client.y};
+    const BOOL nonClient = FALSE;
+    std::memcpy(bytes + 4, point, sizeof point);
+    std::memcpy(bytes + 12, &nonClient, sizeof nonClient);
+    GlobalUnlock(copy);
+  }
+  ReleaseStgMedium(&medium);
+  if (!copy) return false;
+  if (PostMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(copy), 0)) return true;
+  GlobalFree(copy);
+  return false;
+}
+
 // One drag as the targets of this process see it: the target under the
-// pointer, the data, the last effect it answered.
+// pointer, the data, the last effect it answered. Over a window without a
+// target that accepts dropped files, files are offered as a copy and
+// dropped as WM_DROPFILES.
 class DropReceiver {
  public:
   ~DropReceiver() {
@@ -303,9 +351,14 @@ class DropReceiver {
     IDropTarget* target = nullptr;
     HWND window = targetAt(screen, target);
     const POINTL point{screen.x, screen.y};
+    if (!window) {
+      leave();
+      filesWindow_ = offersFiles(data_) ? filesWindowAt(screen) : nullptr;
+      return filesWindow_ ? okEffects & DROPEFFECT_COPY : DROPEFFECT_NONE;
+    }
+    filesWindow_ = nullptr;
     if (window != window_) {
       leave();
-      if (!window) return DROPEFFECT_NONE;
       window_ = window;
       target_ = target;
       target = nullptr;
@@ -337,7 +390,12 @@ class DropReceiver {
 
   // The target's effect, DROPEFFECT_NONE when nothing took the drop.
   DWORD drop(DWORD keys, POINT screen, DWORD okEffects) {
-    over(keys, screen, okEffects);
+    const DWORD offered = over(keys, screen, okEffects);
+    if (filesWindow_) {
+      const HWND files = filesWindow_;
+      filesWindow_ = nullptr;
+      return offered && postDroppedFiles(data_, files, screen) ? offered : DROPEFFECT_NONE;
+    }
     if (!window_) return DROPEFFECT_NONE;
     if (last_ == DROPEFFECT_NONE) {
       leave();
@@ -369,6 +427,7 @@ class DropReceiver {
   HWND window_ = nullptr;
   IDropTarget* target_ = nullptr;
   DWORD last_ = DROPEFFECT_NONE;
+  HWND filesWindow_ = nullptr;  // over a window that takes WM_DROPFILES
 };
 
 // The drag of another process that is over this process's windows now.

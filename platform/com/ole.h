@@ -21,6 +21,10 @@
 // The drop answers the target's effect; DRAGDROP_S_DROP when the target
 // took it, DRAGDROP_S_CANCEL (effect DROPEFFECT_NONE) for Escape, a drop
 // where no target takes it, or a target that answered DROPEFFECT_NONE.
+// A window without a target that takes dropped files (DragAcceptFiles),
+// or its nearest such ancestor, is offered CF_HDROP data as a copy and at
+// the drop is posted WM_DROPFILES with a copy of the block (the point in its
+// client coordinates), as the system does for such windows.
 #pragma once
 
 #include "platform/com/com.h"

@@ -177,4 +177,57 @@ TEST_F(OleDragAndDrop, FramesFromAnotherProcessThatAreNoFramesAreRefused) {
   EXPECT_TRUE(target_.calls.empty());
 }
 
+
+// A window that only accepts dropped files (no drop target) and keeps what
+// WM_DROPFILES brought.
+struct DroppedOnWindow {
+  std::mutex mutex;
+  std::vector<std::string> files;
+  POINT point{-1, -1};
+};
+DroppedOnWindow dropped;
+
+LRESULT CALLBACK filesWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_DROPFILES) return DefWindowProcA(window, message, wParam, lParam);
+  auto drop = reinterpret_cast<HDROP>(wParam);
+  std::lock_guard guard(dropped.mutex);
+  const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    char name[MAX_PATH] = {};
+    DragQueryFileA(drop, i, name, MAX_PATH);
+    dropped.files.push_back(name);
+  }
+  DragQueryPoint(drop, &dropped.point);
+  DragFinish(drop);
+  return 0;
+}
+
+TEST(OleDragAndDropOntoFileWindows, AWindowThatAcceptsFilesGetsTheDraggedFilesAsWmDropFiles) {
+  HWND window = nullptr;
+  WindowThread thread([&] {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = filesWindowProc;
+    windowClass.lpszClassName = "PNQT.FilesOnly";
+    RegisterClassA(&windowClass);
+    window = CreateWindowExA(0, "PNQT.FilesOnly", "Files", WS_POPUP | WS_VISIBLE, 300, 300, 200, 120, nullptr,
+                             nullptr, nullptr, nullptr);
+    DragAcceptFiles(window, TRUE);
+  });
+  ASSERT_NE(window, nullptr);
+  UiDriver driver;
+  const std::vector<std::string> files{"C:\\In\\a.jpg", "C:\\In\\b.jpg"};
+  EXPECT_EQ(platform::ole::testing::dropFilesFromShell(driver, window, POINT{30, 40}, files), DROPEFFECT_COPY);
+  ASSERT_TRUE(driver.waitUntil([] {
+    std::lock_guard guard(dropped.mutex);
+    return !dropped.files.empty();
+  }));
+  {
+    std::lock_guard guard(dropped.mutex);
+    EXPECT_EQ(dropped.files, files);
+    EXPECT_EQ(dropped.point.x, 30);
+    EXPECT_EQ(dropped.point.y, 40);
+  }
+  platform::user::runOnWindowThread(window, [&] { DestroyWindow(window); }, 10000);
+}
+
 }  // namespace

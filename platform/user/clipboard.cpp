@@ -151,6 +151,7 @@ struct LocalBlocks {
   std::mutex mutex;
   std::vector<HGLOBAL> given;      // by SetClipboardData, freed at close
   DWORD handedSequence = 0;        // the change count of the blocks below
+  std::string handedRoot;          // and the root they came from (tests change roots)
   std::map<UINT, HGLOBAL> handed;  // by GetClipboardData
   bool changed = false;            // the clipboard changed while open here
 };
@@ -289,9 +290,11 @@ HANDLE GetClipboardData(UINT format) {
   }
   LocalBlocks& blocks = local();
   std::lock_guard guard(blocks.mutex);
-  if (blocks.handedSequence != clipboard.state.sequence) {
+  // A change count is the root's own: another root's may be the same.
+  if (blocks.handedSequence != clipboard.state.sequence || blocks.handedRoot != platform::rootPath()) {
     freeHanded(blocks);
     blocks.handedSequence = clipboard.state.sequence;
+    blocks.handedRoot = platform::rootPath();
   }
   if (auto found = blocks.handed.find(format); found != blocks.handed.end()) return found->second;
   std::string bytes;

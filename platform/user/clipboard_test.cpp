@@ -3,6 +3,7 @@
 // everywhere, one process has it open at a time (and one that ended with
 // it open no longer does), and the viewer chain hears every change.
 #include "platform/kernel/kernel.h"
+#include "platform/testing/TempRoot.h"
 #include "platform/user/testing/WindowThread.h"
 #include "platform/user/user.h"
 
@@ -149,6 +150,42 @@ TEST(Clipboard, WhatThisProcessPutsReplacesWhatWasThereAndIsItsOwn) {
   EXPECT_EQ(GetOpenClipboardWindow(), nullptr);
   EXPECT_FALSE(IsClipboardFormatAvailable(CF_DIB));
   DestroyWindow(window);
+}
+
+// The blocks GetClipboardData hands are kept per change count; a second
+// root of the same process (a test's next root) starts its count again and
+// still reads its own data, not the first root's.
+TEST(Clipboard, ANewRootOfTheProcessReadsItsOwnDataAtTheSameChangeCount) {
+  const auto put = [](char letter) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    ASSERT_TRUE(EmptyClipboard());
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 2);
+    static_cast<char*>(GlobalLock(block))[0] = letter;
+    static_cast<char*>(GlobalLock(block))[1] = 0;
+    GlobalUnlock(block);
+    ASSERT_NE(SetClipboardData(CF_TEXT, block), nullptr);
+    ASSERT_TRUE(CloseClipboard());
+  };
+  const auto read = [] {
+    std::string text;
+    if (!OpenClipboard(nullptr)) return text;
+    if (HANDLE block = GetClipboardData(CF_TEXT)) text = static_cast<const char*>(GlobalLock(block));
+    CloseClipboard();
+    return text;
+  };
+  std::string first;
+  DWORD firstCount = 0;
+  {
+    platform::testing::TempRoot root;
+    put('a');
+    first = read();
+    firstCount = GetClipboardSequenceNumber();
+  }
+  platform::testing::TempRoot root;
+  put('b');
+  ASSERT_EQ(GetClipboardSequenceNumber(), firstCount);
+  EXPECT_EQ(first, "a");
+  EXPECT_EQ(read(), "b");
 }
 
 TEST(Clipboard, OneProcessHasItOpenAtATimeAndAnEndedOneNoLonger) {
