@@ -314,7 +314,8 @@ class Watcher {
           notices.emplace_back(folder ? SHCNE_MKDIR : SHCNE_CREATE, path);
           if (folder) watchTree(host, &notices);
         }
-      } else if ((event->mask & (IN_CLOSE_WRITE | IN_ATTRIB)) && !folder) {
+      } else if (((event->mask & IN_CLOSE_WRITE) && !folder) || (event->mask & IN_ATTRIB)) {
+        // A folder's attributes too: a folder hidden or shown again.
         notices.emplace_back(SHCNE_UPDATEITEM, path);
       }
     }

@@ -171,6 +171,9 @@ TEST_F(ChangeListener, ADriveAddedAndAFileRewrittenAreTold) {
   ASSERT_TRUE(WriteFile(file, "new", 3, &written, nullptr));
   CloseHandle(file);
   EXPECT_TRUE(waitFor({kShellChange, SHCNE_UPDATEITEM, "C:\\report.txt", ""}));
+  // A folder hidden is an update of it too.
+  ASSERT_TRUE(SetFileAttributesA("E:\\Photos", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DIRECTORY));
+  EXPECT_TRUE(waitFor({kShellChange, SHCNE_UPDATEITEM, "E:\\Photos", ""}));
 }
 
 TEST_F(ChangeListener, AnnouncementsOfAnyProcessReachTheShellLevelOnly) {

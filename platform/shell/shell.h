@@ -727,8 +727,9 @@ std::vector<RecycledItem> recycledItems();
 // too): SHCNE_CREATE and SHCNE_MKDIR, SHCNE_DELETE and SHCNE_RMDIR,
 // SHCNE_RENAMEITEM and SHCNE_RENAMEFOLDER (a name moved in from outside
 // the folders watched is made, one moved out is deleted), SHCNE_UPDATEITEM
-// (a file written and closed, or its attributes changed), SHCNE_UPDATEDIR
-// of a watched folder when notices were lost, SHCNE_DRIVEADD and
+// (a file written and closed, or a file's or folder's attributes
+// changed), SHCNE_UPDATEDIR of a watched folder when notices were lost,
+// SHCNE_DRIVEADD and
 // SHCNE_DRIVEREMOVED for a drive's folder of the root. SHCNRF_ShellLevel
 // are the announcements of SHChangeNotify by any process of the root.
 // Answers the registration's id, 0 (ERROR_INVALID_PARAMETER) for no
