@@ -112,13 +112,7 @@ int CGUIFrameCtrl::Create(TemplateItem* item, CWnd* owner, int orientation, floa
   if (!createIn(item, owner, owner, templateCx, templateCy, true, 1)) return 0;
   m_pOwner = owner;
   m_bResizable = resizable;
-  // A stored picture keeps its crop, fit and rotation, a stored text its
-  // font and colours.
-  if (item->dwType == kTemplateItemPicture && item->lpPathStr && item->iszPathStr > 0 && item->lpPathStr[0]) {
-    CreateBitmap(CString(item->lpPathStr), nullptr, item, 0);
-  } else if (item->dwType == kTemplateItemText && item->lpTextStr && item->iszTextSize > 0 && item->lpTextStr[0]) {
-    CreateBitmap(CString(item->lpTextStr), nullptr, item, 0);
-  }
+  fillFromItem(item);
   return 1;
 }
 
@@ -130,12 +124,20 @@ int CGUIFrameCtrl::Create1(TemplateItem* item, CWnd* parent, CWnd* owner, int or
   m_bEditable = 0;
   m_pOwner = owner;
   m_bResizable = resizable;
-  if (item->dwType == kTemplateItemPicture && item->lpPathStr && item->iszPathStr > 0 && item->lpPathStr[0]) {
-    CreateBitmap(CString(item->lpPathStr), nullptr, item, 0);
-  } else if (item->dwType == kTemplateItemText && item->lpTextStr && item->iszTextSize > 0 && item->lpTextStr[0]) {
-    CreateBitmap(CString(item->lpTextStr), nullptr, item, 0);
-  }
+  fillFromItem(item);
   return 1;
+}
+
+void CGUIFrameCtrl::fillFromItem(TemplateItem* item) {
+  // A stored picture keeps its crop, fit and rotation, a stored text its
+  // font and colours.
+  const int path = checkedLength(item->lpPathStr, item->iszPathStr);
+  const int text = checkedLength(item->lpTextStr, item->iszTextSize);
+  if (item->dwType == kTemplateItemPicture && path > 0) {
+    CreateBitmap(CString(item->lpPathStr, path), nullptr, item, 0);
+  } else if (item->dwType == kTemplateItemText && text > 0) {
+    CreateBitmap(CString(item->lpTextStr, text), nullptr, item, 0);
+  }
 }
 
 void CGUIFrameCtrl::InitializeFrameToolTip() {
@@ -365,46 +367,37 @@ void CGUIFrameCtrl::OnShowBorder() {
   PostFrameModified();
 }
 
-void CGUIFrameCtrl::OnThinBorder() {
-  m_nBorderWidth = 2;
+void CGUIFrameCtrl::setBorderWidth(int width) {
+  m_nBorderWidth = width;
   InvalidateFrame();
   DestroyPopupMenu();
   PostFrameModified();
 }
 
-void CGUIFrameCtrl::OnMediumBorder() {
-  m_nBorderWidth = 5;
-  InvalidateFrame();
-  DestroyPopupMenu();
-  PostFrameModified();
-}
+void CGUIFrameCtrl::OnThinBorder() { setBorderWidth(2); }
 
-void CGUIFrameCtrl::OnThickBorder() {
-  m_nBorderWidth = 10;
-  InvalidateFrame();
+void CGUIFrameCtrl::OnMediumBorder() { setBorderWidth(5); }
+
+void CGUIFrameCtrl::OnThickBorder() { setBorderWidth(10); }
+
+void CGUIFrameCtrl::openColourPopup(COLORREF current, UINT title) {
+  CRect window;
+  GetWindowRect(&window);
+  const CString heading = frameText(title);
+  const CString custom = frameText(24073);
+  // The popup deletes itself when it closes.
+  new CColourPopup(CPoint(window.left, window.bottom + 1), current, this, heading, custom);
   DestroyPopupMenu();
-  PostFrameModified();
 }
 
 void CGUIFrameCtrl::OnBorderColor() {
   m_bBorderColourRequest = 1;
-  CRect window;
-  GetWindowRect(&window);
-  const CString title = frameText(24072);
-  const CString custom = frameText(24073);
-  // The popup deletes itself when it closes.
-  new CColourPopup(CPoint(window.left, window.bottom + 1), m_rgbBorder, this, title, custom);
-  DestroyPopupMenu();
+  openColourPopup(m_rgbBorder, 24072);
 }
 
 void CGUIFrameCtrl::OnBackgroundColor() {
   m_bBackgroundColourRequest = 1;
-  CRect window;
-  GetWindowRect(&window);
-  const CString title = frameText(24074);
-  const CString custom = frameText(24073);
-  new CColourPopup(CPoint(window.left, window.bottom + 1), m_rgbBackground, this, title, custom);
-  DestroyPopupMenu();
+  openColourPopup(m_rgbBackground, 24074);
 }
 
 LRESULT CGUIFrameCtrl::OnColorChangedMsg(WPARAM colour, LPARAM) {

@@ -180,6 +180,10 @@ class CGUIFrameCtrl : public CButton {
   int m_nMenuPositions[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
 
  private:
+  void setBorderWidth(int width);
+  // Shows the item's stored picture or text.
+  void fillFromItem(TemplateItem* item);
+  void openColourPopup(COLORREF current, UINT title);
   int createIn(TemplateItem* item, CWnd* parent, CWnd* scaleOwner, float templateCx, float templateCy, bool offset,
                UINT id);
 };

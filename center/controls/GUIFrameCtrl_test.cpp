@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -101,6 +103,36 @@ TEST_F(FrameCtrlTest, ANullItemMakesNoFrame) {
     created = frame.Create(nullptr, CWnd::FromHandle(page.albumWindow()), 0, 400, 300, 0);
   });
   EXPECT_EQ(created, 0);
+}
+
+TEST_F(FrameCtrlTest, AnItemsTextsAreReadNoFurtherThanTheyReachAndItsPictureOnlyFromASafePath) {
+  // Each text in a block of exactly its size, its stored length far beyond.
+  std::vector<std::unique_ptr<char[]>> blocks;
+  auto block = [&](const std::string& text) {
+    blocks.push_back(std::make_unique<char[]>(text.size() + 1));
+    std::memcpy(blocks.back().get(), text.c_str(), text.size() + 1);
+    return blocks.back().get();
+  };
+  const char* paths[] = {kPhoto, "C:\\Photos\\..\\Photos\\photo.bmp", "Photos\\photo.bmp", "\\\\server\\photo.bmp"};
+  std::vector<FRECT> places;
+  for (int i = 0; i < 4; ++i) places.push_back(FRECT{10.0f + 100 * i, 10, 90.0f + 100 * i, 70});
+  FramesPage page(places, SIZE{400, 300}, [&](TemplateItem& item, std::size_t index) {
+    item.lpPathStr = block(paths[index]);
+    item.iszPathStr = 500;
+    item.lpTextStr = block("abc");
+    item.iszTextSize = 400;
+    item.szReserved = block("r");
+    item.iszReserved = 300;
+    item.cropFRect = {0, 0, 400, 300};
+  });
+  for (std::size_t index = 0; index < 4; ++index) {
+    SCOPED_TRACE(paths[index]);
+    CString name;
+    const int filled = page.read<int>([&] { return page.frame(index).GetFrameFileName(name); });
+    EXPECT_EQ(page.created(index), 1);
+    EXPECT_EQ(filled, index == 0 ? 1 : 0);
+    if (index == 0) EXPECT_EQ(std::string(name.GetString()), kPhoto);
+  }
 }
 
 TEST_F(FrameCtrlTest, TheMenuOffersTheEntriesOfTheStyleBitsInMenuOrder) {
