@@ -95,6 +95,32 @@ TEST_F(FrameCtrlTest, AFrameLiesAtItsItemsRectangleScaledToTheAlbumAndRoundedToO
   EXPECT_EQ(text(place), text(CRect(12, 13, 100, 80)));
 }
 
+TEST_F(FrameCtrlTest, AFrameOfAnotherWindowIsItsChildScaledByTheOwnerWithItsGivenRotation) {
+  FramesPage page({});
+  CRect place;
+  int created = 0, rotation = -1;
+  HWND parent = nullptr;
+  page.onPage([&] {
+    TemplateItem item{};
+    item.dwType = kTemplateItemPicture;
+    item.outFRect = {5.0f, 6.0f, 55.0f, 46.0f};
+    auto frame = std::make_unique<CGUIPicFrame>();
+    CWnd* host = CWnd::FromHandle(page.host());
+    // Scaled by the album (400 pixels for 200 units), placed in the host
+    // without the album's offset.
+    created = frame->Create1(&item, host, CWnd::FromHandle(page.albumWindow()), 0, 90, 200.0f, 150.0f, 0);
+    frame->GetWindowRect(&place);
+    host->ScreenToClient(&place);
+    parent = ::GetParent(frame->m_hWnd);
+    rotation = frame->GetRotation();
+    frame->DestroyWindow();
+  });
+  EXPECT_EQ(created, 1);
+  EXPECT_EQ(parent, page.host());
+  EXPECT_EQ(text(place), text(CRect(10, 12, 110, 92)));
+  EXPECT_EQ(rotation, 90);
+}
+
 TEST_F(FrameCtrlTest, ANullItemMakesNoFrame) {
   FramesPage page({});
   int created = -1;
