@@ -325,6 +325,43 @@ void CQZTreeCtrl::PopulateTree() {
   sortChildren(root);
 }
 
+HTREEITEM CQZTreeCtrl::insertFolderItem(LPSHELLFOLDER folder, LPITEMIDLIST item, LPITEMIDLIST absolute,
+                                        HTREEITEM parent, HTREEITEM after, char* name, ULONG attributes,
+                                        bool& outOfMemory) {
+  outOfMemory = false;
+  LPMALLOC allocator = nullptr;
+  auto* data = SUCCEEDED(SHGetMalloc(&allocator)) && allocator
+                   ? static_cast<tagTVITEMDATA*>(allocator->Alloc(sizeof(tagTVITEMDATA)))
+                   : nullptr;
+  LPITEMIDLIST relative = data ? CopyITEMID(allocator, item) : nullptr;
+  if (!relative) {
+    if (data) allocator->Free(data);
+    if (allocator) allocator->Free(absolute);
+    outOfMemory = true;
+    return nullptr;
+  }
+  folder->AddRef();
+  data->lpsfParent = folder;
+  data->lpi = relative;
+  data->lpifq = absolute;
+  TVINSERTSTRUCTA insert{};
+  insert.hParent = parent;
+  insert.hInsertAfter = after;
+  insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM | TVIF_CHILDREN;
+  insert.item.pszText = name;
+  insert.item.cChildren = (attributes & SFGAO_HASSUBFOLDER) ? 1 : 0;
+  insert.item.lParam = reinterpret_cast<LPARAM>(data);
+  GetNormalAndSelectedIcons(absolute, &insert.item);
+  HTREEITEM inserted = reinterpret_cast<HTREEITEM>(SendMessage(TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
+  if (!inserted) {
+    folder->Release();
+    allocator->Free(relative);
+    allocator->Free(absolute);
+    allocator->Free(data);
+  }
+  return inserted;
+}
+
 BOOL CQZTreeCtrl::FillTreeView(IShellFolder* folder, ITEMIDLIST* parentAbsolute, HTREEITEM parent) {
   if (!folder) return FALSE;
   LPMALLOC allocator = nullptr;
@@ -385,36 +422,13 @@ BOOL CQZTreeCtrl::FillTreeView(IShellFolder* folder, ITEMIDLIST* parentAbsolute,
       allocator->Free(item);
       continue;
     }
-    auto* data = static_cast<tagTVITEMDATA*>(allocator->Alloc(sizeof(tagTVITEMDATA)));
-    LPITEMIDLIST relative = data ? CopyITEMID(allocator, item) : nullptr;
-    if (!data || !relative) {
-      if (data) allocator->Free(data);
-      allocator->Free(absolute);
+    bool outOfMemory = false;
+    HTREEITEM inserted = insertFolderItem(folder, item, absolute, parent, previous, name, attributes, outOfMemory);
+    if (outOfMemory) {
       allocator->Free(item);
       break;
     }
-    folder->AddRef();
-    data->lpsfParent = folder;
-    data->lpi = relative;
-    data->lpifq = absolute;
-    TVINSERTSTRUCTA insert{};
-    insert.hParent = parent;
-    insert.hInsertAfter = previous;
-    insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM | TVIF_CHILDREN;
-    insert.item.pszText = name;
-    insert.item.cChildren = (attributes & SFGAO_HASSUBFOLDER) ? 1 : 0;
-    insert.item.lParam = reinterpret_cast<LPARAM>(data);
-    GetNormalAndSelectedIcons(absolute, &insert.item);
-    HTREEITEM inserted =
-        reinterpret_cast<HTREEITEM>(SendMessage(TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
-    if (inserted) {
-      previous = inserted;
-    } else {
-      folder->Release();
-      allocator->Free(relative);
-      allocator->Free(absolute);
-      allocator->Free(data);
-    }
+    if (inserted) previous = inserted;
     allocator->Free(item);
   }
   items->Release();
@@ -1040,33 +1054,9 @@ void CQZTreeCtrl::AddTreeNode(CString path, int mode) {
     ULONG attributes = SFGAO_FOLDER | SFGAO_HASSUBFOLDER;
     LPCITEMIDLIST lists[] = {item};
     folder->GetAttributesOf(1, lists, &attributes);
-    auto* data = static_cast<tagTVITEMDATA*>(allocator->Alloc(sizeof(tagTVITEMDATA)));
-    LPITEMIDLIST relative = data ? CopyITEMID(allocator, item) : nullptr;
-    LPITEMIDLIST absolute = relative ? ConcatPidls(parentData ? parentData->lpifq : nullptr, item) : nullptr;
-    if (!absolute) {
-      if (relative) allocator->Free(relative);
-      if (data) allocator->Free(data);
-      allocator->Free(item);
-      break;
-    }
-    folder->AddRef();
-    data->lpsfParent = folder;
-    data->lpi = relative;
-    data->lpifq = absolute;
-    TVINSERTSTRUCTA insert{};
-    insert.hParent = parent;
-    insert.hInsertAfter = TVI_SORT;
-    insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM | TVIF_CHILDREN;
-    insert.item.pszText = shown;
-    insert.item.cChildren = (attributes & SFGAO_HASSUBFOLDER) ? 1 : 0;
-    insert.item.lParam = reinterpret_cast<LPARAM>(data);
-    GetNormalAndSelectedIcons(absolute, &insert.item);
-    if (!SendMessage(TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert))) {
-      folder->Release();
-      allocator->Free(relative);
-      allocator->Free(absolute);
-      allocator->Free(data);
-    }
+    LPITEMIDLIST absolute = ConcatPidls(parentData ? parentData->lpifq : nullptr, item);
+    bool outOfMemory = false;
+    if (absolute) insertFolderItem(folder, item, absolute, parent, TVI_SORT, shown, attributes, outOfMemory);
     allocator->Free(item);
     break;
   }

@@ -119,6 +119,10 @@ class CQZTreeCtrl : public CTreeCtrl, public CShellPidl {
   // the caller; null when it cannot be bound.
   LPSHELLFOLDER bindFolder(HTREEITEM item);
   BOOL fillChildren(HTREEITEM item);
+  // Inserts a folder's item with its data (which takes `absolute`); null
+  // when it cannot, `outOfMemory` when the data could not be made.
+  HTREEITEM insertFolderItem(LPSHELLFOLDER folder, LPITEMIDLIST item, LPITEMIDLIST absolute, HTREEITEM parent,
+                             HTREEITEM after, char* name, ULONG attributes, bool& outOfMemory);
   void sortChildren(HTREEITEM item);
   void expandItem(HTREEITEM item) { Expand(item, TVE_EXPAND); }
   UINT stateOf(HTREEITEM item, UINT mask) const;

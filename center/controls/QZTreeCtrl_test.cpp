@@ -491,6 +491,10 @@ TEST_F(FolderTreeTest, PasteFromTheMenuCopiesTheCopiedFilesIntoTheFolderClicked)
     return shown == "C:\\photos\\";
   }));
   EXPECT_EQ(selectedText(), "photos");
+  // The picture from the tree's top, the Desktop.
+  onPage([&] {
+    page->tree.SendMessage(TVM_SELECTITEM, TVGN_FIRSTVISIBLE, reinterpret_cast<LPARAM>(page->tree.GetRootItem()));
+  });
   EXPECT_EQ(galleryPicture(page->m_hWnd, "controls-folder-tree"), Strings{});
 }
 
