@@ -205,6 +205,41 @@ TEST_F(FileOperationsTest, FilesDroppedOntoAFolderItemAreMovedOrWithCtrlCopied) 
   EXPECT_TRUE(exists("C:\\other\\e.bmp"));
 }
 
+TEST_F(FileOperationsTest, AFileDraggedOntoAFolderItemMovesAndWithCtrlCopies) {
+  const struct {
+    bool control;
+    bool sourceStays;
+  } cases[] = {{false, false}, {true, true}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(writePhoto("C:\\photos\\a.bmp"));
+    DeleteFileA("C:\\photos\\album\\a.bmp");
+    FileListPage list("C:\\photos");
+    ASSERT_EQ(list.ui.items(list.window()), (Strings{"a", "b", "album"}));
+    // Ctrl is held from the drop until the list has taken the files.
+    const std::vector<UINT> keys = c.control ? std::vector<UINT>{VK_CONTROL} : std::vector<UINT>{};
+    if (c.control) platform::user::setAsyncKeyState(VK_CONTROL, true);
+    ASSERT_TRUE(list.ui.dragOnto(list.window(), list.centreOf(0), list.window(), list.centreOf(2), keys));
+    if (c.control) platform::user::setAsyncKeyState(VK_CONTROL, true);
+    // The drop came as a posted WM_DROPFILES: handled once the page settles.
+    platform::user::waitForQueueToDrain(list.window(), 10000);
+    const bool arrived = exists("C:\\photos\\album\\a.bmp");
+    platform::user::setAsyncKeyState(VK_CONTROL, false);
+    ASSERT_TRUE(arrived) << c.control;
+    EXPECT_EQ(exists("C:\\photos\\a.bmp"), c.sourceStays) << c.control;
+    EXPECT_EQ(CGUIListCtrl::IsDraggingFolderOnly(), 0);
+  }
+}
+
+TEST_F(FileOperationsTest, AFileDraggedIntoAnotherListIsMovedIntoItsFolder) {
+  FileListPage from("C:\\photos");
+  FileListPage to("C:\\other");
+  to.on([](CGUIListCtrl& l) { l.GetParent()->SetWindowPos(nullptr, 700, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER); });
+  ASSERT_TRUE(from.ui.dragOnto(from.window(), from.centreOf(1), to.window(), POINT{500, 400}));
+  platform::user::waitForQueueToDrain(to.window(), 10000);
+  EXPECT_TRUE(exists("C:\\other\\b.bmp"));
+  EXPECT_FALSE(exists("C:\\photos\\b.bmp"));
+}
+
 TEST_F(FileOperationsTest, AnExistingTargetAsksAndNoLeavesBothFilesAsTheyWere) {
   ASSERT_TRUE(writePhoto("C:\\photos\\album\\c.bmp", 30, 20));
   FileListPage list("C:\\photos");
