@@ -157,7 +157,9 @@ TEST_F(FrameCtrlTest, AnItemsTextsAreReadNoFurtherThanTheyReachAndItsPictureOnly
     const int filled = page.read<int>([&] { return page.frame(index).GetFrameFileName(name); });
     EXPECT_EQ(page.created(index), 1);
     EXPECT_EQ(filled, index == 0 ? 1 : 0);
-    if (index == 0) EXPECT_EQ(std::string(name.GetString()), kPhoto);
+    if (index == 0) {
+      EXPECT_EQ(std::string(name.GetString()), kPhoto);
+    }
   }
 }
 

@@ -240,7 +240,9 @@ TEST_F(PicFrameTest, StoringAndRestoringAPageKeepsCropFitAndRotationAlsoPannedTo
     EXPECT_EQ(stored.iShowImage, row.mode == kOriginal ? 2 : row.mode == kFill ? 1 : 0);
     EXPECT_EQ(stored.iRotationImageText, rotation == 0 ? 0 : 360 - rotation);
     EXPECT_STREQ(stored.lpPathStr, kLandscape);
-    if (row.panned && rotation % 180 == 0) EXPECT_NE(text(visible), text(picture));
+    if (row.panned && rotation % 180 == 0) {
+      EXPECT_NE(text(visible), text(picture));
+    }
 
     int restored = 0;
     page.onPage([&] {

@@ -5,6 +5,7 @@
 // the answer, the record the caller reads and what the dialog shows.
 #include "center/testing/Pictures.h"
 #include "center/testing/TaskDialogsCaller.h"
+#include "platform/files/files.h"
 #include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/ShownWhileDriven.h"
 #include "platform/user/testing/UiDriver.h"
