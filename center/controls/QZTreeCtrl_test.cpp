@@ -11,6 +11,7 @@
 #include "center/controls/GUIListCtrl.h"
 #include "center/controls/testing/FileListPage.h"
 #include "platform/base/base.h"
+#include "platform/classlib/ole.h"
 #include "platform/com/ole.h"
 #include "platform/files/testing/RemovableDrive.h"
 #include "platform/user/testing/Gallery.h"
@@ -64,6 +65,7 @@ class TreePage : public CWnd {
   CGUIListCtrl list;
   std::vector<std::string> told;
   ULONG registration = 0;
+  std::unique_ptr<COleDropTarget> dropTarget;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -85,6 +87,34 @@ class TreePage : public CWnd {
   }
 };
 
+// The page's drop target over the tree, as the center's pages run it: each
+// drag-over step may open the item under the pointer and asks whether it
+// takes files; the drop hands the files to the tree.
+class TreeDropTarget : public COleDropTarget {
+ public:
+  explicit TreeDropTarget(CQZTreeCtrl& tree) : tree_(tree) {}
+  DROPEFFECT OnDragEnter(CWnd* window, COleDataObject* data, DWORD keyState, CPoint point) override {
+    return OnDragOver(window, data, keyState, point);
+  }
+  DROPEFFECT OnDragOver(CWnd*, COleDataObject*, DWORD keyState, CPoint point) override {
+    TVHITTESTINFO hit{};
+    hit.pt = point;
+    HTREEITEM item = reinterpret_cast<HTREEITEM>(tree_.SendMessage(TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    tree_.WaitAndExpand(item);
+    if (!item || !tree_.IsDropAllowed(item)) return DROPEFFECT_NONE;
+    return (keyState & MK_CONTROL) ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+  }
+  BOOL OnDrop(CWnd*, COleDataObject* data, DROPEFFECT effect, CPoint point) override {
+    HGLOBAL files = data->GetGlobalData(CF_HDROP);
+    if (!files) return FALSE;
+    tree_.DropFiles(static_cast<HDROP>(files), point, effect);
+    return TRUE;
+  }
+
+ private:
+  CQZTreeCtrl& tree_;
+};
+
 class FolderTreeTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -100,6 +130,7 @@ class FolderTreeTest : public ::testing::Test {
     if (page && page->m_hWnd)
       onPage([&] {
         if (page->registration) SHChangeNotifyDeregister(page->registration);
+        if (page->dropTarget) page->dropTarget->Revoke();
         page->DestroyWindow();
       });
     thread.reset();
@@ -110,6 +141,8 @@ class FolderTreeTest : public ::testing::Test {
   void open(const std::string& start, int quiet = 0) {
     page = std::make_unique<TreePage>();
     thread = std::make_unique<WindowThread>([&] {
+      // Drags between the page's windows need OLE on the page's thread.
+      ASSERT_TRUE(AfxOleInit());
       page->CreateEx(0, nullptr, "Folders", WS_POPUP | WS_VISIBLE, CRect(0, 0, 560, 420), nullptr, 0);
       ASSERT_TRUE(page->tree.Create(CRect(10, 10, 250, 410), page.get()));
       page->tree.InitTreeCtrl();
@@ -120,6 +153,8 @@ class FolderTreeTest : public ::testing::Test {
       page->list.Create(WS_CHILD | WS_VISIBLE | LVS_ICON, CRect(260, 10, 550, 410), page.get(), 9400);
       page->list.Initialize();
       page->tree.SetFileListPtr(&page->list);
+      page->dropTarget = std::make_unique<TreeDropTarget>(page->tree);
+      ASSERT_TRUE(page->dropTarget->Register(&page->tree));
       SHChangeNotifyEntry everyDrive{nullptr, TRUE};
       LPITEMIDLIST desktop = nullptr;
       SHGetSpecialFolderLocation(nullptr, CSIDL_DESKTOP, &desktop);
@@ -286,6 +321,19 @@ TEST_F(FolderTreeTest, ItOpensAtTheDefaultFolderAndTellsEveryFolderChosen) {
       error->Delete();
     }
   }
+  // A user without administrator rights reads the center key too.
+  storeDefaultDir("C:\\photos\\2006");
+  platform::setRootSetting("administrator", "0");
+  open("C:\\photos");
+  EXPECT_EQ(told(), Strings{"C:\\photos\\2006"});
+  TearDown();
+  platform::setRootSetting("administrator", "1");
+  {
+    CRegistry registry;
+    registry.InitMode(CRegistry::MODE_PRODUCT);
+    registry.Open(nullptr, "AIO", 0, KEY_ALL_ACCESS);
+    registry.DeleteValue("DefaultDir");
+  }
   // Opened quietly, then a person's choices are told.
   open("C:\\photos", 1);
   EXPECT_TRUE(told().empty());
@@ -437,6 +485,27 @@ TEST_F(FolderTreeTest, DroppedFilesLandInTheFolderUnderThePointOrInTheDesktopFol
   HTREEITEM printers = itemOf({"Printers and Faxes"});
   ASSERT_NE(printers, nullptr);
   onPage([&] { EXPECT_FALSE(page->tree.IsDropAllowed(printers)); });
+}
+
+TEST_F(FolderTreeTest, AFileDraggedFromTheListOntoAFolderItemMovesThere) {
+  ASSERT_TRUE(center::testing::writePhoto("C:\\photos\\beach.bmp"));
+  open("C:\\photos");
+  POINT from{};
+  onPage([&] {
+    std::string folder = "C:\\photos";
+    page->list.SetCurrentDir(folder.data());
+    CRect bounds;
+    page->list.GetItemRect(0, &bounds, LVIR_ICON);
+    from = bounds.CenterPoint();
+  });
+  ASSERT_EQ(ui.items(page->list.m_hWnd).front(), "beach");
+  HTREEITEM folder = itemOf({"My Computer", "Local Disk (C:)", "photos", "2006"});
+  ASSERT_NE(folder, nullptr);
+  ASSERT_TRUE(ui.dragOnto(page->list.m_hWnd, from, window, centreOf(folder)));
+  EXPECT_TRUE(ui.waitUntil([] { return exists("C:\\photos\\2006\\beach.bmp"); }));
+  EXPECT_FALSE(exists("C:\\photos\\beach.bmp"));
+  // The list, told of the move, no longer shows the file.
+  EXPECT_TRUE(ui.waitUntil([&] { return ui.items(page->list.m_hWnd) == Strings{"2006", "2007"}; }));
 }
 
 TEST_F(FolderTreeTest, AHoveringDragOpensTheItemAtItsThirtyFirstCall) {
