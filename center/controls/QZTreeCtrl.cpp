@@ -15,7 +15,7 @@ namespace {
 
 constexpr char kFolderSelected[] = "FolderSelected";
 constexpr char kCenterKey[] = "AIO";
-constexpr char kDefaultDirValue[] = "DefaultDir";
+constexpr char kTreeDefaultDirValue[] = "DefaultDir";
 // WNetGetResourceParent's climb: its buffer and the most levels taken.
 constexpr DWORD kResourceBuffer = 1000;
 constexpr int kMostNetworkLevels = 100;
@@ -106,7 +106,7 @@ bool textNamesDrive(const CString& text, char letter) {
                                       std::toupper(static_cast<unsigned char>(letter));
 }
 
-int CALLBACK compareItems(LPARAM first, LPARAM second, LPARAM) {
+int CALLBACK compareTreeItems(LPARAM first, LPARAM second, LPARAM) {
   const auto* a = reinterpret_cast<const tagTVITEMDATA*>(first);
   const auto* b = reinterpret_cast<const tagTVITEMDATA*>(second);
   if (!a || !b || !a->lpsfParent) return 0;
@@ -225,7 +225,7 @@ LPSHELLFOLDER CQZTreeCtrl::bindFolder(HTREEITEM item) {
 void CQZTreeCtrl::sortChildren(HTREEITEM item) {
   TVSORTCB sort{};
   sort.hParent = item;
-  sort.lpfnCompare = &compareItems;
+  sort.lpfnCompare = &compareTreeItems;
   SendMessage(TVM_SORTCHILDRENCB, 0, reinterpret_cast<LPARAM>(&sort));
 }
 
@@ -450,7 +450,7 @@ void CQZTreeCtrl::PopulateTreeCtrlAndExpand(CString& startFolder, int quiet) {
     if (registry.Open(nullptr, kCenterKey, 0, KEY_READ)) {
       char stored[MAX_PATH + 1] = {};
       DWORD size = sizeof stored - 1;
-      registry.Read(reinterpret_cast<BYTE*>(stored), &size, nullptr, kDefaultDirValue);
+      registry.Read(reinterpret_cast<BYTE*>(stored), &size, nullptr, kTreeDefaultDirValue);
       const CString folder(stored, static_cast<int>(strnlen(stored, size)));
       // Refused, never cut: a folder of MAX_PATH characters or more names
       // another one once cut.
