@@ -423,13 +423,16 @@ TEST_F(QZVTemplateTest, TheLastUsedTemplateIsRemembered) {
   EXPECT_EQ(CQZVTemplate::GetLastUsedTemplate(), CString("Two photos on Letter"));
 }
 
-// A plain user opens the machine's keys for reading only: the last template
-// is still read, and an update of it does not take.
-TEST_F(QZVTemplateTest, APlainUserReadsTheLastUsedTemplate) {
+// A plain user, who may not write the machine's keys, reads the machine's
+// last template until he chose one himself: his choice is kept in his own
+// copy of the key and the machine's stays.
+TEST_F(QZVTemplateTest, APlainUserReadsTheLastUsedTemplateAndKeepsHisOwn) {
   CQZVTemplate::UpdateLastUsedTemplate("Four photos");
   platform::setRootSetting("administrator", "0");
   EXPECT_EQ(CQZVTemplate::GetLastUsedTemplate(), CString("Four photos"));
   CQZVTemplate::UpdateLastUsedTemplate("Two photos on Letter");
+  EXPECT_EQ(CQZVTemplate::GetLastUsedTemplate(), CString("Two photos on Letter"));
+  platform::setRootSetting("administrator", "1");
   EXPECT_EQ(CQZVTemplate::GetLastUsedTemplate(), CString("Four photos"));
 }
 
