@@ -310,6 +310,27 @@ TEST_F(FileOperationsTest, RenamesKeepTheExtensionCutLongNamesAndRefuseBadOnes) 
   EXPECT_FALSE(exists("C:\\photos\\other.bmp"));
 }
 
+TEST_F(FileOperationsTest, APersonRenamesAPictureByTypingItsNewName) {
+  FileListPage list("C:\\photos");
+  const struct {
+    const char* typed;
+    const char* result;
+  } cases[] = {{"holiday", "holiday.bmp"}, {"trip...", "trip.bmp"}};
+  for (const auto& c : cases) {
+    clickOn(list, 0);
+    ASSERT_TRUE(list.ui.focusOn(list.window()));
+    ASSERT_TRUE(list.ui.pressKey(list.window(), VK_F2));
+    HWND edit = reinterpret_cast<HWND>(SendMessageA(list.window(), LVM_GETEDITCONTROL, 0, 0));
+    ASSERT_NE(edit, nullptr) << c.typed;
+    ASSERT_TRUE(list.ui.type(edit, c.typed));
+    ASSERT_TRUE(list.ui.pressKey(edit, VK_RETURN));
+    ASSERT_TRUE(list.ui.waitUntilGone(edit));
+    EXPECT_TRUE(exists(std::string("C:\\photos\\") + c.result)) << c.typed;
+  }
+  EXPECT_FALSE(exists("C:\\photos\\a.bmp"));
+  EXPECT_FALSE(exists("C:\\photos\\holiday.bmp"));
+}
+
 TEST_F(FileOperationsTest, ANameWithAForbiddenCharacterIsRefusedWithAMessage) {
   FileListPage list("C:\\photos");
   clickOn(list, 0);

@@ -2854,6 +2854,11 @@ using NMHEADER = NMHEADERA;
 // with image lists, hit tests, sorting, check boxes (LVS_EX_CHECKBOXES:
 // state image 1 unchecked, 2 checked). A change of an item's state sends
 // LVN_ITEMCHANGING (a nonzero answer refuses it) and LVN_ITEMCHANGED.
+// With LVS_EDITLABELS, LVM_EDITLABELA (or F2 on the focused item) puts an
+// edit box over the label (LVM_GETEDITCONTROL) and tells the parent
+// LVN_BEGINLABELEDITA, whose nonzero answer refuses it; Enter or the focus
+// leaving ends it with the text, Escape without (pszText null), in
+// LVN_ENDLABELEDITA, whose nonzero answer makes the text the item's own.
 struct LVITEMA {
   UINT mask;
   int iItem;

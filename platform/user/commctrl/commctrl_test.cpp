@@ -573,6 +573,48 @@ TEST_F(CommonControlsTest, ListViewsInReportViewTellSelectionChangesAndChecks) {
   EXPECT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 0);
 }
 
+TEST_F(CommonControlsTest, ListViewLabelsAreEditedWithF2AndKeptWithEnterOrDroppedWithEscape) {
+  HWND list = nullptr;
+  make([&] {
+    list = control(WC_LISTVIEWA, 1, LVS_REPORT | LVS_EDITLABELS, 0, 0, 300, 150);
+    LVCOLUMNA column{};
+    column.mask = LVCF_TEXT | LVCF_WIDTH;
+    column.cx = 200;
+    column.pszText = const_cast<LPSTR>("Name");
+    SendMessageA(list, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
+    LVITEMA item{};
+    item.mask = LVIF_TEXT;
+    item.pszText = const_cast<LPSTR>("Printer");
+    SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+  });
+  {
+    std::lock_guard guard(heard.mutex);
+    heard.refuseCode = LVN_ENDLABELEDITA;
+    heard.refuse = TRUE;  // the parent takes the new text
+  }
+  ASSERT_TRUE(ui.select(list, 0));
+  ASSERT_TRUE(ui.focusOn(list));
+  ASSERT_TRUE(ui.pressKey(list, VK_F2));
+  HWND edit = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETEDITCONTROL, 0, 0));
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(ui.text(edit), "Printer");
+  ASSERT_TRUE(ui.type(edit, "Copier"));
+  ASSERT_TRUE(ui.pressKey(edit, VK_RETURN));
+  EXPECT_TRUE(ui.waitUntilGone(edit));
+  EXPECT_EQ(ui.items(list), (std::vector<std::string>{"Copier"}));
+  // Dropped with Escape: the text stays.
+  ASSERT_TRUE(ui.pressKey(list, VK_F2));
+  edit = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETEDITCONTROL, 0, 0));
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(ui.type(edit, "Scanner"));
+  ASSERT_TRUE(ui.pressKey(edit, VK_ESCAPE));
+  EXPECT_TRUE(ui.waitUntilGone(edit));
+  EXPECT_EQ(ui.items(list), (std::vector<std::string>{"Copier"}));
+  std::lock_guard guard(heard.mutex);
+  EXPECT_EQ(std::count(heard.notifications.begin(), heard.notifications.end(), LVN_BEGINLABELEDITA), 2);
+  EXPECT_EQ(std::count(heard.notifications.begin(), heard.notifications.end(), LVN_ENDLABELEDITA), 2);
+}
+
 TEST_F(CommonControlsTest, ListViewsFindNoNextItemFromAStartOutsideTheirItems) {
   HWND list = nullptr;
   make([&] { list = control(WC_LISTVIEWA, 1, LVS_REPORT, 0, 0, 300, 150); });

@@ -52,6 +52,9 @@ struct ListViewState : ItemControlState {
   HWND header = nullptr;  // the column titles, a child of the list
   SIZE spacing{0, 0};     // between icons; 0 for the default
   int headerHeight = 0;   // while it shows
+  HWND edit = nullptr;    // the label being edited (LVM_EDITLABELA)
+  int editItem = -1;
+  bool editEnding = false;
 };
 
 DWORD viewOf(HWND window) { return styleOf(window) & LVS_TYPEMASK; }
@@ -469,6 +472,96 @@ int nextItem(const ListViewState& state, int start, UINT flags) {
   return -1;
 }
 
+// ------------------------------------------------------ label editing
+// An edit box over the item's label: Enter keeps the text, Escape drops it,
+// the focus leaving keeps it. The parent hears LVN_BEGINLABELEDITA once the
+// box exists (a nonzero answer refuses the edit) and LVN_ENDLABELEDITA with
+// the text (null when dropped); a nonzero answer to that sets the item's
+// own text (not a text the parent gives by call-back).
+constexpr char kEditParentProp[] = "PNQT.ListEditParent";
+constexpr char kEditProcProp[] = "PNQT.ListEditProc";
+
+void endLabelEdit(HWND window, ListViewState& state, bool keep) {
+  if (!state.edit || state.editEnding) return;
+  state.editEnding = true;
+  HWND edit = state.edit;
+  const int index = state.editItem;
+  char text[MAX_PATH * 2] = {};
+  GetWindowTextA(edit, text, sizeof text);
+  NMLVDISPINFOA info{};
+  info.item.mask = LVIF_TEXT;
+  info.item.iItem = index;
+  info.item.pszText = keep ? text : nullptr;
+  info.item.cchTextMax = keep ? static_cast<int>(sizeof text) : 0;
+  if (valid(state, index)) info.item.lParam = state.items[static_cast<std::size_t>(index)].param;
+  state.edit = nullptr;
+  state.editItem = -1;
+  // The parent hears the end while the box still shows; it goes after.
+  const LRESULT accepted = notifyParent(window, info.hdr, LVN_ENDLABELEDITA);
+  if (accepted && keep && valid(state, index) && !state.items[static_cast<std::size_t>(index)].textCallback) {
+    state.items[static_cast<std::size_t>(index)].texts[0] = text;
+    InvalidateRect(window, nullptr, TRUE);
+    noteWindowChange();
+  }
+  DestroyWindow(edit);
+  state.editEnding = false;
+}
+
+LRESULT CALLBACK labelEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto previous = reinterpret_cast<WNDPROC>(GetPropA(edit, kEditProcProp));
+  HWND list = static_cast<HWND>(GetPropA(edit, kEditParentProp));
+  ListViewState* state = list ? stateOf<ListViewState>(list) : nullptr;
+  if (state && state->edit == edit) {
+    if (message == WM_GETDLGCODE) return DLGC_WANTALLKEYS;
+    if (message == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
+      endLabelEdit(list, *state, wParam == VK_RETURN);
+      SetFocus(list);
+      return 0;
+    }
+    if (message == WM_CHAR && (wParam == '\r' || wParam == 27)) return 0;
+    if (message == WM_KILLFOCUS) {
+      const LRESULT result = CallWindowProcA(previous, edit, message, wParam, lParam);
+      endLabelEdit(list, *state, true);
+      return result;
+    }
+  }
+  return previous ? CallWindowProcA(previous, edit, message, wParam, lParam) : DefWindowProcA(edit, message, wParam, lParam);
+}
+
+HWND beginLabelEdit(HWND window, ListViewState& state, int index) {
+  if (!valid(state, index) || !(styleOf(window) & LVS_EDITLABELS)) return nullptr;
+  if (state.edit) endLabelEdit(window, state, true);
+  RECT label{};
+  label.left = LVIR_LABEL;
+  SendMessageA(window, LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&label));
+  label.bottom = std::max<LONG>(label.bottom, label.top + fontHeight(state.font) + 6);
+  const std::string text = textOfItem(window, state, index, 0);
+  HWND edit = CreateWindowExA(0, "Edit", text.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, label.left,
+                              label.top, std::max<LONG>(label.right - label.left, 40), label.bottom - label.top, window,
+                              nullptr, reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE)), nullptr);
+  if (!edit) return nullptr;
+  if (state.font) SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), 0);
+  SetPropA(edit, kEditParentProp, window);
+  SetPropA(edit, kEditProcProp,
+           reinterpret_cast<HANDLE>(SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(labelEditProc))));
+  state.edit = edit;
+  state.editItem = index;
+  NMLVDISPINFOA info{};
+  info.item.mask = LVIF_TEXT;
+  info.item.iItem = index;
+  info.item.lParam = state.items[static_cast<std::size_t>(index)].param;
+  if (notifyParent(window, info.hdr, LVN_BEGINLABELEDITA) || !IsWindow(edit)) {
+    state.edit = nullptr;
+    state.editItem = -1;
+    if (IsWindow(edit)) DestroyWindow(edit);
+    return nullptr;
+  }
+  // The whole text chosen, so that typing replaces it.
+  SetFocus(edit);
+  SendMessageA(edit, EM_SETSEL, 0, -1);
+  return edit;
+}
+
 void paint(HWND window, HDC dc, ListViewState& state) {
   RECT client{};
   GetClientRect(window, &client);
@@ -859,8 +952,13 @@ LRESULT listViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       InvalidateRect(window, nullptr, TRUE);
       return TRUE;
     case LVM_EDITLABELA:
+      if (index == -1) {
+        if (state->edit) endLabelEdit(window, *state, false);
+        return 0;
+      }
+      return reinterpret_cast<LRESULT>(beginLabelEdit(window, *state, index));
     case LVM_GETEDITCONTROL:
-      return 0;
+      return reinterpret_cast<LRESULT>(state->edit);
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
@@ -946,6 +1044,10 @@ LRESULT listViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case VK_SPACE:
           if (checkBoxes(*state) && focus >= 0) toggleCheck(window, *state, focus);
           return 0;
+        case VK_F2:
+          // F2 edits the focused item's label.
+          if (focus >= 0) beginLabelEdit(window, *state, focus);
+          return 0;
         case VK_RETURN: {
           NMHDR header{};
           notifyParent(window, header, NM_RETURN);
@@ -988,6 +1090,9 @@ LRESULT listViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PRINTCLIENT:
       return paintControl(window, message == WM_PRINTCLIENT ? wParam : 0, [&](HDC dc) { paint(window, dc, *state); });
     case WM_DESTROY:
+      // An edit still open goes with the list, unheard.
+      state->editEnding = state->edit != nullptr;
+      state->edit = nullptr;
       for (int i = 0; i < count(*state); ++i)
         notifyItem(window, i, LVN_DELETEITEM, 0, 0, 0, state->items[static_cast<std::size_t>(i)].param);
       state->items.clear();
