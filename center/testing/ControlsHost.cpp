@@ -60,6 +60,15 @@ LRESULT ControlsHost::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   } else if (isControlsMessage(message)) {
     record({message, wParam, lParam, 0, 0});
   }
+  if (painter_ && message == WM_ERASEBKGND) return TRUE;
+  if (painter_ && message == WM_PAINT) {
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    dc.FillSolidRect(&client, ::GetSysColor(COLOR_BTNFACE));
+    painter_(dc);
+    return 0;
+  }
   return CDialog::WindowProc(message, wParam, lParam);
 }
 

@@ -35,6 +35,9 @@ inline constexpr int kAppCombo = 9201, kAppListBox = 9202, kAppEditor = 9203;
 // The line under a scan preview.
 inline constexpr UINT kPreviewPage = 9300;
 inline constexpr int kPreviewDetails = 9301;
+// The album page: the album over a button area.
+inline constexpr UINT kAlbumPage = 9500;
+inline constexpr int kAlbumArea = 9501;
 
 class ControlsHost : public CDialog {
  public:
@@ -58,6 +61,9 @@ class ControlsHost : public CDialog {
   // The WM_COMMAND notifications `code` from control `id`.
   int commands(int id, UINT code) const;
   void forget();
+  // Paints the page's background as the center's pages do, with the
+  // controls that paint from it (the album and its frames); set in attach.
+  void paintWith(std::function<void(CDC&)> painter) { painter_ = std::move(painter); }
 
  protected:
   BOOL OnInitDialog() override;
@@ -67,6 +73,7 @@ class ControlsHost : public CDialog {
   void record(const Notification& notification);
 
   Attach attach_;
+  std::function<void(CDC&)> painter_;
   mutable std::mutex mutex_;
   std::vector<Notification> notifications_;
 };

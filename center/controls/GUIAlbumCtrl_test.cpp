@@ -1,0 +1,608 @@
+// The album as a person meets it on its host page: a page laid out from a
+// template over the page's button area and painted from the page's
+// background, real picture files dropped onto its frames (through its drop
+// target, as the layer's OLE drag and drop delivers them) and dragged
+// between them, pages added, left, deleted and read back as filled
+// templates, and what the page is told (1543, 2584 to 2588).
+#include "center/controls/GUIAlbumCtrl.h"
+
+#include "center/controls/AlbumDeleteWarningDlg.h"
+#include "center/controls/ControlsModule.h"
+#include "center/controls/GUIPicFrame.h"
+#include "center/testing/ControlsHost.h"
+#include "center/testing/Pictures.h"
+#include "center/util/PathRules.h"
+#include "platform/classlib/ole.h"
+#include "platform/resources/resources.h"
+#include "platform/shell/shell.h"
+#include "platform/user/testing/Gallery.h"
+#include "platform/user/testing/UiDriver.h"
+#include "ui/util/CRegistry.h"
+#include "ui/util/CRegistryException.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Its own namespace: its helpers share their spelling with neighbours'.
+namespace album_test {
+namespace {
+
+using center::testing::ControlsHost;
+using center::testing::HostedPage;
+using center::testing::kAlbumArea;
+using center::testing::kAlbumPage;
+using center::testing::writePicture;
+using platform::user::testing::Query;
+using platform::user::testing::UiDriver;
+
+constexpr char kA[] = "C:\\Photos\\a.bmp";
+constexpr char kB[] = "C:\\Photos\\b.bmp";
+constexpr char kC[] = "C:\\Photos\\c.bmp";
+constexpr char kD[] = "C:\\Photos\\d.bmp";
+constexpr char kE[] = "C:\\Photos\\e.bmp";
+
+char* copyOf(const char* text) {
+  const std::size_t length = std::strlen(text);
+  auto* copy = static_cast<char*>(std::malloc(length + 1));
+  std::memcpy(copy, text, length + 1);
+  return copy;
+}
+
+// A template of 100 x 150 units with the given frames (picture items, or
+// text items where `texts` says so), z-order by index.
+struct Template {
+  QZVTemplate* t = nullptr;
+  Template(const std::vector<FRECT>& frames, const std::vector<int>& texts = {}, float cx = 100, float cy = 150) {
+    t = static_cast<QZVTemplate*>(std::calloc(1, sizeof(QZVTemplate)));
+    t->fTemplateCx = cx;
+    t->fTemplateCy = cy;
+    t->iResolution = 100;
+    t->rgbBkgnd = RGB(255, 255, 255);
+    t->iNumTemplateItems = static_cast<int>(frames.size());
+    t->lpTemplateItemArray = static_cast<TemplateItem*>(std::calloc(frames.size(), sizeof(TemplateItem)));
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+      TemplateItem& item = t->lpTemplateItemArray[i];
+      item.outFRect = frames[i];
+      item.iZorder = static_cast<int>(i);
+      item.iBorderWidth = 5;
+      item.rgbBkgnd = RGB(255, 255, 255);
+      item.bkMode = 2;
+      for (int text : texts)
+        if (text == static_cast<int>(i)) item.dwType = kTemplateItemText;
+    }
+  }
+  ~Template() { CQZVTemplate().DeleteTemplate(t, 1); }
+  Template(const Template&) = delete;
+  Template& operator=(const Template&) = delete;
+};
+
+// Three picture frames one under the other.
+const std::vector<FRECT> kThree = {{10, 10, 90, 50}, {10, 55, 90, 95}, {10, 100, 90, 140}};
+
+class AlbumPage {
+ public:
+  AlbumPage() {
+    page_ = std::make_unique<HostedPage>(kAlbumPage, [this](ControlsHost& host) {
+      AfxOleInit();
+      album_.SubclassDlgItem(kAlbumArea, &host);
+      album_.InitializeDragDrop();
+      host.paintWith([this](CDC& dc) { album_.DrawAlbumControl(&dc); });
+    });
+  }
+  ~AlbumPage() {
+    page_->onPage([this] {
+      album_.GetAlbumDropTarget()->Revoke();
+      album_.ClearTemplateControls();
+      album_.FreeAlbumList(0);
+    });
+    page_.reset();
+  }
+  AlbumPage(const AlbumPage&) = delete;
+  AlbumPage& operator=(const AlbumPage&) = delete;
+
+  void on(const std::function<void(CGUIAlbumCtrl&)>& work) {
+    page_->onPage([&] { work(album_); });
+  }
+  template <typename Result>
+  Result ask(const std::function<Result(CGUIAlbumCtrl&)>& question) {
+    Result result{};
+    page_->onPage([&] { result = question(album_); });
+    return result;
+  }
+  // Runs `work` on the page while a person answers the message boxes it
+  // shows, in turn; the texts of the boxes answered.
+  std::vector<std::string> answering(const std::vector<int>& answers, const std::function<void(CGUIAlbumCtrl&)>& work) {
+    std::vector<std::string> texts;
+    std::thread person([&] {
+      for (int answer : answers) {
+        HWND box = ui.waitForMessageBox();
+        if (!box) return;
+        texts.push_back(ui.messageBoxText(box));
+        ui.answerMessageBox(box, answer);
+        ui.waitUntilGone(box);
+      }
+    });
+    on(work);
+    person.join();
+    return texts;
+  }
+  void layout(QZVTemplate* t, int restore = 0) {
+    on([&](CGUIAlbumCtrl& album) { ASSERT_EQ(album.CreateTemplateControls(t, 4, 6, restore), 1); });
+  }
+  CString pathOf(int frame) {
+    return ask<CString>([&](CGUIAlbumCtrl& album) {
+      CString name;
+      CGUIFrameCtrl* f = album.GetFrame(frame);
+      if (f) f->GetFrameFileName(name);
+      return name;
+    });
+  }
+  // The frame's centre in album client coordinates.
+  CPoint centreOf(int frame) {
+    return ask<CPoint>([&](CGUIAlbumCtrl& album) {
+      CRect rect;
+      album.GetFrame(frame)->GetWindowRect(&rect);
+      album.ScreenToClient(&rect);
+      return rect.CenterPoint();
+    });
+  }
+  // Drops files from the shell (CF_HDROP) on the album at `point`.
+  BOOL drop(const std::vector<std::string>& files, CPoint point, DROPEFFECT* over = nullptr) {
+    return ask<BOOL>([&](CGUIAlbumCtrl& album) {
+      COleDataSource source;
+      source.CacheGlobalData(CF_HDROP, platform::shell::makeDropFiles(files));
+      COleDataObject data;
+      data.Attach(source.GetInterface(), FALSE);
+      CAlbumDropTarget* target = album.GetAlbumDropTarget();
+      const DROPEFFECT effect = target->OnDragOver(&album, &data, 0, point);
+      if (over) *over = effect;
+      return target->OnDrop(&album, &data, effect, point);
+    });
+  }
+  // The page's notifications of one message, oldest first.
+  std::vector<ControlsHost::Notification> sent(UINT message) {
+    on([](CGUIAlbumCtrl&) {});  // what was posted has arrived
+    std::vector<ControlsHost::Notification> seen;
+    for (const auto& n : page_->host().notifications())
+      if (n.message == message) seen.push_back(n);
+    return seen;
+  }
+  std::vector<UINT> messages() {
+    on([](CGUIAlbumCtrl&) {});
+    std::vector<UINT> seen;
+    for (const auto& n : page_->host().notifications()) seen.push_back(n.message);
+    return seen;
+  }
+  void forget() { page_->host().forget(); }
+  HWND window() const { return page_->window(); }
+  HWND albumWindow() const { return page_->control(kAlbumArea); }
+
+  UiDriver ui;
+
+ private:
+  CGUIAlbumCtrl album_;
+  std::unique_ptr<HostedPage> page_;
+};
+
+void setRemind(std::optional<DWORD> value) {
+  CRegistry registry;
+  registry.InitMode(CRegistry::MODE_PRODUCT);
+  DWORD disposition = 0;
+  registry.Create(disposition, nullptr, center::util::kCenterKeyName, 0, KEY_READ | KEY_WRITE);
+  if (value) {
+    registry.Write("AlbumDeletePageRemind", reinterpret_cast<const BYTE*>(&*value), sizeof *value, REG_DWORD);
+  } else {
+    try {
+      registry.DeleteValue("AlbumDeletePageRemind");
+    } catch (CRegistryException* error) {
+      error->Delete();
+    }
+  }
+}
+
+class AlbumTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(InitControlsDLL(), 0);
+    platform::setRootSetting("codepage", "936");
+    for (const char* path : {kA, kB, kC, kD, kE}) ASSERT_TRUE(writePicture(path, 400, 300, 254));
+  }
+};
+
+TEST_F(AlbumTest, FramesFollowTheTemplateScaledToThePageAndAnOrientationOnePageIsCentred) {
+  AlbumPage page;
+  CRect area;
+  GetWindowRect(page.albumWindow(), &area);
+  Template three(kThree);
+  page.layout(three.t);
+  page.on([&](CGUIAlbumCtrl& album) {
+    CRect shown;
+    album.GetWindowRect(&shown);
+    // 4 x 6 in the area: the paper's shape, as large as the area allows,
+    // at its top-left corner.
+    const int W = area.Width(), H = area.Height();
+    const int h = static_cast<int>(W * 6.0 / 4 + 0.5), w = static_cast<int>(H * 4.0 / 6 + 0.5);
+    EXPECT_EQ(shown.left, area.left);
+    EXPECT_EQ(shown.top, area.top);
+    EXPECT_EQ(shown.Width(), H >= h ? W : w);
+    EXPECT_EQ(shown.Height(), H >= h ? h : H);
+    const double ratio = shown.Width() / 100.0;
+    ASSERT_EQ(album.GetNumberOfFrames(), 3);
+    for (int i = 0; i < 3; ++i) {
+      CRect frame;
+      album.GetFrame(i)->GetWindowRect(&frame);
+      album.ScreenToClient(&frame);
+      EXPECT_NEAR(frame.left, kThree[i].left * ratio, 1);
+      EXPECT_NEAR(frame.top, kThree[i].top * ratio, 1);
+      EXPECT_NEAR(frame.right, kThree[i].right * ratio, 1);
+      EXPECT_NEAR(frame.bottom, kThree[i].bottom * ratio, 1);
+    }
+  });
+  // A landscape page of orientation 1 on 6 x 4 paper: the box's width, the
+  // height of the box's width squared over its height, centred in the box.
+  Template wide({{10, 10, 140, 90}}, {}, 150, 100);
+  wide.t->iOrientation = 1;
+  page.on([&](CGUIAlbumCtrl& album) {
+    ASSERT_EQ(album.CreateTemplateControls(wide.t, 6, 4, 0), 1);
+    CRect shown;
+    album.GetWindowRect(&shown);
+    const int W = area.Width(), H = area.Height();
+    const int h = static_cast<int>(W * 4.0 / 6 + 0.5), w = static_cast<int>(H * 6.0 / 4 + 0.5);
+    const int boxW = H >= h ? W : w, boxH = H >= h ? h : H;
+    const int height = static_cast<int>(static_cast<double>(boxW) * boxW / boxH);
+    EXPECT_EQ(shown.Width(), boxW);
+    EXPECT_EQ(shown.Height(), height);
+    EXPECT_EQ(shown.top, area.top + static_cast<int>(boxH / 2.0 - height / 2.0));
+  });
+}
+
+TEST_F(AlbumTest, AnAlbumHoldsTwentyPagesAndTellsThePageWhichItShows) {
+  AlbumPage page;
+  Template three(kThree);
+  page.layout(three.t);
+  page.forget();
+  page.on([](CGUIAlbumCtrl& album) {
+    for (int i = 0; i < 25; ++i) album.NextPage();
+  });
+  std::vector<ControlsHost::Notification> info = page.sent(CGUIAlbumCtrl::kPageInfoMessage);
+  ASSERT_EQ(info.size(), 19u);
+  EXPECT_EQ(info.front().wParam, 0x00020002u);
+  EXPECT_EQ(info.back().wParam, 0x00140014u);
+  page.on([](CGUIAlbumCtrl& album) {
+    EXPECT_EQ(album.GetTotalNumberOfPages(), 20);
+    album.PreviousPage();
+    EXPECT_EQ(album.GetCurrentPage(), 19);
+    EXPECT_EQ(album.GetFilledTemplateList()->GetCount(), 20);
+  });
+}
+
+TEST_F(AlbumTest, DeletingPagesShowsTheFollowingPageAsTheRemindValueAllows) {
+  struct Row {
+    std::optional<DWORD> remind;
+    int page;         // the page shown when deleting
+    int shownAfter;   // the page shown then
+    CString picture;  // and its picture
+    bool dialog;
+  };
+  const Row rows[] = {
+      {0, 2, 2, kC, false},  // page 2 of 3: the former page 3
+      {2, 3, 2, kB, false},  // the last page: the new last page
+      {0, 1, 1, kB, false},  // the first page: the former page 2
+      {std::nullopt, 2, 2, kC, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE("page " + std::to_string(row.page));
+    setRemind(row.remind);
+    AlbumPage page;
+    Template three(kThree);
+    page.layout(three.t);
+    // Three pages, each with its own picture in its first frame.
+    const char* pictures[] = {kA, kB, kC};
+    for (int p = 0; p < 3; ++p) {
+      if (p) page.on([](CGUIAlbumCtrl& album) { album.NextPage(); });
+      ASSERT_TRUE(page.drop({pictures[p]}, page.centreOf(0)));
+    }
+    page.on([&](CGUIAlbumCtrl& album) {
+      while (album.GetCurrentPage() > row.page) album.PreviousPage();
+    });
+    page.forget();
+    if (row.dialog) {
+      std::thread person([&] {
+        // "确认删除"
+        HWND dialog = page.ui.waitFor(Query::ofText("\xC8\xB7\xC8\xCF\xC9\xBE\xB3\xFD"));
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(SendMessageA(page.ui.child(dialog, CAlbumDeleteWarningDlg::kRemindBox), BM_GETCHECK, 0, 0),
+                  BST_CHECKED);
+        ASSERT_TRUE(page.ui.click(page.ui.child(dialog, CAlbumDeleteWarningDlg::kYesButton)));
+      });
+      page.on([](CGUIAlbumCtrl& album) { album.DeletePage(); });
+      person.join();
+      EXPECT_EQ(CAlbumDeleteWarningDlg::ReadRemind(), 1u);
+    } else {
+      page.on([](CGUIAlbumCtrl& album) { album.DeletePage(); });
+    }
+    page.on([&](CGUIAlbumCtrl& album) {
+      EXPECT_EQ(album.GetTotalNumberOfPages(), 2);
+      EXPECT_EQ(album.GetCurrentPage(), row.shownAfter);
+    });
+    EXPECT_EQ(page.pathOf(0), row.picture);
+    std::vector<ControlsHost::Notification> info = page.sent(CGUIAlbumCtrl::kPageInfoMessage);
+    ASSERT_FALSE(info.empty());
+    EXPECT_EQ(info.back().wParam, static_cast<WPARAM>(MAKEWPARAM(2, row.shownAfter)));
+  }
+}
+
+TEST_F(AlbumTest, PageTwoOfThreeIsToldAs0x00020003) {
+  AlbumPage page;
+  Template three(kThree);
+  page.layout(three.t);
+  page.on([](CGUIAlbumCtrl& album) {
+    album.NextPage();
+    album.NextPage();
+  });
+  page.forget();
+  page.on([](CGUIAlbumCtrl& album) { album.PreviousPage(); });
+  std::vector<ControlsHost::Notification> info = page.sent(CGUIAlbumCtrl::kPageInfoMessage);
+  ASSERT_EQ(info.size(), 1u);
+  EXPECT_EQ(info[0].wParam, 0x00020003u);
+  EXPECT_EQ(info[0].lParam, 0);
+}
+
+TEST_F(AlbumTest, OneFileFillsAnEmptyFrameAndAFilledOneOnlyWhenThePersonSaysYes) {
+  AlbumPage page;
+  Template three(kThree);
+  page.layout(three.t);
+  DROPEFFECT over = 0;
+  ASSERT_TRUE(page.drop({kA}, page.centreOf(0), &over));
+  EXPECT_EQ(over, static_cast<DROPEFFECT>(DROPEFFECT_COPY));
+  EXPECT_EQ(page.pathOf(0), kA);
+  page.on([](CGUIAlbumCtrl& album) { EXPECT_EQ(album.GetActiveControl(), 0); });
+  struct Row {
+    int answer;
+    CString after;
+  };
+  for (const Row& row : {Row{IDNO, kA}, Row{IDYES, kB}}) {
+    const std::vector<std::string> asked =
+        page.answering({row.answer}, [&](CGUIAlbumCtrl& album) { album.DropFiles(kB, 1, page.centreOf(0), 0); });
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(page.pathOf(0), row.after);
+  }
+  // Not a picture: nothing changes and nobody is asked.
+  ASSERT_TRUE(center::testing::writePicture("C:\\Photos\\x.bmp", 10, 10, 96));
+  HANDLE file = CreateFileA("C:\\Photos\\note.txt", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD written = 0;
+  WriteFile(file, "text", 4, &written, nullptr);
+  CloseHandle(file);
+  page.drop({"C:\\Photos\\note.txt"}, page.centreOf(1));
+  EXPECT_EQ(page.pathOf(1), "");
+}
+
+TEST_F(AlbumTest, TheSameFileDroppedTwiceOffersToFillEveryEmptyPictureFrame) {
+  AlbumPage page;
+  Template three(kThree);
+  page.layout(three.t);
+  ASSERT_TRUE(page.drop({kA}, page.centreOf(0)));
+  // Onto the filled frame again: the replace question, then auto-fill.
+  const std::vector<std::string> asked =
+      page.answering({IDYES, IDYES}, [&](CGUIAlbumCtrl& album) { album.DropFiles(kA, 1, page.centreOf(0), 0); });
+  EXPECT_EQ(asked.size(), 2u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(page.pathOf(i), kA) << i;
+  page.on([](CGUIAlbumCtrl& album) {
+    EXPECT_EQ(album.GetNumEmptyFrames(kTemplateItemPicture), 0);
+    EXPECT_EQ(album.GetFilledFrameCount(), 3);
+  });
+}
+
+TEST_F(AlbumTest, APictureDraggedOntoAnotherFrameMovesThere) {
+  AlbumPage page;
+  Template three(kThree);
+  page.layout(three.t);
+  ASSERT_TRUE(page.drop({kA}, page.centreOf(0)));
+  HWND from = page.ask<HWND>([](CGUIAlbumCtrl& album) { return album.GetFrame(0)->m_hWnd; });
+  HWND to = page.ask<HWND>([](CGUIAlbumCtrl& album) { return album.GetFrame(2)->m_hWnd; });
+  RECT source{}, target{};
+  GetClientRect(from, &source);
+  GetClientRect(to, &target);
+  ASSERT_TRUE(page.ui.dragOnto(from, POINT{source.right / 2, source.bottom / 2}, to,
+                               POINT{target.right / 2, target.bottom / 2}));
+  EXPECT_EQ(page.pathOf(2), kA);
+  EXPECT_EQ(page.pathOf(0), "");
+}
+
+TEST_F(AlbumTest, FiveFilesOnThreeFramesGoOnANewPageButAreDroppedAtPageTwenty) {
+  AlbumPage page;
+  Template three(kThree);
+  page.layout(three.t);
+  ASSERT_TRUE(page.drop({kA, kB, kC, kD, kE}, page.centreOf(0)));
+  page.on([](CGUIAlbumCtrl& album) {
+    EXPECT_EQ(album.GetTotalNumberOfPages(), 2);
+    EXPECT_EQ(album.GetCurrentPage(), 2);
+  });
+  EXPECT_EQ(page.pathOf(0), kD);
+  EXPECT_EQ(page.pathOf(1), kE);
+  EXPECT_EQ(page.pathOf(2), "");
+  page.on([](CGUIAlbumCtrl& album) {
+    album.PreviousPage();
+    CFilledTemplateList* pages = album.GetFilledTemplateList();
+    ASSERT_EQ(pages->GetCount(), 2);
+    QZVTemplate* first = pages->GetTemplateAt(0);
+    EXPECT_STREQ(first->lpTemplateItemArray[0].lpPathStr, kA);
+    EXPECT_STREQ(first->lpTemplateItemArray[1].lpPathStr, kB);
+    EXPECT_STREQ(first->lpTemplateItemArray[2].lpPathStr, kC);
+    for (int i = 0; i < 20; ++i) album.NextPage();
+    EXPECT_EQ(album.GetCurrentPage(), 20);
+  });
+  ASSERT_TRUE(page.drop({kA, kB, kC, kD, kE}, page.centreOf(0)));
+  page.on([](CGUIAlbumCtrl& album) {
+    EXPECT_EQ(album.GetTotalNumberOfPages(), 20);
+    EXPECT_EQ(album.GetCurrentPage(), 20);
+  });
+  EXPECT_EQ(page.pathOf(0), kA);
+  EXPECT_EQ(page.pathOf(2), kC);
+}
+
+TEST_F(AlbumTest, SeveralFilesOnAFilledFirstFrameAskFirstAndNoPlacesNone) {
+  AlbumPage page;
+  Template three(kThree);
+  page.layout(three.t);
+  ASSERT_TRUE(page.drop({kA}, page.centreOf(0)));
+  const std::vector<std::string> asked = page.answering(
+      {IDNO}, [&](CGUIAlbumCtrl& album) { album.DropFiles(CString(kB) + "\n" + kC + "\n\n", 2, page.centreOf(0), 0); });
+  EXPECT_EQ(asked.size(), 1u);
+  EXPECT_EQ(page.pathOf(0), kA);
+  EXPECT_EQ(page.pathOf(1), "");
+  page.on([](CGUIAlbumCtrl& album) { EXPECT_EQ(album.GetTotalNumberOfPages(), 1); });
+}
+
+TEST_F(AlbumTest, TheFirstFilledFrameTellsThePageBeforeItsFillAndTheLastEmptiedTellsItIsEmpty) {
+  AlbumPage page;
+  Template three(kThree);
+  page.layout(three.t);
+  page.forget();
+  ASSERT_TRUE(page.drop({kA}, page.centreOf(0)));
+  ASSERT_TRUE(page.drop({kB}, page.centreOf(1)));
+  std::vector<UINT> fills;
+  for (UINT m : page.messages())
+    if (m == 2585 || m == 2588) fills.push_back(m);
+  EXPECT_EQ(fills, (std::vector<UINT>{2588, 2585, 2585}));
+  page.forget();
+  page.on([](CGUIAlbumCtrl& album) { album.GetFrame(1)->OnClear(); });
+  EXPECT_TRUE(page.sent(CGUIAlbumCtrl::kAlbumEmptyMessage).empty());
+  page.on([](CGUIAlbumCtrl& album) { EXPECT_EQ(album.GetActiveControl(), 0); });
+  page.on([](CGUIAlbumCtrl& album) { album.GetFrame(0)->OnClear(); });
+  EXPECT_EQ(page.sent(CGUIAlbumCtrl::kAlbumEmptyMessage).size(), 1u);
+  // The selection is posted: none now.
+  std::vector<ControlsHost::Notification> selected = page.sent(CGUIAlbumCtrl::kFrameSelectedMessage);
+  ASSERT_FALSE(selected.empty());
+}
+
+TEST_F(AlbumTest, ABorderOfWidthSevenIsDrawnTwoPixelsWideAndChecksNoWidth) {
+  AlbumPage page;
+  Template three(kThree);
+  page.layout(three.t);
+  three.t->bBorder = TRUE;
+  three.t->iBorderWidth = 7;
+  three.t->rgbBorder = RGB(255, 0, 0);
+  page.layout(three.t);  // a template given again takes its border
+  page.on([](CGUIAlbumCtrl& album) {
+    EXPECT_EQ(album.IsBorderShown(), 1);
+    EXPECT_EQ(album.GetBorderPenWidth(), 2);
+  });
+  // The page's picture: red pixels on the row through the middle, left edge.
+  const int red = page.ask<int>([&](CGUIAlbumCtrl& album) {
+    CWnd* host = album.GetParent();
+    CRect rect;
+    album.GetWindowRect(&rect);
+    host->ScreenToClient(&rect);
+    CClientDC screen(host);
+    CDC memory;
+    memory.CreateCompatibleDC(&screen);
+    CRect client;
+    host->GetClientRect(&client);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
+    CBitmap* old = memory.SelectObject(&bitmap);
+    album.DrawAlbumControl(&memory);
+    int count = 0;
+    for (int x = rect.left; x < rect.left + 12; ++x)
+      if (memory.GetPixel(x, rect.top + 5 * rect.Height() / 100 + 2) == RGB(255, 0, 0) ||
+          memory.GetPixel(x, rect.CenterPoint().y) == RGB(255, 0, 0))
+        ++count;
+    memory.SelectObject(old);
+    return count;
+  });
+  EXPECT_EQ(red, 2);
+  // The context menu: the border shown, no width checked.
+  UINT states[4] = {};
+  std::thread person([&] {
+    HWND menu = page.ui.waitForMenu();
+    ASSERT_NE(menu, nullptr);
+    page.on([&](CGUIAlbumCtrl& album) {
+      states[0] = GetMenuState(album.GetPopupMenu()->m_hMenu, CGUIAlbumCtrl::kShowBorderCommand, MF_BYCOMMAND);
+      HMENU widths = album.GetBorderWidthMenu()->m_hMenu;
+      states[1] = GetMenuState(widths, CGUIAlbumCtrl::kThinBorderItem, MF_BYCOMMAND);
+      states[2] = GetMenuState(widths, CGUIAlbumCtrl::kMediumBorderItem, MF_BYCOMMAND);
+      states[3] = GetMenuState(widths, CGUIAlbumCtrl::kThickBorderItem, MF_BYCOMMAND);
+    });
+    page.ui.closeMenus(menu);
+  });
+  page.on([&](CGUIAlbumCtrl& album) {
+    // Built as a right click builds it, then shown.
+    album.ModifyAlbumCtrlStyle(CGUIAlbumCtrl::kMenuBorder, 0);
+    album.CTShowContextMenu(1);
+  });
+  person.join();
+  EXPECT_TRUE(states[0] & MF_CHECKED);
+  for (int i = 1; i < 4; ++i) EXPECT_FALSE(states[i] & MF_CHECKED) << i;
+}
+
+TEST_F(AlbumTest, FilledTemplatesHandedOutSurviveLaterEdits) {
+  AlbumPage page;
+  Template three(kThree);
+  page.layout(three.t);
+  ASSERT_TRUE(page.drop({kA}, page.centreOf(0)));
+  CFilledTemplateList* pages =
+      page.ask<CFilledTemplateList*>([](CGUIAlbumCtrl& album) { return album.GetFilledTemplateList(); });
+  ASSERT_NE(pages, nullptr);
+  page.answering({IDYES}, [&](CGUIAlbumCtrl& album) { album.DropFiles(kB, 1, page.centreOf(0), 0); });
+  page.on([](CGUIAlbumCtrl& album) { album.NextPage(); });
+  ASSERT_EQ(pages->GetCount(), 1);
+  EXPECT_STREQ(pages->GetTemplateAt(0)->lpTemplateItemArray[0].lpPathStr, kA);
+  page.on([](CGUIAlbumCtrl& album) {
+    QZVTemplate* first = album.GetFilledQZVTemplate();
+    ASSERT_NE(first, nullptr);
+    EXPECT_STREQ(first->lpTemplateItemArray[0].lpPathStr, kB);
+  });
+}
+
+TEST_F(AlbumTest, ThePaperSizeChangesWithoutAQuestionOnlyWhenNothingIsStored) {
+  AlbumPage page;
+  Template three(kThree);
+  three.t->iPaperSize = 9;
+  page.layout(three.t);
+  page.on([](CGUIAlbumCtrl& album) { EXPECT_EQ(album.SetPaperSize(5), 1); });
+  ASSERT_TRUE(page.drop({kA}, page.centreOf(0)));
+  page.on([](CGUIAlbumCtrl& album) {
+    album.NextPage();
+    EXPECT_EQ(album.SetPaperSize(9), 0);
+  });
+  std::vector<std::string> asked =
+      page.answering({IDNO}, [](CGUIAlbumCtrl& album) { EXPECT_EQ(album.SetPaperSize(5), 0); });
+  EXPECT_EQ(asked.size(), 1u);
+  page.on([](CGUIAlbumCtrl& album) { EXPECT_EQ(album.GetTotalNumberOfPages(), 2); });
+  asked = page.answering({IDYES}, [](CGUIAlbumCtrl& album) { EXPECT_EQ(album.SetPaperSize(5), 1); });
+  EXPECT_EQ(asked.size(), 1u);
+  page.on([](CGUIAlbumCtrl& album) {
+    EXPECT_EQ(album.GetTotalNumberOfPages(), 1);
+    EXPECT_EQ(album.GetCurrentPage(), 1);
+    EXPECT_EQ(album.SetPaperSize(7), 1);  // nothing stored any more
+  });
+}
+
+TEST_F(AlbumTest, ItemTextsAreCopiedOnlyAsFarAsTheyReach) {
+  AlbumPage page;
+  Template three(kThree);
+  TemplateItem& item = three.t->lpTemplateItemArray[1];
+  item.lpPathStr = copyOf(kB);
+  item.iszPathStr = 4000;  // longer than the text
+  item.szReserved = copyOf("r");
+  item.iszReserved = 1 << 30;
+  page.layout(three.t);
+  EXPECT_EQ(page.pathOf(1), kB);
+  page.on([](CGUIAlbumCtrl& album) {
+    CFilledTemplateList* pages = album.GetFilledTemplateList();
+    ASSERT_EQ(pages->GetCount(), 1);
+    const TemplateItem& stored = pages->GetTemplateAt(0)->lpTemplateItemArray[1];
+    EXPECT_EQ(stored.iszPathStr, static_cast<int>(std::strlen(kB)));
+  });
+}
+
+}  // namespace
+}  // namespace album_test
