@@ -5,7 +5,9 @@
 // the center's pages do, and which records every notification the
 // controls send it. The program's own resources the controls ask for
 // (texts 65, 85, 103, 104, 109, 110, 2144; bitmaps 24005 and 24008) are in
-// the same resource file.
+// the same resource file. The page double of a program without text 65,
+// the name of the controls' private drag format, holds only the album page
+// (ControlsHostWithoutFormat.rc, center_controls_host_without_format).
 //
 // HostedPage runs such a page modeless on a thread of its own with a
 // message loop, so that a test drives it with the test driver and reads
