@@ -466,5 +466,23 @@ TEST_F(AlbumTest, ItemTextsAreCopiedOnlyAsFarAsTheyReach) {
   });
 }
 
+TEST_F(AlbumTest, GalleryAPageOfPhotosWithItsBorder) {
+  AlbumPage page;
+  // Two photos side by side over a wide one, turned and fitted as dropped.
+  Template layout({{8, 8, 48, 68}, {52, 8, 92, 68}, {8, 74, 92, 142}});
+  page.layout(layout.t);
+  layout.t->bBorder = TRUE;
+  layout.t->iBorderWidth = 10;
+  layout.t->rgbBorder = RGB(0x30, 0x50, 0x90);
+  page.layout(layout.t);
+  ASSERT_TRUE(writePicture("C:\\Photos\\tall.bmp", 300, 400, 254));
+  ASSERT_TRUE(page.drop({"C:\\Photos\\tall.bmp", kA, kB}, page.centreOf(0)));
+  page.on([](CGUIAlbumCtrl& album) {
+    album.GetParent()->Invalidate();
+    album.GetParent()->UpdateWindow();
+  });
+  EXPECT_EQ(platform::user::testing::galleryPicture(page.window(), "controls-album-page"), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace album_test
