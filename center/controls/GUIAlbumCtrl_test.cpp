@@ -466,6 +466,46 @@ TEST_F(AlbumTest, ItemTextsAreCopiedOnlyAsFarAsTheyReach) {
   });
 }
 
+TEST_F(AlbumTest, ANameTooLongForAFrameIsSkippedAndTheOthersPlaced) {
+  AlbumPage page;
+  Template three(kThree);
+  page.layout(three.t);
+  // A picture of 259 characters, and a name that begins with it: cut to
+  // a frame's buffer, the longer name would be that picture.
+  std::string shorter = "C:\\Photos\\" + std::string(120, 'n') + "\\" + std::string(120, 'm') + "\\";
+  shorter += std::string(259 - shorter.size() - 4, 'p') + ".bmp";
+  ASSERT_EQ(shorter.size(), 259u);
+  CreateDirectoryA(("C:\\Photos\\" + std::string(120, 'n')).c_str(), nullptr);
+  CreateDirectoryA(("C:\\Photos\\" + std::string(120, 'n') + "\\" + std::string(120, 'm')).c_str(), nullptr);
+  ASSERT_TRUE(writePicture(shorter, 40, 30, 96));
+  const std::string longName = shorter + ".bak";
+  ASSERT_TRUE(page.drop({kA, longName, kB}, page.centreOf(0)));
+  EXPECT_EQ(page.pathOf(0), kA);
+  EXPECT_EQ(page.pathOf(1), kB);
+  EXPECT_EQ(page.pathOf(2), "");
+}
+
+TEST_F(AlbumTest, ThePagesMenuClearsEveryFrameAndThePageHearsItIsEmpty) {
+  AlbumPage page;
+  Template three(kThree);
+  page.layout(three.t);
+  ASSERT_TRUE(page.drop({kA, kB}, page.centreOf(0)));
+  page.forget();
+  // A right click beside the frames: the three entries of the default style.
+  ASSERT_TRUE(page.ui.rightClickAt(page.albumWindow(), POINT{3, 3}));
+  HWND menu = page.ui.waitForMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(page.ui.menuItems(menu).size(), 3u);
+  ASSERT_TRUE(page.ui.chooseMenuItem(menu, CGUIAlbumCtrl::kClearAllCommand));
+  ASSERT_TRUE(page.ui.waitUntil([&] { return !page.sent(CGUIAlbumCtrl::kAlbumEmptyMessage).empty(); }));
+  EXPECT_EQ(page.pathOf(0), "");
+  EXPECT_EQ(page.pathOf(1), "");
+  page.on([](CGUIAlbumCtrl& album) {
+    EXPECT_EQ(album.GetFilledFrameCount(), 0);
+    EXPECT_EQ(album.GetPopupMenu(), nullptr);
+  });
+}
+
 TEST_F(AlbumTest, GalleryAPageOfPhotosWithItsBorder) {
   AlbumPage page;
   // Two photos side by side over a wide one, turned and fitted as dropped.
