@@ -506,6 +506,28 @@ TEST_F(AlbumTest, ThePagesMenuClearsEveryFrameAndThePageHearsItIsEmpty) {
   });
 }
 
+TEST_F(AlbumTest, ANewTemplateKeepsThePicturesInReadingOrderAndBecomesTheNewPagesTemplate) {
+  AlbumPage page;
+  Template three(kThree);
+  page.layout(three.t);
+  ASSERT_TRUE(page.drop({kA, kB, kC}, page.centreOf(0)));
+  // Two frames side by side, the right one first in the item array.
+  Template two({{52, 10, 92, 60}, {8, 10, 48, 60}});
+  page.layout(two.t);
+  page.on([](CGUIAlbumCtrl& album) { EXPECT_EQ(album.GetNumberOfFrames(), 2); });
+  EXPECT_EQ(page.pathOf(1), kA);  // the left one: first in reading order
+  EXPECT_EQ(page.pathOf(0), kB);
+  page.on([](CGUIAlbumCtrl& album) {
+    EXPECT_EQ(album.GetFilledFrameCount(), 2);
+    album.NextPage();
+    EXPECT_EQ(album.GetNumberOfFrames(), 2);
+    EXPECT_EQ(album.GetNumEmptyFrames(kTemplateItemPicture), 2);
+    album.PreviousPage();
+  });
+  EXPECT_EQ(page.pathOf(1), kA);
+  EXPECT_EQ(page.pathOf(0), kB);
+}
+
 TEST_F(AlbumTest, GalleryAPageOfPhotosWithItsBorder) {
   AlbumPage page;
   // Two photos side by side over a wide one, turned and fitted as dropped.
