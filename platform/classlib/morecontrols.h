@@ -162,3 +162,33 @@ class CToolBar : public CWnd {
   CToolBarCtrl m_control;  // the same window, for its own messages
   DWORD m_barStyle = 0;
 };
+
+// A character format as the rich edit control and the format bars that
+// serve it describe one change: the members that dwMask names hold.
+inline constexpr DWORD CFM_BOLD = 0x00000001;
+inline constexpr DWORD CFM_ITALIC = 0x00000002;
+inline constexpr DWORD CFM_UNDERLINE = 0x00000004;
+inline constexpr DWORD CFM_STRIKEOUT = 0x00000008;
+inline constexpr DWORD CFM_PROTECTED = 0x00000010;
+inline constexpr DWORD CFM_SIZE = 0x80000000;
+inline constexpr DWORD CFM_COLOR = 0x40000000;
+inline constexpr DWORD CFM_FACE = 0x20000000;
+inline constexpr DWORD CFM_OFFSET = 0x10000000;
+inline constexpr DWORD CFM_CHARSET = 0x08000000;
+inline constexpr DWORD CFM_BACKCOLOR = 0x04000000;
+inline constexpr DWORD CFE_BOLD = 0x0001;
+inline constexpr DWORD CFE_ITALIC = 0x0002;
+inline constexpr DWORD CFE_UNDERLINE = 0x0004;
+struct CHARFORMATA {
+  UINT cbSize;
+  DWORD dwMask;
+  DWORD dwEffects;
+  LONG yHeight;  // twips
+  LONG yOffset;
+  COLORREF crTextColor;
+  BYTE bCharSet;
+  BYTE bPitchAndFamily;
+  char szFaceName[LF_FACESIZE];
+};
+using CHARFORMAT = CHARFORMATA;
+static_assert(sizeof(CHARFORMATA) == 60);

@@ -809,7 +809,9 @@ int drawText(HDC handle, const char* text, int count, RECT* rect, UINT format, D
     }
     current += ch;
   }
-  raw.push_back(current);
+  // A break at the very end starts no line of its own (as the system
+  // draws it); an empty text is one empty line.
+  if (!current.empty() || raw.empty()) raw.push_back(current);
 
   // Word breaking, then ellipses. A line that may be broken or cut is laid
   // out once and its parts measured from that layout (characterEdges), so

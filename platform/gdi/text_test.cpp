@@ -233,6 +233,11 @@ TEST_F(FontFixture, DrawTextMeasuresWithCalcRect) {
       {"&File", DT_SINGLELINE | DT_NOPREFIX, 500, 1, "&File"},
       {"Save && close", DT_SINGLELINE, 500, 1, "Save & close"},
       {"", DT_SINGLELINE, 500, 1, ""},
+      // A break at the end starts no line; an empty line between two does.
+      {"First\r\n", 0, 500, 1, "First"},
+      {"Wide\r\n\r\nx", 0, 500, 3, "Wide"},
+      {"\r\n", 0, 500, 1, ""},
+      {"", 0, 500, 1, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
