@@ -142,7 +142,8 @@ class AlbumPage {
       CAlbumDropTarget* target = album.GetAlbumDropTarget();
       const DROPEFFECT effect = target->OnDragOver(&album, &data, 0, point);
       if (over) *over = effect;
-      return target->OnDrop(&album, &data, effect, point);
+      // OLE drops only where the target takes the data.
+      return effect != DROPEFFECT_NONE && target->OnDrop(&album, &data, effect, point);
     });
   }
   // The page's notifications of one message, oldest first.
