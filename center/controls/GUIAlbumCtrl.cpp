@@ -2,6 +2,7 @@
 
 #include "center/controls/AlbumDeleteWarningDlg.h"
 #include "center/controls/GUIPicFrame.h"
+#include "center/controls/GUITextFrame.h"
 #include "center/util/IPTKInterface.h"
 #include "ui/util/CColourPopup.h"
 #include "ui/util/UtilityExports.h"
@@ -266,6 +267,9 @@ int CGUIAlbumCtrl::AddControl(TemplateItem* item) {
     picture->SetDragDropEnabled(m_bFrameDragEnabled);
     frame = picture;
     ++m_nPicFrames;
+  } else if (item->dwType == kTemplateItemText) {
+    CClientDC dc(this);
+    frame = new CGUITextFrame(&dc);
   } else {
     return 0;
   }
@@ -866,6 +870,7 @@ void CGUIAlbumCtrl::CTShowContextMenu(int which) {
 void CGUIAlbumCtrl::CTActivateToolTips() {
   for (int i = 0; i < m_nFrames; ++i) {
     if (auto* picture = dynamic_cast<CGUIPicFrame*>(m_frames[i])) picture->CTActivateToolTip();
+    if (auto* text = dynamic_cast<CGUITextFrame*>(m_frames[i])) text->CTActivateToolTip();
   }
 }
 

@@ -15,13 +15,14 @@
 #include "center/controls/AlbumDropTarget.h"
 #include "center/controls/GUIFrameCtrl.h"
 #include "center/controls/GUIFrameOwner.h"
+#include "center/controls/GUITextFrameOwner.h"
 #include "center/util/templates/FilledTemplateList.h"
 #include "center/util/templates/QZVTemplate.h"
 #include "platform/classlib/classlib.h"
 
 #include <memory>
 
-class CGUIAlbumCtrl : public CButton, public CGUIFrameOwner {
+class CGUIAlbumCtrl : public CButton, public CGUIFrameOwner, public CGUITextFrameOwner {
  public:
   // Messages to the parent.
   static constexpr UINT kPageInfoMessage = 1543;
@@ -77,7 +78,7 @@ class CGUIAlbumCtrl : public CButton, public CGUIFrameOwner {
   DWORD GetAlbCtrlDefaultStyle() const { return m_dwDefaultStyle; }
   int GetCurrentPage() const { return m_nCurrentPage; }
   int GetTotalNumberOfPages() const { return m_nTotalPages; }
-  void GetPaperSize(float& width, float& height) {
+  void GetPaperSize(float& width, float& height) override {
     width = m_fPaperWidth;
     height = m_fPaperHeight;
   }

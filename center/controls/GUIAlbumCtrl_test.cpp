@@ -528,6 +528,56 @@ TEST_F(AlbumTest, ANewTemplateKeepsThePicturesInReadingOrderAndBecomesTheNewPage
   EXPECT_EQ(page.pathOf(0), kB);
 }
 
+TEST_F(AlbumTest, ADragOverATextFrameIsRefusedAndThePictureFrameActiveBeforeIsActiveAgain) {
+  AlbumPage page;
+  Template mixed({{10, 10, 90, 60}, {10, 65, 90, 115}, {10, 120, 90, 140}}, {2});
+  page.layout(mixed.t);
+  ASSERT_TRUE(page.drop({kA}, page.centreOf(0)));
+  page.on([&](CGUIAlbumCtrl& album) {
+    COleDataSource source;
+    source.CacheGlobalData(CF_HDROP, platform::shell::makeDropFiles({kB}));
+    COleDataObject data;
+    data.Attach(source.GetInterface(), FALSE);
+    CAlbumDropTarget* target = album.GetAlbumDropTarget();
+    EXPECT_EQ(target->OnDragOver(&album, &data, 0, page.centreOf(1)), static_cast<DROPEFFECT>(DROPEFFECT_COPY));
+    EXPECT_EQ(album.GetActiveControl(), 1);
+    EXPECT_EQ(target->OnDragOver(&album, &data, 0, page.centreOf(2)), static_cast<DROPEFFECT>(DROPEFFECT_NONE));
+    EXPECT_EQ(album.GetActiveControl(), 0);
+    EXPECT_EQ(album.GetFrame(2)->GetFrameType(), kTemplateItemText);
+  });
+  EXPECT_FALSE(page.drop({kB}, page.centreOf(2)));
+  page.on([](CGUIAlbumCtrl& album) { EXPECT_TRUE(album.GetFrame(2)->IsEmpty()); });
+}
+
+TEST_F(AlbumTest, GalleryAPageOfPhotosAndATextWithItsBorder) {
+  AlbumPage page;
+  Template layout({{8, 8, 48, 60}, {52, 8, 92, 60}, {8, 66, 92, 124}, {8, 128, 92, 144}}, {3});
+  TemplateItem& caption = layout.t->lpTemplateItemArray[3];
+  caption.lpTextStr = copyOf("\xBA\xA3\xB1\xDF\xB5\xC4\xCF\xC4\xCC\xEC");  // "海边的夏天"
+  caption.iszTextSize = 10;
+  caption.LogFont.lfHeight = -16;
+  caption.LogFont.lfWeight = FW_BOLD;
+  caption.LogFont.lfCharSet = 134;
+  std::strcpy(caption.LogFont.lfFaceName, "\xCB\xCE\xCC\xE5");  // "宋体"
+  caption.rgbFont = RGB(0x20, 0x40, 0x80);
+  caption.rgbBkgnd = RGB(255, 255, 255);
+  page.layout(layout.t);
+  layout.t->bBorder = TRUE;
+  layout.t->iBorderWidth = 10;
+  layout.t->rgbBorder = RGB(0x30, 0x50, 0x90);
+  page.layout(layout.t);
+  ASSERT_TRUE(writePicture("C:\\Photos\\tall.bmp", 300, 400, 254));
+  ASSERT_TRUE(page.drop({"C:\\Photos\\tall.bmp", kA, kB}, page.centreOf(0)));
+  page.on([](CGUIAlbumCtrl& album) {
+    EXPECT_FALSE(album.GetFrame(3)->IsEmpty());
+    EXPECT_EQ(album.GetFilledFrameCount(), 4);
+    album.GetParent()->Invalidate();
+    album.GetParent()->UpdateWindow();
+  });
+  EXPECT_EQ(platform::user::testing::galleryPicture(page.window(), "controls-album-page-text"),
+            std::vector<std::string>{});
+}
+
 TEST_F(AlbumTest, GalleryAPageOfPhotosWithItsBorder) {
   AlbumPage page;
   // Two photos side by side over a wide one, turned and fitted as dropped.
