@@ -182,6 +182,8 @@ TEST_F(AlbumTest, DeletingPagesShowsTheFollowingPageAsTheRemindValueAllows) {
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(SendMessageA(page.ui.child(dialog, CAlbumDeleteWarningDlg::kRemindBox), BM_GETCHECK, 0, 0),
                   BST_CHECKED);
+        EXPECT_EQ(platform::user::testing::galleryPicture(dialog, "controls-album-delete-page"),
+                  std::vector<std::string>{});
         ASSERT_TRUE(page.ui.click(page.ui.child(dialog, CAlbumDeleteWarningDlg::kYesButton)));
       });
       page.on([](CGUIAlbumCtrl& album) { album.DeletePage(); });
@@ -226,6 +228,12 @@ TEST_F(AlbumTest, OneFileFillsAnEmptyFrameAndAFilledOneOnlyWhenThePersonSaysYes)
   EXPECT_EQ(over, static_cast<DROPEFFECT>(DROPEFFECT_COPY));
   EXPECT_EQ(page.pathOf(0), kA);
   page.on([](CGUIAlbumCtrl& album) { EXPECT_EQ(album.GetActiveControl(), 0); });
+  // The page hears which frame is selected: its index and type, and the frame.
+  std::vector<ControlsHost::Notification> selected = page.sent(CGUIAlbumCtrl::kFrameSelectedMessage);
+  ASSERT_FALSE(selected.empty());
+  EXPECT_EQ(selected.back().wParam, static_cast<WPARAM>(MAKEWPARAM(0, kTemplateItemPicture)));
+  EXPECT_EQ(selected.back().lParam,
+            page.ask<LPARAM>([](CGUIAlbumCtrl& album) { return reinterpret_cast<LPARAM>(album.GetFrame(0)); }));
   struct Row {
     int answer;
     CString after;
@@ -343,6 +351,8 @@ TEST_F(AlbumTest, TheFirstFilledFrameTellsThePageBeforeItsFillAndTheLastEmptiedT
   // The selection is posted: none now.
   std::vector<ControlsHost::Notification> selected = page.sent(CGUIAlbumCtrl::kFrameSelectedMessage);
   ASSERT_FALSE(selected.empty());
+  EXPECT_EQ(selected.back().wParam, static_cast<WPARAM>(MAKEWPARAM(0xFFFF, 9)));
+  EXPECT_EQ(selected.back().lParam, 0);
 }
 
 TEST_F(AlbumTest, ABorderOfWidthSevenIsDrawnTwoPixelsWideAndChecksNoWidth) {
