@@ -9,6 +9,7 @@
 // path names another file).
 #include "center/controls/GUIListCtrl.h"
 
+#include "center/controls/DroppedFiles.h"
 #include "center/util/FileUtilFunc.h"
 #include "center/util/IPTKInterface.h"
 #include "center/util/UtilFunc.h"
@@ -42,44 +43,7 @@ CString operationString(UINT id) {
 // The names of a CF_HDROP block, checked against its size.
 std::vector<std::string> droppedPaths(HGLOBAL block) {
   std::vector<std::string> paths;
-  if (!block) return paths;
-  const SIZE_T size = GlobalSize(block);
-  const auto* bytes = static_cast<const BYTE*>(GlobalLock(block));
-  if (!bytes) return paths;
-  DROPFILES header{};
-  if (size >= sizeof header) std::memcpy(&header, bytes, sizeof header);
-  if (size >= sizeof header && header.pFiles >= sizeof header && header.pFiles < size) {
-    const SIZE_T width = header.fWide ? 2 : 1;
-    SIZE_T at = header.pFiles;
-    for (;;) {
-      std::vector<WCHAR> wide;
-      std::string narrow;
-      bool ended = false;
-      while (at + width <= size) {
-        const unsigned unit = width == 2 ? static_cast<unsigned>(bytes[at] | (bytes[at + 1] << 8)) : bytes[at];
-        at += width;
-        if (unit == 0) {
-          ended = true;
-          break;
-        }
-        if (width == 2) wide.push_back(static_cast<WCHAR>(unit));
-        else narrow.push_back(static_cast<char>(unit));
-      }
-      if (!ended) break;  // not ended within the block: the rest is no name
-      if (width == 2) {
-        if (wide.empty()) break;
-        char converted[MAX_PATH * 2] = {};
-        const int length = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), converted,
-                                               sizeof converted - 1, nullptr, nullptr);
-        narrow.assign(converted, length > 0 ? static_cast<std::size_t>(length) : 0);
-        if (length <= 0) continue;
-      }
-      if (narrow.empty()) break;
-      if (narrow.size() >= MAX_PATH) continue;  // skipped, never cut
-      paths.push_back(narrow);
-    }
-  }
-  GlobalUnlock(block);
+  for (const CString& name : center::controls::droppedFileNames(block)) paths.push_back(name.str());
   return paths;
 }
 
