@@ -352,7 +352,14 @@ int CGUIAlbumCtrl::CreateTemplateControls(QZVTemplate* tmpl, float paperWidth, f
     for (int f = FindNextControl(-1, -1); f >= 0; f = FindNextControl(f, -1)) {
       if (f >= carried || f >= tmpl->iNumTemplateItems) continue;
       TemplateItem& item = tmpl->lpTemplateItemArray[f];
-      if (carriesContent(item)) m_frames[f]->CreateBitmap(CString(), nullptr, &item, 0);
+      if (!carriesContent(item)) continue;
+      // A frame made from the item already shows it with its settings;
+      // loading the same picture again would only decode it twice.
+      CString shown;
+      if (item.dwType == kTemplateItemPicture && m_frames[f]->GetFrameFileName(shown) &&
+          shown == CString(item.lpPathStr, checkedLength(item.lpPathStr, item.iszPathStr)))
+        continue;
+      m_frames[f]->CreateBitmap(CString(), nullptr, &item, 0);
     }
     m_bBorder = tmpl->bBorder ? 1 : 0;
     m_rgbBorder = tmpl->rgbBorder;

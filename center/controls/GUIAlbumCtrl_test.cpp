@@ -538,6 +538,29 @@ TEST_F(AlbumTest, ANewTemplateKeepsThePicturesInReadingOrderAndBecomesTheNewPage
   EXPECT_EQ(page.pathOf(0), kB);
 }
 
+TEST_F(AlbumTest, APageLeftAndShownAgainKeepsItsPicturesTurnAndFit) {
+  AlbumPage page;
+  Template three(kThree);
+  page.layout(three.t);
+  ASSERT_TRUE(page.drop({kA, kB}, page.centreOf(0)));
+  CRect visible;
+  page.on([&](CGUIAlbumCtrl& album) {
+    album.GetFrame(0)->OnRotate();
+    dynamic_cast<CGUIPicFrame*>(album.GetFrame(1))->OnShowFullImage();
+    visible = album.GetFrame(0)->GetVisibleRect();
+    album.NextPage();
+    album.PreviousPage();
+  });
+  EXPECT_EQ(page.pathOf(0), kA);
+  EXPECT_EQ(page.pathOf(1), kB);
+  page.on([&](CGUIAlbumCtrl& album) {
+    EXPECT_EQ(album.GetFrame(0)->GetRotation(), 90);
+    EXPECT_EQ(album.GetFrame(0)->GetVisibleRect(), visible);
+    EXPECT_EQ(dynamic_cast<CGUIPicFrame*>(album.GetFrame(1))->IsFill(), 0);
+    EXPECT_EQ(album.GetFilledFrameCount(), 2);
+  });
+}
+
 TEST_F(AlbumTest, ADragOverATextFrameIsRefusedAndThePictureFrameActiveBeforeIsActiveAgain) {
   AlbumPage page;
   Template mixed({{10, 10, 90, 60}, {10, 65, 90, 115}, {10, 120, 90, 140}}, {2});
