@@ -864,6 +864,7 @@ inline constexpr BYTE THAI_CHARSET = 222;
 inline constexpr BYTE EASTEUROPE_CHARSET = 238;
 inline constexpr BYTE OUT_DEFAULT_PRECIS = 0;
 inline constexpr BYTE OUT_TT_PRECIS = 4;
+inline constexpr BYTE OUT_RASTER_PRECIS = 6;
 inline constexpr BYTE OUT_TT_ONLY_PRECIS = 7;
 inline constexpr BYTE CLIP_DEFAULT_PRECIS = 0;
 inline constexpr BYTE DEFAULT_QUALITY = 0;
@@ -1005,9 +1006,13 @@ inline constexpr UINT DT_PREFIXONLY = 0x00200000;
 
 // Font enumeration lists the Windows faces this layer maps (Arial, Courier
 // New, MS Sans Serif, Tahoma, Times New Roman, Verdana) plus any face added
-// with AddFontResourceA, each as one TrueType face of ANSI_CHARSET. A
-// LOGFONTA with an empty face name (or a null one) asks for every face; a
-// face name asks for that face only. The callback answers non-zero to go
+// with AddFontResourceA, each of ANSI_CHARSET: MS Sans Serif as a raster
+// face (RASTER_FONTTYPE) of 8, 10, 12, 14, 18 and 24 points, the others as
+// TrueType faces. A LOGFONTA with an empty face name (or a null one) asks
+// for every face, the raster one once at its smallest size; a face name
+// asks for that face only, the raster one once for each of its sizes (the
+// font's lfHeight and the metrics of that size, at the context's
+// LOGPIXELSY). A printer's context has no raster face. The callback answers non-zero to go
 // on; the call answers the last value the callback returned (1 when it was
 // never called).
 struct ENUMLOGFONTEXA {

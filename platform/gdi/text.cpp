@@ -1160,6 +1160,9 @@ int DrawTextExA(HDC dc, LPSTR text, int count, LPRECT rect, UINT format, DRAWTEX
 
 namespace {
 
+// The sizes the raster face offers.
+constexpr int kRasterPoints[] = {8, 10, 12, 14, 18, 24};
+
 std::mutex addedFacesMutex;
 std::vector<std::string>& addedFaces() {
   static auto* faces = new std::vector<std::string>;
@@ -1181,35 +1184,54 @@ int EnumFontFamiliesExA(HDC handle, LOGFONTA* wanted, FONTENUMPROCA callback, LP
     faces.insert(faces.end(), addedFaces().begin(), addedFaces().end());
   }
   const std::string only = wanted ? std::string(wanted->lfFaceName, strnlen(wanted->lfFaceName, LF_FACESIZE)) : "";
+  // Printers have no screen raster faces.
+  const bool printer = GetDeviceCaps(handle, TECHNOLOGY) == DT_RASPRINTER;
+  const int dpiY = std::max(1, GetDeviceCaps(handle, LOGPIXELSY));
   int result = 1;
   HDC probe = CreateCompatibleDC(nullptr);
   for (const std::string& face : faces) {
     if (!only.empty() && !platform::equalsIgnoreCase(only, face)) continue;
-    ENUMLOGFONTEXA font{};
-    font.elfLogFont.lfHeight = -13;
-    font.elfLogFont.lfWeight = FW_NORMAL;
-    font.elfLogFont.lfCharSet = ANSI_CHARSET;
-    font.elfLogFont.lfOutPrecision = OUT_TT_PRECIS;
-    const bool fixed = face == "Courier New";
-    font.elfLogFont.lfPitchAndFamily =
-        static_cast<BYTE>((fixed ? FIXED_PITCH : VARIABLE_PITCH) | (fixed                       ? FF_MODERN
-                                                                    : face == "Times New Roman" ? FF_ROMAN
-                                                                                                : FF_SWISS));
-    std::strncpy(font.elfLogFont.lfFaceName, face.c_str(), LF_FACESIZE - 1);
-    std::strncpy(reinterpret_cast<char*>(font.elfFullName), face.c_str(), sizeof(font.elfFullName) - 1);
-    std::strcpy(reinterpret_cast<char*>(font.elfStyle), "Regular");
-    std::strcpy(reinterpret_cast<char*>(font.elfScript), "Western");
-    NEWTEXTMETRICEXA metrics{};
-    HFONT f = CreateFontIndirectA(&font.elfLogFont);
-    HGDIOBJ old = SelectObject(probe, f);
-    GetTextMetricsA(probe, &metrics.ntmTm.ntmTm);
-    SelectObject(probe, old);
-    DeleteObject(f);
-    metrics.ntmTm.ntmSizeEM = 2048;
-    metrics.ntmTm.ntmCellHeight = static_cast<UINT>(metrics.ntmTm.ntmTm.tmHeight);
-    metrics.ntmTm.ntmAvgWidth = static_cast<UINT>(metrics.ntmTm.ntmTm.tmAveCharWidth);
-    metrics.ntmFontSig.fsCsb[0] = 1;  // Latin 1
-    result = callback(&font.elfLogFont, &metrics.ntmTm.ntmTm, TRUETYPE_FONTTYPE, parameter);
+    const bool raster = face == "MS Sans Serif";
+    if (raster && printer) continue;
+    // A raster face asked for by name comes once for each of its sizes;
+    // in the list of all faces once, at its smallest.
+    std::vector<int> heights = {-13};
+    if (raster) {
+      heights.clear();
+      for (int points : kRasterPoints) {
+        heights.push_back(-MulDiv(points, dpiY, 72));
+        if (only.empty()) break;
+      }
+    }
+    for (int height : heights) {
+      ENUMLOGFONTEXA font{};
+      font.elfLogFont.lfHeight = height;
+      font.elfLogFont.lfWeight = FW_NORMAL;
+      font.elfLogFont.lfCharSet = ANSI_CHARSET;
+      font.elfLogFont.lfOutPrecision = raster ? OUT_RASTER_PRECIS : OUT_TT_PRECIS;
+      const bool fixed = face == "Courier New";
+      font.elfLogFont.lfPitchAndFamily =
+          static_cast<BYTE>((fixed ? FIXED_PITCH : VARIABLE_PITCH) | (fixed                       ? FF_MODERN
+                                                                      : face == "Times New Roman" ? FF_ROMAN
+                                                                                                  : FF_SWISS));
+      std::strncpy(font.elfLogFont.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+      std::strncpy(reinterpret_cast<char*>(font.elfFullName), face.c_str(), sizeof(font.elfFullName) - 1);
+      std::strcpy(reinterpret_cast<char*>(font.elfStyle), "Regular");
+      std::strcpy(reinterpret_cast<char*>(font.elfScript), "Western");
+      NEWTEXTMETRICEXA metrics{};
+      HFONT f = CreateFontIndirectA(&font.elfLogFont);
+      HGDIOBJ old = SelectObject(probe, f);
+      GetTextMetricsA(probe, &metrics.ntmTm.ntmTm);
+      SelectObject(probe, old);
+      DeleteObject(f);
+      metrics.ntmTm.ntmSizeEM = raster ? static_cast<UINT>(metrics.ntmTm.ntmTm.tmHeight) : 2048;
+      metrics.ntmTm.ntmCellHeight = static_cast<UINT>(metrics.ntmTm.ntmTm.tmHeight);
+      metrics.ntmTm.ntmAvgWidth = static_cast<UINT>(metrics.ntmTm.ntmTm.tmAveCharWidth);
+      metrics.ntmFontSig.fsCsb[0] = 1;  // Latin 1
+      result = callback(&font.elfLogFont, &metrics.ntmTm.ntmTm, raster ? RASTER_FONTTYPE : TRUETYPE_FONTTYPE,
+                        parameter);
+      if (result == 0) break;
+    }
     if (result == 0) break;
   }
   DeleteDC(probe);

@@ -590,7 +590,7 @@ TEST_F(FontFixture, EnumerationListsTheMappedFacesAndAddedFonts) {
   } seen;
   auto collect = [](const LOGFONTA* font, const TEXTMETRICA* metrics, DWORD type, LPARAM parameter) -> int {
     auto* s = reinterpret_cast<Seen*>(parameter);
-    EXPECT_EQ(type, TRUETYPE_FONTTYPE);
+    EXPECT_EQ(type, std::string(font->lfFaceName) == "MS Sans Serif" ? RASTER_FONTTYPE : TRUETYPE_FONTTYPE);
     EXPECT_GT(metrics->tmHeight, 0);
     s->faces.push_back(font->lfFaceName);
     return static_cast<int>(s->faces.size()) < s->stopAfter ? 1 : 0;
@@ -620,6 +620,42 @@ TEST_F(FontFixture, EnumerationListsTheMappedFacesAndAddedFonts) {
   all.lfFaceName[0] = 0;
   EnumFontFamiliesExA(canvas.dc(), &all, collect, reinterpret_cast<LPARAM>(&seen), 0);
   EXPECT_NE(std::find(seen.faces.begin(), seen.faces.end(), "DejaVu Serif"), seen.faces.end());
+}
+
+TEST_F(FontFixture, TheRasterFaceComesOnceForEachOfItsSizesAndNotOnAPrinter) {
+  struct Size {
+    DWORD type;
+    LONG height;
+    LONG cell;
+  };
+  auto collect = [](const LOGFONTA* font, const TEXTMETRICA* metrics, DWORD type, LPARAM parameter) -> int {
+    reinterpret_cast<std::vector<Size>*>(parameter)->push_back(Size{type, font->lfHeight, metrics->tmHeight});
+    return 1;
+  };
+  LOGFONTA raster{};
+  raster.lfCharSet = DEFAULT_CHARSET;
+  std::strcpy(raster.lfFaceName, "MS Sans Serif");
+  std::vector<Size> sizes;
+  EnumFontFamiliesExA(canvas.dc(), &raster, collect, reinterpret_cast<LPARAM>(&sizes), 0);
+  // 8, 10, 12, 14, 18 and 24 points at 96 dots per inch.
+  std::vector<LONG> heights;
+  for (const Size& size : sizes) {
+    EXPECT_EQ(size.type, RASTER_FONTTYPE);
+    EXPECT_GE(size.cell, -size.height);
+    heights.push_back(size.height);
+  }
+  EXPECT_EQ(heights, (std::vector<LONG>{-11, -13, -16, -19, -24, -32}));
+
+  HDC printer = CreateDCA("WINSPOOL", "Office Printer", nullptr, nullptr);
+  ASSERT_NE(printer, nullptr);
+  sizes.clear();
+  EnumFontFamiliesExA(printer, &raster, collect, reinterpret_cast<LPARAM>(&sizes), 0);
+  EXPECT_TRUE(sizes.empty());
+  std::strcpy(raster.lfFaceName, "Arial");
+  EnumFontFamiliesExA(printer, &raster, collect, reinterpret_cast<LPARAM>(&sizes), 0);
+  ASSERT_EQ(sizes.size(), 1u);
+  EXPECT_EQ(sizes[0].type, TRUETYPE_FONTTYPE);
+  DeleteDC(printer);
 }
 
 TEST(Text, ThreadsDrawTextAtTheSameTime) {
