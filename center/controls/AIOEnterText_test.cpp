@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -246,6 +247,30 @@ TEST_F(EnterTextTest, AFaceTheListDoesNotHoldIsTakenWithAnyCharacterSet) {
   ASSERT_TRUE(typeInBox(dialog, CFormatBar::kFontNameBox, "Verdana"));
   ASSERT_TRUE(ui.waitUntil([&] { return std::string(thread.previewFont().lfFaceName) == "Verdana"; }));
   EXPECT_EQ(thread.previewFont().lfCharSet, ANSI_CHARSET);
+}
+
+TEST_F(EnterTextTest, TheNameListLeavesRasterFacesOutAndTheSizeListOffersARasterFacesOwnSizes) {
+  DialogThread thread;
+  HWND dialog = thread.window();
+  ASSERT_NE(bar(dialog), nullptr);
+  const std::vector<std::string> names = ui.items(ui.child(bar(dialog), CFormatBar::kFontNameBox));
+  EXPECT_NE(std::find(names.begin(), names.end(), "Arial"), names.end());
+  EXPECT_EQ(std::find(names.begin(), names.end(), "MS Sans Serif"), names.end());
+  // A scalable face: the fixed list from 8 to 72 points.
+  HWND sizes = ui.child(bar(dialog), CFormatBar::kFontSizeBox);
+  thread.onThread([&] { SendMessageA(sizes, CB_SHOWDROPDOWN, TRUE, 0); });
+  std::vector<std::string> offered = ui.items(sizes);
+  ASSERT_EQ(offered.size(), 16u);
+  EXPECT_EQ(offered.front(), "8");
+  EXPECT_EQ(offered.back(), "72");
+  thread.onThread([&] { SendMessageA(sizes, CB_SHOWDROPDOWN, FALSE, 0); });
+  // The raster face typed in: the six sizes it has, smallest first.
+  ASSERT_TRUE(typeInBox(dialog, CFormatBar::kFontNameBox, "MS Sans Serif"));
+  ASSERT_TRUE(ui.waitUntil([&] { return std::string(thread.previewFont().lfFaceName) == "MS Sans Serif"; }));
+  thread.onThread([&] { SendMessageA(sizes, CB_SHOWDROPDOWN, TRUE, 0); });
+  offered = ui.items(sizes);
+  EXPECT_EQ(offered.size(), 6u);
+  thread.onThread([&] { SendMessageA(sizes, CB_SHOWDROPDOWN, FALSE, 0); });
 }
 
 TEST_F(EnterTextTest, OkAndCancelOfTheModelessDialogDestroyItsWindowAndTheObjectKeepsTheText) {

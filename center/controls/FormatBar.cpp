@@ -248,37 +248,31 @@ BOOL CFormatBar::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESU
 }
 
 void CFormatBar::onButton(UINT id) {
-  CHARFORMAT format{};
+  if (id == kTextColour || id == kBackgroundColour) {
+    chooseColour(id);
+    return;
+  }
+  // The style buttons: each a mask and the effect it turns on or off.
+  const struct {
+    UINT id;
+    DWORD mask;
+    void (CFormatBar::*set)(int);
+  } styles[] = {{kBold, CFM_BOLD, &CFormatBar::SetBold},
+                {kItalic, CFM_ITALIC, &CFormatBar::SetItalics},
+                {kUnderline, CFM_UNDERLINE, &CFormatBar::SetUnderline}};
   const BOOL on = GetToolBarCtrl().IsButtonChecked(static_cast<int>(id));
-  switch (id) {
-    case kBold:
-      SetBold(on);
-      format.dwMask = CFM_BOLD;
-      format.dwEffects = on ? CFE_BOLD : 0;
-      sendFormat(format);
-      break;
-    case kItalic:
-      SetItalics(on);
-      format.dwMask = CFM_ITALIC;
-      format.dwEffects = on ? CFE_ITALIC : 0;
-      sendFormat(format);
-      break;
-    case kUnderline:
-      SetUnderline(on);
-      format.dwMask = CFM_UNDERLINE;
-      format.dwEffects = on ? CFE_UNDERLINE : 0;
-      sendFormat(format);
-      break;
-    case kTextColour:
-    case kBackgroundColour:
-      chooseColour(id, 0);
-      break;
-    default:
-      break;
+  for (const auto& style : styles) {
+    if (style.id != id) continue;
+    (this->*style.set)(on);
+    CHARFORMAT format{};
+    format.dwMask = style.mask;
+    // CFE_BOLD, CFE_ITALIC and CFE_UNDERLINE are their masks' bits.
+    format.dwEffects = on ? style.mask : 0;
+    sendFormat(format);
   }
 }
 
-void CFormatBar::chooseColour(UINT id, COLORREF) {
+void CFormatBar::chooseColour(UINT id) {
   m_nLastColourButton = id;
   // The dialog's colours are those its text box shows; it answers them.
   CHARHDR notification{};

@@ -85,7 +85,7 @@ class CFormatBar : public CToolBar {
 
  private:
   void onButton(UINT id);
-  void chooseColour(UINT id, COLORREF current);
+  void chooseColour(UINT id);
   int applyColour(COLORREF colour);
   void sendFormat(CHARFORMAT& format);
   // The size box's text checked: its twips, or -1 after telling the user
