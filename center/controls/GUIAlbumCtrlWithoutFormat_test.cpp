@@ -40,12 +40,7 @@ TEST(AlbumWithoutFormatTest, OnlyFilesFromTheShellAreTakenAndFramesDragNothing) 
     EXPECT_EQ(frame->GetFileDragFormat(), 0u);
   });
   // A picture dragged to another frame stays where it was.
-  HWND from = page.ask<HWND>([](CGUIAlbumCtrl& album) { return album.GetFrame(0)->m_hWnd; });
-  HWND to = page.ask<HWND>([](CGUIAlbumCtrl& album) { return album.GetFrame(2)->m_hWnd; });
-  RECT source{}, target{};
-  GetClientRect(from, &source);
-  GetClientRect(to, &target);
-  page.ui.dragOnto(from, POINT{source.right / 2, source.bottom / 2}, to, POINT{target.right / 2, target.bottom / 2});
+  page.dragPicture(0, 2);
   EXPECT_EQ(page.pathOf(0), kA);
   EXPECT_EQ(page.pathOf(2), "");
 }

@@ -275,13 +275,7 @@ TEST_F(AlbumTest, APictureDraggedOntoAnotherFrameMovesThere) {
   Template three(kThree);
   page.layout(three.t);
   ASSERT_TRUE(page.drop({kA}, page.centreOf(0)));
-  HWND from = page.ask<HWND>([](CGUIAlbumCtrl& album) { return album.GetFrame(0)->m_hWnd; });
-  HWND to = page.ask<HWND>([](CGUIAlbumCtrl& album) { return album.GetFrame(2)->m_hWnd; });
-  RECT source{}, target{};
-  GetClientRect(from, &source);
-  GetClientRect(to, &target);
-  ASSERT_TRUE(page.ui.dragOnto(from, POINT{source.right / 2, source.bottom / 2}, to,
-                               POINT{target.right / 2, target.bottom / 2}));
+  ASSERT_TRUE(page.dragPicture(0, 2));
   EXPECT_EQ(page.pathOf(2), kA);
   EXPECT_EQ(page.pathOf(0), "");
 }

@@ -146,6 +146,16 @@ class AlbumPage {
       return effect != DROPEFFECT_NONE && target->OnDrop(&album, &data, effect, point);
     });
   }
+  // A person drags the picture of frame `from` onto frame `to`; true once
+  // the drag has ended.
+  bool dragPicture(int from, int to) {
+    const HWND source = ask<HWND>([&](CGUIAlbumCtrl& album) { return album.GetFrame(from)->m_hWnd; });
+    const HWND target = ask<HWND>([&](CGUIAlbumCtrl& album) { return album.GetFrame(to)->m_hWnd; });
+    RECT a{}, b{};
+    GetClientRect(source, &a);
+    GetClientRect(target, &b);
+    return ui.dragOnto(source, POINT{a.right / 2, a.bottom / 2}, target, POINT{b.right / 2, b.bottom / 2});
+  }
   // The page's notifications of one message, oldest first.
   std::vector<ControlsHost::Notification> sent(UINT message) {
     on([](CGUIAlbumCtrl&) {});  // what was posted has arrived
