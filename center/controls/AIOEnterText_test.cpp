@@ -273,6 +273,30 @@ TEST_F(EnterTextTest, TheNameListLeavesRasterFacesOutAndTheSizeListOffersARaster
   thread.onThread([&] { SendMessageA(sizes, CB_SHOWDROPDOWN, FALSE, 0); });
 }
 
+TEST_F(EnterTextTest, FacesListedFromAPrinterAreMarkedAsPrinterFontsAndTrueTypeOnesAsBoth) {
+  DialogThread thread;
+  ASSERT_NE(bar(thread.window()), nullptr);
+  struct Kind {
+    DWORD arial = 0;
+    bool raster = false;
+  };
+  const Kind kind = thread.read<Kind>([&] {
+    Kind seen;
+    CFontComboBox& names = thread.dialog().formatBar().fontNameBox();
+    CDC printer;
+    printer.Attach(CreateDCA("WINSPOOL", "Office Printer", nullptr, nullptr));
+    names.EnumFontFamiliesExA(printer, 1, DEFAULT_CHARSET);
+    for (int i = 0; i < names.GetCount(); ++i) {
+      const CFontDesc* desc = names.description(i);
+      if (desc && desc->m_strName == "Arial") seen.arial = desc->m_dwFlags;
+      if (desc && desc->m_strName == "MS Sans Serif") seen.raster = true;
+    }
+    return seen;
+  });
+  EXPECT_EQ(kind.arial, CFontDesc::kPrinterFont | CFontDesc::kTrueTypeFont);
+  EXPECT_FALSE(kind.raster);
+}
+
 TEST_F(EnterTextTest, OkAndCancelOfTheModelessDialogDestroyItsWindowAndTheObjectKeepsTheText) {
   DialogThread thread;
   ASSERT_EQ(thread.shown(), TRUE);
