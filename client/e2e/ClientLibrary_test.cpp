@@ -566,15 +566,11 @@ TEST_F(ClientLibraryTest, AServerKilledMidJobFailsTheJobAndALaterCallConnectsAga
   DWORD server = 0;
   ASSERT_NO_FATAL_FAILURE(killServer(server));
 
-  // Blocks cross while the next one fills: the first write that needs a
-  // send after the lost block's answer has come fails, within two more
-  // blocks, and takes none of its bytes; so does every later write and the
-  // job's end: the job lost data.
+  // A write that the buffer cannot take without a send fails, and so does
+  // every later one and the job's end: the job lost data.
   const Bytes more(150000, 0x66);
-  DWORD result = 0;
-  for (int attempt = 0; attempt < 3 && result == 0; ++attempt)
-    result = api.QmxWritePrinter(clientId, kPrinter, more.data(), static_cast<DWORD>(more.size()), &written);
-  EXPECT_EQ(result, static_cast<DWORD>(RPC_S_SERVER_UNAVAILABLE));
+  EXPECT_EQ(api.QmxWritePrinter(clientId, kPrinter, more.data(), static_cast<DWORD>(more.size()), &written),
+            static_cast<DWORD>(RPC_S_SERVER_UNAVAILABLE));
   EXPECT_EQ(written, 0u);
   EXPECT_EQ(api.QmxWritePrinter(clientId, kPrinter, data.data(), 10, &written),
             static_cast<DWORD>(RPC_S_SERVER_UNAVAILABLE));

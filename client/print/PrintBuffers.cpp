@@ -105,13 +105,6 @@ DWORD PrintBuffer::append(const unsigned char* data, DWORD size, DWORD* written)
     *written += static_cast<DWORD>(piece);
     lastAppend = std::chrono::steady_clock::now();
   }
-  // The job's first data leave at once, so that the device starts on the
-  // job while the rest is written, rather than when a buffer is full or
-  // the document ends.
-  if (!started) {
-    started = true;
-    handOver(guard);
-  }
   return trace.result(0);
 }
 
@@ -127,7 +120,6 @@ DWORD PrintBuffer::sendFrom(std::vector<unsigned char>& data, std::size_t& held,
   // What the server took is gone from the data whatever it answered; the
   // rest moves to the head, in order, for the next send.
   const std::size_t sent = std::min<std::size_t>(static_cast<std::size_t>(std::max<LONG>(taken, 0)), held);
-  lastRefused = sent == 0;
   if (sent > 0) {
     std::memmove(data.data(), data.data() + sent, held - sent);
     held -= sent;
@@ -163,7 +155,6 @@ DWORD PrintBuffer::handOver(std::unique_lock<std::mutex>& guard) {
   const DWORD result = sendLeftover(guard);
   if (outgoingCount != 0 || isLasting(result)) return result;
   if (count == 0) return 0;
-  started = true;
   buffer.swap(outgoing);
   outgoingCount = count;
   count = 0;
@@ -201,8 +192,7 @@ DWORD PrintBuffer::flushLocked(std::unique_lock<std::mutex>& guard) {
   // Ten sends in a row without progress give up; a send that took part of
   // the data starts the count again.
   waitSent(guard);
-  // A block the sender was refused counts as the first of the ten.
-  for (int refused = lastRefused && unsent() != 0 ? 1 : 0; unsent() != 0 && failure == 0 && refused < kFlushAttempts;) {
+  for (int refused = 0; unsent() != 0 && failure == 0 && refused < kFlushAttempts;) {
     const std::size_t before = unsent();
     write(guard);
     if (unsent() == 0 || failure != 0) break;

@@ -2,8 +2,7 @@
 // printer handle in a 128 KiB buffer and sent to the server in large
 // blocks (when the buffer is full, after five seconds without a write, and
 // before the end of the job), one call across processes per block instead
-// of one per spooler buffer. The data of the job's first write go at once,
-// so that the device starts on the job without waiting for a full buffer. A full buffer goes out on the buffer's sender
+// of one per spooler buffer. A full buffer goes out on the buffer's sender
 // thread while the writer fills a second one, so that the writer's next
 // block is made while the last one crosses; at most one block is in
 // flight, so that blocks reach the server one after the other, in order.
@@ -136,8 +135,6 @@ class PrintBuffer {
   std::vector<unsigned char> outgoing;
   std::size_t outgoingCount = 0;
   bool inFlight = false;
-  bool started = false;      // a block of the job has been handed over
-  bool lastRefused = false;  // the last send took nothing
   std::condition_variable sendWanted;  // a block in flight, or stop
   std::condition_variable sent;        // the block in flight is done
   std::chrono::steady_clock::time_point lastAppend;

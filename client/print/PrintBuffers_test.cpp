@@ -262,40 +262,20 @@ TEST(PrintBuffers, AServerThatNeverTakesTheLastBlockFailsTheEndOfTheJob) {
   EXPECT_EQ(server.cancels, 1);
 }
 
-// The job's first write goes at once (the device starts on the job);
-// the writes after it wait for a full buffer or the end.
-TEST(PrintBuffers, TheFirstWriteOfAJobLeavesAtOnceAndTheNextOnesWaitForAFullBuffer) {
-  ScriptedServer server([](int, LONG size) { return Answer{0, size}; });
-  PrintBuffers buffers(server, quick());
-  const Bytes data = job(9000);
-  ASSERT_EQ(buffers.startJobPrinter(kClient, kHandle, 1, "queue", nullptr, nullptr, nullptr), 0u);
-  DWORD written = 0;
-  ASSERT_EQ(buffers.writePrinter(kClient, kHandle, data.data(), 3000, &written), 0u);
-  ASSERT_TRUE(server.waitForBytes(3000));
-  ASSERT_EQ(buffers.writePrinter(kClient, kHandle, data.data() + 3000, 3000, &written), 0u);
-  ASSERT_EQ(buffers.writePrinter(kClient, kHandle, data.data() + 6000, 3000, &written), 0u);
-  EXPECT_EQ(server.sends, std::vector<LONG>{3000});
-  ASSERT_EQ(buffers.endJobPrinter(kClient, kHandle), 0u);
-  EXPECT_EQ(server.sends, (std::vector<LONG>{3000, 6000}));
-  EXPECT_EQ(server.received, data);
-}
-
 TEST(PrintBuffers, DataLeftIdleAreSentByTheMonitorBeforeTheJobEnds) {
   ScriptedServer server([](int, LONG size) { return Answer{0, size}; });
   PrintBufferTimes times = quick();
   times.idleFlush = 20ms;
   PrintBuffers buffers(server, times);
-  const Bytes data = job(4000);
+  const Bytes data = job(3000);
   ASSERT_EQ(buffers.startJobPrinter(kClient, kHandle, 1, "queue", nullptr, nullptr, nullptr), 0u);
   DWORD written = 0;
-  // The first write goes at once; the second waits for the monitor.
-  ASSERT_EQ(buffers.writePrinter(kClient, kHandle, data.data(), 1000, &written), 0u);
-  ASSERT_EQ(buffers.writePrinter(kClient, kHandle, data.data() + 1000, 3000, &written), 0u);
-  ASSERT_TRUE(server.waitForBytes(4000));
+  ASSERT_EQ(buffers.writePrinter(kClient, kHandle, data.data(), 3000, &written), 0u);
+  ASSERT_TRUE(server.waitForBytes(3000));
   EXPECT_EQ(server.received, data);
   EXPECT_EQ(server.ends, 0);
   ASSERT_EQ(buffers.endJobPrinter(kClient, kHandle), 0u);
-  EXPECT_EQ(server.sends, (std::vector<LONG>{1000, 3000}));
+  EXPECT_EQ(server.sends.size(), 1u);
 }
 
 // The monitor sleeps a whole tick between its looks; the end of a job
