@@ -41,14 +41,8 @@ DWORD ComPrintServer::cancelJobPrinter(LONG clientId, LONG handle, const Worker&
 }
 
 PrintBuffer::PrintBuffer(PrintServer& server, LONG clientId, LONG handle, const PrintBufferTimes& times)
-    : server(server), clientId(clientId), handle(handle), times(times), buffer(kSize, 0), outgoing(kSize, 0),
+    : server(server), clientId(clientId), handle(handle), times(times), buffer(kSize, 0),
       lastAppend(std::chrono::steady_clock::now()) {
-  try {
-    senderThread = std::thread([this] { sender(); });
-  } catch (const std::system_error&) {
-    // The job still works; its full buffers go out on the writer's thread.
-    channelLog(logChannelCOMServer, 1, "Exception in PrintBuffer");
-  }
   try {
     monitorThread = std::thread([this] { monitor(); });
   } catch (const std::system_error&) {
@@ -66,9 +60,7 @@ PrintBuffer::~PrintBuffer() {
   }
   stopped.notify_all();
   woken.notify_all();
-  sendWanted.notify_all();
   if (monitorThread.joinable()) monitorThread.join();
-  if (senderThread.joinable()) senderThread.join();
 }
 
 DWORD PrintBuffer::append(const unsigned char* data, DWORD size, DWORD* written) {
@@ -79,133 +71,66 @@ DWORD PrintBuffer::append(const unsigned char* data, DWORD size, DWORD* written)
   *written = 0;
   if (failure != 0) return trace.result(failure);
   // In pieces of at most a buffer: a piece that does not fit behind the
-  // buffered bytes waits until they are handed over, so that none of it is
-  // taken when the send before fails.
-  std::size_t filled = 0;  // this call's bytes in `buffer`
+  // buffered bytes waits until they are sent, so that none of it is taken
+  // when the send fails.
   while (*written < size) {
     const std::size_t piece = std::min<std::size_t>(size - *written, kSize);
     if (count + piece > kSize) {
-      const DWORD result = handOver(guard);
-      if (isLasting(result)) {
-        // The block before failed: what this call put in the buffer since
-        // is given back rather than reported written and never sent.
-        count -= filled;
-        std::memset(buffer.data() + count, 0, filled);
-        *written -= static_cast<DWORD>(filled);
-        return trace.result(result);
-      }
-      if (count == 0) filled = 0;
+      const DWORD result = write();
+      if (isLasting(result)) return trace.result(result);
       // The server took too little: the caller is told how much went in
       // and writes the rest again.
       if (count + piece > kSize) return trace.result(ERROR_INSUFFICIENT_BUFFER);
     }
     std::memcpy(buffer.data() + count, data + *written, piece);
     count += piece;
-    filled += piece;
     *written += static_cast<DWORD>(piece);
     lastAppend = std::chrono::steady_clock::now();
   }
   return trace.result(0);
 }
 
-DWORD PrintBuffer::sendFrom(std::vector<unsigned char>& data, std::size_t& held,
-                            std::unique_lock<std::mutex>* letGo) {
+DWORD PrintBuffer::write() {
   ClientTrace trace([&] { return handleText("PrintBuffer::write() handle=", handle); });
-  if (held == 0) return trace.result(0);
+  if (count == 0) return trace.result(0);
   LONG taken = 0;
-  const LONG size = static_cast<LONG>(held);
-  if (letGo) letGo->unlock();
-  const DWORD result = server.writePrinter(clientId, handle, data.data(), size, &taken, Worker{});
-  if (letGo) letGo->lock();
-  // What the server took is gone from the data whatever it answered; the
-  // rest moves to the head, in order, for the next send.
-  const std::size_t sent = std::min<std::size_t>(static_cast<std::size_t>(std::max<LONG>(taken, 0)), held);
+  const DWORD result =
+      server.writePrinter(clientId, handle, buffer.data(), static_cast<LONG>(count), &taken, Worker{});
+  // What the server took is gone from the buffer whatever it answered;
+  // the rest moves to the head, in order, for the next send.
+  const std::size_t sent = std::min<std::size_t>(static_cast<std::size_t>(std::max<LONG>(taken, 0)), count);
   if (sent > 0) {
-    std::memmove(data.data(), data.data() + sent, held - sent);
-    held -= sent;
-    std::memset(data.data() + held, 0, sent);
+    std::memmove(buffer.data(), buffer.data() + sent, count - sent);
+    count -= sent;
+    std::memset(buffer.data() + count, 0, sent);
   }
   if (isLasting(result)) {
     if (failure == 0) failure = result;
     clientLog(1, handleText("PrintBuffer::write() handle=", handle) + " failed=" + std::to_string(result) +
-                     " unsent=" + std::to_string(unsent()));
+                     " unsent=" + std::to_string(count));
   }
   trace.resultText([&] { return std::to_string(result) + "  written=" + std::to_string(sent); });
   return result;
-}
-
-void PrintBuffer::waitSent(std::unique_lock<std::mutex>& guard) {
-  sent.wait(guard, [this] { return !inFlight; });
-}
-
-DWORD PrintBuffer::sendLeftover(std::unique_lock<std::mutex>& guard) {
-  waitSent(guard);
-  if (failure != 0) return failure;
-  return sendFrom(outgoing, outgoingCount, nullptr);
-}
-
-DWORD PrintBuffer::write(std::unique_lock<std::mutex>& guard) {
-  const DWORD result = sendLeftover(guard);
-  if (outgoingCount != 0 || isLasting(result)) return result;
-  return sendFrom(buffer, count, nullptr);
-}
-
-DWORD PrintBuffer::handOver(std::unique_lock<std::mutex>& guard) {
-  // A block the server took only in part goes on first.
-  const DWORD result = sendLeftover(guard);
-  if (outgoingCount != 0 || isLasting(result)) return result;
-  if (count == 0) return 0;
-  buffer.swap(outgoing);
-  outgoingCount = count;
-  count = 0;
-  inFlight = true;
-  if (senderThread.joinable())
-    sendWanted.notify_one();
-  else
-    sendInFlight(guard);
-  return 0;
-}
-
-void PrintBuffer::sendInFlight(std::unique_lock<std::mutex>& guard) {
-  // Sent again while the server takes some each time; a block it refuses
-  // for now, or takes nothing of, waits for the writer's next hand-over or
-  // the flush, which ask again with their pauses.
-  while (outgoingCount != 0 && failure == 0 && !stop) {
-    const std::size_t before = outgoingCount;
-    if (sendFrom(outgoing, outgoingCount, &guard) != 0 || outgoingCount == before) break;
-  }
-  inFlight = false;
-  sent.notify_all();
-}
-
-void PrintBuffer::sender() {
-  std::unique_lock guard(lock);
-  for (;;) {
-    sendWanted.wait(guard, [this] { return inFlight || stop; });
-    if (inFlight) sendInFlight(guard);
-    if (stop) break;
-  }
 }
 
 DWORD PrintBuffer::flushLocked(std::unique_lock<std::mutex>& guard) {
   ClientTrace trace([&] { return handleText("PrintBuffer::flush() handle=", handle); });
   // Ten sends in a row without progress give up; a send that took part of
   // the data starts the count again.
-  waitSent(guard);
-  for (int refused = 0; unsent() != 0 && failure == 0 && refused < kFlushAttempts;) {
-    const std::size_t before = unsent();
-    write(guard);
-    if (unsent() == 0 || failure != 0) break;
-    if (unsent() < before) {
+  for (int refused = 0; count != 0 && failure == 0 && refused < kFlushAttempts;) {
+    const std::size_t before = count;
+    write();
+    if (count == 0 || failure != 0) break;
+    if (count < before) {
       refused = 0;
       continue;
     }
     if (++refused < kFlushAttempts) stopped.wait_for(guard, times.retryWait, [this] { return stop; });
   }
-  if (unsent() != 0 && failure == 0) {
+  if (count != 0 && failure == 0) {
     failure = ERROR_TIMEOUT;
     clientLog(1, handleText("PrintBuffer::flush() handle=", handle) + " the server took no data, unsent=" +
-                     std::to_string(unsent()));
+                     std::to_string(count));
   }
   return trace.result(failure);
 }
@@ -224,7 +149,7 @@ void PrintBuffer::monitor() {
     }
     std::unique_lock guard(lock);
     if (stop) break;
-    if (unsent() != 0 && failure == 0 && std::chrono::steady_clock::now() - lastAppend >= times.idleFlush)
+    if (count != 0 && failure == 0 && std::chrono::steady_clock::now() - lastAppend >= times.idleFlush)
       flushLocked(guard);
   }
 }

@@ -2,28 +2,22 @@
 // printer handle in a 128 KiB buffer and sent to the server in large
 // blocks (when the buffer is full, after five seconds without a write, and
 // before the end of the job), one call across processes per block instead
-// of one per spooler buffer. A full buffer goes out on the buffer's sender
-// thread while the writer fills a second one, so that the writer's next
-// block is made while the last one crosses; at most one block is in
-// flight, so that blocks reach the server one after the other, in order.
+// of one per spooler buffer.
 //
 // Nothing accepted is lost silently, and nothing is reported written that
-// the buffers did not take (at most two of them, the one in flight and the
-// one filling): a send that fails is remembered, the next write of the job
-// fails with that error, and the end of the job cancels the job at the
-// server and answers the error, so that a job that lost data never ends as
-// a success. A server that takes part of a block keeps the rest at the head
-// of the data for the next send; one that answers 122 (no room for now) is
-// asked again, and only data that it keeps refusing fail the job. A job
-// start that finds the printer busy with another client's job is asked
-// again as long as a refused buffer is (ten times the pause between sends),
-// and at once when a job of this process ends.
+// the buffer did not take: a send that fails is remembered, the next write
+// of the job fails with that error, and the end of the job cancels the job
+// at the server and answers the error, so that a job that lost data never
+// ends as a success. A server that takes part of a block keeps the rest at
+// the head of the buffer for the next send; one that answers 122 (no room
+// for now) is asked again, and only a buffer that it keeps refusing fails
+// the job. A job start that finds the printer busy with another client's
+// job is asked again as long as a refused buffer is (ten times the pause
+// between sends), and at once when a job of this process ends.
 //
 // Locks: `PrintBuffers::lock` (the map) is never held while a buffer's lock
-// is taken or data are sent. A buffer's own lock is held while the writer
-// or the monitor sends, so that its data reach the server in the order
-// written; the sender thread lets it go while its block crosses, and
-// nobody else sends while a block is in flight.
+// is taken or data are sent; a buffer's own lock is held while it sends, so
+// that its data reach the server in the order written.
 #pragma once
 
 #include "client/connection/ComClient.h"
@@ -79,14 +73,10 @@ struct PrintBufferTimes {
 class PrintBuffer {
  public:
   static constexpr std::size_t kSize = 0x20000;
-  // The most a job's buffers hold unsent: the block in flight and the one
-  // filling.
-  static constexpr std::size_t kHeld = 2 * kSize;
   static constexpr int kFlushAttempts = 10;
 
   PrintBuffer(PrintServer& server, LONG clientId, LONG handle, const PrintBufferTimes& times);
-  // Stops the monitor and the sender (after the block in flight); sends
-  // nothing more (the owner flushes first).
+  // Stops the monitor thread; sends nothing (the owner flushes first).
   ~PrintBuffer();
   PrintBuffer(const PrintBuffer&) = delete;
   PrintBuffer& operator=(const PrintBuffer&) = delete;
@@ -99,27 +89,9 @@ class PrintBuffer {
   DWORD flush();
 
  private:
-  // With `lock` held and no block in flight: sends the held data, the
-  // block that went out last first; the result of the last send.
-  DWORD write(std::unique_lock<std::mutex>& guard);
-  // One send of `data`'s first `held` bytes, `lock` held (let go during
-  // the call when `letGo`); what the server took leaves the head of `data`.
-  DWORD sendFrom(std::vector<unsigned char>& data, std::size_t& held, std::unique_lock<std::mutex>* letGo);
-  std::size_t unsent() const { return count + outgoingCount; }
-  // Waits for the block in flight, then sends what the server left of it:
-  // the job's failure, or the result of that send (0 when nothing was left).
-  DWORD sendLeftover(std::unique_lock<std::mutex>& guard);
-  // Hands the full buffer to the sender once the block before it is gone;
-  // 0, the job's failure, or the result of the send of a block the server
-  // took only in part (it stays, and the buffer with it).
-  DWORD handOver(std::unique_lock<std::mutex>& guard);
-  // The block in flight, sent while the server takes some of it each time
-  // (`lock` let go during each send).
-  void sendInFlight(std::unique_lock<std::mutex>& guard);
-  void waitSent(std::unique_lock<std::mutex>& guard);
+  DWORD write();  // with `lock` held
   DWORD flushLocked(std::unique_lock<std::mutex>& guard);
   void monitor();
-  void sender();
 
   PrintServer& server;
   const LONG clientId;
@@ -127,16 +99,8 @@ class PrintBuffer {
   const PrintBufferTimes times;
   std::mutex lock;  // guards everything below but the monitor's sleep
   std::condition_variable stopped;  // a flush's pause between refused sends
-  std::vector<unsigned char> buffer;  // filling
+  std::vector<unsigned char> buffer;
   std::size_t count = 0;
-  // The block handed to the sender, or what the server left of it: always
-  // older than `buffer`'s data. Only the sender touches it while
-  // `inFlight`.
-  std::vector<unsigned char> outgoing;
-  std::size_t outgoingCount = 0;
-  bool inFlight = false;
-  std::condition_variable sendWanted;  // a block in flight, or stop
-  std::condition_variable sent;        // the block in flight is done
   std::chrono::steady_clock::time_point lastAppend;
   DWORD failure = 0;  // the first failed send of the job, kept to its end
   // Set under both locks, so that either wait sees it.
@@ -147,7 +111,6 @@ class PrintBuffer {
   // a job.
   std::mutex sleepLock;
   std::condition_variable woken;
-  std::thread senderThread;
   std::thread monitorThread;  // started last, joined first
 };
 

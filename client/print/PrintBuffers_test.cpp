@@ -135,8 +135,6 @@ TEST(PrintBuffers, AWriteOfThreeHundredThousandBytesGoesOutInTwoFullBuffersAndTh
   DWORD written = 0;
   ASSERT_EQ(buffers.writePrinter(kClient, kHandle, data.data(), 300000, &written), 0u);
   EXPECT_EQ(written, 300000u);
-  // The second block may still be crossing when the write returns.
-  ASSERT_TRUE(server.waitForBytes(262144));
   EXPECT_EQ(server.sends, (std::vector<LONG>{131072, 131072}));
   ASSERT_EQ(buffers.endJobPrinter(kClient, kHandle), 0u);
   EXPECT_EQ(server.sends, (std::vector<LONG>{131072, 131072, 37856}));
@@ -202,51 +200,12 @@ TEST(PrintBuffers, AServerThatFailsAfterSomeBlocksFailsTheJobAndLosesNothingSile
       ASSERT_GT(server.sends.size(), static_cast<std::size_t>(goodSends));
       const LONG sentWell = std::accumulate(server.sends.begin(), server.sends.begin() + goodSends, LONG{0});
       EXPECT_EQ(server.received.size(), static_cast<std::size_t>(sentWell + takenByFailingSend));
-      // Reported but not received: what the buffers held (the block in
-      // flight and the one filling), the job's loss.
+      // Reported but not received: what the buffer held, the job's loss.
       EXPECT_GE(outcome.reported, server.received.size());
-      EXPECT_LE(outcome.reported - server.received.size(), PrintBuffer::kHeld);
+      EXPECT_LE(outcome.reported - server.received.size(), PrintBuffer::kSize);
       EXPECT_LT(outcome.reported, data.size());
     }
   }
-}
-
-// The writer goes on filling the next buffer while a block crosses: a
-// write of two buffers returns while the server still holds the first.
-TEST(PrintBuffers, TheNextBlockIsTakenWhileTheBlockBeforeItIsStillCrossing) {
-  std::promise<void> open;
-  const std::shared_future<void> gate = open.get_future().share();
-  ScriptedServer server([&](int send, LONG size) {
-    if (send == 0) gate.wait();
-    return Answer{0, size};
-  });
-  PrintBuffers buffers(server, quick());
-  const Bytes data = job(3 * PrintBuffer::kSize + 1000);
-  ASSERT_EQ(buffers.startJobPrinter(kClient, kHandle, 1, "queue", nullptr, nullptr, nullptr), 0u);
-  DWORD written = 0;
-  auto writing = std::async(std::launch::async, [&] {
-    return buffers.writePrinter(kClient, kHandle, data.data(), 2 * PrintBuffer::kSize, &written);
-  });
-  const bool returned = writing.wait_for(10s) == std::future_status::ready;
-  open.set_value();
-  ASSERT_TRUE(returned);
-  EXPECT_EQ(writing.get(), 0u);
-  EXPECT_EQ(written, 2 * PrintBuffer::kSize);
-  const Outcome rest = [&] {
-    Outcome outcome;
-    DWORD more = 0;
-    outcome.failure = buffers.writePrinter(kClient, kHandle, data.data() + written,
-                                           static_cast<DWORD>(data.size() - written), &more);
-    outcome.reported = more;
-    outcome.end = buffers.endJobPrinter(kClient, kHandle);
-    return outcome;
-  }();
-  EXPECT_EQ(rest.failure, 0u);
-  EXPECT_EQ(rest.reported, data.size() - 2 * PrintBuffer::kSize);
-  EXPECT_EQ(rest.end, 0u);
-  EXPECT_EQ(server.sends, (std::vector<LONG>{131072, 131072, 131072, 1000}));
-  EXPECT_EQ(server.received, data);
-  EXPECT_EQ(server.ends, 1);
 }
 
 TEST(PrintBuffers, AServerThatNeverTakesTheLastBlockFailsTheEndOfTheJob) {
