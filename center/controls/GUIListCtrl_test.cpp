@@ -34,6 +34,8 @@ class FileListTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(InitControlsDLL(), 0);
+    // The edition's texts are Chinese (PRC).
+    platform::setRootSetting("codepage", "936");
     ASSERT_TRUE(CreateDirectoryA(kPhotos, nullptr));
   }
   static std::string in(const std::string& name) { return std::string(kPhotos) + "\\" + name; }
