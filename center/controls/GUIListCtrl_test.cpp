@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,34 @@ TEST_F(FileListTest, At114NinetyEightEntriesFitTheImageListAndNinetyNineRecycleI
       EXPECT_EQ(l.GetItemRecord(98)->nImage, 1);
     });
   }
+}
+
+TEST_F(FileListTest, AfterScrollingARecyclingListGivesTheNewPageItsThumbnails) {
+  for (int i = 0; i < 150; ++i) ASSERT_TRUE(writePhoto(in("p" + std::to_string(100 + i) + ".bmp"), 8, 6));
+  FileListPage list(kPhotos);
+  ASSERT_TRUE(list.ask<bool>([](CGUIListCtrl& l) { return l.IsRecycling() == 1; }));
+  const HANDLE ended = list.ask<HANDLE>([](CGUIListCtrl& l) { return l.GetPassEndedEvent(); });
+  const auto waitFor = [&](const std::function<bool(CGUIListCtrl&)>& condition) {
+    const DWORD start = GetTickCount();
+    while (!list.ask<bool>(condition)) {
+      if (GetTickCount() - start > 30000) return false;
+      WaitForSingleObject(ended, 1000);
+    }
+    return true;
+  };
+  ASSERT_TRUE(waitFor([](CGUIListCtrl& l) { return l.GetItemRecord(97)->nImage == 99; }));
+  // The wheel scrolls far down; 500 ms after, the page shown is loaded.
+  ASSERT_TRUE(list.ui.clickAt(list.window(), list.centreOf(0)));
+  ASSERT_TRUE(list.ui.wheel(list.window(), POINT{300, 200}, -30));
+  int top = 0;
+  ASSERT_TRUE(waitFor([&](CGUIListCtrl& l) {
+    LVHITTESTINFO hit{};
+    hit.pt = POINT{20, 20};
+    top = l.HitTest(&hit);
+    return top > 97 && l.GetItemRecord(top)->nImage == 2 + top % 98;
+  })) << top;
+  // What scrolled away gave up its slot.
+  list.on([&](CGUIListCtrl& l) { EXPECT_LT(l.GetItemRecord(top - 98 > 0 ? top - 98 : 0)->nImage, 2); });
 }
 
 // Bytes of a name in code page 932 (Shift JIS): "写真" repeated.

@@ -615,6 +615,43 @@ TEST_F(CommonControlsTest, ListViewLabelsAreEditedWithF2AndKeptWithEnterOrDroppe
   EXPECT_EQ(std::count(heard.notifications.begin(), heard.notifications.end(), LVN_ENDLABELEDITA), 2);
 }
 
+TEST_F(CommonControlsTest, IconViewsScrollTheirRowsWithTheWheelAndTheScrollBar) {
+  HWND list = nullptr;
+  make([&] {
+    list = control(WC_LISTVIEWA, 1, LVS_ICON, 0, 0, 300, 200);
+    SendMessageA(list, LVM_SETICONSPACING, 0, MAKELPARAM(100, 100));
+    for (int i = 0; i < 30; ++i) {
+      const std::string text = "Item " + std::to_string(i);
+      LVITEMA item{};
+      item.mask = LVIF_TEXT;
+      item.iItem = i;
+      item.pszText = const_cast<LPSTR>(text.c_str());
+      SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    }
+  });
+  // Three items a row, two rows shown of ten.
+  const auto itemAtTop = [&] {
+    LVHITTESTINFO hit{};
+    hit.pt = POINT{10, 10};
+    return static_cast<int>(SendMessageA(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+  };
+  EXPECT_EQ(itemAtTop(), 0);
+  ASSERT_TRUE(ui.click(list));
+  ASSERT_TRUE(ui.wheel(list, POINT{150, 100}, -2));
+  EXPECT_EQ(itemAtTop(), 6);
+  POINT position{};
+  SendMessageA(list, LVM_GETITEMPOSITION, 6, reinterpret_cast<LPARAM>(&position));
+  EXPECT_EQ(position.y, 200);  // where it lies in the view, not on the screen
+  SendMessageA(list, WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
+  EXPECT_EQ(itemAtTop(), 24);
+  SendMessageA(list, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);  // no further than the last row
+  EXPECT_EQ(itemAtTop(), 24);
+  SendMessageA(list, WM_VSCROLL, MAKEWPARAM(SB_LINEUP, 0), 0);
+  EXPECT_EQ(itemAtTop(), 21);
+  SendMessageA(list, LVM_ENSUREVISIBLE, 0, FALSE);
+  EXPECT_EQ(itemAtTop(), 0);
+}
+
 TEST_F(CommonControlsTest, ListViewsFindNoNextItemFromAStartOutsideTheirItems) {
   HWND list = nullptr;
   make([&] { list = control(WC_LISTVIEWA, 1, LVS_REPORT, 0, 0, 300, 150); });

@@ -52,6 +52,7 @@ struct ListViewState : ItemControlState {
   HWND header = nullptr;  // the column titles, a child of the list
   SIZE spacing{0, 0};     // between icons; 0 for the default
   int headerHeight = 0;   // while it shows
+  int scrollY = 0;        // icon views: how far the rows are scrolled up
   HWND edit = nullptr;    // the label being edited (LVM_EDITLABELA)
   int editItem = -1;
   bool editEnding = false;
@@ -208,6 +209,7 @@ RECT itemBounds(HWND window, const ListViewState& state, int index) {
     const Item& item = state.items[static_cast<std::size_t>(index)];
     POINT at = item.position;
     if (at.x < 0) at = POINT{(index % perRow) * cell.cx, (index / perRow) * cell.cy};
+    at.y -= state.scrollY;
     return RECT{at.x, at.y, at.x + cell.cx, at.y + cell.cy};
   }
   const int y = headerHeight(window, state) + (index - state.top) * rowHeight(state);
@@ -292,8 +294,33 @@ void applyState(HWND window, ListViewState& state, int index, UINT value, UINT m
   setState(window, state, index, value, mask);
 }
 
+// Icon views scroll their rows by pixels, within the rows there are.
+int iconScrollLimit(HWND window, const ListViewState& state) {
+  if (count(state) == 0) return 0;
+  RECT client{};
+  GetClientRect(window, &client);
+  const RECT last = itemBounds(window, state, count(state) - 1);
+  return std::max(0, static_cast<int>(last.bottom + state.scrollY - client.bottom));
+}
+
+void scrollIconsTo(HWND window, ListViewState& state, int y) {
+  const int wanted = std::clamp(y, 0, iconScrollLimit(window, state));
+  if (wanted == state.scrollY) return;
+  state.scrollY = wanted;
+  InvalidateRect(window, nullptr, TRUE);
+  noteWindowChange();
+}
+
 void ensureVisible(HWND window, ListViewState& state, int index) {
-  if (!valid(state, index) || iconLayout(window)) return;
+  if (!valid(state, index)) return;
+  if (iconLayout(window)) {
+    RECT client{};
+    GetClientRect(window, &client);
+    const RECT bounds = itemBounds(window, state, index);
+    if (bounds.top < 0) scrollIconsTo(window, state, state.scrollY + bounds.top);
+    else if (bounds.bottom > client.bottom) scrollIconsTo(window, state, state.scrollY + bounds.bottom - client.bottom);
+    return;
+  }
   const int rows = visibleRows(window, state);
   if (index < state.top) state.top = index;
   else if (index >= state.top + rows) state.top = index - rows + 1;
@@ -887,6 +914,10 @@ LRESULT listViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case LVM_GETCOUNTPERPAGE:
       return visibleRows(window, *state);
     case LVM_SCROLL:
+      if (iconLayout(window)) {
+        scrollIconsTo(window, *state, state->scrollY + static_cast<int>(lParam));
+        return TRUE;
+      }
       state->top =
           std::clamp(state->top + static_cast<int>(lParam) / rowHeight(*state), 0, std::max(0, count(*state) - 1));
       InvalidateRect(window, nullptr, TRUE);
@@ -923,10 +954,38 @@ LRESULT listViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return MAKELONG(previous.cx, previous.cy);
     }
     case LVM_GETITEMPOSITION: {
+      // In view coordinates: where the item lies before any scrolling.
       if (!valid(*state, index) || !lParam) return FALSE;
       const RECT bounds = itemBounds(window, *state, index);
-      *reinterpret_cast<POINT*>(lParam) = POINT{bounds.left, bounds.top};
+      *reinterpret_cast<POINT*>(lParam) = POINT{bounds.left, bounds.top + (iconLayout(window) ? state->scrollY : 0)};
       return TRUE;
+    }
+    case WM_VSCROLL: {
+      if (!iconLayout(window)) return 0;
+      const int line = iconCell(window, *state).cy;
+      RECT client{};
+      GetClientRect(window, &client);
+      int y = state->scrollY;
+      switch (LOWORD(wParam)) {
+        case SB_LINEUP: y -= line; break;
+        case SB_LINEDOWN: y += line; break;
+        case SB_PAGEUP: y -= client.bottom; break;
+        case SB_PAGEDOWN: y += client.bottom; break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: y = static_cast<short>(HIWORD(wParam)); break;
+        case SB_TOP: y = 0; break;
+        case SB_BOTTOM: y = iconScrollLimit(window, *state); break;
+        default: return 0;
+      }
+      scrollIconsTo(window, *state, y);
+      return 0;
+    }
+    case WM_MOUSEWHEEL: {
+      // A notch away from the user scrolls a row up, as the system's lists do.
+      if (!iconLayout(window)) return DefWindowProcA(window, message, wParam, lParam);
+      const int notches = static_cast<short>(HIWORD(wParam)) / WHEEL_DELTA;
+      scrollIconsTo(window, *state, state->scrollY - notches * iconCell(window, *state).cy);
+      return 0;
     }
     case LVM_GETSTRINGWIDTHA:
       return lParam ? textExtent(state->font, reinterpret_cast<LPCSTR>(lParam)).cx : 0;
