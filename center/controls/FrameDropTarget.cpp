@@ -10,6 +10,19 @@ namespace {
 // The host program names the private file-drag format.
 constexpr UINT kFormatNameText = 65;
 
+// Whether every file the data offers (CF_HDROP) is a folder.
+bool offersFoldersOnly(COleDataObject* data) {
+  HGLOBAL block = data ? data->GetGlobalData(CF_HDROP) : nullptr;
+  if (block == nullptr) return false;
+  const std::vector<CString> names = center::controls::droppedFileNames(block);
+  ::GlobalFree(block);
+  for (const CString& name : names) {
+    const DWORD attributes = ::GetFileAttributesA(name);
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+  }
+  return !names.empty();
+}
+
 }  // namespace
 
 CFrameDropTarget::CFrameDropTarget() = default;
@@ -24,7 +37,9 @@ void CFrameDropTarget::registerFormat() {
 }
 
 DROPEFFECT CFrameDropTarget::OnDragOver(CWnd* window, COleDataObject* data, DWORD, CPoint point) {
-  if (m_pContainer && CGUIListCtrl::IsDraggingFolderOnly()) return DROPEFFECT_NONE;
+  // The list's flag tells of its last drag, also once that has ended: it
+  // refuses only a drag that does offer folders alone.
+  if (m_pContainer && CGUIListCtrl::IsDraggingFolderOnly() && offersFoldersOnly(data)) return DROPEFFECT_NONE;
   if (m_pContainer) registerFormat();
   if (!m_cfFileDrag || data == nullptr) return DROPEFFECT_NONE;
   if (!data->IsDataAvailable(CF_HDROP) && !data->IsDataAvailable(static_cast<CLIPFORMAT>(m_cfFileDrag)))

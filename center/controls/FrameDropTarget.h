@@ -1,8 +1,8 @@
 // The drop target of a 3D picture frame: takes one picture file dragged
 // from the center's file list or from the shell (CF_HDROP), lights the
 // frame while the pointer is over it and hands the first dropped name to
-// the frame. A drag of folders only, and any drag while no file list is
-// set as the data source, is refused. Names from another process are read
+// the frame. A drag of folders only from the file list, and any drag while
+// no file list is set as the data source, is refused. Names from another process are read
 // within their block and never cut.
 #pragma once
 

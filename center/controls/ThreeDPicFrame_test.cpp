@@ -188,6 +188,30 @@ TEST_F(ThreeDFrameTest, AFileDroppedFromTheShellFillsAFrameAndOnAFilledOneAsksNo
   }
 }
 
+TEST_F(ThreeDFrameTest, APictureDraggedFromTheFileListFillsAFrameAndAFolderIsRefused) {
+  ASSERT_TRUE(writePicture("C:\\3D\\list\\beach.bmp", 200, 150, 96));
+  ASSERT_TRUE(CreateDirectoryA("C:\\3D\\list\\album", nullptr));
+  ThreeDPage page(SIZE{300, 200}, SIZE{120, 120}, "C:\\3D\\list");
+  ASSERT_EQ(ui.items(page.listWindow()), (std::vector<std::string>{"beach", "album"}));
+  ASSERT_TRUE(ui.dragOnto(page.listWindow(), page.centreOfItem(0), page.frameWindow(0), centre(page, 0)));
+  ASSERT_TRUE(page.page().waitForMessages(3));
+  EXPECT_EQ(pathOf(page, 0), CString("C:\\3D\\list\\beach.bmp"));
+  EXPECT_EQ(page.page().messages(), (std::vector<UINT>{2585, kClicked, 2588}));
+  // The frame took a copy: the list's file stays where it was.
+  EXPECT_NE(GetFileAttributesA("C:\\3D\\list\\beach.bmp"), INVALID_FILE_ATTRIBUTES);
+
+  page.page().forget();
+  ASSERT_TRUE(ui.dragOnto(page.listWindow(), page.centreOfItem(1), page.frameWindow(1), centre(page, 1)));
+  page.onPage([] {});
+  EXPECT_EQ(CGUIListCtrl::IsDraggingFolderOnly(), 1);
+  EXPECT_EQ(pathOf(page, 1), CString());
+  EXPECT_EQ(page.page().messages(), std::vector<UINT>{});
+  // The list still tells of its folder drag once it has ended: a picture
+  // from the shell is taken all the same.
+  dropFilesFromShell(ui, page.frameWindow(1), centre(page, 1), {kTall});
+  EXPECT_EQ(pathOf(page, 1), CString(kTall));
+}
+
 TEST_F(ThreeDFrameTest, DeleteFromTheMenuEmptiesAnActiveFrameAndTellsThePage) {
   ThreeDPage page;
   ASSERT_EQ(page.read<int>([&] { return page.frame(0).DropFile(kWide, CPoint(-1, -1)); }), 1);

@@ -119,16 +119,27 @@ class ThreeDPage {
  public:
   // The preview at (10, 10) of `preview` size; the frames of `frameSize`
   // beside it, one above the other.
-  explicit ThreeDPage(SIZE preview = SIZE{300, 200}, SIZE frameSize = SIZE{120, 120}) {
+  // With `listFolder`, the file list below the preview shows that folder.
+  explicit ThreeDPage(SIZE preview = SIZE{300, 200}, SIZE frameSize = SIZE{120, 120},
+                      const std::string& listFolder = {}) {
     thread_ = std::make_unique<platform::user::testing::WindowThread>([&] {
       AfxOleInit();
       const int framesLeft = 20 + preview.cx + 20;
       host_.CreateEx(0, nullptr, "3D", WS_POPUP | WS_VISIBLE,
-                     CRect(0, 0, framesLeft + frameSize.cx + 20, std::max(preview.cy, 2 * frameSize.cy + 10) + 40),
+                     CRect(0, 0, framesLeft + frameSize.cx + 20,
+                           std::max(preview.cy + (listFolder.empty() ? 0 : 210), 2 * frameSize.cy + 10) + 40),
                      nullptr, 0);
       preview_.Create("", WS_CHILD | WS_VISIBLE | SS_NOTIFY, CRect(10, 10, 10 + preview.cx, 10 + preview.cy), &host_,
                       300);
-      list_.Create(WS_CHILD | LVS_ICON, CRect(0, 0, 10, 10), &host_, 301);
+      if (listFolder.empty()) {
+        list_.Create(WS_CHILD | LVS_ICON, CRect(0, 0, 10, 10), &host_, 301);
+      } else {
+        list_.Create(WS_CHILD | WS_VISIBLE | LVS_ICON | LVS_SHOWSELALWAYS,
+                     CRect(10, 20 + preview.cy, 10 + preview.cx, 220 + preview.cy), &host_, 301);
+        list_.Initialize();
+        std::string folder = listFolder;
+        list_.SetCurrentDir(folder.data());
+      }
       for (int i = 0; i < 2; ++i) {
         const int top = 10 + i * (frameSize.cy + 10);
         frames_[i].CButton::Create("", WS_CHILD | WS_VISIBLE,
@@ -167,6 +178,15 @@ class ThreeDPage {
   HWND frameWindow(int index) const { return frames_[index].m_hWnd; }
   HWND previewWindow() const { return preview_.m_hWnd; }
   HWND host() const { return host_.m_hWnd; }
+  HWND listWindow() const { return list_.m_hWnd; }
+  // The list item's centre in the list's client coordinates.
+  POINT centreOfItem(int item) {
+    return read<POINT>([&] {
+      CRect bounds;
+      list_.GetItemRect(item, &bounds, LVIR_ICON);
+      return POINT(bounds.CenterPoint());
+    });
+  }
   ThreeDHostPage& page() { return host_; }
   int initialized(int index) const { return initialized_[index]; }
 
