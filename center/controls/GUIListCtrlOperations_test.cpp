@@ -5,11 +5,14 @@
 #include "center/controls/GUIListCtrl.h"
 
 #include "center/controls/testing/FileListPage.h"
+#include "platform/base/base.h"
+#include "platform/kernel/kernel.h"
 #include "platform/shell/shell.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -135,6 +138,45 @@ TEST_F(FileOperationsTest, FilesOfAnotherOwnerArePastedAsItsDropEffectSays) {
     ASSERT_TRUE(DeleteFileA("C:\\photos\\d.bmp"));
     if (c.sourceStays) ASSERT_TRUE(DeleteFileA("C:\\other\\d.bmp"));
   }
+}
+
+// Bytes in a host file of the root, for the layer's peer program.
+std::string hostFile(const std::string& name, const void* bytes, std::size_t size) {
+  const std::string path = platform::rootPath() + "/" + name;
+  std::ofstream file(path, std::ios::binary);
+  file.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+  return path;
+}
+
+TEST_F(FileOperationsTest, FilesAnotherProcessCutArePastedIntoTheListAndMoved) {
+  HGLOBAL drop = platform::shell::makeDropFiles({"C:\\other\\c.bmp"});
+  const std::string dropFile = hostFile("drop", GlobalLock(drop), GlobalSize(drop));
+  GlobalUnlock(drop);
+  GlobalFree(drop);
+  const DWORD move = DROPEFFECT_MOVE;
+  const std::string effectFile = hostFile("effect", &move, sizeof move);
+  std::string line = "user_test_peer clipboard-put 15 " + dropFile + " \"Preferred DropEffect\" " + effectFile;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION peer{};
+  ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &peer));
+  ASSERT_EQ(WaitForSingleObject(peer.hProcess, 20000), WAIT_OBJECT_0);
+  DWORD code = 1;
+  GetExitCodeProcess(peer.hProcess, &code);
+  CloseHandle(peer.hProcess);
+  CloseHandle(peer.hThread);
+  ASSERT_EQ(code, 0u);
+
+  FileListPage list("C:\\photos");
+  list.on([](CGUIListCtrl& l) {
+    ASSERT_TRUE(l.CanPaste(nullptr, ""));
+    EXPECT_EQ(l.GetClipboardOperation(), 1u);
+    l.DoPaste();
+  });
+  EXPECT_TRUE(exists("C:\\photos\\c.bmp"));
+  EXPECT_FALSE(exists("C:\\other\\c.bmp"));
+  EXPECT_EQ(list.ui.items(list.window()), (Strings{"a", "b", "c", "album"}));
+  EXPECT_FALSE(IsClipboardFormatAvailable(CF_HDROP));  // a move empties it
 }
 
 TEST_F(FileOperationsTest, AFolderIsNotPastedOntoItself) {
