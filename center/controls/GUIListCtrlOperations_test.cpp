@@ -25,6 +25,8 @@ using center::testing::FileListPage;
 using center::testing::writePhoto;
 using Strings = std::vector<std::string>;
 
+void putFilesOnClipboard(const Strings& files, DWORD effect);
+
 class FileOperationsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -86,6 +88,30 @@ TEST_F(FileOperationsTest, CutThenPasteIntoTheSelectedFolderMovesAndEmptiesTheCl
   EXPECT_FALSE(exists("C:\\photos\\a.bmp"));
   EXPECT_FALSE(exists("C:\\photos\\b.bmp"));
   EXPECT_FALSE(IsClipboardFormatAvailable(CF_HDROP));
+}
+
+TEST_F(FileOperationsTest, APasteIntoSeveralChosenFoldersGoesIntoEachFoldersOwnPath) {
+  // A name the icon view shows cut with dots, and one whose point looks
+  // like an extension.
+  const std::string longFolder = "C:\\photos\\summer holidays at the seaside";
+  ASSERT_TRUE(CreateDirectoryA(longFolder.c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryA("C:\\photos\\trip.2026", nullptr));
+  putFilesOnClipboard({"C:\\other\\c.bmp"}, DROPEFFECT_COPY);
+  FileListPage list("C:\\photos");
+  const Strings shown = list.ui.items(list.window());
+  ASSERT_EQ(shown.size(), 5u);
+  EXPECT_EQ(shown[3].substr(shown[3].size() - 3), "...");
+  // b, album, the long folder and trip.2026: files and folders chosen.
+  choose(list, 1, 4);
+  list.on([](CGUIListCtrl& l) {
+    EXPECT_EQ(l.GetSelectedItemType(), 2);
+    ASSERT_TRUE(l.CanPaste(nullptr, ""));
+    l.DoPaste();
+  });
+  EXPECT_TRUE(exists("C:\\photos\\album\\c.bmp"));
+  EXPECT_TRUE(exists(longFolder + "\\c.bmp"));
+  EXPECT_TRUE(exists("C:\\photos\\trip.2026\\c.bmp"));
+  EXPECT_FALSE(exists("C:\\photos\\c.bmp"));
 }
 
 TEST_F(FileOperationsTest, APasteIntoAnotherListsFolderTakesTheFilesThatListPutThere) {
