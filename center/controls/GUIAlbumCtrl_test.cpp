@@ -555,6 +555,33 @@ TEST_F(AlbumTest, APageLeftAndShownAgainKeepsItsPicturesTurnAndFit) {
   });
 }
 
+TEST_F(AlbumTest, HitTestingAndReadingOrderFollowTheZOrderAndPlaceOfEachFrame) {
+  AlbumPage page;
+  // Frame 0 over frame 1 by z-order 0; frame 2 of z-order 5 on three
+  // frames is never found; frames 3 and 4 stand in one place with one
+  // z-order.
+  Template layered({{10, 10, 60, 60}, {30, 30, 90, 90}, {10, 95, 40, 120}, {50, 95, 90, 120}, {50, 95, 90, 120}});
+  const int orders[] = {0, 1, 5, 3, 3};
+  for (int i = 0; i < 5; ++i) layered.t->lpTemplateItemArray[i].iZorder = orders[i];
+  page.layout(layered.t);
+  const CPoint overlap = page.centreOf(0) + CSize(10, 10);
+  page.on([&](CGUIAlbumCtrl& album) {
+    DWORD type = 7;
+    EXPECT_EQ(album.FindControl(overlap, &type), 0);
+    EXPECT_EQ(type, kTemplateItemPicture);
+    EXPECT_EQ(album.FindControl(page.centreOf(2)), -1);
+    EXPECT_EQ(album.FindControl(CPoint(1, 1)), -1);
+    // Reading order: top edge, then left edge, then z-order.
+    EXPECT_EQ(album.FindNextControl(-1, -1), 0);
+    EXPECT_EQ(album.FindNextControl(0, -1), 1);
+    EXPECT_EQ(album.FindNextControl(1, -1), 2);
+    EXPECT_EQ(album.FindNextControl(2, -1), 3);
+    // The frame in frame 3's place and order is passed over.
+    EXPECT_EQ(album.FindNextControl(3, -1), -1);
+    EXPECT_EQ(album.FindNextControl(-1, kTemplateItemText), -1);
+  });
+}
+
 TEST_F(AlbumTest, ADragOverATextFrameIsRefusedAndThePictureFrameActiveBeforeIsActiveAgain) {
   AlbumPage page;
   Template mixed({{10, 10, 90, 60}, {10, 65, 90, 115}, {10, 120, 90, 140}}, {2});
