@@ -50,7 +50,11 @@ void ThreeDPreviewCtrl::Initialize3DControl(float width, float height) {
     m_toolTip.SendMessage(TTM_SETDELAYTIME, TTDT_INITIAL, 500);
     m_toolTip.SendMessage(TTM_SETMAXTIPWIDTH, 0, 256);
     m_toolTip.Activate(TRUE);
-    m_toolTip.AddTool(this, kAdjustTip, nullptr, 0);
+    // Through the resource chain: the text is the controls' resource
+    // library's, not the program's.
+    CString tip;
+    tip.LoadString(kAdjustTip);
+    m_toolTip.AddTool(this, tip.GetString(), nullptr, 0);
   }
   const float factor = height > 0 ? width / height : 1.0f;
   CRect window;

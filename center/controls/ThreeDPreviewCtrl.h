@@ -49,6 +49,7 @@ class ThreeDPreviewCtrl : public CStatic {
   int GetHitZone() const { return m_nHitZone; }
   float GetAspect() const { return m_fAspect; }
   SIZE GetMinimumSize() const { return SIZE{m_nMinWidth, m_nMinHeight}; }
+  QzvToolTipCtrl& GetToolTip() { return m_toolTip; }
 
  protected:
   CRect RectScaleDown(CRect& rect);

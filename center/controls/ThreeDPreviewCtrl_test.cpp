@@ -251,6 +251,29 @@ TEST_F(PreviewTest, TheBindingRectangleComesBackInThePagesUnitsAndEightTimesThem
   EXPECT_EQ(rectText(binding(page)), rectText(CRect(198, 50, 297, 150)));
 }
 
+TEST_F(PreviewTest, SettingUpGivesThePreviewThePagesAspectAndItsTip) {
+  struct Row {
+    float width, height;
+    int shownWidth;
+  };
+  // The preview is 300 x 200 pixels; its height stays.
+  for (const Row row : {Row{600, 400, 300}, Row{400, 400, 200}, Row{5, 2, 500}, Row{3, 0, 200}}) {
+    SCOPED_TRACE(std::to_string(row.width) + " x " + std::to_string(row.height));
+    ThreeDPage page;
+    page.onPage([&] { page.preview().Initialize3DControl(row.width, row.height); });
+    RECT place{};
+    GetWindowRect(page.previewWindow(), &place);
+    EXPECT_EQ(place.right - place.left, row.shownWidth);
+    EXPECT_EQ(place.bottom - place.top, 200);
+    EXPECT_EQ(place.left, 10);
+    const HWND tip = page.read<HWND>([&] { return page.preview().GetToolTip().m_hWnd; });
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
+    EXPECT_EQ(SendMessageA(tip, TTM_GETDELAYTIME, TTDT_INITIAL, 0), 500);
+    EXPECT_EQ(SendMessageA(tip, TTM_GETMAXTIPWIDTH, 0, 0), 256);
+  }
+}
+
 TEST_F(PreviewTest, GalleryBothModes) {
   ThreeDPage page(SIZE{300, 200});
   ASSERT_EQ(start(page, {kOne, kTwo, kThree}, 0), 1);
