@@ -141,8 +141,21 @@ int readRecord(CRegistry& registry, const char* name, tagVIEWAPPINFO* record) {
 
 IMPLEMENT_DYNCREATE(CAppMgr, CObject)
 
+// An existing key is opened for reading, so a user who may not write the
+// machine's settings still sees the list; a missing one is made. The
+// write-backs open it with all access.
 CAppMgr::CAppMgr() {
   m_Registry.InitMode(CRegistry::MODE_PRODUCT);
+  BOOL opened = FALSE;
+  try {
+    opened = m_Registry.Open(nullptr, center::util::kCenterKeyName, 0, KEY_READ);
+  } catch (CRegistryException* error) {
+    error->Delete();
+  }
+  if (!opened) openForWriting();
+}
+
+void CAppMgr::openForWriting() {
   try {
     DWORD disposition = 0;
     m_Registry.Create(disposition, nullptr, center::util::kCenterKeyName, 0, KEY_ALL_ACCESS);
@@ -215,6 +228,7 @@ void CAppMgr::DeleteAppList() {
 }
 
 int CAppMgr::UpdateAppList(CList<tagVIEWAPPINFO*>& list, int clearShortNames) {
+  openForWriting();
   DeleteAppList();
   try {
     const DWORD count = static_cast<DWORD>(list.GetCount());
@@ -261,6 +275,7 @@ int CAppMgr::GetDefaultAppInfo(tagVIEWAPPINFO* record) { return readRecord(m_Reg
 
 int CAppMgr::SetDefaultAppInfo(tagVIEWAPPINFO* record) {
   if (!record) return 0;
+  openForWriting();
   try {
     m_Registry.Write(kDefaultApp, reinterpret_cast<const BYTE*>(record), sizeof *record, REG_BINARY);
   } catch (CRegistryException* error) {

@@ -72,6 +72,8 @@ class CAppMgr : public CObject {
   int EnumAppInfosFromRegistry(int index, tagVIEWAPPINFO* record, int& status);
   void GetFileDisplayName(const char* path, char* name);
   void DeleteAppList();
+  // Opens (or makes) the center key with all access, for a write-back.
+  void openForWriting();
   int SetDefaultApp();
   int GetAppListFromReg();
   void InitAppShortNameList(int dbcs);

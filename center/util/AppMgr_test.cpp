@@ -177,6 +177,41 @@ TEST_F(AppListTest, TheListIsBuiltFromTheIniFileAndTheDrivesAndStoredInTheCenter
   EXPECT_TRUE(centerValue("AppInfo1").empty());
 }
 
+// A user who may not write the machine's settings reads the machine's list;
+// what he rewrites is his own and the machine's stays. (The records beyond
+// his own list's size are still read from the machine's key, as every value
+// his copy lacks.)
+TEST_F(AppListTest, APlainUserReadsTheMachinesListAndHisRewriteIsHisOwn) {
+  {
+    CAppMgr manager;
+    ASSERT_EQ(manager.CreateAppList(0), 4);
+  }
+  platform::setRootSetting("administrator", "0");
+  const auto userKeys = [] {
+    DWORD count = 0;
+    RegQueryInfoKeyA(HKEY_CURRENT_USER, nullptr, nullptr, nullptr, &count, nullptr, nullptr, nullptr, nullptr,
+                     nullptr, nullptr, nullptr);
+    return count;
+  };
+  const DWORD before = userKeys();
+  tagVIEWAPPINFO records[10] = {};
+  {
+    CAppMgr manager;
+    ASSERT_EQ(manager.GetAppList(records, 10, nullptr), 4);
+    EXPECT_EQ(manager.GetAppListCount(0), 4);
+    EXPECT_EQ(userKeys(), before) << "reading made no key of the user's";
+    CList<tagVIEWAPPINFO*> list;
+    list.AddTail(&records[1]);
+    EXPECT_EQ(manager.UpdateAppList(list, 0), 1);
+    EXPECT_EQ(manager.GetAppInfo(records, 0), 1);
+    EXPECT_STREQ(records[0].szDisplayName, "Text Pad");
+  }
+  EXPECT_EQ(CAppMgr().GetAppListCount(0), 1);
+  platform::setRootSetting("administrator", "1");
+  EXPECT_EQ(CAppMgr().GetAppListCount(0), 4);
+  EXPECT_EQ(centerNumber("AppListSize"), 4u);
+}
+
 TEST_F(AppListTest, NamesComeFromTheLanguageSectionWhenTheCenterIsNotEnglish) {
   OptionLibrary language("center_util_test_language.dll", {}, {{8003, "french"}});
   const HINSTANCE previous = AfxGetResourceHandle();
