@@ -14,6 +14,7 @@
 #include "center/testing/Pictures.h"
 #include "center/util/PathRules.h"
 #include "platform/classlib/ole.h"
+#include "platform/com/testing/ShellDrop.h"
 #include "platform/resources/resources.h"
 #include "platform/shell/shell.h"
 #include "platform/user/testing/Gallery.h"
@@ -552,6 +553,21 @@ TEST_F(AlbumTest, APageLeftAndShownAgainKeepsItsPicturesTurnAndFit) {
     EXPECT_EQ(album.GetFrame(0)->GetVisibleRect(), visible);
     EXPECT_EQ(dynamic_cast<CGUIPicFrame*>(album.GetFrame(1))->IsFill(), 0);
     EXPECT_EQ(album.GetFilledFrameCount(), 2);
+  });
+}
+
+TEST_F(AlbumTest, FilesDraggedFromTheShellLandOnThePictureFrameUnderThePointerButNotOnAText) {
+  AlbumPage page;
+  Template mixed({{10, 10, 90, 60}, {10, 65, 90, 115}, {10, 120, 90, 140}}, {2});
+  page.layout(mixed.t);
+  EXPECT_EQ(platform::ole::testing::dropFilesFromShell(page.ui, page.albumWindow(), page.centreOf(1), {kB}),
+            static_cast<DWORD>(DROPEFFECT_COPY));
+  EXPECT_EQ(page.pathOf(1), kB);
+  EXPECT_EQ(platform::ole::testing::dropFilesFromShell(page.ui, page.albumWindow(), page.centreOf(2), {kA}),
+            static_cast<DWORD>(DROPEFFECT_NONE));
+  page.on([](CGUIAlbumCtrl& album) {
+    EXPECT_TRUE(album.GetFrame(2)->IsEmpty());
+    EXPECT_EQ(album.GetActiveControl(), 1);
   });
 }
 
