@@ -24,11 +24,7 @@ CString threeDText(UINT id) {
 // length; null for none.
 char* boundedCopy(const char* text, int stored) {
   if (text == nullptr) return nullptr;
-  std::size_t length = 0;
-  if (stored > 0) {
-    const void* end = std::memchr(text, '\0', static_cast<std::size_t>(stored));
-    length = end ? static_cast<std::size_t>(static_cast<const char*>(end) - text) : static_cast<std::size_t>(stored);
-  }
+  const std::size_t length = stored > 0 ? ::strnlen(text, static_cast<std::size_t>(stored)) : 0;
   auto* copy = static_cast<char*>(std::malloc(length + 1));
   if (copy == nullptr) throw std::bad_alloc();
   std::memcpy(copy, text, length);

@@ -130,6 +130,37 @@ TEST_F(ThreeDFrameTest, ANewItemShowsTheFramesPictureAgainFittedToItsNewShape) {
   EXPECT_EQ(filled->iszPathStr, static_cast<int>(std::string(kTall).size()));
 }
 
+TEST_F(ThreeDFrameTest, AnItemsTextsAreCopiedOnlyAsFarAsTheyReachWithinTheirStoredLengths) {
+  ThreeDPage page;
+  struct Row {
+    const char* what;
+    int stored;
+    const char* shown;
+  };
+  // The item's text names the picture to show.
+  const Row rows[] = {
+      {"stored length past the text", 4000, kTall},
+      {"stored length cutting the text", 6, ""},
+      {"negative stored length", -5, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    page.onPage([&] { page.frame(0).Clear(); });
+    page.onPage([&] {
+      std::string path = kTall;
+      TemplateItem item{};
+      item.dwType = kTemplateItemPicture;
+      item.outFRect = FRECT{0, 0, 30, 40};
+      item.lpTextStr = path.data();
+      item.iszTextSize = row.stored;
+      item.lpPathStr = path.data();
+      item.iszPathStr = row.stored;
+      page.frame(0).SetTemplateItemData(&item);
+    });
+    EXPECT_EQ(pathOf(page, 0), CString(row.shown));
+  }
+}
+
 TEST_F(ThreeDFrameTest, AClickOnAPictureSelectsTheFrameAndAnEmptyFrameTellsNothing) {
   ThreeDPage page;
   ASSERT_TRUE(ui.click(page.frameWindow(0)));
@@ -152,6 +183,12 @@ TEST_F(ThreeDFrameTest, AClickOnAPictureSelectsTheFrameAndAnEmptyFrameTellsNothi
   ASSERT_TRUE(ui.clickAt(page.frameWindow(0), POINT{10, 10}));
   ASSERT_TRUE(page.page().waitForMessages(2));
   EXPECT_EQ(page.page().messages(), (std::vector<UINT>{kClicked, 2584}));
+
+  // A frame told it was filled tells the page it was chosen.
+  page.page().forget();
+  page.onPage([&] { page.frame(0).SendMessage(CGUIFrameCtrl::kFrameFilledMessage); });
+  ASSERT_EQ(page.page().messages(), std::vector<UINT>{2588});
+  EXPECT_EQ(page.page().sent()[0].wParam, 0u);
 }
 
 TEST_F(ThreeDFrameTest, AFileDroppedFromTheShellFillsAFrameAndOnAFilledOneAsksNoStillSelects) {
