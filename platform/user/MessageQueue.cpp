@@ -76,6 +76,18 @@ UINT inputKind(UINT message) {
   return QS_KEY;
 }
 
+// A client mouse message's point is read from its screen point against where
+// its window is when the message is taken, not when it was routed: a window
+// moved meanwhile (a dropped list that its parent moves as it first paints)
+// gets the point where the event really is.
+bool placeMouseInClient(MSG& msg) {
+  if (msg.message < WM_MOUSEMOVE || msg.message > WM_MBUTTONDBLCLK || !msg.hwnd) return false;
+  POINT local = msg.pt;
+  if (!ScreenToClient(msg.hwnd, &local)) return false;
+  msg.lParam = MAKELPARAM(static_cast<WORD>(local.x), static_cast<WORD>(local.y));
+  return true;
+}
+
 // The kinds of message waiting (QS_*), under the queue's mutex.
 UINT statusLocked(ThreadQueue& queue) {
   UINT status = 0;
@@ -380,6 +392,11 @@ PeekResult peekMessage(MSG& out, HWND filter, UINT filterMin, UINT filterMax, UI
         if (admits(entry->msg.hwnd) && inRange(entry->msg.message, filterMin, filterMax)) {
           take(queue.input, entry);
           lock.unlock();
+          if (placeMouseInClient(out) && remove) {
+            // The dispatch knows the message taken by its parameters.
+            std::lock_guard again(queue.mutex);
+            queue.takenMessage.lParam = out.lParam;
+          }
           if (remove && out.message >= WM_MOUSEFIRST && out.message <= WM_MOUSELAST) noteMouseInput(out);
           eaten = remove && !mouseActivation(out);  // the click only activated
           if (!eaten) return finish(PeekResult::Message);

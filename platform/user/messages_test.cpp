@@ -478,3 +478,38 @@ TEST_F(MessagesTest, APowerBroadcastReachesEveryTopLevelWindowOfTheProcessNamed)
 }
 
 }  // namespace
+
+namespace {
+
+// A mouse event routed to a window that then moves is read where it is on
+// the screen: the client point is the window's when the message is taken;
+// the wheel and the non-client messages keep their screen point.
+TEST_F(MessagesTest, AClientMouseMessageIsPlacedWhereItsWindowIsWhenTaken) {
+  LoggingClass logging("Moved");
+  HWND window =
+      CreateWindowExA(0, "Moved", "", WS_POPUP | WS_VISIBLE, 10, 20, 200, 100, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  struct Case {
+    UINT message;
+    bool client;
+  };
+  const Case cases[] = {{WM_LBUTTONUP, true},     {WM_LBUTTONDOWN, true},    {WM_MOUSEMOVE, true},
+                        {WM_RBUTTONDBLCLK, true}, {WM_NCLBUTTONDOWN, false}, {WM_MOUSEWHEEL, false}};
+  int shift = 0;
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.message);
+    POINT screen{30, 15};
+    ClientToScreen(window, &screen);
+    const LPARAM routed = each.client ? MAKELPARAM(30, 15) : MAKELPARAM(screen.x, screen.y);
+    ASSERT_TRUE(platform::user::postInputMessage(window, each.message, 0, routed, screen));
+    shift += 50;
+    SetWindowPos(window, nullptr, 10 + shift, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    MSG message{};
+    ASSERT_TRUE(PeekMessageA(&message, window, each.message, each.message, PM_REMOVE));
+    EXPECT_EQ(GET_X_LPARAM(message.lParam), each.client ? 30 - 50 : screen.x);
+    EXPECT_EQ(GET_Y_LPARAM(message.lParam), each.client ? 15 : screen.y);
+  }
+  DestroyWindow(window);
+}
+
+}  // namespace

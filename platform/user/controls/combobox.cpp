@@ -357,7 +357,8 @@ LRESULT comboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         notifyParent(window, CBN_DBLCLK);
       }
       return 0;
-    case WM_LBUTTONDOWN: {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {  // the second press of a double-click is a press too
       if (GetFocus() != window && !(state->edit && GetFocus() == state->edit)) SetFocus(window);
       RECT client{};
       GetClientRect(window, &client);

@@ -3,16 +3,19 @@
 #include "platform/user/user.h"
 
 #include "platform/gdi/gdi.h"
+#include "platform/user/MouseInput.h"
 #include "platform/user/testing/MessageLog.h"
 #include "platform/user/testing/UiDriver.h"
 #include "platform/user/testing/WindowThread.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -465,6 +468,57 @@ TEST_F(ControlsTest, ADroppedListIsAsTallAsItsItemsWithinTheDroppedHeight) {
     }
     SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
   }
+}
+
+// The release of the press that dropped a list, routed to the list while
+// its thread was busy and taken after the list moved (as a parent moves it
+// when it first asks its colours), is over the field and leaves it open.
+TEST_F(ControlsTest, TheReleaseOfTheDroppingPressLeavesTheListOpenThoughTheListMovedMeanwhile) {
+  HWND combo = nullptr;
+  make([&](HWND) { combo = control("ComboBox", "", 1, CBS_DROPDOWNLIST | WS_VSCROLL, 0, 0, 120, 200); });
+  for (int i = 0; i < 3; ++i) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("item"));
+  const RECT field = ui.screenRect(combo);
+  const POINT middle{(field.left + field.right) / 2, (field.top + field.bottom) / 2};
+  platform::user::routeMouseInput(middle, platform::user::MouseAction::LeftDown, 0);
+  HWND list = ui.waitFor(Query::ofClass("ComboLBox"));
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(ui.waitUntil([&] { return platform::user::processCapture() == list; }));
+  std::atomic<bool> busy{false};
+  std::atomic<bool> routed{false};
+  std::thread page([&] {
+    platform::user::runOnWindowThread(
+        parent,
+        [&] {
+          busy = true;
+          busy.notify_all();
+          routed.wait(false);
+          RECT at{};
+          GetWindowRect(list, &at);
+          SetWindowPos(list, nullptr, at.left + 200, at.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        },
+        10000);
+  });
+  busy.wait(false);
+  platform::user::routeMouseInput(middle, platform::user::MouseAction::LeftUp, 0);
+  routed = true;
+  routed.notify_all();
+  page.join();
+  ASSERT_TRUE(platform::user::waitForQueueToDrain(list, 10000));
+  EXPECT_EQ(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0), TRUE);
+  EXPECT_TRUE(IsWindowVisible(list));
+  SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
+}
+
+// A second press soon after the first, a double-click to the combo box,
+// drops or closes its list as a press does.
+TEST_F(ControlsTest, ADoubleClickOnADropDownListTogglesItsListAsAPressDoes) {
+  HWND combo = nullptr;
+  make([&](HWND) { combo = control("ComboBox", "", 1, CBS_DROPDOWNLIST | WS_VSCROLL, 0, 0, 120, 200); });
+  SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("item"));
+  SendMessageA(combo, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(10, 5));
+  EXPECT_EQ(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0), TRUE);
+  SendMessageA(combo, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(10, 5));
+  EXPECT_EQ(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0), FALSE);
 }
 
 TEST_F(ControlsTest, ComboBoxesSearchByPrefixWrappingAndTellTheUsersChoice) {
