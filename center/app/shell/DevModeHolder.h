@@ -1,0 +1,39 @@
+// CDevModeHolder: the center's one settings object, shared by every page:
+// the current scan device and the option lookup that the whole center
+// consults. Only start-up writes the device record.
+#pragma once
+
+#include "center/tasks/AIOReturn.h"
+#include "platform/classlib/classlib.h"
+#include "ui/util/QzvProduct.h"
+
+class CDevModeHolder : public CObject {
+ public:
+  CDevModeHolder() = default;
+  ~CDevModeHolder() override = default;
+  CDevModeHolder(const CDevModeHolder&) = delete;
+  CDevModeHolder& operator=(const CDevModeHolder&) = delete;
+
+  // The main window's title: string 65, and with `withDevice` the network
+  // device's name as " - <name>" when there is one and the title is not empty.
+  void FormatTitle(CString& title, BOOL withDevice);
+  // The current device name on a network-scanning edition; non-zero when filled.
+  BOOL GetNetworkDeviceName(CString& name);
+  // 1 on a network-scanning edition whose current device is a network device.
+  BOOL IsNetworkDevice();
+
+  // A local device of that name: network flag 0, every other byte zero.
+  void SetScanDeviceName(const CString& name);
+  void SetScanDeviceInfo(const AIO_SCAN_DEVICE_INFO& info) { m_scanDevice = info; }
+  const AIO_SCAN_DEVICE_INFO& GetScanDeviceInfo() const { return m_scanDevice; }
+  QzvProduct& GetProduct() { return m_product; }
+
+ private:
+  BOOL NetworkScanningEdition();
+
+  AIO_SCAN_DEVICE_INFO m_scanDevice{};
+  QzvProduct m_product;
+};
+
+// The process's one holder, made at its first use.
+CDevModeHolder& GetDevModeHolder();

@@ -1,0 +1,136 @@
+// The center's command line as other programs and a person write it: the
+// options read, the start page worked out, and a line forwarded to the
+// center that already runs for the device.
+#include "center/app/shell/QCTRCommandLine.h"
+
+#include "platform/user/user.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Line {
+  const char* text;
+  int mode;
+  int task;
+  const char* file;
+  const char* dir;
+  int debugLevel;
+  int startPage;
+};
+
+// clang-format off
+const Line kLines[] = {
+  {"/M=1 /F=C:\\Photos\\A.JPG", 1, 9999, "c:\\photos\\a.jpg", "", 0, 43},
+  {"/T=100", 9999, 100, "", "", 0, 0},
+  {"/m=0 /t=5", 0, 5, "", "", 0, 0},
+  {"/m=0 /t=0", 0, 0, "", "", 0, 28},
+  {"/m=0 /t=4", 0, 4, "", "", 0, 11},
+  {"/m=0 /t=16", 0, 16, "", "", 0, 46},
+  {"/m=1", 1, 9999, "", "", 0, 43},
+  {"/m=1 /t=2", 1, 2, "", "", 0, 30},
+  {"/m=1 /t=15", 1, 15, "", "", 0, 47},
+  {"/m=1/t=3", 1, 3, "", "", 0, 27},
+  {"/f=c:\\my pictures\\b.jpg /m=1", 1, 9999, "c:\\my pictures\\b.jpg", "", 0, 43},
+  {"/d=c:\\scans  /m=0 /t=9", 0, 9, "", "c:\\scans", 0, 15},
+  {"/dbg=2", 9999, 9999, "", "", 2, 0},
+  {"/m=x /t=10", 0, 10, "", "", 0, 6},
+  {"/m=1 /m=0 /t=1", 0, 1, "", "", 0, 29},
+  {"/m=  1 /t=7", 1, 7, "", "", 0, 14},
+  {"/m=7 /t=1", 7, 1, "", "", 0, 0},
+  {"/q=1 /m /t=13", 9999, 13, "", "", 0, 0},
+  {"start /m=0 /t=99999999999999999999", 0, 999999999, "", "", 0, 0},
+};
+// clang-format on
+
+TEST(QCTRCommandLine, ReadsEachLineIntoItsOptionsAndStartPage) {
+  for (const Line& line : kLines) {
+    SCOPED_TRACE(line.text);
+    CQCTRCommandLine command;
+    ASSERT_TRUE(command.ProcessCommandLine(line.text, nullptr, FALSE));
+    EXPECT_EQ(command.m_nMode, line.mode);
+    EXPECT_EQ(command.m_nTask, line.task);
+    EXPECT_STREQ(command.m_strFile, line.file);
+    EXPECT_STREQ(command.m_strDir, line.dir);
+    EXPECT_EQ(command.m_nDebugLevel, line.debugLevel);
+    EXPECT_EQ(command.m_nStartPage, line.startPage);
+    EXPECT_FALSE(command.m_strCmdLine.IsEmpty());
+  }
+}
+
+TEST(QCTRCommandLine, LinesWithoutOptionsOpenTheDefaultView) {
+  for (const char* text : {"", "-101", "-104 3", "photos"}) {
+    SCOPED_TRACE(text);
+    CQCTRCommandLine command;
+    EXPECT_TRUE(command.ProcessCommandLine(text, nullptr, FALSE));
+    EXPECT_TRUE(command.m_strCmdLine.IsEmpty());
+    EXPECT_EQ(command.m_nMode, CQCTRCommandLine::kNotGiven);
+    EXPECT_EQ(command.m_nStartPage, 0);
+  }
+}
+
+TEST(QCTRCommandLine, TheEditorAndTheSearchOpenNoMainDialog) {
+  CQCTRCommandLine command;
+  EXPECT_FALSE(command.ProcessCommandLine("/m=2", nullptr, FALSE));
+  EXPECT_FALSE(command.ProcessCommandLine("/m=2", nullptr, TRUE));
+  EXPECT_FALSE(command.ProcessCommandLine("/m=3", nullptr, FALSE));
+  // A forwarded search goes on as any other mode.
+  EXPECT_TRUE(command.ProcessCommandLine("/m=3", nullptr, TRUE));
+}
+
+TEST(QCTRCommandLine, TellsTheSearchModeAndLeavesItselfReset) {
+  struct Case {
+    const char* text;
+    BOOL search;
+  };
+  for (const Case& c : {Case{"/m=3", TRUE}, Case{"/M=3 /f=a.jpg", TRUE}, Case{"/m=1", FALSE}, Case{"-0", FALSE},
+                        Case{"", FALSE}}) {
+    SCOPED_TRACE(c.text);
+    CQCTRCommandLine command;
+    EXPECT_EQ(command.IsAppSearchMode(c.text), c.search);
+    EXPECT_TRUE(command.m_strCmdLine.IsEmpty());
+    EXPECT_EQ(command.m_nMode, CQCTRCommandLine::kNotGiven);
+    EXPECT_EQ(command.m_nTask, CQCTRCommandLine::kNotGiven);
+    EXPECT_TRUE(command.m_strFile.IsEmpty());
+  }
+}
+
+// The running center's window: what WM_COPYDATA brought.
+std::vector<std::string> received;
+std::vector<DWORD> receivedSizes;
+
+LRESULT CALLBACK runningCenter(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COPYDATA) {
+    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+    receivedSizes.push_back(data->cbData);
+    received.emplace_back(static_cast<const char*>(data->lpData), data->cbData);
+    return TRUE;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST(QCTRCommandLine, ASecondCenterForwardsItsLowerCasedLineAndEnds) {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = runningCenter;
+  windowClass.lpszClassName = "RunningCenterDouble";
+  RegisterClassA(&windowClass);
+  HWND running = CreateWindowExA(0, "RunningCenterDouble", "Scanner Center", WS_OVERLAPPED, 0, 0, 100, 100, nullptr,
+                                 nullptr, nullptr, nullptr);
+  ASSERT_NE(running, nullptr);
+  received.clear();
+  receivedSizes.clear();
+
+  CQCTRCommandLine command;
+  EXPECT_FALSE(command.ProcessCommandLine("/M=1 /F=X.jpg", running, FALSE));
+  // An empty line forwards nothing.
+  EXPECT_FALSE(command.ProcessCommandLine("", running, FALSE));
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(receivedSizes[0], 14u);
+  EXPECT_EQ(received[0], std::string("/m=1 /f=x.jpg", 14));
+  DestroyWindow(running);
+}
+
+}  // namespace
