@@ -5,7 +5,8 @@
 // the worker's item steps meanwhile. Beside it in the same run, the plain
 // loops over the same files: CThumbNail::GetBitmap into the 44 x 44 box,
 // and the raw baseline of the layer's codecs alone (read, decoded at an
-// eighth, box-averaged to 44 x 33).
+// eighth, box-averaged to 44 x 33). The folder's reading alone is timed
+// too (in the details view, which makes no thumbnails).
 #include "bench/CameraPhotos.h"
 #include "center/controls/ControlsModule.h"
 #include "center/controls/GUIListCtrl.h"
@@ -68,6 +69,28 @@ void FileListFromSetCurrentDirToTheLastThumbnail(benchmark::State& state) {
   state.counters["photos"] = bench::kPhotos;
 }
 BENCHMARK(FileListFromSetCurrentDirToTheLastThumbnail)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The folder's reading alone (the part before the worker's first
+// thumbnail): SetCurrentDir with the thumbnails left to come.
+void FileListReadingTheFolder(benchmark::State& state) {
+  if (!bench::photosMade()) return state.SkipWithError("the photos could not be made");
+  if (!InitControlsDLL()) return state.SkipWithError("the controls' resources are missing");
+  CWnd page;
+  if (!page.CreateEx(0, "STATIC", "page", WS_POPUP | WS_VISIBLE, CRect(0, 0, 800, 600), nullptr, 0))
+    return state.SkipWithError("no page");
+  CGUIListCtrl list;
+  list.Create(WS_CHILD | WS_VISIBLE | LVS_ICON, CRect(0, 0, 800, 600), &page, 1);
+  list.Initialize();
+  list.ZoomLevel(4);  // the details view: no thumbnails are made
+  char folder[] = "C:\\Photos";
+  for (auto _ : state) list.SetCurrentDir(folder);
+  const int items = list.GetItemCount();
+  list.DestroyWindow();
+  page.DestroyWindow();
+  if (items != bench::kPhotos) state.SkipWithError("the folder was not read");
+  state.counters["photos"] = items;
+}
+BENCHMARK(FileListReadingTheFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void ThumbNailsOfTheFolderInAPlainLoop(benchmark::State& state) {
   if (!bench::photosMade()) return state.SkipWithError("the photos could not be made");

@@ -150,6 +150,20 @@ HBITMAP loadPicture(UINT id, int size) {
   return static_cast<HBITMAP>(LoadImageA(module, name, IMAGE_BITMAP, size, size, 0));
 }
 
+// The screen's device context for the thumbnail maker, given back at the
+// end of its scope.
+struct ScreenDc {
+  HDC screen = ::GetDC(nullptr);
+  CDC dc;
+  ScreenDc() { dc.Attach(screen); }
+  ~ScreenDc() {
+    dc.Detach();
+    ::ReleaseDC(nullptr, screen);
+  }
+  ScreenDc(const ScreenDc&) = delete;
+  ScreenDc& operator=(const ScreenDc&) = delete;
+};
+
 void logListLine(const char* text) { CSpy().OutputData(CString(text)); }
 
 // Registry values of the center key: read with read access, written
@@ -608,6 +622,7 @@ int CGUIListCtrl::GetItemTopIndex() {
 }
 
 void CGUIListCtrl::freeRecords() {
+  m_shownNames.clear();
   while (!m_ItemList.IsEmpty()) delete m_ItemList.RemoveHead();
 }
 
@@ -706,6 +721,9 @@ void CGUIListCtrl::LoadImageThreadFunc() {
     const int top = static_cast<int>(::SendMessageA(window, kWorkerReadItem, static_cast<WPARAM>(-1), 0));
     m_mutex.Unlock();
     const int first = recycle ? std::max(top - page, 0) : 0;
+    // One thumbnail maker for the pass: the toolkit and GDI+ start once.
+    ScreenDc screen;
+    CThumbNail maker(&screen.dc, 1);
     for (int item = first; item < first + capacity - 2; ++item) {
       lockMutex();
       WorkerItem step;
@@ -717,7 +735,7 @@ void CGUIListCtrl::LoadImageThreadFunc() {
       m_mutex.Unlock();
       if (!step.pending || step.folder) continue;
       if (cancelled()) break;
-      step.bitmap = GetThumbNail(step.path, zoom);
+      step.bitmap = GetThumbNail(maker, &screen.dc, step.path, zoom);
       if (cancelled()) {
         if (step.bitmap) DeleteObject(step.bitmap);
         break;
@@ -786,23 +804,13 @@ int CGUIListCtrl::ReplaceImageItem(int item, HBITMAP thumbnail, int currentImage
   return ImageList_Replace(m_ImageList, slot, thumbnail, nullptr) ? slot : -1;
 }
 
-HBITMAP CGUIListCtrl::GetThumbNail(const char* path, int zoom) {
+HBITMAP CGUIListCtrl::GetThumbNail(CThumbNail& maker, CDC* dc, const char* path, int zoom) {
   if (!path || !*path) return nullptr;
-  HDC screen = ::GetDC(nullptr);
-  CDC dc;
-  dc.Attach(screen);
-  HBITMAP centred = nullptr;
-  {
-    CThumbNail maker(&dc, 1);
-    CSize size(0, 0);
-    HBITMAP picture = maker.GetBitmap(CString(path), size, CSize(zoom, zoom), &dc);
-    if (picture) {
-      centred = GetCenteredBitmap(picture, size, zoom, 0);
-      DeleteObject(picture);
-    }
-  }
-  dc.Detach();
-  ::ReleaseDC(nullptr, screen);
+  CSize size(0, 0);
+  HBITMAP picture = maker.GetBitmap(CString(path), size, CSize(zoom, zoom), dc);
+  if (!picture) return nullptr;
+  HBITMAP centred = GetCenteredBitmap(picture, size, zoom, 0);
+  DeleteObject(picture);
   return centred;
 }
 
@@ -918,6 +926,12 @@ void CGUIListCtrl::displayText(tagLVDATA* record, int subItem, char* out, int si
     if (m_bCheckBoxes && m_nZoomLevel != 4 && !isFolderRecord(record)) return;
     std::string name = itemName(record).str();
     if (m_nZoomLevel != 4 && m_hWnd) {
+      auto cached = m_shownNames.find(record);
+      if (cached != m_shownNames.end() && cached->second.zoom == m_nZoomLevel &&
+          cached->second.extensions == m_bShowExts) {
+        std::snprintf(out, static_cast<std::size_t>(size), "%s", cached->second.text.c_str());
+        return;
+      }
       CClientDC dc(this);
       CFont* font = GetFont();
       CFont* old = font ? dc.SelectObject(font) : nullptr;
@@ -930,6 +944,7 @@ void CGUIListCtrl::displayText(tagLVDATA* record, int subItem, char* out, int si
         name = withDots(name.c_str(), length, japaneseLocale());
       }
       if (old) dc.SelectObject(old);
+      m_shownNames[record] = ShownName{m_nZoomLevel, m_bShowExts, name};
     }
     std::snprintf(out, static_cast<std::size_t>(size), "%s", name.c_str());
     return;

@@ -25,10 +25,13 @@
 #include "platform/shell/shell.h"
 
 #include <atomic>
+#include <map>
 #include <memory>
+#include <string>
 
 class CIPTKInterface;
 class CItemImageThread;
+class CThumbNail;
 
 // One list item's record, owned by the list and stored as the item's data.
 struct tagLVDATA {
@@ -206,7 +209,7 @@ class CGUIListCtrl : public CListCtrl {
   int GetItemTopIndex();
   int ScrollResetImageIndex();
   int ReplaceImageItem(int item, HBITMAP thumbnail, int currentImage);
-  HBITMAP GetThumbNail(const char* path, int zoom);
+  HBITMAP GetThumbNail(CThumbNail& maker, CDC* dc, const char* path, int zoom);
   HBITMAP GetCenteredBitmap(HBITMAP bitmap, CSize size, int zoom, int frame);
   HBITMAP StretchBitmap(HBITMAP bitmap, int size);
   void PostSelectedImageCount();
@@ -272,6 +275,16 @@ class CGUIListCtrl : public CListCtrl {
   HWND m_hNextViewer = nullptr;
   bool m_bInViewerChain = false;
   std::unique_ptr<CIPTKInterface> m_pIptk;
+
+  // Names as the icon views show them (cut to the zoom), made once per
+  // record, zoom and extension setting: a list repaints its page after
+  // every thumbnail.
+  struct ShownName {
+    UINT zoom = 0;
+    int extensions = 0;
+    std::string text;
+  };
+  std::map<const tagLVDATA*, ShownName> m_shownNames;
 
   // Operations.
   HGLOBAL m_hClipboardBuffer = nullptr;

@@ -531,6 +531,7 @@ void CGUIListCtrl::RenameItem(int item, const char* text) {
   if (ShellFileOperation(path.c_str(), record->szDisplayPath, FO_RENAME) != 0) return;
   char windows[MAX_PATH] = {};
   GetWindowsDirectoryA(windows, sizeof windows);
+  m_shownNames.erase(record);
   if (CString(record->status.m_szFullName).CompareNoCase(windows) != 0) {
     std::snprintf(record->szDisplayPath, sizeof record->szDisplayPath, "%s", path.c_str());
     std::snprintf(record->status.m_szFullName, sizeof record->status.m_szFullName, "%s", path.c_str());
@@ -547,6 +548,7 @@ int CGUIListCtrl::RenameFiles(const char* oldPath, const char* newPath) {
   find.psz = oldPath;
   const int item = FindImageItem(&find);
   if (tagLVDATA* record = GetItemRecord(item)) {
+    m_shownNames.erase(record);
     std::snprintf(record->szDisplayPath, sizeof record->szDisplayPath, "%s", newPath);
     std::snprintf(record->status.m_szFullName, sizeof record->status.m_szFullName, "%s", newPath);
     SendMessage(LVM_REDRAWITEMS, item, item);
@@ -568,6 +570,7 @@ int CGUIListCtrl::DeleteSelectedItems(int confirm) {
       if (record && FileOperation(record->status.m_szFullName, FO_DELETE, flags)) {
         DeleteItem(item);
         if (POSITION at = m_ItemList.Find(record)) m_ItemList.RemoveAt(at);
+        m_shownNames.erase(record);
         delete record;
         item = GetNextItem(-1, LVNI_SELECTED);
       } else {
