@@ -3,12 +3,12 @@
 #include "center/controls/AlbumDeleteWarningDlg.h"
 #include "center/controls/GUIPicFrame.h"
 #include "center/controls/GUITextFrame.h"
+#include "center/controls/ItemTexts.h"
 #include "center/util/IPTKInterface.h"
 #include "ui/util/CColourPopup.h"
 #include "ui/util/UtilityExports.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <new>
 #include <vector>
 
@@ -23,31 +23,6 @@ CString albumText(UINT id) {
   CString text;
   text.LoadString(id);
   return text;
-}
-
-// A text of the item's stored length, never read past the text itself.
-int checkedLength(const char* text, int stored) {
-  if (text == nullptr || stored <= 0) return 0;
-  const void* end = std::memchr(text, '\0', static_cast<std::size_t>(stored));
-  return end ? static_cast<int>(static_cast<const char*>(end) - text) : stored;
-}
-
-// A copy of the text within its checked length, or null for none; `length`
-// becomes the length copied.
-char* copyText(const char* text, int& length, bool& failed) {
-  if (text == nullptr) {
-    length = 0;
-    return nullptr;
-  }
-  length = checkedLength(text, length);
-  auto* copy = static_cast<char*>(std::malloc(static_cast<std::size_t>(length) + 1));
-  if (copy == nullptr) {
-    failed = true;
-    return nullptr;
-  }
-  if (length > 0) std::memcpy(copy, text, static_cast<std::size_t>(length));
-  copy[length] = '\0';
-  return copy;
 }
 
 int roundHalfUp(double value) { return static_cast<int>(value + 0.5); }
@@ -121,18 +96,7 @@ void CGUIAlbumCtrl::DeleteTemplateItem(TemplateItem* item) { CQZVTemplate().Dele
 void CGUIAlbumCtrl::DeleteTemplate(QZVTemplate* t) { CQZVTemplate().DeleteTemplate(t, 1); }
 
 int CGUIAlbumCtrl::CopyTemplateItem(TemplateItem* from, TemplateItem& to) {
-  if (from == nullptr) return 0;
-  to = *from;
-  bool failed = false;
-  to.lpPathStr = copyText(from->lpPathStr, to.iszPathStr, failed);
-  to.lpTextStr = copyText(from->lpTextStr, to.iszTextSize, failed);
-  to.lpBkgndPathStr = copyText(from->lpBkgndPathStr, to.iszBkgndPathStr, failed);
-  to.szReserved = copyText(from->szReserved, to.iszReserved, failed);
-  if (failed) {
-    DeleteTemplateItem(&to);
-    return 0;
-  }
-  return 1;
+  return center::controls::copyItemWithinLengths(from, to);
 }
 
 QZVTemplate* CGUIAlbumCtrl::CopyTemplate(QZVTemplate* t, int fromFrames) {
@@ -145,8 +109,14 @@ QZVTemplate* CGUIAlbumCtrl::CopyTemplate(QZVTemplate* t, int fromFrames) {
   const int items = t->lpTemplateItemArray && t->iNumTemplateItems > 0 ? t->iNumTemplateItems : 0;
   copy->iNumTemplateItems = 0;
   bool failed = false;
-  copy->lpSumBmpStr = copyText(t->lpSumBmpStr, copy->iszSumBmpStr, failed);
-  copy->lpBkgndBmpStr = copyText(t->lpBkgndBmpStr, copy->iszBkgndBmpStr, failed);
+  try {
+    copy->lpSumBmpStr = center::controls::copyItemText(t->lpSumBmpStr, t->iszSumBmpStr);
+    copy->iszSumBmpStr = center::controls::itemTextLength(t->lpSumBmpStr, t->iszSumBmpStr);
+    copy->lpBkgndBmpStr = center::controls::copyItemText(t->lpBkgndBmpStr, t->iszBkgndBmpStr);
+    copy->iszBkgndBmpStr = center::controls::itemTextLength(t->lpBkgndBmpStr, t->iszBkgndBmpStr);
+  } catch (const std::bad_alloc&) {
+    failed = true;
+  }
   copy->szReserved = static_cast<char*>(std::calloc(1, 1));
   copy->iszReserved = 0;
   if (items > 0) {
@@ -344,8 +314,9 @@ int CGUIAlbumCtrl::CreateTemplateControls(QZVTemplate* tmpl, float paperWidth, f
     AddControl(&tmpl->lpTemplateItemArray[i]);
 
   auto carriesContent = [](TemplateItem& item) {
-    if (item.dwType == kTemplateItemPicture) return checkedLength(item.lpPathStr, item.iszPathStr) > 0;
-    if (item.dwType == kTemplateItemText) return checkedLength(item.lpTextStr, item.iszTextSize) > 0;
+    if (item.dwType == kTemplateItemPicture)
+      return center::controls::itemTextLength(item.lpPathStr, item.iszPathStr) > 0;
+    if (item.dwType == kTemplateItemText) return center::controls::itemTextLength(item.lpTextStr, item.iszTextSize) > 0;
     return false;
   };
   if (restore && carried >= 1 && m_nFrames > 0) {
@@ -357,7 +328,7 @@ int CGUIAlbumCtrl::CreateTemplateControls(QZVTemplate* tmpl, float paperWidth, f
       // loading the same picture again would only decode it twice.
       CString shown;
       if (item.dwType == kTemplateItemPicture && m_frames[f]->GetFrameFileName(shown) &&
-          shown == CString(item.lpPathStr, checkedLength(item.lpPathStr, item.iszPathStr)))
+          shown == CString(item.lpPathStr, center::controls::itemTextLength(item.lpPathStr, item.iszPathStr)))
         continue;
       m_frames[f]->CreateBitmap(CString(), nullptr, &item, 0);
     }

@@ -1,10 +1,10 @@
 #include "center/controls/GUIFrameCtrl.h"
 
+#include "center/controls/ItemTexts.h"
 #include "ui/util/CColourPopup.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -38,13 +38,6 @@ void frameOutlineWithPen(CDC* dc, const CRect& r, int width, COLORREF colour) {
   dc->SelectObject(old);
 }
 
-// A text of the item's stored length, never read past the text itself.
-int checkedLength(const char* text, int stored) {
-  if (text == nullptr || stored <= 0) return 0;
-  const void* end = std::memchr(text, '\0', static_cast<std::size_t>(stored));
-  return end ? static_cast<int>(static_cast<const char*>(end) - text) : stored;
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CGUIFrameCtrl, CButton)
@@ -74,8 +67,8 @@ void CGUIFrameCtrl::InitializeTemplateItem(TemplateItem* item) {
   // Every text is copied as far as it really reaches: a stored length
   // beyond a text's end would copy what lies after it.
   TemplateItem checked = *item;
-  checked.iszTextSize = checkedLength(item->lpTextStr, item->iszTextSize);
-  checked.iszReserved = checkedLength(item->szReserved, item->iszReserved);
+  checked.iszTextSize = center::controls::itemTextLength(item->lpTextStr, item->iszTextSize);
+  checked.iszReserved = center::controls::itemTextLength(item->szReserved, item->iszReserved);
   if (!CQZVTemplate().CopyTemplateItem(&m_item, &checked)) {
     m_item = TemplateItem{};
     m_item.dwType = item->dwType;
@@ -131,8 +124,8 @@ int CGUIFrameCtrl::Create1(TemplateItem* item, CWnd* parent, CWnd* owner, int or
 void CGUIFrameCtrl::fillFromItem(TemplateItem* item) {
   // A stored picture keeps its crop, fit and rotation, a stored text its
   // font and colours.
-  const int path = checkedLength(item->lpPathStr, item->iszPathStr);
-  const int text = checkedLength(item->lpTextStr, item->iszTextSize);
+  const int path = center::controls::itemTextLength(item->lpPathStr, item->iszPathStr);
+  const int text = center::controls::itemTextLength(item->lpTextStr, item->iszTextSize);
   if (item->dwType == kTemplateItemPicture && path > 0) {
     CreateBitmap(CString(item->lpPathStr, path), nullptr, item, 0);
   } else if (item->dwType == kTemplateItemText && text > 0) {

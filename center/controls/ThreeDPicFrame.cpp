@@ -1,11 +1,11 @@
 #include "center/controls/ThreeDPicFrame.h"
 
+#include "center/controls/ItemTexts.h"
 #include "center/util/templates/QZVTemplate.h"
 #include "ui/util/UtilityExports.h"
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 
 namespace {
@@ -18,18 +18,6 @@ CString threeDText(UINT id) {
   CString text;
   text.LoadString(id);
   return text;
-}
-
-// A text of the item, as far as it really reaches within its stored
-// length; null for none.
-char* boundedCopy(const char* text, int stored) {
-  if (text == nullptr) return nullptr;
-  const std::size_t length = stored > 0 ? ::strnlen(text, static_cast<std::size_t>(stored)) : 0;
-  auto* copy = static_cast<char*>(std::malloc(length + 1));
-  if (copy == nullptr) throw std::bad_alloc();
-  std::memcpy(copy, text, length);
-  copy[length] = '\0';
-  return copy;
 }
 
 }  // namespace
@@ -79,25 +67,7 @@ int CThreeDPicFrame::FindControl(CPoint point) {
 // ------------------------------------------------------------ the item
 
 int CThreeDPicFrame::CopyTemplateItem(TemplateItem* from, TemplateItem& to) {
-  if (from == nullptr) return 0;
-  TemplateItem copy = *from;
-  copy.lpPathStr = copy.lpTextStr = copy.lpBkgndPathStr = copy.szReserved = nullptr;
-  try {
-    copy.lpPathStr = boundedCopy(from->lpPathStr, from->iszPathStr);
-    copy.lpTextStr = boundedCopy(from->lpTextStr, from->iszTextSize);
-    copy.lpBkgndPathStr = boundedCopy(from->lpBkgndPathStr, from->iszBkgndPathStr);
-    copy.szReserved = boundedCopy(from->szReserved, from->iszReserved);
-  } catch (const std::bad_alloc&) {
-    DeleteTemplateItem(&copy);
-    return 0;
-  }
-  auto length = [](const char* text) { return text ? static_cast<int>(std::strlen(text)) : 0; };
-  copy.iszPathStr = length(copy.lpPathStr);
-  copy.iszTextSize = length(copy.lpTextStr);
-  copy.iszBkgndPathStr = length(copy.lpBkgndPathStr);
-  copy.iszReserved = length(copy.szReserved);
-  to = copy;
-  return 1;
+  return center::controls::copyItemWithinLengths(from, to);
 }
 
 void CThreeDPicFrame::DeleteTemplateItem(TemplateItem* item) {
