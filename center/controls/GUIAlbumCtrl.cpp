@@ -1,6 +1,7 @@
 #include "center/controls/GUIAlbumCtrl.h"
 
 #include "center/controls/AlbumDeleteWarningDlg.h"
+#include "center/controls/ColourChoice.h"
 #include "center/controls/GUIPicFrame.h"
 #include "center/controls/GUITextFrame.h"
 #include "center/controls/ItemTexts.h"
@@ -889,12 +890,7 @@ void CGUIAlbumCtrl::OnShowOriginalSizeImages() { fitAll(2); }
 void CGUIAlbumCtrl::OnCustomTemplate() { DestroyPopupMenu(); }
 
 void CGUIAlbumCtrl::openColourPopup(COLORREF current, UINT title) {
-  CRect window;
-  GetWindowRect(&window);
-  const CString heading = albumText(title);
-  const CString custom = albumText(24073);
-  // The popup deletes itself when it closes.
-  new CColourPopup(CPoint(window.left, window.bottom + 1), current, this, heading, custom);
+  center::controls::openColourPopupUnder(this, current, title);
   DestroyPopupMenu();
 }
 
@@ -909,14 +905,8 @@ void CGUIAlbumCtrl::OnBorderColor() {
 }
 
 LRESULT CGUIAlbumCtrl::OnColorChangedMsg(WPARAM colour, LPARAM) {
-  if (m_bBorderColourRequest) {
-    m_rgbBorder = static_cast<COLORREF>(colour);
-    m_bBorderColourRequest = 0;
-  }
-  if (m_bBackgroundColourRequest) {
-    m_rgbBackground = static_cast<COLORREF>(colour);
-    m_bBackgroundColourRequest = 0;
-  }
+  center::controls::takeChosenColour(static_cast<COLORREF>(colour), m_bBorderColourRequest, m_rgbBorder,
+                                     m_bBackgroundColourRequest, m_rgbBackground);
   invalidateAlbum();
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "center/controls/GUIFrameCtrl.h"
 
+#include "center/controls/ColourChoice.h"
 #include "center/controls/ItemTexts.h"
 #include "ui/util/CColourPopup.h"
 
@@ -374,12 +375,7 @@ void CGUIFrameCtrl::OnMediumBorder() { setBorderWidth(5); }
 void CGUIFrameCtrl::OnThickBorder() { setBorderWidth(10); }
 
 void CGUIFrameCtrl::openColourPopup(COLORREF current, UINT title) {
-  CRect window;
-  GetWindowRect(&window);
-  const CString heading = frameText(title);
-  const CString custom = frameText(24073);
-  // The popup deletes itself when it closes.
-  new CColourPopup(CPoint(window.left, window.bottom + 1), current, this, heading, custom);
+  center::controls::openColourPopupUnder(this, current, title);
   DestroyPopupMenu();
 }
 
@@ -396,14 +392,8 @@ void CGUIFrameCtrl::OnBackgroundColor() {
 LRESULT CGUIFrameCtrl::OnColorChangedMsg(WPARAM colour, LPARAM) {
   // The border request starts set, so the first colour chosen in a frame
   // also becomes its border's.
-  if (m_bBorderColourRequest) {
-    m_rgbBorder = static_cast<COLORREF>(colour);
-    m_bBorderColourRequest = 0;
-  }
-  if (m_bBackgroundColourRequest) {
-    m_rgbBackground = static_cast<COLORREF>(colour);
-    m_bBackgroundColourRequest = 0;
-  }
+  center::controls::takeChosenColour(static_cast<COLORREF>(colour), m_bBorderColourRequest, m_rgbBorder,
+                                     m_bBackgroundColourRequest, m_rgbBackground);
   InvalidateFrame();
   DestroyPopupMenu();
   PostFrameModified();
