@@ -47,48 +47,54 @@ bool pumpUntilThumbnails(CGUIListCtrl& list) {
   return true;
 }
 
+// A file list on a page of its own, initialised at a zoom, as the center's
+// file page makes it; destroyed with the page.
+struct ListOnAPage {
+  explicit ListOnAPage(UINT zoom) {
+    made = page.CreateEx(0, "STATIC", "page", WS_POPUP | WS_VISIBLE, CRect(0, 0, 800, 600), nullptr, 0) &&
+           list.Create(WS_CHILD | WS_VISIBLE | LVS_ICON, CRect(0, 0, 800, 600), &page, 1);
+    if (!made) return;
+    list.Initialize();
+    list.ZoomLevel(zoom);
+  }
+  ~ListOnAPage() {
+    if (list.GetSafeHwnd()) list.DestroyWindow();
+    if (page.GetSafeHwnd()) page.DestroyWindow();
+  }
+  ListOnAPage(const ListOnAPage&) = delete;
+  ListOnAPage& operator=(const ListOnAPage&) = delete;
+  CWnd page;
+  CGUIListCtrl list;
+  bool made = false;
+};
+
+char kFolder[] = "C:\\Photos";
+
 void FileListFromSetCurrentDirToTheLastThumbnail(benchmark::State& state) {
   if (!bench::photosMade()) return state.SkipWithError("the photos could not be made");
   if (!InitControlsDLL()) return state.SkipWithError("the controls' resources are missing");
-  CWnd page;
-  if (!page.CreateEx(0, "STATIC", "page", WS_POPUP | WS_VISIBLE, CRect(0, 0, 800, 600), nullptr, 0))
-    return state.SkipWithError("no page");
-  CGUIListCtrl list;
-  list.Create(WS_CHILD | WS_VISIBLE | LVS_ICON, CRect(0, 0, 800, 600), &page, 1);
-  list.Initialize();
-  list.ZoomLevel(kZoom);
-  char folder[] = "C:\\Photos";
+  ListOnAPage shown(kZoom);
+  if (!shown.made) return state.SkipWithError("no page");
   bool complete = true;
   for (auto _ : state) {
-    list.SetCurrentDir(folder);
-    complete = pumpUntilThumbnails(list) && complete;
+    shown.list.SetCurrentDir(kFolder);
+    complete = pumpUntilThumbnails(shown.list) && complete;
   }
-  list.DestroyWindow();
-  page.DestroyWindow();
   if (!complete) state.SkipWithError("the thumbnails did not all come");
   state.counters["photos"] = bench::kPhotos;
 }
 BENCHMARK(FileListFromSetCurrentDirToTheLastThumbnail)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The folder's reading alone (the part before the worker's first
-// thumbnail): SetCurrentDir with the thumbnails left to come.
+// thumbnail), in the details view, which makes no thumbnails.
 void FileListReadingTheFolder(benchmark::State& state) {
   if (!bench::photosMade()) return state.SkipWithError("the photos could not be made");
   if (!InitControlsDLL()) return state.SkipWithError("the controls' resources are missing");
-  CWnd page;
-  if (!page.CreateEx(0, "STATIC", "page", WS_POPUP | WS_VISIBLE, CRect(0, 0, 800, 600), nullptr, 0))
-    return state.SkipWithError("no page");
-  CGUIListCtrl list;
-  list.Create(WS_CHILD | WS_VISIBLE | LVS_ICON, CRect(0, 0, 800, 600), &page, 1);
-  list.Initialize();
-  list.ZoomLevel(4);  // the details view: no thumbnails are made
-  char folder[] = "C:\\Photos";
-  for (auto _ : state) list.SetCurrentDir(folder);
-  const int items = list.GetItemCount();
-  list.DestroyWindow();
-  page.DestroyWindow();
-  if (items != bench::kPhotos) state.SkipWithError("the folder was not read");
-  state.counters["photos"] = items;
+  ListOnAPage shown(4);
+  if (!shown.made) return state.SkipWithError("no page");
+  for (auto _ : state) shown.list.SetCurrentDir(kFolder);
+  if (shown.list.GetItemCount() != bench::kPhotos) state.SkipWithError("the folder was not read");
+  state.counters["photos"] = shown.list.GetItemCount();
 }
 BENCHMARK(FileListReadingTheFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
 
