@@ -3,7 +3,6 @@
 #include <cstring>
 
 namespace {
-// An on/off option is on when its text is the one character of code 1.
 const CString kOptionOn("\x01");
 }  // namespace
 
@@ -12,9 +11,9 @@ CDevModeHolder& GetDevModeHolder() {
   return holder;
 }
 
-BOOL CDevModeHolder::NetworkScanningEdition() {
-  return m_product.CompareSetting("IDO_AIO_NETWORKSCANNING_SUPPORT", kOptionOn);
-}
+BOOL CDevModeHolder::IsOptionOn(LPCSTR name) { return m_product.CompareSetting(name, kOptionOn); }
+
+BOOL CDevModeHolder::NetworkScanningEdition() { return IsOptionOn("IDO_AIO_NETWORKSCANNING_SUPPORT"); }
 
 void CDevModeHolder::FormatTitle(CString& title, BOOL withDevice) {
   title.LoadString(65);

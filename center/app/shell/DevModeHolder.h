@@ -27,6 +27,8 @@ class CDevModeHolder : public CObject {
   void SetScanDeviceInfo(const AIO_SCAN_DEVICE_INFO& info) { m_scanDevice = info; }
   const AIO_SCAN_DEVICE_INFO& GetScanDeviceInfo() const { return m_scanDevice; }
   QzvProduct& GetProduct() { return m_product; }
+  // An on/off option of the edition: on when its text is the one character of code 1.
+  BOOL IsOptionOn(LPCSTR name);
 
  private:
   BOOL NetworkScanningEdition();

@@ -1,0 +1,142 @@
+// The center program started by name in a process of its own, as the
+// device monitor's menu and other programs start it: it ends without a
+// window when its resources are missing, and a second center for the same
+// device hands its command line to the running one and ends.
+#include "center/testing/CenterTesting.h"
+#include "platform/base/base.h"
+#include "platform/files/files.h"
+#include "platform/kernel/kernel.h"
+#include "platform/modules/modules.h"
+#include "platform/user/user.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kTitle = "Scanner Center";
+
+std::string programFolder() {
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, sizeof path);
+  std::string host;
+  platform::toHostPath(path, host);
+  return std::filesystem::path(host).parent_path().string();
+}
+
+// A started program, ended (bounded) and closed with the object; while it
+// runs the test's own windows take their messages.
+struct Started {
+  PROCESS_INFORMATION info{};
+  bool running = false;
+
+  bool start(const std::string& commandLine) {
+    std::string line = commandLine;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    running = CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info);
+    return running;
+  }
+  DWORD waitEnd(DWORD bound = 60000) {
+    if (!running) return 0;
+    const DWORD until = GetTickCount() + bound;
+    for (;;) {
+      const DWORD now = GetTickCount();
+      if (now >= until) return STILL_ACTIVE;
+      const DWORD woke = MsgWaitForMultipleObjects(1, &info.hProcess, FALSE, until - now, QS_ALLINPUT);
+      if (woke == WAIT_OBJECT_0) break;
+      MSG message;
+      while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    }
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(info.hProcess, &code);
+    return code;
+  }
+  ~Started() {
+    if (!running) return;
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+  }
+};
+
+int processesNamed(const char* name) {
+  int count = 0;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  PROCESSENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+    if (std::string(entry.szExeFile).find(name) == 0) ++count;
+  CloseHandle(snapshot);
+  return count;
+}
+
+// What the running center's window was sent.
+std::vector<std::string> received;
+
+LRESULT CALLBACK runningCenter(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COPYDATA) {
+    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+    received.emplace_back(static_cast<const char*>(data->lpData), data->cbData);
+    return TRUE;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+class CenterProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(center::testing::installConfigLibrary());
+    platform::setRootSetting("screenwidth", "1024");
+    platform::setRootSetting("screenheight", "768");
+    platform::setRootSetting("displaybits", "32");
+    received.clear();
+  }
+  void TearDown() override {
+    // The monitor the center started ends with the root.
+    if (processesNamed("pnqtmon") == 0) return;
+    Started closing;
+    ASSERT_TRUE(closing.start("pnqtmon -u"));
+    EXPECT_EQ(closing.waitEnd(), 0u);
+  }
+
+  HWND makeRunningCenter() {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = runningCenter;
+    windowClass.lpszClassName = "RunningCenterDouble";
+    RegisterClassA(&windowClass);
+    return CreateWindowExA(0, "RunningCenterDouble", kTitle, WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                           nullptr, nullptr);
+  }
+};
+
+TEST_F(CenterProgramTest, WithoutItsResourceLibraryTheCenterEndsWithNoWindowAndNoMonitor) {
+  // The program alone in a folder of its own.
+  const std::filesystem::path folder = std::filesystem::path(platform::rootPath()) / "bare";
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(std::filesystem::path(programFolder()) / "pnqtaiox", folder / "pnqtaiox");
+  ASSERT_TRUE(platform::registerProgram("pnqtaiox", (folder / "pnqtaiox").string()));
+  Started center;
+  ASSERT_TRUE(center.start("pnqtaiox"));
+  EXPECT_EQ(center.waitEnd(), 0u);
+  EXPECT_EQ(FindWindowA(nullptr, kTitle), nullptr);
+  EXPECT_EQ(processesNamed("pnqtmon"), 0);
+}
+
+// The application search asks no device, so the second center reaches the
+// single-instance check without one.
+TEST_F(CenterProgramTest, ASecondCenterForTheDeviceForwardsItsLowerCasedLineAndEnds) {
+  ASSERT_TRUE(platform::registerProgram("pnqtaiox", programFolder() + "/pnqtaiox"));
+  HWND running = makeRunningCenter();
+  ASSERT_NE(running, nullptr);
+  Started second;
+  ASSERT_TRUE(second.start("pnqtaiox /M=3 /F=X.jpg"));
+  EXPECT_EQ(second.waitEnd(), 0u);
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0], std::string("/m=3 /f=x.jpg", 14));
+  DestroyWindow(running);
+}
+
+}  // namespace
