@@ -456,13 +456,7 @@ void CGUIListCtrl::RefreshListContent() {
     if (cdFamily) record->status.m_attribute |= 0x01;
     m_ItemList.AddTail(record);
   }
-  const int count = static_cast<int>(m_ItemList.GetCount());
-  m_bRecycle = count + 2 > m_nCapacity ? 1 : 0;
-  CreateImageLists(std::min(m_nCapacity, count + 2));
-  SetImageIconList();
-  setView();
-  insertItems();
-  ResetImageIndexToDefault();
+  const int count = rebuildView();
   PostSelectedImageCount();
   EndWaitCursor();
   ReleaseLock();
@@ -481,13 +475,7 @@ void CGUIListCtrl::RedrawIconItems() {
   DeleteAllItems();
   DeleteImageLists();
   CreateColumns();
-  const int count = static_cast<int>(m_ItemList.GetCount());
-  m_bRecycle = count + 2 > m_nCapacity ? 1 : 0;
-  CreateImageLists(std::min(m_nCapacity, count + 2));
-  SetImageIconList();
-  setView();
-  insertItems();
-  ResetImageIndexToDefault();
+  rebuildView();
   ReleaseLock();
   for (int item = 0; item < GetItemCount(); ++item) {
     tagLVDATA* record = GetItemRecord(item);
@@ -501,6 +489,19 @@ void CGUIListCtrl::RedrawIconItems() {
     }
   }
   RunImageThreads();
+}
+
+// The image list, pictures, view and items of the records read; answers
+// how many there are.
+int CGUIListCtrl::rebuildView() {
+  const int count = static_cast<int>(m_ItemList.GetCount());
+  m_bRecycle = count + 2 > m_nCapacity ? 1 : 0;
+  CreateImageLists(std::min(m_nCapacity, count + 2));
+  SetImageIconList();
+  setView();
+  insertItems();
+  ResetImageIndexToDefault();
+  return count;
 }
 
 void CGUIListCtrl::CreateImageLists() { CreateImageLists(m_nCapacity); }

@@ -196,6 +196,7 @@ class CGUIListCtrl : public CListCtrl {
   void LoadRegistrySettings();
   void WriteRegistrySettings();
   void applyZoomTable();
+  int rebuildView();
   void CreateImageLists();
   void CreateImageLists(int count);
   void DeleteImageLists();
