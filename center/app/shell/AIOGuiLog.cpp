@@ -2,7 +2,8 @@
 
 void CAIOGuiLog::Write(const CString& text) {
   AddTimeStamp();
-  AddToBuffer(text);
+  // The text as it stands: the log's entries carry their own line ends.
+  m_strBuffer += text;
   WriteBuffer();
   m_strBuffer.Empty();
 }

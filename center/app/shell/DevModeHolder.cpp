@@ -1,5 +1,7 @@
 #include "center/app/shell/DevModeHolder.h"
 
+#include "platform/kernel/kernel.h"
+
 #include <cstring>
 
 namespace {
@@ -9,6 +11,32 @@ const CString kOptionOn("\x01");
 CDevModeHolder& GetDevModeHolder() {
   static CDevModeHolder holder;
   return holder;
+}
+
+CDevModeHolder::~CDevModeHolder() {
+  if (m_hFilePreviewImage) GlobalFree(m_hFilePreviewImage);
+}
+
+int CopyHGlobal(HGLOBAL source, HGLOBAL* target) {
+  if (!source || !target) return 0;
+  const SIZE_T size = GlobalSize(source);
+  const void* from = GlobalLock(source);
+  if (!from) return 0;
+  HGLOBAL copy = GlobalAlloc(GMEM_FIXED, size);
+  if (!copy) {
+    GlobalUnlock(source);
+    return 0;
+  }
+  std::memcpy(copy, from, size);
+  GlobalUnlock(source);
+  *target = copy;
+  return 1;
+}
+
+BOOL CDevModeHolder::SetFilePreviewImage(HGLOBAL image) {
+  if (m_hFilePreviewImage) GlobalFree(m_hFilePreviewImage);
+  m_hFilePreviewImage = nullptr;
+  return CopyHGlobal(image, &m_hFilePreviewImage);
 }
 
 BOOL CDevModeHolder::IsOptionOn(LPCSTR name) { return m_product.CompareSetting(name, kOptionOn); }

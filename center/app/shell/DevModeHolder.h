@@ -10,7 +10,7 @@
 class CDevModeHolder : public CObject {
  public:
   CDevModeHolder() = default;
-  ~CDevModeHolder() override = default;
+  ~CDevModeHolder() override;
   CDevModeHolder(const CDevModeHolder&) = delete;
   CDevModeHolder& operator=(const CDevModeHolder&) = delete;
 
@@ -27,15 +27,24 @@ class CDevModeHolder : public CObject {
   void SetScanDeviceInfo(const AIO_SCAN_DEVICE_INFO& info) { m_scanDevice = info; }
   const AIO_SCAN_DEVICE_INFO& GetScanDeviceInfo() const { return m_scanDevice; }
   QzvProduct& GetProduct() { return m_product; }
+  // A copy of the file preview's image replaces the last one; the copy's success.
+  BOOL SetFilePreviewImage(HGLOBAL image);
+  HGLOBAL GetFilePreviewImage() const { return m_hFilePreviewImage; }
+
   // An on/off option of the edition: on when its text is the one character of code 1.
   BOOL IsOptionOn(LPCSTR name);
 
  private:
   BOOL NetworkScanningEdition();
 
+  HGLOBAL m_hFilePreviewImage = nullptr;
   AIO_SCAN_DEVICE_INFO m_scanDevice{};
   QzvProduct m_product;
 };
+
+// A fixed block of the source's size holding its bytes in *target: 1; 0
+// when the source is null or memory is short (target untouched).
+int CopyHGlobal(HGLOBAL source, HGLOBAL* target);
 
 // The process's one holder, made at its first use.
 CDevModeHolder& GetDevModeHolder();
