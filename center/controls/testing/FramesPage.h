@@ -1,16 +1,13 @@
-// Picture frames on a page, in the album's place, for the frames' tests:
-// a top-level page that paints the frames from its own painting (as the
-// album's host does), and over it an album stand-in that owns the frames,
-// answers their calls (active frame, default fit, selection, last drop),
-// records what they send and takes drops as the album does: a picture
-// dragged onto another frame moves there. Pictures are real files in the
-// root, read by the imaging toolkit. Header only; the page runs on its own
-// thread, and tests call the frames there (onPage).
+// Picture frames on a page (FramesOnPage) for the frames' tests: the album
+// stand-in also answers their calls (default fit, selection, last drop) and
+// takes drops as the album does: a picture dragged onto another frame moves
+// there. Pictures are real files in the root, read by the imaging toolkit.
+// Header only.
 #pragma once
 
-#include "center/controls/ControlsModule.h"
 #include "center/controls/DroppedFiles.h"
 #include "center/controls/GUIPicFrame.h"
+#include "center/controls/testing/FramesOnPage.h"
 #include "center/testing/Pictures.h"
 #include "platform/classlib/ole.h"
 #include "platform/files/files.h"
@@ -20,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,27 +29,14 @@ inline std::string text(const RECT& r) {
          std::to_string(r.bottom);
 }
 
-class FramesHostPage;
-
 // The album's side of the frames.
-class AlbumStandIn : public CWnd, public CGUIFrameOwner {
+class AlbumStandIn : public FramesAlbumStandIn<CGUIPicFrame> {
  public:
-  std::vector<std::unique_ptr<CGUIPicFrame>> frames;
   int fit = 1;
   int selections = 0;
   CString lastDropped;
   int drops = 0;
-  struct Sent {
-    UINT message;
-    LPARAM lParam;
-  };
-  std::vector<Sent> sent;
 
-  void MakeActiveFrame(CGUIFrameCtrl* frame, int notify) override {
-    for (auto& other : frames)
-      if (other.get() != frame) other->MakeActive(0, notify);
-    if (frame) frame->MakeActive(1, notify);
-  }
   int GetShowFullImage() override { return fit; }
   void PostFrameSelected() override { ++selections; }
   void ClearLastFileDropStr() override { lastDropped = " "; }
@@ -71,25 +54,6 @@ class AlbumStandIn : public CWnd, public CGUIFrameOwner {
     for (auto& frame : frames)
       if (frame->IsDoingDragDrop()) return frame.get();
     return nullptr;
-  }
-  int count(UINT message) const {
-    return static_cast<int>(
-        std::count_if(sent.begin(), sent.end(), [&](const Sent& s) { return s.message == message; }));
-  }
-
- protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == CGUIFrameCtrl::kFrameFilledMessage || message == CGUIFrameCtrl::kFrameEmptiedMessage ||
-        message == CGUIFrameCtrl::kFrameModifiedMessage)
-      sent.push_back({message, lParam});
-    if (message == WM_ERASEBKGND) return TRUE;
-    if (message == WM_PAINT) {
-      PAINTSTRUCT paint;
-      BeginPaint(m_hWnd, &paint);
-      EndPaint(m_hWnd, &paint);
-      return 0;
-    }
-    return CWnd::WindowProc(message, wParam, lParam);
   }
 };
 
@@ -125,40 +89,14 @@ class MoveDropTarget : public COleDropTarget {
   UINT formatOf() const { return album->frames.empty() ? 0 : album->frames.front()->GetFileDragFormat(); }
 };
 
-// The window that paints the frames: white, each frame at its place.
-class FramesHostPage : public CWnd {
- public:
-  AlbumStandIn* album = nullptr;
-
- protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_ERASEBKGND) return TRUE;
-    if (message == WM_PAINT) {
-      CPaintDC dc(this);
-      CRect client;
-      GetClientRect(&client);
-      dc.FillSolidRect(&client, RGB(255, 255, 255));
-      if (album)
-        for (auto& frame : album->frames) frame->DrawFrame(&dc);
-      return 0;
-    }
-    return CWnd::WindowProc(message, wParam, lParam);
-  }
-};
-
-// The page: the album stand-in of `albumSize` at (10, 10) of the host, one
-// template unit a pixel, with picture frames at `places` (album pixels).
-class FramesPage {
+// The page: picture frames at `places` (album pixels), each item as
+// `itemOf` makes it.
+class FramesPage : public FramesOnPage<AlbumStandIn> {
  public:
   FramesPage(const std::vector<FRECT>& places, SIZE albumSize = SIZE{400, 300},
              const std::function<void(TemplateItem&, std::size_t)>& itemOf = {}) {
-    thread_ = std::make_unique<platform::user::testing::WindowThread>([&] {
+    start(albumSize, [&] {
       AfxOleInit();
-      host_.album = &album_;
-      host_.CreateEx(0, nullptr, "相册", WS_POPUP | WS_VISIBLE, CRect(0, 0, albumSize.cx + 20, albumSize.cy + 20),
-                     nullptr, 0);
-      album_.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, CRect(10, 10, 10 + albumSize.cx, 10 + albumSize.cy),
-                      &host_, 100);
       for (std::size_t i = 0; i < places.size(); ++i) {
         TemplateItem item{};
         item.dwType = kTemplateItemPicture;
@@ -173,29 +111,13 @@ class FramesPage {
       }
       target_.album = &album_;
       target_.Register(&album_);
-      host_.UpdateWindow();
     });
   }
   ~FramesPage() {
-    onPage([&] {
-      target_.Revoke();
-      album_.frames.clear();
-      host_.DestroyWindow();
-    });
-    thread_.reset();
+    onPage([&] { target_.Revoke(); });
   }
-  FramesPage(const FramesPage&) = delete;
-  FramesPage& operator=(const FramesPage&) = delete;
 
-  void onPage(const std::function<void()>& work) const {
-    ASSERT_TRUE(platform::user::runOnWindowThread(host_.m_hWnd, work, 10000));
-  }
-  CGUIPicFrame& frame(std::size_t index) { return *album_.frames.at(index); }
-  HWND frameWindow(std::size_t index) { return album_.frames.at(index)->m_hWnd; }
-  AlbumStandIn& album() { return album_; }
-  HWND host() const { return host_.m_hWnd; }
   HWND albumWindow() const { return album_.m_hWnd; }
-  int created(std::size_t index) const { return created_.at(index); }
 
   // Loads a file into a frame as a drop from the shell does.
   int load(std::size_t index, const std::string& path) {
@@ -203,19 +125,9 @@ class FramesPage {
     onPage([&] { result = frame(index).CreateBitmap(CString(path.c_str()), nullptr, nullptr, 0); });
     return result;
   }
-  template <typename T>
-  T read(const std::function<T()>& what) {
-    T value{};
-    onPage([&] { value = what(); });
-    return value;
-  }
 
  private:
-  FramesHostPage host_;
-  AlbumStandIn album_;
   MoveDropTarget target_;
-  std::vector<int> created_;
-  std::unique_ptr<platform::user::testing::WindowThread> thread_;
 };
 
 }  // namespace center::testing
