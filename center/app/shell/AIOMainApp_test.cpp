@@ -3,6 +3,8 @@
 // window when its resources are missing, and a second center for the same
 // device hands its command line to the running one and ends.
 #include "center/testing/CenterTesting.h"
+#include "ui/util/CRegistry.h"
+#include "ui/util/CRegistryException.h"
 #include "platform/base/base.h"
 #include "platform/files/files.h"
 #include "platform/kernel/kernel.h"
@@ -85,6 +87,42 @@ LRESULT CALLBACK runningCenter(HWND window, UINT message, WPARAM wParam, LPARAM 
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
+// The center key's value, or -1 when it cannot be read.
+long long centerValue(LPCSTR name) {
+  CRegistry key;
+  key.InitMode(CRegistry::MODE_PRODUCT);
+  if (!key.Open(nullptr, "AIO", 0, KEY_READ)) return -1;
+  DWORD value = 0;
+  DWORD size = sizeof value;
+  DWORD type = 0;
+  try {
+    key.Read(reinterpret_cast<BYTE*>(&value), &size, &type, name);
+  } catch (CRegistryException* e) {
+    e->Delete();
+    return -1;
+  }
+  return value;
+}
+
+void setCenterValue(LPCSTR name, DWORD value) {
+  CRegistry key;
+  key.InitMode(CRegistry::MODE_PRODUCT);
+  DWORD disposition = 0;
+  key.Create(disposition, nullptr, "AIO", 0, KEY_ALL_ACCESS);
+  key.Write(name, reinterpret_cast<const BYTE*>(&value), sizeof value, REG_DWORD);
+}
+
+// The device monitor's window: the WM_CLOSE it was sent.
+int closes = 0;
+
+LRESULT CALLBACK monitorWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CLOSE) {
+    ++closes;
+    return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
 class CenterProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -137,6 +175,34 @@ TEST_F(CenterProgramTest, ASecondCenterForTheDeviceForwardsItsLowerCasedLineAndE
   ASSERT_EQ(received.size(), 1u);
   EXPECT_EQ(received[0], std::string("/m=3 /f=x.jpg", 14));
   DestroyWindow(running);
+}
+
+TEST_F(CenterProgramTest, AMissingRestartSwitchIsCreatedOff) {
+  ASSERT_TRUE(platform::registerProgram("pnqtaiox", programFolder() + "/pnqtaiox"));
+  ASSERT_EQ(centerValue("RestartBmgr"), -1);
+  Started center;
+  ASSERT_TRUE(center.start("pnqtaiox /m=3"));
+  EXPECT_EQ(center.waitEnd(), 0u);
+  EXPECT_EQ(centerValue("RestartBmgr"), 0);
+}
+
+TEST_F(CenterProgramTest, ARestartSwitchClosesTheMonitorsWindowAndIsTurnedOff) {
+  ASSERT_TRUE(platform::registerProgram("pnqtaiox", programFolder() + "/pnqtaiox"));
+  setCenterValue("RestartBmgr", 1);
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = monitorWindow;
+  windowClass.lpszClassName = "MonitorWindowDouble";
+  RegisterClassA(&windowClass);
+  HWND monitor = CreateWindowExA(0, "MonitorWindowDouble", "pnqtMON", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr,
+                                 nullptr, nullptr);
+  ASSERT_NE(monitor, nullptr);
+  closes = 0;
+  Started center;
+  ASSERT_TRUE(center.start("pnqtaiox /m=3"));
+  EXPECT_EQ(center.waitEnd(), 0u);
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(centerValue("RestartBmgr"), 0);
+  DestroyWindow(monitor);
 }
 
 }  // namespace
