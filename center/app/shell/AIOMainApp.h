@@ -22,6 +22,8 @@ class AIOMainApp : public CWinApp {
   BOOL SetScanDeviceInfo(BOOL skipQuery);
 
  private:
+  friend class AIOMainAppPeer;  // the tests' look at the private steps
+
   int QueryScanDevice(CAIOReturn* ret);
   void FindProductPrinter(CString& printer);
   void LoadEditionLibraries();
