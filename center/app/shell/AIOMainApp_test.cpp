@@ -2,6 +2,7 @@
 // device monitor's menu and other programs start it: it ends without a
 // window when its resources are missing, and a second center for the same
 // device hands its command line to the running one and ends.
+#include "center/app/shell/testing/RunningCenterDouble.h"
 #include "center/testing/CenterTesting.h"
 #include "ui/util/CRegistry.h"
 #include "ui/util/CRegistryException.h"
@@ -18,6 +19,9 @@
 #include <vector>
 
 namespace {
+
+using center::app::testing::forwardedLines;
+using center::app::testing::makeRunningCenter;
 
 constexpr const char* kTitle = "Scanner Center";
 
@@ -75,18 +79,6 @@ int processesNamed(const char* name) {
   return count;
 }
 
-// What the running center's window was sent.
-std::vector<std::string> received;
-
-LRESULT CALLBACK runningCenter(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_COPYDATA) {
-    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-    received.emplace_back(static_cast<const char*>(data->lpData), data->cbData);
-    return TRUE;
-  }
-  return DefWindowProcA(window, message, wParam, lParam);
-}
-
 // The center key's value, or -1 when it cannot be read.
 long long centerValue(LPCSTR name) {
   CRegistry key;
@@ -130,7 +122,6 @@ class CenterProgramTest : public ::testing::Test {
     platform::setRootSetting("screenwidth", "1024");
     platform::setRootSetting("screenheight", "768");
     platform::setRootSetting("displaybits", "32");
-    received.clear();
   }
   void TearDown() override {
     // The monitor the center started ends with the root.
@@ -138,15 +129,6 @@ class CenterProgramTest : public ::testing::Test {
     Started closing;
     ASSERT_TRUE(closing.start("pnqtmon -u"));
     EXPECT_EQ(closing.waitEnd(), 0u);
-  }
-
-  HWND makeRunningCenter() {
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = runningCenter;
-    windowClass.lpszClassName = "RunningCenterDouble";
-    RegisterClassA(&windowClass);
-    return CreateWindowExA(0, "RunningCenterDouble", kTitle, WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
-                           nullptr, nullptr);
   }
 };
 
@@ -167,13 +149,13 @@ TEST_F(CenterProgramTest, WithoutItsResourceLibraryTheCenterEndsWithNoWindowAndN
 // single-instance check without one.
 TEST_F(CenterProgramTest, ASecondCenterForTheDeviceForwardsItsLowerCasedLineAndEnds) {
   ASSERT_TRUE(platform::registerProgram("pnqtaiox", programFolder() + "/pnqtaiox"));
-  HWND running = makeRunningCenter();
+  HWND running = makeRunningCenter(kTitle);
   ASSERT_NE(running, nullptr);
   Started second;
   ASSERT_TRUE(second.start("pnqtaiox /M=3 /F=X.jpg"));
   EXPECT_EQ(second.waitEnd(), 0u);
-  ASSERT_EQ(received.size(), 1u);
-  EXPECT_EQ(received[0], std::string("/m=3 /f=x.jpg", 14));
+  ASSERT_EQ(forwardedLines().size(), 1u);
+  EXPECT_EQ(forwardedLines()[0], std::string("/m=3 /f=x.jpg", 14));
   DestroyWindow(running);
 }
 

@@ -3,7 +3,7 @@
 // center that already runs for the device.
 #include "center/app/shell/QCTRCommandLine.h"
 
-#include "platform/user/user.h"
+#include "center/app/shell/testing/RunningCenterDouble.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,9 @@
 #include <vector>
 
 namespace {
+
+using center::app::testing::forwardedLines;
+using center::app::testing::makeRunningCenter;
 
 struct Line {
   const char* text;
@@ -98,38 +101,16 @@ TEST(QCTRCommandLine, TellsTheSearchModeAndLeavesItselfReset) {
   }
 }
 
-// The running center's window: what WM_COPYDATA brought.
-std::vector<std::string> received;
-std::vector<DWORD> receivedSizes;
-
-LRESULT CALLBACK runningCenter(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_COPYDATA) {
-    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-    receivedSizes.push_back(data->cbData);
-    received.emplace_back(static_cast<const char*>(data->lpData), data->cbData);
-    return TRUE;
-  }
-  return DefWindowProcA(window, message, wParam, lParam);
-}
-
 TEST(QCTRCommandLine, ASecondCenterForwardsItsLowerCasedLineAndEnds) {
-  WNDCLASSA windowClass{};
-  windowClass.lpfnWndProc = runningCenter;
-  windowClass.lpszClassName = "RunningCenterDouble";
-  RegisterClassA(&windowClass);
-  HWND running = CreateWindowExA(0, "RunningCenterDouble", "Scanner Center", WS_OVERLAPPED, 0, 0, 100, 100, nullptr,
-                                 nullptr, nullptr, nullptr);
+  HWND running = makeRunningCenter("Scanner Center");
   ASSERT_NE(running, nullptr);
-  received.clear();
-  receivedSizes.clear();
 
   CQCTRCommandLine command;
   EXPECT_FALSE(command.ProcessCommandLine("/M=1 /F=X.jpg", running, FALSE));
   // An empty line forwards nothing.
   EXPECT_FALSE(command.ProcessCommandLine("", running, FALSE));
-  ASSERT_EQ(received.size(), 1u);
-  EXPECT_EQ(receivedSizes[0], 14u);
-  EXPECT_EQ(received[0], std::string("/m=1 /f=x.jpg", 14));
+  ASSERT_EQ(forwardedLines().size(), 1u);
+  EXPECT_EQ(forwardedLines()[0], std::string("/m=1 /f=x.jpg", 14));
   DestroyWindow(running);
 }
 
