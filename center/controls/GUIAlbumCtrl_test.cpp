@@ -19,6 +19,7 @@
 #include "platform/shell/shell.h"
 #include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/UiDriver.h"
+#include "ui/util/CColourPopup.h"
 #include "ui/util/CRegistry.h"
 #include "ui/util/CRegistryException.h"
 
@@ -69,6 +70,50 @@ void setRemind(std::optional<DWORD> value) {
     }
   }
 }
+
+// What the page shows at a point of the album, as the page paints itself.
+COLORREF shownAt(AlbumPage& page, CPoint albumPoint) {
+  return page.ask<COLORREF>([&](CGUIAlbumCtrl& album) {
+    CPoint at = albumPoint;
+    album.ClientToScreen(&at);
+    RECT whole{};
+    ::GetWindowRect(page.window(), &whole);
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HBITMAP shot = ::CreateCompatibleBitmap(screen, whole.right - whole.left, whole.bottom - whole.top);
+    HGDIOBJ before = ::SelectObject(memory, shot);
+    ::PrintWindow(page.window(), memory, 0);
+    const COLORREF pixel = ::GetPixel(memory, at.x - whole.left, at.y - whole.top);
+    ::SelectObject(memory, before);
+    ::DeleteObject(shot);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    return pixel;
+  });
+}
+
+// A person right-clicks beside the frames and chooses `command`; the colour
+// popup that opens, found where it opens: under the album's left edge.
+HWND colourPopupFromMenu(AlbumPage& page, UINT command) {
+  if (!page.ui.rightClickAt(page.albumWindow(), POINT{3, 3})) return nullptr;
+  HWND menu = page.ui.waitForMenu();
+  if (!menu || !page.ui.chooseMenuItem(menu, command)) return nullptr;
+  const RECT album = page.ui.screenRect(page.albumWindow());
+  HWND popup = nullptr;
+  page.ui.waitUntil([&] {
+    for (HWND window : page.ui.topLevelWindows()) {
+      const RECT at = page.ui.screenRect(window);
+      if (page.ui.isVisible(window) && at.left == album.left && at.top == album.bottom + 1) popup = window;
+    }
+    return popup != nullptr;
+  });
+  return popup;
+}
+
+// The popup object of a popup window, on the page's thread.
+CColourPopup* popupOf(HWND popup) { return dynamic_cast<CColourPopup*>(CWnd::FromHandlePermanent(popup)); }
+
+POINT middleOf(const CRect& rect) { return POINT{rect.CenterPoint().x, rect.CenterPoint().y}; }
 
 class AlbumTest : public ::testing::Test {
  protected:
@@ -664,6 +709,122 @@ TEST_F(AlbumTest, GalleryAPageOfPhotosWithItsBorder) {
     album.GetParent()->UpdateWindow();
   });
   EXPECT_EQ(platform::user::testing::galleryPicture(page.window(), "controls-album-page"), std::vector<std::string>{});
+}
+
+TEST_F(AlbumTest, ABackgroundColourChosenFromThePagesMenuPaintsThePageAndALaterAnswerChangesNothing) {
+  AlbumPage page;
+  Template three(kThree);
+  page.layout(three.t);
+  page.on([](CGUIAlbumCtrl& album) { album.ModifyAlbumCtrlStyle(CGUIAlbumCtrl::kMenuBackground, 0); });
+  // Between the album's edge and the first frame.
+  const CPoint beside = page.ask<CPoint>([](CGUIAlbumCtrl& album) {
+    CRect frame;
+    album.GetFrame(0)->GetWindowRect(&frame);
+    album.ScreenToClient(&frame);
+    return CPoint(frame.left - 3, frame.CenterPoint().y);
+  });
+  ASSERT_GE(beside.x, 8);
+  EXPECT_EQ(shownAt(page, beside), RGB(255, 255, 255));
+
+  HWND popup = colourPopupFromMenu(page, CGUIAlbumCtrl::kBackgroundColourCommand);
+  ASSERT_NE(popup, nullptr);
+  POINT red{}, gold{}, teal{};
+  page.on([&](CGUIAlbumCtrl& album) {
+    CColourPopup* colours = popupOf(popup);
+    ASSERT_NE(colours, nullptr);
+    // The popup opens on the page's colour.
+    EXPECT_EQ(colours->GetCurrentColour(), RGB(255, 255, 255));
+    EXPECT_EQ(colours->GetChosen(), 39);
+    red = middleOf(colours->GetCellRect(16));
+    gold = middleOf(colours->GetCellRect(25));
+    teal = middleOf(colours->GetCellRect(12));
+    EXPECT_EQ(album.GetPopupMenu(), nullptr);
+  });
+  // Passing over colours changes nothing; the release takes the last.
+  for (POINT over : {red, gold}) ASSERT_TRUE(page.ui.moveTo(popup, over));
+  page.on([](CGUIAlbumCtrl& album) { EXPECT_EQ(album.GetBackgroundColor(), RGB(255, 255, 255)); });
+  ASSERT_TRUE(page.ui.press(popup, teal));
+  ASSERT_TRUE(page.ui.release(popup, teal));
+  ASSERT_TRUE(page.ui.waitUntilGone(popup));
+  page.on([](CGUIAlbumCtrl& album) {
+    EXPECT_EQ(album.GetBackgroundColor(), RGB(56, 142, 142));
+    EXPECT_EQ(album.GetBorderColor(), RGB(0, 0, 0));
+  });
+  EXPECT_EQ(shownAt(page, beside), RGB(56, 142, 142));
+
+  // The request was answered: another "ColorSelected" takes nothing.
+  page.on([](CGUIAlbumCtrl& album) {
+    album.SendMessage(ColourSelectedMessage(), RGB(255, 0, 0), 0);
+    EXPECT_EQ(album.GetBackgroundColor(), RGB(56, 142, 142));
+    EXPECT_EQ(album.GetBorderColor(), RGB(0, 0, 0));
+  });
+  EXPECT_EQ(shownAt(page, beside), RGB(56, 142, 142));
+}
+
+TEST_F(AlbumTest, TheBorderColourIsOfferedOnceTheBorderShowsAndTakesTheColourChosenOrKeepsItsOwnOnEscape) {
+  AlbumPage page;
+  Template three(kThree);
+  page.layout(three.t);
+  page.on([](CGUIAlbumCtrl& album) { album.ModifyAlbumCtrlStyle(CGUIAlbumCtrl::kMenuBorder, 0); });
+  // Without the border the entry is greyed; the person shows the border.
+  ASSERT_TRUE(page.ui.rightClickAt(page.albumWindow(), POINT{3, 3}));
+  HWND menu = page.ui.waitForMenu();
+  ASSERT_NE(menu, nullptr);
+  page.on([](CGUIAlbumCtrl& album) {
+    EXPECT_TRUE(GetMenuState(album.GetPopupMenu()->m_hMenu, CGUIAlbumCtrl::kBorderColourCommand, MF_BYCOMMAND) &
+                MF_GRAYED);
+  });
+  ASSERT_TRUE(page.ui.chooseMenuItem(menu, CGUIAlbumCtrl::kShowBorderCommand));
+  ASSERT_TRUE(
+      page.ui.waitUntil([&] { return page.ask<int>([](CGUIAlbumCtrl& album) { return album.IsBorderShown(); }); }));
+
+  // The border's pixels on the row through the first frame, left of it.
+  const CPoint row = page.centreOf(0);
+  auto borderPixels = [&](COLORREF colour) {
+    int count = 0;
+    for (int x = 0; x < 12; ++x)
+      if (shownAt(page, CPoint(x, row.y)) == colour) ++count;
+    return count;
+  };
+  EXPECT_EQ(borderPixels(RGB(0, 0, 0)), 1 + 2);  // the album's frame and the medium pen
+
+  struct Case {
+    const char* name;
+    bool escape;
+    COLORREF border;
+  };
+  for (const Case& each : {Case{"a cell", false, RGB(255, 0, 0)}, Case{"escape", true, RGB(255, 0, 0)}}) {
+    SCOPED_TRACE(each.name);
+    HWND popup = colourPopupFromMenu(page, CGUIAlbumCtrl::kBorderColourCommand);
+    ASSERT_NE(popup, nullptr);
+    POINT red{}, gold{};
+    page.on([&](CGUIAlbumCtrl& album) {
+      CColourPopup* colours = popupOf(popup);
+      ASSERT_NE(colours, nullptr);
+      EXPECT_EQ(colours->GetCurrentColour(), album.GetBorderColor());
+      red = middleOf(colours->GetCellRect(16));
+      gold = middleOf(colours->GetCellRect(25));
+    });
+    if (each.escape) {
+      ASSERT_TRUE(page.ui.moveTo(popup, gold));
+      ASSERT_TRUE(page.ui.focusOn(popup));
+      ASSERT_TRUE(page.ui.pressKey(popup, VK_ESCAPE));
+    } else {
+      ASSERT_TRUE(page.ui.press(popup, red));
+      ASSERT_TRUE(page.ui.release(popup, red));
+    }
+    ASSERT_TRUE(page.ui.waitUntilGone(popup));
+    page.on([&](CGUIAlbumCtrl& album) {
+      EXPECT_EQ(album.GetBorderColor(), each.border);
+      EXPECT_EQ(album.GetBackgroundColor(), RGB(255, 255, 255));
+    });
+    EXPECT_EQ(borderPixels(each.border), 2);
+  }
+  // Answered: a later "ColorSelected" leaves the border as it is.
+  page.on([](CGUIAlbumCtrl& album) {
+    album.SendMessage(ColourSelectedMessage(), RGB(0, 0, 255), 0);
+    EXPECT_EQ(album.GetBorderColor(), RGB(255, 0, 0));
+  });
 }
 
 }  // namespace
