@@ -115,6 +115,39 @@ CColourPopup* popupOf(HWND popup) { return dynamic_cast<CColourPopup*>(CWnd::Fro
 
 POINT middleOf(const CRect& rect) { return POINT{rect.CenterPoint().x, rect.CenterPoint().y}; }
 
+// Keeps the page with the menu open over it as one picture: each window
+// printed on its own and laid where it shows.
+bool keepWithMenu(HWND pageWindow, HWND menu, const std::string& name) {
+  RECT page{}, shown{};
+  ::GetWindowRect(pageWindow, &page);
+  ::GetWindowRect(menu, &shown);
+  CRect whole;
+  whole.UnionRect(&page, &shown);
+  HDC screen = ::GetDC(nullptr);
+  HDC memory = ::CreateCompatibleDC(screen);
+  HBITMAP picture = ::CreateCompatibleBitmap(screen, whole.Width(), whole.Height());
+  HGDIOBJ previous = ::SelectObject(memory, picture);
+  RECT all{0, 0, whole.Width(), whole.Height()};
+  ::FillRect(memory, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+  for (const auto& [window, at] : {std::pair{pageWindow, page}, std::pair{menu, shown}}) {
+    HDC own = ::CreateCompatibleDC(screen);
+    HBITMAP shot = ::CreateCompatibleBitmap(screen, at.right - at.left, at.bottom - at.top);
+    HGDIOBJ before = ::SelectObject(own, shot);
+    ::PrintWindow(window, own, 0);
+    ::BitBlt(memory, at.left - whole.left, at.top - whole.top, at.right - at.left, at.bottom - at.top, own, 0, 0,
+             SRCCOPY);
+    ::SelectObject(own, before);
+    ::DeleteObject(shot);
+    ::DeleteDC(own);
+  }
+  ::SelectObject(memory, previous);
+  ::DeleteDC(memory);
+  ::ReleaseDC(nullptr, screen);
+  const bool kept = center::testing::keepForGallery(picture, name);
+  ::DeleteObject(picture);
+  return kept;
+}
+
 class AlbumTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -825,6 +858,30 @@ TEST_F(AlbumTest, TheBorderColourIsOfferedOnceTheBorderShowsAndTakesTheColourCho
     album.SendMessage(ColourSelectedMessage(), RGB(0, 0, 255), 0);
     EXPECT_EQ(album.GetBorderColor(), RGB(255, 0, 0));
   });
+}
+
+TEST_F(AlbumTest, GalleryThePagesMenuOverAPageOfPhotos) {
+  AlbumPage page;
+  Template layout({{8, 8, 48, 68}, {52, 8, 92, 68}, {8, 74, 92, 142}});
+  page.layout(layout.t);
+  layout.t->bBorder = TRUE;
+  layout.t->iBorderWidth = 5;
+  layout.t->rgbBorder = RGB(0x30, 0x50, 0x90);
+  page.layout(layout.t);
+  ASSERT_TRUE(page.drop({kA, kB, kC}, page.centreOf(0)));
+  page.on([](CGUIAlbumCtrl& album) {
+    album.ModifyAlbumCtrlStyle(CGUIAlbumCtrl::kMenuBorder | CGUIAlbumCtrl::kMenuBackground, 0);
+    album.GetParent()->Invalidate();
+    album.GetParent()->UpdateWindow();
+  });
+  ASSERT_TRUE(page.ui.rightClickAt(page.albumWindow(), POINT{3, 3}));
+  HWND menu = page.ui.waitForMenu();
+  ASSERT_NE(menu, nullptr);
+  // Every entry, the border's enabled as the border shows.
+  EXPECT_EQ(page.ui.menuItems(menu).size(), 7u);
+  page.on([&](CGUIAlbumCtrl&) { EXPECT_TRUE(keepWithMenu(page.window(), menu, "controls-album-menu")); });
+  ASSERT_TRUE(page.ui.closeMenus(menu));
+  page.on([](CGUIAlbumCtrl& album) { EXPECT_EQ(album.GetBackgroundColor(), RGB(255, 255, 255)); });
 }
 
 }  // namespace
