@@ -158,19 +158,25 @@ class AlbumPage {
   }
   // The page's notifications of one message, oldest first.
   std::vector<ControlsHost::Notification> sent(UINT message) {
-    on([](CGUIAlbumCtrl&) {});  // what was posted has arrived
+    arrived();
     std::vector<ControlsHost::Notification> seen;
     for (const auto& n : page_->host().notifications())
       if (n.message == message) seen.push_back(n);
     return seen;
   }
   std::vector<UINT> messages() {
-    on([](CGUIAlbumCtrl&) {});
+    arrived();
     std::vector<UINT> seen;
     for (const auto& n : page_->host().notifications()) seen.push_back(n.message);
     return seen;
   }
   void forget() { page_->host().forget(); }
+  // What the page's thread posted has been taken: a sent round trip alone
+  // runs before the posted messages still queued.
+  void arrived() {
+    on([](CGUIAlbumCtrl&) {});
+    platform::user::waitForQueueToDrain(page_->window(), 30000);
+  }
   HWND window() const { return page_->window(); }
   HWND albumWindow() const { return page_->control(kAlbumArea); }
 
