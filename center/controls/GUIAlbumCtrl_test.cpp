@@ -1,8 +1,9 @@
 // The album as a person meets it on its host page: a page laid out from a
 // template over the page's button area and painted from the page's
 // background, real picture files dropped onto its frames (through its drop
-// target, as the layer's OLE drag and drop delivers them) and dragged
-// between them, pages added, left, deleted and read back as filled
+// target, as the layer's OLE drag and drop delivers them, and dragged from
+// a list of another process) and dragged between them, colours chosen from
+// the page's menu, pages added, left, deleted and read back as filled
 // templates, and what the page is told (1543, 2584 to 2588).
 #include "center/controls/GUIAlbumCtrl.h"
 
@@ -147,6 +148,38 @@ bool keepWithMenu(HWND pageWindow, HWND menu, const std::string& name) {
   ::DeleteObject(picture);
   return kept;
 }
+
+// The list of ole_test_peer in another process of the root, showing the
+// files of `folder` at x; a drag started in it drags them all (CF_HDROP).
+// Closed with the test.
+class PeerList {
+ public:
+  PeerList(const std::string& folder, int x, const UiDriver& ui) {
+    const std::string ready = "PNQT album peer list";
+    HANDLE event = CreateEventA(nullptr, TRUE, FALSE, ready.c_str());
+    std::string line = "ole_test_peer list \"" + ready + "\" \"" + folder + "\" " + std::to_string(x);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process_) &&
+        WaitForSingleObject(event, 20000) == WAIT_OBJECT_0)
+      window = ui.waitFor(Query::ofText("Peer List"));
+    CloseHandle(event);
+  }
+  ~PeerList() {
+    if (!process_.hProcess) return;
+    if (window) PostMessageA(window, WM_CLOSE, 0, 0);
+    WaitForSingleObject(process_.hProcess, 20000);
+    CloseHandle(process_.hProcess);
+    CloseHandle(process_.hThread);
+  }
+  PeerList(const PeerList&) = delete;
+  PeerList& operator=(const PeerList&) = delete;
+
+  HWND window = nullptr;
+
+ private:
+  PROCESS_INFORMATION process_{};
+};
 
 class AlbumTest : public ::testing::Test {
  protected:
@@ -882,6 +915,28 @@ TEST_F(AlbumTest, GalleryThePagesMenuOverAPageOfPhotos) {
   page.on([&](CGUIAlbumCtrl&) { EXPECT_TRUE(keepWithMenu(page.window(), menu, "controls-album-menu")); });
   ASSERT_TRUE(page.ui.closeMenus(menu));
   page.on([](CGUIAlbumCtrl& album) { EXPECT_EQ(album.GetBackgroundColor(), RGB(255, 255, 255)); });
+}
+
+TEST_F(AlbumTest, PicturesDraggedFromAListOfAnotherProcessFillThePictureFramesFromTheOneUnderThePointer) {
+  AlbumPage page;
+  Template three(kThree);
+  page.layout(three.t);
+  for (const char* path : {"C:\\From\\one.bmp", "C:\\From\\two.bmp"}) ASSERT_TRUE(writePicture(path, 400, 300, 254));
+  // Beside the page, so that nothing covers the album.
+  const RECT shown = page.ui.screenRect(page.window());
+  PeerList list("C:\\From", shown.right + 10, page.ui);
+  ASSERT_NE(list.window, nullptr);
+  HWND view = page.ui.child(list.window, 1);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(page.ui.dragOnto(view, POINT{12, 6}, page.albumWindow(), page.centreOf(1)));
+  EXPECT_TRUE(page.ui.waitFor(Query::ofText("Peer List effect " + std::to_string(DROPEFFECT_COPY))));
+  EXPECT_EQ(page.pathOf(1), "C:\\From\\one.bmp");
+  EXPECT_EQ(page.pathOf(2), "C:\\From\\two.bmp");
+  EXPECT_EQ(page.pathOf(0), "");
+  page.on([](CGUIAlbumCtrl& album) {
+    EXPECT_EQ(album.GetFilledFrameCount(), 2);
+    EXPECT_EQ(album.GetTotalNumberOfPages(), 1);
+  });
 }
 
 }  // namespace
