@@ -13,12 +13,13 @@ constexpr DWORD kStatusCondition = 0x100;
 
 }  // namespace
 
-CScanCore* CTaskDlgHandler::s_pScanCore = nullptr;
+std::atomic<CScanCore*> CTaskDlgHandler::s_pScanCore = nullptr;
 
-CTaskDlgHandler::CTaskDlgHandler() { s_pScanCore = nullptr; }
+CTaskDlgHandler::CTaskDlgHandler() = default;
 
 CTaskDlgHandler::~CTaskDlgHandler() {
-  s_pScanCore = nullptr;
+  CScanCore* own = m_pCheckedCore;
+  if (own) s_pScanCore.compare_exchange_strong(own, nullptr);
   if (m_hLibrary) FreeLibrary(m_hLibrary);
 }
 
@@ -45,6 +46,7 @@ int CTaskDlgHandler::DisplayTaskDlg(int kind, int argument, LampCallback callbac
 
 int CTaskDlgHandler::CheckDeviceStatus(CScanCore* core, CScanInfo* scan, int argument) {
   s_pScanCore = core;
+  m_pCheckedCore = core;
   if (!core || !scan) return 2;
   _WSCAN_DEVICE_STATUS status{};
   core->GetDeviceStatus(&status, scan);
@@ -60,9 +62,10 @@ int CTaskDlgHandler::CheckDeviceStatus(CScanCore* core, CScanInfo* scan, int arg
 
 void CTaskDlgHandler::LampWarmingCallback(int& secondsLeft) {
   secondsLeft = 0;
-  if (!s_pScanCore) return;
+  CScanCore* core = s_pScanCore;
+  if (!core) return;
   _WSCAN_DEVICE_STATUS status{};
-  s_pScanCore->GetDeviceStatus(&status, nullptr);
+  core->GetDeviceStatus(&status, nullptr);
   if (status.dwStatus & SC_STATUS_LAMP_WARMING) secondsLeft = static_cast<int>(status.dwTimeLeft);
 }
 

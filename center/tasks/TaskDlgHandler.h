@@ -12,6 +12,8 @@
 #include "platform/classlib/classlib.h"
 #include "scan/core/ScanCore.h"
 
+#include <atomic>
+
 // The lamp warm-up dialog asks this for the seconds left.
 using LampCallback = void (*)(int& secondsLeft);
 // The dialogs library's entries.
@@ -53,5 +55,8 @@ class CTaskDlgHandler {
   CTaskWaitCursor m_waitCursor;
 
   // The scan core of the last status check, for the lamp warm-up callback.
-  static CScanCore* s_pScanCore;
+  // Tasks on other threads check too: each handler clears only the core it
+  // set, so one task's end never takes another's away mid-warm-up.
+  static std::atomic<CScanCore*> s_pScanCore;
+  CScanCore* m_pCheckedCore = nullptr;
 };
