@@ -181,6 +181,19 @@ class PeerList {
   PROCESS_INFORMATION process_{};
 };
 
+// The gallery's pages: two photos side by side over a wide one.
+const std::vector<FRECT> kPhotos = {{8, 8, 48, 68}, {52, 8, 92, 68}, {8, 74, 92, 142}};
+
+// Lays the template out, then gives it again with a blue border of `width`
+// (a first layout keeps the border off).
+void layOutInABorder(AlbumPage& page, Template& layout, int width) {
+  page.layout(layout.t);
+  layout.t->bBorder = TRUE;
+  layout.t->iBorderWidth = width;
+  layout.t->rgbBorder = RGB(0x30, 0x50, 0x90);
+  page.layout(layout.t);
+}
+
 class AlbumTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -762,12 +775,8 @@ TEST_F(AlbumTest, GalleryAPageOfPhotosAndATextWithItsBorder) {
 TEST_F(AlbumTest, GalleryAPageOfPhotosWithItsBorder) {
   AlbumPage page;
   // Two photos side by side over a wide one, turned and fitted as dropped.
-  Template layout({{8, 8, 48, 68}, {52, 8, 92, 68}, {8, 74, 92, 142}});
-  page.layout(layout.t);
-  layout.t->bBorder = TRUE;
-  layout.t->iBorderWidth = 10;
-  layout.t->rgbBorder = RGB(0x30, 0x50, 0x90);
-  page.layout(layout.t);
+  Template layout(kPhotos);
+  layOutInABorder(page, layout, 10);
   ASSERT_TRUE(writePicture("C:\\Photos\\tall.bmp", 300, 400, 254));
   ASSERT_TRUE(page.drop({"C:\\Photos\\tall.bmp", kA, kB}, page.centreOf(0)));
   page.on([](CGUIAlbumCtrl& album) {
@@ -895,12 +904,8 @@ TEST_F(AlbumTest, TheBorderColourIsOfferedOnceTheBorderShowsAndTakesTheColourCho
 
 TEST_F(AlbumTest, GalleryThePagesMenuOverAPageOfPhotos) {
   AlbumPage page;
-  Template layout({{8, 8, 48, 68}, {52, 8, 92, 68}, {8, 74, 92, 142}});
-  page.layout(layout.t);
-  layout.t->bBorder = TRUE;
-  layout.t->iBorderWidth = 5;
-  layout.t->rgbBorder = RGB(0x30, 0x50, 0x90);
-  page.layout(layout.t);
+  Template layout(kPhotos);
+  layOutInABorder(page, layout, 5);
   ASSERT_TRUE(page.drop({kA, kB, kC}, page.centreOf(0)));
   page.on([](CGUIAlbumCtrl& album) {
     album.ModifyAlbumCtrlStyle(CGUIAlbumCtrl::kMenuBorder | CGUIAlbumCtrl::kMenuBackground, 0);
