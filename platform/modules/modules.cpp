@@ -34,6 +34,16 @@ std::string runningProgram() {
   return std::filesystem::read_symlink("/proc/self/exe", error).string();
 }
 
+// A bare "<program>.exe" names the running program, as its own image on
+// the system (the host's program file has no extension).
+bool namesRunningProgram(LPCSTR name) {
+  const std::string wanted = name;
+  if (wanted.find_first_of("\\/:") != std::string::npos || wanted.size() <= 4) return false;
+  if (!platform::equalsIgnoreCase(wanted.substr(wanted.size() - 4), ".exe")) return false;
+  const std::string program = runningProgram();
+  return platform::equalsIgnoreCase(wanted.substr(0, wanted.size() - 4), program.substr(program.rfind('/') + 1));
+}
+
 // Where a name without a folder is looked for: beside the layer's own
 // libraries, then beside the running program.
 std::vector<std::string> searchFolders() {
@@ -393,7 +403,7 @@ BOOL FreeLibrary(HMODULE module) {
 }
 
 HMODULE GetModuleHandleA(LPCSTR moduleName) {
-  if (!moduleName) return programBase();
+  if (!moduleName || namesRunningProgram(moduleName)) return programBase();
   std::string host;
   if (DWORD error = resolve(moduleName, host)) return failModule(error);
   void* handle = ::dlopen(host.c_str(), RTLD_NOW | RTLD_NOLOAD);

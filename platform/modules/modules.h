@@ -82,7 +82,7 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
 // An HMODULE that names no loaded module: ERROR_MOD_NOT_FOUND.
 BOOL FreeLibrary(HMODULE module);
 // A loaded module by name (the same names as LoadLibraryA), without
-// counting a user; null: the running program.
+// counting a user; null or "<program>.exe": the running program.
 HMODULE GetModuleHandleA(LPCSTR moduleName);
 // FLAG_FROM_ADDRESS: `moduleName` is an address inside the module (how a
 // library finds its own HMODULE). Without FLAG_UNCHANGED_REFCOUNT the module

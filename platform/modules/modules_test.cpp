@@ -168,6 +168,11 @@ TEST(Modules, ModuleHandlesFromAddressesCountUnlessAskedNotTo) {
                                  reinterpret_cast<LPCSTR>(&moduleFileName), &found));
   EXPECT_EQ(found, program);
   EXPECT_TRUE(FreeLibrary(program));  // linked with the program: stays
+  // And by its own name as the system's program image, in any case.
+  const std::string name = std::filesystem::read_symlink("/proc/self/exe").filename().string();
+  EXPECT_EQ(GetModuleHandleA((name + ".exe").c_str()), program);
+  EXPECT_EQ(GetModuleHandleA((name + ".EXE").c_str()), program);
+  EXPECT_EQ(GetModuleHandleA((name + "x.exe").c_str()), nullptr);
   EXPECT_FALSE(GetModuleHandleExA(0, "PNQTnone.dll", &found));
   EXPECT_EQ(found, nullptr);
   EXPECT_FALSE(GetModuleHandleExA(0, nullptr, nullptr));
