@@ -32,6 +32,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // Its own namespace: its helpers share their spelling with neighbours'.
@@ -93,11 +94,11 @@ COLORREF shownAt(AlbumPage& page, CPoint albumPoint) {
   });
 }
 
-// A person right-clicks beside the frames and chooses `command`; the colour
-// popup that opens, found where it opens: under the album's left edge.
-HWND colourPopupFromMenu(AlbumPage& page, UINT command) {
-  if (!page.ui.rightClickAt(page.albumWindow(), POINT{3, 3})) return nullptr;
-  HWND menu = page.ui.waitForMenu();
+// A person right-clicks beside the frames (unless the menu is open) and
+// chooses `command`; the colour popup that opens, found where it opens:
+// under the album's left edge.
+HWND colourPopupFromMenu(AlbumPage& page, UINT command, HWND menu = nullptr) {
+  if (!menu && page.ui.rightClickAt(page.albumWindow(), POINT{3, 3})) menu = page.ui.waitForMenu();
   if (!menu || !page.ui.chooseMenuItem(menu, command)) return nullptr;
   const RECT album = page.ui.screenRect(page.albumWindow());
   HWND popup = nullptr;
@@ -850,8 +851,6 @@ TEST_F(AlbumTest, TheBorderColourIsOfferedOnceTheBorderShowsAndTakesTheColourCho
                 MF_GRAYED);
   });
   ASSERT_TRUE(page.ui.chooseMenuItem(menu, CGUIAlbumCtrl::kShowBorderCommand));
-  ASSERT_TRUE(
-      page.ui.waitUntil([&] { return page.ask<int>([](CGUIAlbumCtrl& album) { return album.IsBorderShown(); }); }));
 
   // The border's pixels on the row through the first frame, left of it.
   const CPoint row = page.centreOf(0);
@@ -861,6 +860,17 @@ TEST_F(AlbumTest, TheBorderColourIsOfferedOnceTheBorderShowsAndTakesTheColourCho
       if (shownAt(page, CPoint(x, row.y)) == colour) ++count;
     return count;
   };
+  // The next right click comes after the command: the border shows and its
+  // colour is offered.
+  ASSERT_TRUE(page.ui.rightClickAt(page.albumWindow(), POINT{3, 3}));
+  menu = page.ui.waitForMenu();
+  ASSERT_NE(menu, nullptr);
+  page.on([](CGUIAlbumCtrl& album) {
+    EXPECT_EQ(album.IsBorderShown(), 1);
+    const HMENU shown = album.GetPopupMenu()->m_hMenu;
+    EXPECT_TRUE(GetMenuState(shown, CGUIAlbumCtrl::kShowBorderCommand, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_FALSE(GetMenuState(shown, CGUIAlbumCtrl::kBorderColourCommand, MF_BYCOMMAND) & MF_GRAYED);
+  });
   EXPECT_EQ(borderPixels(RGB(0, 0, 0)), 1 + 2);  // the album's frame and the medium pen
 
   struct Case {
@@ -870,7 +880,7 @@ TEST_F(AlbumTest, TheBorderColourIsOfferedOnceTheBorderShowsAndTakesTheColourCho
   };
   for (const Case& each : {Case{"a cell", false, RGB(255, 0, 0)}, Case{"escape", true, RGB(255, 0, 0)}}) {
     SCOPED_TRACE(each.name);
-    HWND popup = colourPopupFromMenu(page, CGUIAlbumCtrl::kBorderColourCommand);
+    HWND popup = colourPopupFromMenu(page, CGUIAlbumCtrl::kBorderColourCommand, std::exchange(menu, nullptr));
     ASSERT_NE(popup, nullptr);
     POINT red{}, gold{};
     page.on([&](CGUIAlbumCtrl& album) {
