@@ -27,12 +27,16 @@ void openColourPopupUnder(CWnd* control, COLORREF current, UINT title) {
 
 void takeChosenColour(COLORREF chosen, int& borderRequest, COLORREF& border, int& backgroundRequest,
                       COLORREF& background) {
+  // The popup's top box answers "the default", no colour: a part takes the
+  // colour it starts with (a black border on white), never CLR_DEFAULT,
+  // which would paint and print black.
+  const bool standard = chosen == CLR_DEFAULT;
   if (borderRequest) {
-    border = chosen;
+    border = standard ? RGB(0, 0, 0) : chosen;
     borderRequest = 0;
   }
   if (backgroundRequest) {
-    background = chosen;
+    background = standard ? RGB(255, 255, 255) : chosen;
     backgroundRequest = 0;
   }
 }

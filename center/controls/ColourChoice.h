@@ -13,7 +13,9 @@ namespace center::controls {
 void openColourPopupUnder(CWnd* control, COLORREF current, UINT title);
 
 // `chosen` becomes the colour of each part whose request is set, and the
-// request is answered (cleared).
+// request is answered (cleared); CLR_DEFAULT (the popup's default box)
+// gives each part its starting colour, black for the border and white for
+// the background.
 void takeChosenColour(COLORREF chosen, int& borderRequest, COLORREF& border, int& backgroundRequest,
                       COLORREF& background);
 
