@@ -669,7 +669,9 @@ void CGUIListCtrl::GetLockForMain() {
   if (!m_bMainBusy) SetEvent(m_cancel);
   m_bMainBusy = 1;
   m_mutex.Unlock();
-  m_pImageThread->SetThreadPriority(THREAD_PRIORITY_TIME_CRITICAL);
+  // A message handled during the wait (the window's end) may have stopped
+  // the worker.
+  if (m_pImageThread) m_pImageThread->SetThreadPriority(THREAD_PRIORITY_TIME_CRITICAL);
 }
 
 void CGUIListCtrl::ReleaseLock() {
@@ -693,6 +695,10 @@ void CGUIListCtrl::RunImageThreads() {
 void CGUIListCtrl::stopWorker() {
   if (!m_pImageThread) return;
   GetLockForMain();
+  if (!m_pImageThread) {  // stopped by a message handled while this waited
+    m_bMainBusy = 0;
+    return;
+  }
   SetEvent(m_stop);
   m_pImageThread->SetThreadPriority(THREAD_PRIORITY_HIGHEST);
   // Joined, never left running: the pass in flight ends at its next step.
