@@ -7,6 +7,7 @@
 #include "platform/user/Painting.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -590,19 +591,32 @@ static bool originOf(HWND window, POINT& origin) {
   return true;
 }
 
+namespace {
+
+// Coordinates move as 32-bit values that wrap, as the system's do: a point
+// from a message may be anything.
+LONG coordinatePlus(LONG value, LONG by) {
+  return static_cast<LONG>(static_cast<std::uint32_t>(value) + static_cast<std::uint32_t>(by));
+}
+LONG coordinateMinus(LONG value, LONG by) {
+  return static_cast<LONG>(static_cast<std::uint32_t>(value) - static_cast<std::uint32_t>(by));
+}
+
+}  // namespace
+
 BOOL ScreenToClient(HWND window, LPPOINT point) {
   POINT origin{};
   if (!point || !originOf(window, origin)) return FALSE;
-  point->x -= origin.x;
-  point->y -= origin.y;
+  point->x = coordinateMinus(point->x, origin.x);
+  point->y = coordinateMinus(point->y, origin.y);
   return TRUE;
 }
 
 BOOL ClientToScreen(HWND window, LPPOINT point) {
   POINT origin{};
   if (!point || !originOf(window, origin)) return FALSE;
-  point->x += origin.x;
-  point->y += origin.y;
+  point->x = coordinatePlus(point->x, origin.x);
+  point->y = coordinatePlus(point->y, origin.y);
   return TRUE;
 }
 
@@ -610,11 +624,11 @@ int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
   POINT fromOrigin{};
   POINT toOrigin{};
   if (!originOf(from, fromOrigin) || !originOf(to, toOrigin)) return 0;
-  const LONG dx = fromOrigin.x - toOrigin.x;
-  const LONG dy = fromOrigin.y - toOrigin.y;
+  const LONG dx = coordinateMinus(fromOrigin.x, toOrigin.x);
+  const LONG dy = coordinateMinus(fromOrigin.y, toOrigin.y);
   for (UINT i = 0; points && i < count; ++i) {
-    points[i].x += dx;
-    points[i].y += dy;
+    points[i].x = coordinatePlus(points[i].x, dx);
+    points[i].y = coordinatePlus(points[i].y, dy);
   }
   SetLastError(ERROR_SUCCESS);
   return static_cast<int>(MAKELONG(static_cast<WORD>(dx), static_cast<WORD>(dy)));
