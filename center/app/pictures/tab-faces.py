@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the faces of the test pages' tab buttons (24-bit BMP files, 90 x
+"""Writes the faces of the center pages' tab buttons (24-bit BMP files, 90 x
 24): a tab with slanted sides whose corners are see-through green, in the
 normal, hover, pressed and disabled looks. Run again after changing a
 drawing; --help says this and changes nothing."""
