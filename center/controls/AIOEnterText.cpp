@@ -1,5 +1,6 @@
 #include "center/controls/AIOEnterText.h"
 
+#include "center/controls/ChainText.h"
 #include "center/controls/GUITextFrame.h"
 
 #include <cstdlib>
@@ -9,12 +10,6 @@ namespace {
 
 constexpr UINT kDefaultCaption = 24010;
 constexpr UINT kDefaultText = 24037;
-
-CString stringOf(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
-}
 
 CRect childRect(CWnd* dialog, int id) {
   CRect rect(0, 0, 0, 0);
@@ -45,8 +40,8 @@ CAIOEnterText::CAIOEnterText(LPCSTR caption, LPCSTR text, const LOGFONT* font, C
   if (font) m_pFormatBar->SetLogFont(font);
   m_editBox.SetForeColor(textColour);
   m_editBox.SetBackColor(backColour);
-  m_strCaption = (caption && *caption) ? CString(caption) : stringOf(kDefaultCaption);
-  m_strText = (text && *text) ? CString(text) : stringOf(kDefaultText);
+  m_strCaption = (caption && *caption) ? CString(caption) : center::controls::chainText(kDefaultCaption);
+  m_strText = (text && *text) ? CString(text) : center::controls::chainText(kDefaultText);
 }
 
 CAIOEnterText::~CAIOEnterText() = default;

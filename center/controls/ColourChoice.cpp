@@ -1,5 +1,6 @@
 #include "center/controls/ColourChoice.h"
 
+#include "center/controls/ChainText.h"
 #include "ui/util/CColourPopup.h"
 
 namespace center::controls {
@@ -8,20 +9,13 @@ namespace {
 
 constexpr UINT kCustomColourText = 24073;
 
-// Texts of the controls' resource library, through the resource chain.
-CString controlsText(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
-}
-
 }  // namespace
 
 void openColourPopupUnder(CWnd* control, COLORREF current, UINT title) {
   CRect window;
   control->GetWindowRect(&window);
-  const CString heading = controlsText(title);
-  const CString custom = controlsText(kCustomColourText);
+  const CString heading = center::controls::chainText(title);
+  const CString custom = center::controls::chainText(kCustomColourText);
   new CColourPopup(CPoint(window.left, window.bottom + 1), current, control, heading, custom);
 }
 

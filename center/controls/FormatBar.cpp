@@ -1,5 +1,6 @@
 #include "center/controls/FormatBar.h"
 
+#include "center/controls/ChainText.h"
 #include "ui/util/CColourPopup.h"
 #include "ui/util/UtilityExports.h"
 
@@ -18,12 +19,6 @@ constexpr UINT kMessageCaption = 65;
 constexpr UINT kInvalidNumber = 24003;
 constexpr UINT kSizeOutOfRange = 24004;
 constexpr UINT kDefaultFace = 24011;
-
-CString stringOf(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
-}
 
 // The size box lost the focus: checked once the focus has moved on, so
 // that a refusal's message box does not come between the press and the
@@ -61,7 +56,7 @@ CFormatBar::CFormatBar() {
   m_bUseExtendedFonts = (::GetVersion() & 0xFF) >= 4;
   m_lf.lfHeight = -MulDiv(kDefaultPoints, screenPixelsY(), 72);
   m_lf.lfWeight = FW_NORMAL;
-  SetFaceName(stringOf(kDefaultFace));
+  SetFaceName(center::controls::chainText(kDefaultFace));
   // The boxes' font and its measures.
   CClientDC screen(nullptr);
   HGDIOBJ old = ::SelectObject(screen.GetSafeHdc(), ::GetStockObject(m_nDefFont));
@@ -119,8 +114,8 @@ void CFormatBar::placeBoxes() {
     box.SetWindowPos(nullptr, place.left, top, place.Width(), own.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
   }
   if (m_tooltip.m_hWnd == nullptr && m_tooltip.Create(this)) {
-    m_tooltip.AddTool(&m_comboFontName, stringOf(kFontNameBox).GetString());
-    m_tooltip.AddTool(&m_comboFontSize, stringOf(kFontSizeBox).GetString());
+    m_tooltip.AddTool(&m_comboFontName, center::controls::chainText(kFontNameBox).GetString());
+    m_tooltip.AddTool(&m_comboFontSize, center::controls::chainText(kFontSizeBox).GetString());
     m_tooltip.Activate(TRUE);
   }
 }
@@ -354,7 +349,7 @@ int CFormatBar::checkedSize() {
   // The box keeps the last size it took, so that the next focus loss does
   // not ask again.
   m_bChecking = true;
-  QzvMessageBox(GetParent() ? GetParent()->m_hWnd : nullptr, stringOf(message), stringOf(kMessageCaption), MB_OK);
+  QzvMessageBox(GetParent() ? GetParent()->m_hWnd : nullptr, center::controls::chainText(message), center::controls::chainText(kMessageCaption), MB_OK);
   m_comboFontSize.SetTwipSize(m_comboFontSize.lastTwipSize());
   char shown[16];
   CSizeComboBox::TwipsToPointString(shown, m_comboFontSize.lastTwipSize());

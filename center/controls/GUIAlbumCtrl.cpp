@@ -1,6 +1,7 @@
 #include "center/controls/GUIAlbumCtrl.h"
 
 #include "center/controls/AlbumDeleteWarningDlg.h"
+#include "center/controls/ChainText.h"
 #include "center/controls/ColourChoice.h"
 #include "center/controls/GUIPicFrame.h"
 #include "center/controls/GUITextFrame.h"
@@ -19,12 +20,6 @@ const UINT kColourSelected = ColourSelectedMessage();
 
 // The host program's string: the caption of the number boxes.
 constexpr UINT kHostCaption = 65;
-
-CString albumText(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
-}
 
 int roundHalfUp(double value) { return static_cast<int>(value + 0.5); }
 
@@ -705,7 +700,7 @@ int CGUIAlbumCtrl::FillAllPicFrames(CString file, int ask) {
 // ------------------------------------------------------------ questions
 
 int CGUIAlbumCtrl::question(UINT text, UINT caption, UINT type) {
-  return QzvMessageBox(m_hWnd, albumText(text), albumText(caption), type);
+  return QzvMessageBox(m_hWnd, center::controls::chainText(text), center::controls::chainText(caption), type);
 }
 
 DWORD CGUIAlbumCtrl::GetOverwriteConfirmation() { return static_cast<DWORD>(question(24109, 24110, MB_YESNO)); }
@@ -725,7 +720,7 @@ void CGUIAlbumCtrl::DisplayDlg(int which) {
       break;
     case 201:
     case 202:
-      QzvMessageBox(m_hWnd, albumText(which == 201 ? 24003 : 24004), albumText(kHostCaption), MB_OK);
+      QzvMessageBox(m_hWnd, center::controls::chainText(which == 201 ? 24003 : 24004), center::controls::chainText(kHostCaption), MB_OK);
       break;
     case 203:
       DisplayPaperSizeWarning();
@@ -796,19 +791,19 @@ void CGUIAlbumCtrl::CreatePopupMenu() {
                            {kMenuBackground, kBackgroundColourCommand, 24031, 8}};
   for (const Entry& entry : entries) {
     if (!(m_dwMenuStyle & entry.bit)) continue;
-    m_menu.AppendMenu(MF_STRING, entry.command, albumText(entry.text));
+    m_menu.AppendMenu(MF_STRING, entry.command, center::controls::chainText(entry.text));
     m_nMenuPositions[entry.slot] = at++;
   }
   if (m_dwMenuStyle & kMenuBorder) {
-    m_menu.AppendMenu(MF_STRING, kShowBorderCommand, albumText(24025));
+    m_menu.AppendMenu(MF_STRING, kShowBorderCommand, center::controls::chainText(24025));
     m_nMenuPositions[5] = at++;
-    m_menu.AppendMenu(MF_STRING | MF_GRAYED, kBorderColourCommand, albumText(24026));
+    m_menu.AppendMenu(MF_STRING | MF_GRAYED, kBorderColourCommand, center::controls::chainText(24026));
     m_nMenuPositions[6] = at++;
     if (m_borderMenu.CreatePopupMenu()) {
-      m_borderMenu.AppendMenu(MF_STRING, kThinBorderItem, albumText(24027));
-      m_borderMenu.AppendMenu(MF_STRING, kMediumBorderItem, albumText(24028));
-      m_borderMenu.AppendMenu(MF_STRING, kThickBorderItem, albumText(24029));
-      m_menu.AppendMenu(MF_POPUP | MF_GRAYED, reinterpret_cast<UINT_PTR>(m_borderMenu.m_hMenu), albumText(24030));
+      m_borderMenu.AppendMenu(MF_STRING, kThinBorderItem, center::controls::chainText(24027));
+      m_borderMenu.AppendMenu(MF_STRING, kMediumBorderItem, center::controls::chainText(24028));
+      m_borderMenu.AppendMenu(MF_STRING, kThickBorderItem, center::controls::chainText(24029));
+      m_menu.AppendMenu(MF_POPUP | MF_GRAYED, reinterpret_cast<UINT_PTR>(m_borderMenu.m_hMenu), center::controls::chainText(24030));
       m_nMenuPositions[7] = at++;
     }
   }

@@ -1,5 +1,6 @@
 #include "center/controls/GUIFrameCtrl.h"
 
+#include "center/controls/ChainText.h"
 #include "center/controls/ColourChoice.h"
 #include "center/controls/ItemTexts.h"
 #include "ui/util/CColourPopup.h"
@@ -15,13 +16,6 @@ constexpr DWORD kFrameStyle = WS_CHILD | WS_VISIBLE | BS_FLAT | BS_OWNERDRAW;
 constexpr COLORREF kPictureGrey = 0xCFCFCF;
 constexpr COLORREF kActiveColour = RGB(98, 122, 182);
 constexpr int kActivePen = 6;
-
-// Texts of the controls' resource library, through the resource chain.
-CString frameText(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
-}
 
 // The closed outline top-left, top-right, bottom-right, bottom-left.
 void frameOutline(CDC* dc, const CRect& r) {
@@ -140,7 +134,7 @@ void CGUIFrameCtrl::InitializeFrameToolTip() {
   m_toolTip.SendMessage(TTM_SETDELAYTIME, TTDT_INITIAL, 50);
   m_toolTip.SendMessage(TTM_SETDELAYTIME, TTDT_RESHOW, 50);
   m_toolTip.SendMessage(TTM_SETDELAYTIME, TTDT_AUTOPOP, 7000);
-  m_toolTip.AddTool(this, frameText(24071).GetString(), nullptr, 0);
+  m_toolTip.AddTool(this, center::controls::chainText(24071).GetString(), nullptr, 0);
   m_toolTip.SendMessage(TTM_SETMAXTIPWIDTH, 0, 256);
   m_toolTip.Activate(TRUE);
 }
@@ -318,7 +312,7 @@ void CGUIFrameCtrl::CreateFramePopupMenu() {
   int position = 0;
   auto append = [&](DWORD bit, UINT id, UINT text, int slot) {
     if (!(m_dwMenuStyle & bit)) return;
-    m_menu.AppendMenu(MF_STRING, id, frameText(text));
+    m_menu.AppendMenu(MF_STRING, id, center::controls::chainText(text));
     m_nMenuPositions[slot] = position++;
   };
   append(kMenuShowWhole, kShowWholeCommand, 24020, 2);
@@ -327,19 +321,19 @@ void CGUIFrameCtrl::CreateFramePopupMenu() {
   append(kMenuRotate, kRotateCommand, 24022, 0);
   append(kMenuDelete, kDeleteCommand, 24023, 1);
   if (m_dwMenuStyle & kMenuBorder) {
-    m_menu.AppendMenu(MF_STRING, kShowBorderCommand, frameText(24025));
+    m_menu.AppendMenu(MF_STRING, kShowBorderCommand, center::controls::chainText(24025));
     m_nMenuPositions[5] = position++;
-    m_menu.AppendMenu(MF_STRING | MF_GRAYED, kBorderColourCommand, frameText(24026));
+    m_menu.AppendMenu(MF_STRING | MF_GRAYED, kBorderColourCommand, center::controls::chainText(24026));
     m_nMenuPositions[6] = position++;
     if (m_borderMenu.CreatePopupMenu()) {
-      m_borderMenu.AppendMenu(MF_STRING, kThinBorderItem, frameText(24027));
-      m_borderMenu.AppendMenu(MF_STRING, kMediumBorderItem, frameText(24028));
-      m_borderMenu.AppendMenu(MF_STRING, kThickBorderItem, frameText(24029));
-      m_menu.AppendMenu(MF_POPUP | MF_GRAYED, reinterpret_cast<UINT_PTR>(m_borderMenu.m_hMenu), frameText(24030));
+      m_borderMenu.AppendMenu(MF_STRING, kThinBorderItem, center::controls::chainText(24027));
+      m_borderMenu.AppendMenu(MF_STRING, kMediumBorderItem, center::controls::chainText(24028));
+      m_borderMenu.AppendMenu(MF_STRING, kThickBorderItem, center::controls::chainText(24029));
+      m_menu.AppendMenu(MF_POPUP | MF_GRAYED, reinterpret_cast<UINT_PTR>(m_borderMenu.m_hMenu), center::controls::chainText(24030));
       m_nMenuPositions[7] = position++;
     }
   }
-  if (m_dwMenuStyle & kMenuBackground) m_menu.AppendMenu(MF_STRING, kBackgroundColourCommand, frameText(24031));
+  if (m_dwMenuStyle & kMenuBackground) m_menu.AppendMenu(MF_STRING, kBackgroundColourCommand, center::controls::chainText(24031));
 }
 
 // ------------------------------------------------------------- commands

@@ -2,6 +2,7 @@
 // settings; its file operations are in GUIListCtrlOperations.cpp.
 #include "center/controls/GUIListCtrl.h"
 
+#include "center/controls/ChainText.h"
 #include "center/controls/ItemImageThread.h"
 #include "center/util/IPTKInterface.h"
 #include "center/util/UtilFunc.h"
@@ -136,12 +137,6 @@ std::string withDots(const char* text, int length, bool repair) {
 
 int textWidth(CDC* dc, const std::string& text) {
   return dc->GetTextExtent(text.c_str(), static_cast<int>(text.size())).cx;
-}
-
-CString listString(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
 }
 
 HBITMAP loadPicture(UINT id, int size) {
@@ -537,7 +532,7 @@ void CGUIListCtrl::CreateColumns() {
   const int existing = header ? header->GetItemCount() : 0;
   for (int column = existing - 1; column >= 0; --column) DeleteColumn(column);
   for (int column = 0; column < 4; ++column)
-    InsertColumn(column, listString(kColumnTexts[column]), kColumnFormats[column], m_nColumnWidths[column], column);
+    InsertColumn(column, center::controls::chainText(kColumnTexts[column]), kColumnFormats[column], m_nColumnWidths[column], column);
 }
 
 void CGUIListCtrl::CreateToolTipCtrl() {

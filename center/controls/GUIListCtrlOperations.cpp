@@ -9,6 +9,7 @@
 // path names another file).
 #include "center/controls/GUIListCtrl.h"
 
+#include "center/controls/ChainText.h"
 #include "center/controls/DroppedFiles.h"
 #include "center/util/FileUtilFunc.h"
 #include "center/util/IPTKInterface.h"
@@ -33,12 +34,6 @@ constexpr char kInvalidNameCharacters[] = "/\\?*|:<>\"";
 constexpr char kPreferredDropEffect[] = "Preferred DropEffect";
 
 void logOperationLine(const char* text) { CSpy().OutputData(CString(text)); }
-
-CString operationString(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
-}
 
 // The names of a CF_HDROP block, checked against its size.
 std::vector<std::string> droppedPaths(HGLOBAL block) {
@@ -405,8 +400,8 @@ BOOL CGUIListCtrl::IsFileDropAllowed(char* path) {
 
 bool CGUIListCtrl::askReplace(const char* shownPath) {
   CString text;
-  text.Format(operationString(kReplaceQuestion), shownPath);
-  return QzvMessageBox(m_hWnd, text, operationString(kReplaceCaption), MB_YESNO | MB_ICONQUESTION) == IDYES;
+  text.Format(center::controls::chainText(kReplaceQuestion), shownPath);
+  return QzvMessageBox(m_hWnd, text, center::controls::chainText(kReplaceCaption), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 void CGUIListCtrl::OnDropFiles(HDROP drop) {
@@ -504,9 +499,9 @@ void CGUIListCtrl::RenameItem(int item, const char* text) {
   if (name.find_first_of(kInvalidNameCharacters) != std::string::npos || name[0] == '.') {
     const int mark = GetSelectionMark();
     if (mark == -1 || IsFolder(mark))
-      QzvMessageBox(m_hWnd, operationString(kBadFolderName), operationString(kBadFolderNameCaption), MB_OK);
+      QzvMessageBox(m_hWnd, center::controls::chainText(kBadFolderName), center::controls::chainText(kBadFolderNameCaption), MB_OK);
     else
-      QzvMessageBox(m_hWnd, operationString(kBadFileName), operationString(kBadFileNameCaption), MB_OK);
+      QzvMessageBox(m_hWnd, center::controls::chainText(kBadFileName), center::controls::chainText(kBadFileNameCaption), MB_OK);
     return;
   }
   if (name.size() > 180) {

@@ -1,6 +1,7 @@
 #include "center/controls/GUITextFrame.h"
 
 #include "center/controls/AIOEnterText.h"
+#include "center/controls/ChainText.h"
 #include "center/controls/GUITextFrameOwner.h"
 #include "platform/gdi/gdi.h"
 
@@ -20,12 +21,6 @@ constexpr int kDefaultPoints = 36;
 constexpr int kPromptPoints = 8;
 // Text bitmaps stay well inside what a screen bitmap may take.
 constexpr int kLargestSide = 8192;
-
-CString stringOf(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
-}
 
 int screenCaps(int index) {
   CDC screen;
@@ -81,7 +76,7 @@ void CGUITextFrame::SetDefaultFont(CDC* dc) {
     TEXTMETRICA metrics{};
     if (dc->GetTextMetrics(&metrics)) m_lf.lfCharSet = metrics.tmCharSet;
   }
-  std::strncpy(m_lf.lfFaceName, stringOf(kDefaultFace), LF_FACESIZE - 1);
+  std::strncpy(m_lf.lfFaceName, center::controls::chainText(kDefaultFace), LF_FACESIZE - 1);
 }
 
 void CGUITextFrame::CTActivateToolTip() {
@@ -91,7 +86,7 @@ void CGUITextFrame::CTActivateToolTip() {
 void CGUITextFrame::setTip(UINT text) {
   if (m_nTipText == text) return;
   m_nTipText = text;
-  if (m_toolTip.m_hWnd) m_toolTip.UpdateTipText(stringOf(text), this);
+  if (m_toolTip.m_hWnd) m_toolTip.UpdateTipText(center::controls::chainText(text), this);
 }
 
 // ------------------------------------------------------------ settings
@@ -415,7 +410,7 @@ void CGUITextFrame::DrawInitialText(CDC* dc) {
   HFONT font = ::CreateFontIndirectA(&prompt);
   HGDIOBJ oldFont = ::SelectObject(dc->GetSafeHdc(), font);
   const int oldMode = dc->SetBkMode(TRANSPARENT);
-  dc->DrawText(stringOf(kPromptText), &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+  dc->DrawText(center::controls::chainText(kPromptText), &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
   dc->SetBkMode(oldMode);
   dc->Draw3dRect(&client, RGB(0, 0, 0), RGB(0, 0, 0));
   m_lf.lfHeight = height;
@@ -429,7 +424,7 @@ void CGUITextFrame::DrawInitialText(CDC* dc) {
 void CGUITextFrame::OnLButtonDown(UINT flags, CPoint point) {
   CGUIFrameCtrl::OnLButtonDown(flags, point);
   if (!m_bEditable) return;
-  CAIOEnterText dialog(stringOf(kCaptionText), m_strText, &m_lf, m_rgbText, m_rgbTextBackground, nullptr);
+  CAIOEnterText dialog(center::controls::chainText(kCaptionText), m_strText, &m_lf, m_rgbText, m_rgbTextBackground, nullptr);
   dialog.InitTextFramePreview(&m_item, m_pOwner, m_nOrientation, m_fTemplateCx, m_fTemplateCy, m_nRotation);
   if (dialog.DoModal() != IDOK) return;
   m_bFilledByLastEdit = IsEmpty();

@@ -1,5 +1,6 @@
 #include "center/controls/ThreeDPicFrame.h"
 
+#include "center/controls/ChainText.h"
 #include "center/controls/ItemTexts.h"
 #include "center/util/templates/QZVTemplate.h"
 #include "ui/util/UtilityExports.h"
@@ -13,12 +14,6 @@ namespace {
 constexpr UINT kDropReplaceText = 24109;
 constexpr UINT kDropReplaceCaption = 24110;
 constexpr WORD kNoActiveType = 9;
-
-CString threeDText(UINT id) {
-  CString text;
-  text.LoadString(id);
-  return text;
-}
 
 }  // namespace
 
@@ -122,7 +117,7 @@ void CThreeDPicFrame::SizeThreeDPicFrame() {
 
 int CThreeDPicFrame::GetWriteConfirmation() {
   if (IsEmpty()) return IDYES;
-  return QzvMessageBox(m_hWnd, threeDText(kDropReplaceText), threeDText(kDropReplaceCaption), MB_YESNO);
+  return QzvMessageBox(m_hWnd, center::controls::chainText(kDropReplaceText), center::controls::chainText(kDropReplaceCaption), MB_YESNO);
 }
 
 void CThreeDPicFrame::PostFrameSelected() {
