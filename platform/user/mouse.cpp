@@ -3,6 +3,7 @@
 #include "platform/user/Window.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 
@@ -82,8 +83,10 @@ UINT pressOrDouble(HWND window, UINT press, UINT twice, bool client, POINT scree
   LastPress& last = lastPress();
   std::lock_guard guard(last.mutex);
   const DWORD now = GetTickCount();
-  const bool near = std::abs(screen.x - last.point.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
-                    std::abs(screen.y - last.point.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+  // Routed points may lie anywhere in the 32-bit plane: measured apart in 64 bits.
+  const auto apart = [](LONG a, LONG b) { return std::llabs(std::int64_t{a} - std::int64_t{b}); };
+  const bool near = apart(screen.x, last.point.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+                    apart(screen.y, last.point.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
   const bool wanted = !client || (GetClassLongA(window, GCL_STYLE) & CS_DBLCLKS);
   if (last.window == window && last.message == press && now - last.time <= GetDoubleClickTime() && near && wanted) {
     last.window = nullptr;  // a third press starts again

@@ -267,6 +267,26 @@ TEST_F(MouseTest, TheCaptionDragsTheWindowItsDoubleClickMaximizesAndTheCloseBoxC
   EXPECT_TRUE(mouseLog.contains(window, WM_CLOSE));
 }
 
+// Another process may route events at any point of the 32-bit plane.
+TEST_F(MouseTest, EventsFarOffTheScreenMakeNoDoubleClickAndDragTheFrameOnlyAsFarAsTheEdge) {
+  HWND window = nullptr;
+  make([&] { window = topLevel("MouseTarget", "Far", WS_OVERLAPPEDWINDOW, 100, 100, 300, 200); });
+  ASSERT_TRUE(onThread(window, [&] { SetCapture(window); }));
+  ASSERT_TRUE(ui.clickAt(window, POINT{0x7FFFF000, 0}));
+  ASSERT_TRUE(ui.clickAt(window, POINT{-0x7FFFF000, 0}));
+  EXPECT_EQ(messagesOf(window, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}),
+            (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDOWN}));
+  ASSERT_TRUE(onThread(window, [&] { ReleaseCapture(); }));
+
+  const RECT frame = ui.screenRect(window);
+  const RECT client = ui.clientScreenRect(window);
+  const POINT caption{(client.right - client.left) / 2, (frame.top + client.top) / 2 - client.top};
+  ASSERT_TRUE(ui.drag(window, caption, POINT{0x7FFFF000, caption.y}, 1));
+  const LONG edge = GetSystemMetrics(SM_CXVIRTUALSCREEN) - 1;
+  EXPECT_EQ(ui.screenRect(window).left, frame.left + edge - (client.left + caption.x));
+  EXPECT_EQ(ui.screenRect(window).top, frame.top);
+}
+
 TEST_F(MouseTest, TheSystemMenuOpensFromItsBoxAndFromAltSpace) {
   HWND window = nullptr;
   make([&] { window = topLevel("MouseTarget", "Framed", WS_OVERLAPPEDWINDOW, 100, 100, 300, 200); });

@@ -109,6 +109,14 @@ POINT pointerOn(HWND window, UINT edges) {
   return point;
 }
 
+// The pointer never leaves the screen; a routed event's point may say
+// otherwise, and its travel then stops at the edge.
+POINT onScreen(POINT point) {
+  point.x = std::clamp<LONG>(point.x, 0, std::max(0, GetSystemMetrics(SM_CXVIRTUALSCREEN) - 1));
+  point.y = std::clamp<LONG>(point.y, 0, std::max(0, GetSystemMetrics(SM_CYVIRTUALSCREEN) - 1));
+  return point;
+}
+
 }  // namespace
 
 void moveWithMouse(HWND window) {
@@ -121,7 +129,8 @@ void moveWithMouse(HWND window) {
   const POINT from{GET_X_LPARAM(position), GET_Y_LPARAM(position)};
   FrameTracker frame(window, kNoEdge);
   const bool finished = mouseLoop(window, [&](const MSG& message, bool released) {
-    frame.follow(message.pt.x - from.x, message.pt.y - from.y);
+    const POINT at = onScreen(message.pt);
+    frame.follow(at.x - from.x, at.y - from.y);
     return !released;
   });
   if (!finished) frame.restore();
@@ -168,7 +177,7 @@ void moveOrSizeWithKeys(HWND window, bool sizing) {
     if (kind == WM_MOUSEMOVE || kind == WM_NCMOUSEMOVE) {
       // Size follows the pointer once an edge is chosen.
       if (!sizing || frame.edges() != kNoEdge) {
-        pointer = message.pt;
+        pointer = onScreen(message.pt);
         frame.follow(pointer.x - start.x, pointer.y - start.y);
       }
       continue;
