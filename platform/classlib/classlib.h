@@ -1780,6 +1780,11 @@ class CWinThread : public CCmdTarget {
   // WM_QUIT; answers ExitInstance().
   virtual int Run();
   virtual BOOL PreTranslateMessage(MSG* message);
+  // A message of one of the thread's modal loops (dialogs, sheets, message
+  // boxes; `code` MSGF_DIALOGBOX or MSGF_MESSAGEBOX), before the loop
+  // handles it: TRUE drops it. By default the PreTranslateMessage of its
+  // window's objects, from the window up to its top-level window.
+  virtual BOOL ProcessMessageFilter(int code, MSG* message);
   virtual BOOL OnIdle(LONG count);
   // One message: FALSE at WM_QUIT.
   virtual BOOL PumpMessage();

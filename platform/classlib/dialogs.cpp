@@ -57,6 +57,14 @@ thread_local int modalDepth = 0;
 thread_local const MSG* lastFiltered = nullptr;
 thread_local MSG lastContent{};
 
+BOOL walkModalMessage(MSG* message) {
+  for (HWND window = message->hwnd; window; window = ::GetParent(window)) {
+    if (CWnd* object = CWnd::FromHandlePermanent(window); object && object->PreTranslateMessage(message)) return TRUE;
+    if (!(::GetWindowLongA(window, GWL_STYLE) & WS_CHILD)) break;
+  }
+  return FALSE;
+}
+
 LRESULT CALLBACK modalFilterProc(int code, WPARAM wParam, LPARAM lParam) {
   auto* message = reinterpret_cast<MSG*>(lParam);
   const bool again = message && message == lastFiltered && message->hwnd == lastContent.hwnd &&
@@ -65,15 +73,17 @@ LRESULT CALLBACK modalFilterProc(int code, WPARAM wParam, LPARAM lParam) {
   if (code >= 0 && message && !again) {
     lastFiltered = message;
     lastContent = *message;
-    for (HWND window = message->hwnd; window; window = ::GetParent(window)) {
-      if (CWnd* object = CWnd::FromHandlePermanent(window); object && object->PreTranslateMessage(message)) return 1;
-      if (!(::GetWindowLongA(window, GWL_STYLE) & WS_CHILD)) break;
-    }
+    // The thread's object decides (an application may drop keys of its
+    // main window's controls); a thread without one walks the windows.
+    CWinThread* thread = AfxGetThread();
+    if (thread ? thread->ProcessMessageFilter(code, message) : walkModalMessage(message)) return 1;
   }
   return ::CallNextHookEx(modalFilter, code, wParam, lParam);
 }
 
 }  // namespace
+
+BOOL CWinThread::ProcessMessageFilter(int, MSG* message) { return message ? walkModalMessage(message) : FALSE; }
 
 AfxModalScope::AfxModalScope() {
   if (modalDepth++ == 0) modalFilter = ::SetWindowsHookExA(WH_MSGFILTER, &modalFilterProc, nullptr, GetCurrentThreadId());

@@ -169,6 +169,38 @@ TEST(ClassDialogsTest, TheModalLoopPassesMessagesThroughPreTranslateMessage) {
   EXPECT_EQ(form.keys, (std::vector<UINT>{VK_ESCAPE, VK_RETURN}));
 }
 
+// The thread's application object sees each message of a modal loop first
+// (an application drops keys of its main window's buttons): what it drops
+// never reaches the dialog, the rest goes on to PreTranslateMessage.
+class KeyDroppingApp : public CWinApp {
+ public:
+  std::vector<int> codes;
+  BOOL ProcessMessageFilter(int code, MSG* message) override {
+    if (message->message != WM_KEYDOWN) return CWinApp::ProcessMessageFilter(code, message);
+    codes.push_back(code);
+    if (message->wParam == VK_RETURN) return TRUE;
+    return CWinApp::ProcessMessageFilter(code, message);
+  }
+};
+
+TEST(ClassDialogsTest, TheApplicationFiltersTheMessagesOfAModalLoopBeforeTheDialog) {
+  KeyDroppingApp app;
+  ASSERT_EQ(AfxGetThread(), &app);
+  FilteringForm form;
+  const INT_PTR result = runModal(form, [](UiDriver& ui) {
+    HWND dialog = ui.waitFor(Query::ofText("Form"));
+    ASSERT_NE(dialog, nullptr);
+    HWND name = ui.child(dialog, IDC_NAME);
+    ui.focusOn(name);
+    ui.pressKey(name, VK_RETURN);  // dropped: the default button does not run
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    ui.click(ui.child(dialog, IDCANCEL));
+  });
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(app.codes, (std::vector<int>{MSGF_DIALOGBOX}));
+  EXPECT_TRUE(form.keys.empty());
+}
+
 // A modeless dialog that deletes nothing; made, ended, destroyed and made
 // again on the same object.
 TEST(ClassDialogsTest, AModelessDialogIsMadeAgainOnTheSameObject) {
