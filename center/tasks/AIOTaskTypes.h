@@ -1,7 +1,8 @@
 // The numbers and records the task framework shares with its callers: the
 // task types of the factory, the results beyond the center's common ones,
-// the advanced scan settings a caller attaches to a task, and the kinds of
-// the task dialogs the framework shows.
+// the advanced scan settings a caller attaches to a task, the output block
+// of the print entries, and the kinds of the task dialogs the framework
+// shows.
 #pragma once
 
 #include "center/util/AIOTypes.h"
@@ -88,6 +89,41 @@ static_assert(sizeof(AIO_ADV_SCAN_SETTINGS) == 136);
 static_assert(offsetof(AIO_ADV_SCAN_SETTINGS, area) == 36);
 static_assert(offsetof(AIO_ADV_SCAN_SETTINGS, bOcr) == 56);
 using AdvancedScanSettings = AIO_ADV_SCAN_SETTINGS;
+
+// The area that stands for the whole bed, the automatic area of the
+// advanced settings: all four of its values -1.
+inline bool IsWholeBedArea(const AIO_SCAN_AREA& area) {
+  return area.left == -1 && area.top == -1 && area.width == -1 && area.height == -1;
+}
+
+// The layout kinds of the print and copy pages.
+inline constexpr int AIO_LAYOUT_PERCENTAGE = 1;
+inline constexpr int AIO_LAYOUT_FIT_TO_PAGE = 2;
+inline constexpr int AIO_LAYOUT_FIT_TO_SIZE = 3;
+inline constexpr int AIO_LAYOUT_FIT_TO_SIZE_CLIP = 4;
+inline constexpr int AIO_LAYOUT_POSTER = 5;
+inline constexpr int AIO_LAYOUT_PAGES_PER_SHEET = 6;
+inline constexpr int AIO_POSITION_CENTER = 2;
+
+// The fourteen layout words every print entry receives, in their order: the
+// output block that leads the center's advanced print settings record.
+struct AIO_PRINT_LAYOUT {
+  int layoutKind = 0;
+  int position = 0;
+  int percentage = 0;
+  float outputWidth = 0;
+  float outputHeight = 0;
+  float paperWidth = 0;
+  float paperHeight = 0;
+  int rotation = 0;
+  int unread = 0;
+  int posterSize = 0;
+  int posterCropMarks = 0;
+  int pagesPerSheet = 0;
+  int pageOrder = 0;
+  int keepPaperSize = 0;
+};
+static_assert(sizeof(AIO_PRINT_LAYOUT) == 56);
 
 // The task dialogs of the dialogs library by kind, as the framework shows
 // them.

@@ -11,38 +11,6 @@
 #include "driver/common/TzDevMode.h"
 #include "platform/gdi/engine/ddi.h"
 
-// The layout kinds of the print and copy pages.
-inline constexpr int AIO_LAYOUT_PERCENTAGE = 1;
-inline constexpr int AIO_LAYOUT_FIT_TO_PAGE = 2;
-inline constexpr int AIO_LAYOUT_FIT_TO_SIZE = 3;
-inline constexpr int AIO_LAYOUT_FIT_TO_SIZE_CLIP = 4;
-inline constexpr int AIO_LAYOUT_POSTER = 5;
-inline constexpr int AIO_LAYOUT_PAGES_PER_SHEET = 6;
-inline constexpr int AIO_POSITION_CENTER = 2;
-
-// The fourteen layout words every print entry receives, in their order.
-struct AIO_PRINT_LAYOUT {
-  int layoutKind = 0;
-  int position = 0;
-  int percentage = 0;
-  float outputWidth = 0;
-  float outputHeight = 0;
-  float paperWidth = 0;
-  float paperHeight = 0;
-  int rotation = 0;
-  int unread = 0;
-  int posterSize = 0;
-  int posterCropMarks = 0;
-  int pagesPerSheet = 0;
-  int pageOrder = 0;
-  int keepPaperSize = 0;
-};
-
-// The area that stands for the whole bed: all four of its values -1.
-inline bool IsWholeBedArea(const AIO_SCAN_AREA& area) {
-  return area.left == -1 && area.top == -1 && area.width == -1 && area.height == -1;
-}
-
 // The devmode the callers hand over is the system's wide one, whatever the
 // narrow calls name it.
 inline DEVMODEW* PublicDevmode(DEVMODEA* devmode) { return reinterpret_cast<DEVMODEW*>(devmode); }
