@@ -75,6 +75,9 @@ struct AIO_ADV_PRINT_SETTINGS {
   DEVMODEA devMode;
 };
 static_assert(sizeof(AIO_ADV_PRINT_SETTINGS) == 216);
+static_assert(offsetof(AIO_ADV_PRINT_SETTINGS, output.rotation) == 28);
+static_assert(offsetof(AIO_ADV_PRINT_SETTINGS, output.posterSize) == 36);
+static_assert(offsetof(AIO_ADV_PRINT_SETTINGS, output.keepPaperSize) == 52);
 static_assert(offsetof(AIO_ADV_PRINT_SETTINGS, nPaperPageMode) == 56);
 static_assert(offsetof(AIO_ADV_PRINT_SETTINGS, devMode) == 60);
 static_assert(std::is_trivially_copyable_v<AIO_ADV_PRINT_SETTINGS>);

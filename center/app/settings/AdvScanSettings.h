@@ -9,9 +9,12 @@
 #include "center/tasks/AIOTaskTypes.h"
 #include "platform/base/base.h"
 
+#include <cstddef>
 #include <type_traits>
 
 static_assert(std::is_trivially_copyable_v<AIO_ADV_SCAN_SETTINGS>);
+static_assert(offsetof(AIO_ADV_SCAN_SETTINGS, fGamma) == 84);
+static_assert(offsetof(AIO_ADV_SCAN_SETTINGS, nWhitePoint) == 120);
 
 namespace center::settings {
 
