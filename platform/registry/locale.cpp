@@ -22,6 +22,7 @@ LCID localeSetting(const char* name) {
 
 LCID GetUserDefaultLCID() { return localeSetting("userlocale"); }
 LCID GetSystemDefaultLCID() { return localeSetting("systemlocale"); }
+LANGID GetUserDefaultLangID() { return static_cast<LANGID>(GetUserDefaultLCID() & 0xFFFF); }
 
 int GetLocaleInfoA(LCID /*locale*/, LCTYPE type, LPSTR data, int size) {
   if (type != LOCALE_ICOUNTRY && type != LOCALE_ILDATE) {

@@ -164,6 +164,9 @@ inline constexpr LCTYPE LOCALE_ILDATE = 0x00000022;
 // English (0x0409) when not set or not such a number.
 LCID GetUserDefaultLCID();
 LCID GetSystemDefaultLCID();
+// The language of the user's locale: its low word ("0C04" of "00000C04").
+using LANGID = WORD;
+LANGID GetUserDefaultLangID();
 // LOCALE_ICOUNTRY ("iCountry", the telephone country code as text; "1"
 // when not set) and LOCALE_ILDATE (the long date's order: "0" month first,
 // "1" day first, "2" year first; the root's setting "ildate", "0" when not

@@ -857,6 +857,17 @@ TEST(Locale, TheLocalesAndTheLongDateOrderAreTheRootsSettings) {
   EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
 }
 
+TEST(Locale, TheUsersLanguageIsTheLowWordOfTheUsersLocale) {
+  const struct {
+    const char* user;
+    LANGID language;
+  } cases[] = {{"", 0x0409}, {"0C04", 0x0C04}, {"00010804", 0x0804}, {"zz", 0x0409}};
+  for (const auto& each : cases) {
+    platform::setRootSetting("userlocale", each.user);
+    EXPECT_EQ(GetUserDefaultLangID(), each.language) << each.user;
+  }
+}
+
 }  // namespace
 
 namespace {
