@@ -1,0 +1,194 @@
+// AIOMainDlg: the center's one window, a modal dialog that start-up runs as
+// the program's main window. It holds the left sheet (previews) and the
+// right sheet (task pages) side by side and switches them between the scan
+// view and the file view; every page talks to it through the private
+// messages below.
+#pragma once
+
+#include "center/app/shell/MainDlgSheetsStandIn.h"
+#include "center/controls/AIOTabButton.h"
+#include "platform/classlib/classlib.h"
+#include "ui/util/CGUIButton.h"
+#include "ui/util/CGUIFont.h"
+#include "ui/util/CGUILink.h"
+#include "ui/util/CGUIUrlLink.h"
+#include "ui/util/CPrinterData.h"
+#include "ui/util/CTransStaticBmp.h"
+#include "ui/util/QzvProduct.h"
+#include "ui/util/QzvToolTipCtrl.h"
+#include "ui/util/transbkstatic.h"
+
+class CFolderTreePane;
+
+// The dialog's private messages, as the pages send and post them.
+enum AIOMainDlgMessage : UINT {
+  kMsgShellChange = 1034,
+  kMsgQueryCode = 1126,
+  kMsgCancelRequest = 1427,
+  kMsgSettingsChanged = 1525,
+  kMsgGetSelectedScanArea = 1526,
+  kMsgSetSelectionRects = 1527,
+  kMsgGetSelectionRects = 1528,
+  kMsgGetSendSize = 1530,
+  kMsgGetSelectedPaths = 1531,
+  kMsgPrintPreview = 1532,
+  kMsgPrintKiosk = 1533,
+  kMsgPreviewState = 1534,
+  kMsgPreviewSelectedFile = 1535,
+  kMsgSelectionCountChanged = 1536,
+  kMsgIsFileView = 1537,
+  kMsgRedraw = 1540,
+  kMsgGetLeftPage = 1541,
+  kMsgShowLeftPage = 1542,
+  kMsgForwardedCommandLine = 1543,
+  kMsgFolderPaneState = 1544,
+  kMsgFolderPaneClosing = 1545,
+  kMsgSelectedFileCount = 1625,
+};
+
+class AIOMainDlg : public CDialog {
+ public:
+  // The screen tester's requests (only it writes them, before the dialog runs).
+  struct Script {
+    int dropDownRequest = 0;
+    int dropDownSelector = 0;
+    int buttonRequest = 0;
+    int buttonSelector = 0;
+    int folderPaneRequest = 0;
+    int menuRequest = 0;
+    int menuSelector = 0;
+    int resizeValue = 5;
+    int albumValue = 0;
+    int startActionRequest = 0;
+    int selectionCount = 0;
+  };
+
+  AIOMainDlg();
+  ~AIOMainDlg() override;
+  AIOMainDlg(const AIOMainDlg&) = delete;
+  AIOMainDlg& operator=(const AIOMainDlg&) = delete;
+
+  // The start page id and, when not empty, the start file.
+  void SetStartPage(int id, CString file);
+  void SetPanelValue(int value) { m_nPanelValue = value; }
+
+  BOOL OnInitDialog() override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
+  Script m_script;
+
+ protected:
+  afx_msg void OnToolsLink();
+  afx_msg void OnFileView();
+  afx_msg void OnScanView();
+  afx_msg void OnPreview();
+  afx_msg void OnHelpLink();
+
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg void OnPaint();
+  afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+  afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
+  afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+  afx_msg void OnSetFocus(CWnd* pOldWnd);
+  afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+  afx_msg void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
+  afx_msg BOOL OnHelpInfo(HELPINFO* pHelpInfo);
+  afx_msg void OnClose();
+  afx_msg void OnDestroy();
+  afx_msg BOOL OnQueryEndSession();
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg LRESULT OnInputLangChangeRequest(WPARAM wParam, LPARAM lParam);
+  afx_msg BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct);
+  afx_msg LRESULT OnFolderSelected(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnRefreshTreeCtrl(WPARAM wParam, LPARAM lParam);
+
+  afx_msg LRESULT OnShellChange(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnQueryCode(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnCancelRequest(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnSettingsChanged(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnGetSelectedScanArea(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnSetSelectionRects(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnGetSelectionRects(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnGetSendSize(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnGetSelectedPaths(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnPrintPreview(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnPrintKiosk(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnPreviewState(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnPreviewSelectedFile(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnSelectionCountChanged(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnIsFileView(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnRedraw(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnGetLeftPage(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnShowLeftPage(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnForwardedCommandLine(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnFolderPaneState(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnFolderPaneClosing(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnSelectedFileCount(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  friend class AIOMainDlgPeer;  // the tests' look at the members
+
+  void SubclassControls();
+  void CreateSheets();
+  void InitControls();
+  void InitTooltips();
+  // The right page of the scan view: 15 for a network device of an edition
+  // with network scanning, else 0.
+  int ScanViewRightPage();
+  BOOL NetworkScanningInUse();
+  void SetScanTabFaces(UINT normal, UINT pressed, UINT hover);
+  void SetFileTabFaces(UINT normal, UINT pressed, UINT hover);
+  void RepaintViewControls();
+  void StartInFileViewForNetworkDevice();
+  void ApplyVsiOnlyLayout();
+  // The control the keyboard's Enter or Space runs, 0 for none.
+  UINT CommandOfFocus() const;
+  void OnInputLanguageRequest(LPARAM locale);
+  void KillFolderPane();
+
+  // Later parts of the dialog (start pages, preview, file view services).
+  void ApplyStartPage();
+  BOOL DoOpPanelDownload();
+  void RegisterShellNotify();
+  void RunScriptActions();
+
+  CFolderTreePane* m_pFolderPane = nullptr;
+  CStatic m_leftArea;
+  CStatic m_rightArea;
+  CGUIUrlLink m_toolsLink;
+  CAIOTabButton m_fileTab;
+  CAIOTabButton m_scanTab;
+  CGUIButton m_previewButton;
+  CGUIUrlLink m_helpLink;
+  CGUIFont m_linkFont;
+  CTransStaticBmp m_logo;
+  CTransStaticBmp m_banner;
+  CGUILink m_scanTabText;
+  CGUILink m_fileTabText;
+  transbkstatic m_viewCaption;
+  HICON m_hIcon = nullptr;
+  CString m_strStartFile;
+  LeftSheetStandIn m_leftSheet;
+  RightSheetStandIn m_rightSheet;
+  int m_nLastPreviewColour = 3;
+  int m_nLastPreviewBrightness = -1001;
+  int m_nLastPreviewLevel = -1;
+  BOOL m_bPreviewDirty = FALSE;
+  BOOL m_bLegalFit = FALSE;
+  QzvToolTipCtrl m_tooltip;
+  int m_nStartPage = 0;
+  CString m_strViewCaption;
+  BOOL m_bPreviewButtonShown = TRUE;
+  CGUIFont m_boldFont;
+  BOOL m_bFileView = FALSE;
+  int m_nPanelValue = 0;
+  QzvProduct m_product;
+  int m_nFolderPaneState = 0;  // 0 never made, 1 shown, 2 hidden
+  BOOL m_bShellEventsOn = TRUE;
+  ULONG m_nShellNotifyId = 0;
+  CPrinterData m_printerData;
+  CPoint m_printableOrigin;
+  CRect m_printableArea;
+  short m_nPrintablePaper = 0;
+};

@@ -1,0 +1,326 @@
+// The center's main window as a person meets it, on the center's resources
+// and the demo edition's options (or a table's): the two views with their
+// pages, tabs and preview button, a network device, the layout of an
+// edition without scanning, the keyboard and the input language rule.
+#include "center/app/shell/AIOMainDlg.h"
+
+#include "center/app/shell/DevModeHolder.h"
+#include "platform/kernel/kernel.h"
+#include "platform/modules/modules.h"
+#include "platform/registry/registry.h"
+#include "platform/user/testing/Gallery.h"
+#include "platform/user/testing/ShownWhileDriven.h"
+#include "platform/user/testing/UiDriver.h"
+#include "platform/user/user.h"
+#include "ui/testing/OptionLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// The tests' look at the dialog's members, on the dialog's own thread.
+class AIOMainDlgPeer {
+ public:
+  static int leftPage(AIOMainDlg& dialog) { return dialog.m_leftSheet.GetActiveIndex(); }
+  static int rightPage(AIOMainDlg& dialog) { return dialog.m_rightSheet.GetActiveIndex(); }
+  static BOOL fileView(AIOMainDlg& dialog) { return dialog.m_bFileView; }
+  static BOOL previewShown(AIOMainDlg& dialog) { return dialog.m_bPreviewButtonShown; }
+  static CString viewCaption(AIOMainDlg& dialog) { return dialog.m_strViewCaption; }
+  static CPropertyPage* leftSheetPage(AIOMainDlg& dialog, int index) { return dialog.m_leftSheet.GetPage(index); }
+};
+
+namespace {
+
+using platform::user::testing::galleryPicture;
+using platform::user::testing::Query;
+using platform::user::testing::shownWhileDriven;
+using platform::user::testing::UiDriver;
+
+constexpr int kScanTab = 1014, kFileTab = 1013, kPreviewButton = 1020, kHelpLink = 1039, kToolsLink = 1012,
+              kScanTabText = 1010, kFileTabText = 2016;
+const UINT kOnDialog = RegisterWindowMessageA("AIOMainDlgTest.OnDialog");
+
+// The center's resource library of the program's folder made the resource
+// module, as start-up does.
+class CenterResources {
+ public:
+  CenterResources() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string file(path);
+    file = file.substr(0, file.rfind('\\') + 1) + "center-dialogs\\pnqtaior.dll";
+    module_ = LoadLibraryExA(file.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (module_) AfxSetResourceHandle(module_);
+  }
+  ~CenterResources() {
+    AfxSetResourceHandle(AfxGetInstanceHandle());
+    if (module_) FreeLibrary(module_);
+  }
+  bool loaded() const { return module_ != nullptr; }
+
+ private:
+  HMODULE module_ = nullptr;
+};
+
+// The dialog, counting the commands it runs and running the tests' reads
+// on its own thread.
+class DrivenMainDlg : public AIOMainDlg {
+ public:
+  int commands(int id) {
+    std::lock_guard lock(mutex_);
+    return commands_[id];
+  }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == kOnDialog) {
+      (*reinterpret_cast<const std::function<void()>*>(lParam))();
+      return 0;
+    }
+    if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
+      std::lock_guard lock(mutex_);
+      ++commands_[LOWORD(wParam)];
+    }
+    return AIOMainDlg::WindowProc(message, wParam, lParam);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<int, int> commands_;
+};
+
+// What the person sees of the views.
+struct View {
+  BOOL fileView;
+  int left;
+  int right;
+  BOOL previewShown;
+  bool previewEnabled;
+};
+
+class AIOMainDlgTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(resources_.loaded());
+    GetDevModeHolder().SetScanDeviceName("Office Scanner");
+  }
+
+  // Runs the dialog while `drive` acts on it; the dialog's result.
+  INT_PTR run(const std::function<void(UiDriver&, HWND)>& drive) {
+    return shownWhileDriven<INT_PTR>([&] { return dialog_.DoModal(); },
+                                     [&](UiDriver& ui) {
+                                       HWND window = ui.waitFor(Query::ofClass("#32770").withText(title()));
+                                       ASSERT_NE(window, nullptr);
+                                       window_ = window;
+                                       drive(ui, window);
+                                     });
+  }
+  virtual std::string title() const { return "Scanner Center - <Office Scanner>"; }
+
+  void onDialog(const std::function<void()>& action) {
+    ::SendMessageA(window_, kOnDialog, 0, reinterpret_cast<LPARAM>(&action));
+  }
+  View view(UiDriver& ui) {
+    View seen{};
+    onDialog([&] {
+      seen = View{AIOMainDlgPeer::fileView(dialog_), AIOMainDlgPeer::leftPage(dialog_),
+                  AIOMainDlgPeer::rightPage(dialog_), AIOMainDlgPeer::previewShown(dialog_), false};
+    });
+    seen.previewEnabled = ui.isEnabled(ui.child(window_, kPreviewButton));
+    return seen;
+  }
+
+  CenterResources resources_;
+  DrivenMainDlg dialog_;
+  HWND window_ = nullptr;
+};
+
+void expectView(const View& seen, const View& wanted) {
+  EXPECT_EQ(seen.fileView, wanted.fileView);
+  EXPECT_EQ(seen.left, wanted.left);
+  EXPECT_EQ(seen.right, wanted.right);
+  EXPECT_EQ(seen.previewShown, wanted.previewShown);
+  EXPECT_EQ(seen.previewEnabled, wanted.previewEnabled);
+}
+
+constexpr View kScanView{FALSE, 0, 0, TRUE, true};
+constexpr View kFileView{TRUE, 1, 1, FALSE, false};
+
+TEST_F(AIOMainDlgTest, ItOpensInTheScanViewAndTheTabsSwitchBetweenTheViews) {
+  run([&](UiDriver& ui, HWND window) {
+    EXPECT_EQ(ui.text(window), "Scanner Center - <Office Scanner>");
+    expectView(view(ui), kScanView);
+    EXPECT_EQ(::SendMessageA(window, kMsgIsFileView, 0, 0), 0);
+    EXPECT_EQ(galleryPicture(window, "center-main-dialog-scan-view"), std::vector<std::string>{});
+
+    ASSERT_TRUE(ui.click(ui.child(window, kFileTab)));
+    expectView(view(ui), kFileView);
+    EXPECT_EQ(::SendMessageA(window, kMsgIsFileView, 0, 0), 1);
+    CString caption;
+    onDialog([&] { caption = AIOMainDlgPeer::viewCaption(dialog_); });
+    EXPECT_STREQ(caption, "Choose files, then a task");
+    EXPECT_EQ(galleryPicture(window, "center-main-dialog-file-view"), std::vector<std::string>{});
+
+    ASSERT_TRUE(ui.click(ui.child(window, kScanTab)));
+    expectView(view(ui), kScanView);
+  });
+  EXPECT_EQ(dialog_.commands(kFileTab), 1);
+  EXPECT_EQ(dialog_.commands(kScanTab), 1);
+}
+
+TEST_F(AIOMainDlgTest, TheFileViewAskedAgainLeavesItsPagesAsTheyAre) {
+  run([&](UiDriver& ui, HWND window) {
+    ASSERT_TRUE(ui.click(ui.child(window, kFileTab)));
+    // A page shows the album view on the left.
+    ::SendMessageA(window, kMsgShowLeftPage, 2, 0);
+    ASSERT_TRUE(ui.focusOn(ui.child(window, kFileTab)));
+    ASSERT_TRUE(ui.pressKey(window, VK_RETURN));
+    expectView(view(ui), View{TRUE, 2, 1, FALSE, false});
+  });
+  EXPECT_EQ(dialog_.commands(kFileTab), 2);
+}
+
+TEST_F(AIOMainDlgTest, ThePagesAndTheDialogAnswerItsQuestions) {
+  run([&](UiDriver&, HWND window) {
+    const struct {
+      UINT message;
+      WPARAM wParam;
+      int leftPage;  // the answer is that left page's address; -1: the answer itself
+      LRESULT answer;
+    } cases[] = {
+        {kMsgQueryCode, 32006, -1, 1}, {kMsgQueryCode, 32005, -1, 0}, {kMsgIsFileView, 0, -1, 0},
+        {kMsgGetLeftPage, 1, 2, 0},    {kMsgGetLeftPage, 2, 0, 0},    {kMsgGetLeftPage, 3, 1, 0},
+        {kMsgGetLeftPage, 4, -1, 0},   {kMsgGetLeftPage, 0, -1, 0},   {kMsgFolderPaneState, 0, -1, 0},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::to_string(c.message) + " " + std::to_string(c.wParam));
+      LRESULT wanted = c.answer;
+      if (c.leftPage >= 0)
+        onDialog([&] { wanted = reinterpret_cast<LRESULT>(AIOMainDlgPeer::leftSheetPage(dialog_, c.leftPage)); });
+      EXPECT_NE(c.leftPage >= 0 ? wanted : 1, 0);
+      EXPECT_EQ(::SendMessageA(window, c.message, c.wParam, 0), wanted);
+    }
+  });
+}
+
+TEST_F(AIOMainDlgTest, EnterAndSpaceRunTheFocusedControlsCommandOnce) {
+  run([&](UiDriver& ui, HWND window) {
+    for (int control : {kPreviewButton, kHelpLink, kToolsLink, kFileTab, kScanTab}) {
+      for (UINT key : {static_cast<UINT>(VK_RETURN), static_cast<UINT>(VK_SPACE)}) {
+        SCOPED_TRACE(std::to_string(control) + (key == VK_RETURN ? " Enter" : " Space"));
+        const int before = dialog_.commands(control);
+        ASSERT_TRUE(ui.focusOn(ui.child(window, control)));
+        ASSERT_TRUE(ui.pressKey(window, key));
+        EXPECT_EQ(dialog_.commands(control) - before, 1);
+        EXPECT_TRUE(ui.isVisible(window));
+      }
+    }
+    // Enter on the file tab switched to the file view, on the scan tab back.
+    expectView(view(ui), kScanView);
+  });
+}
+
+TEST_F(AIOMainDlgTest, EscapeNeverClosesItAndTheKeyboardNeverOpensTheSystemMenu) {
+  const INT_PTR result = run([&](UiDriver& ui, HWND window) {
+    ASSERT_TRUE(ui.focusOn(ui.child(window, kScanTab)));
+    ASSERT_TRUE(ui.pressKey(window, VK_ESCAPE));
+    EXPECT_TRUE(ui.isVisible(window));
+    const std::vector<std::vector<UINT>> keys = {{VK_MENU}, {VK_SPACE, VK_MENU}, {VK_F10}};
+    for (const auto& press : keys) {
+      SCOPED_TRACE(press.size());
+      ASSERT_TRUE(press.size() == 1 ? ui.pressKey(window, press[0]) : ui.pressKey(window, press[0], {press[1]}));
+      EXPECT_EQ(UiDriver(300).waitForMenu(), nullptr);
+    }
+    EXPECT_TRUE(ui.isVisible(window));
+    // Closing the window ends the dialog with 1.
+    ::PostMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(ui.waitUntilGone(window));
+  });
+  EXPECT_EQ(result, 1);
+}
+
+// The requested input locale, and the layout the dialog's thread has after.
+TEST_F(AIOMainDlgTest, AChineseUserAskingForTheUsKeyboardGetsItAndOtherUsersNothing) {
+  const struct {
+    const char* user;
+    const char* active;  // the layout active before
+    LPARAM requested;
+    const char* after;
+  } cases[] = {
+      {"0C04", "00000C04", 0x04090409, "00000409"},  // Hong Kong
+      {"0404", "00000404", 0x04090409, "00000409"},  // Taiwan
+      {"0804", "00000409", 0x08040804, "08040804"},  // PRC, to the Chinese keyboard
+      {"0C04", "00000409", 0x04090409, "00000409"},  // already active: not loaded again
+      {"0409", "00000C04", 0x04090409, "00000C04"},  // an English user: nothing
+      {"0407", "00000409", 0x04070407, "00000409"},  // a German user: nothing
+  };
+  run([&](UiDriver&, HWND window) {
+    const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.user) + " asking " + std::to_string(c.requested));
+      onDialog([&] { LoadKeyboardLayoutA(c.active, KLF_ACTIVATE); });
+      platform::setRootSetting("userlocale", c.user);
+      EXPECT_EQ(::SendMessageA(window, WM_INPUTLANGCHANGEREQUEST, 0, c.requested), 0);
+      char name[KL_NAMELENGTH] = {};
+      onDialog([&] { GetKeyboardLayoutNameA(name); });
+      EXPECT_STREQ(name, c.after);
+      (void)thread;
+    }
+  });
+}
+
+// A network device of an edition that scans on the network: the title
+// names it, the center starts in the file view, and the scan view shows
+// the network page without a preview.
+class NetworkDeviceTest : public AIOMainDlgTest {
+ protected:
+  void SetUp() override {
+    AIOMainDlgTest::SetUp();
+    AIO_SCAN_DEVICE_INFO network{};
+    network.bNetwork = 1;
+    std::strcpy(network.szDisplayName, "Hall Scanner");
+    GetDevModeHolder().SetScanDeviceInfo(network);
+  }
+  std::string title() const override { return "Scanner Center - <Hall Scanner>"; }
+};
+
+TEST_F(NetworkDeviceTest, TheScanViewShowsTheNetworkPageAndNoPreview) {
+  run([&](UiDriver& ui, HWND window) {
+    expectView(view(ui), kFileView);
+    ASSERT_TRUE(ui.click(ui.child(window, kScanTab)));
+    expectView(view(ui), View{FALSE, 0, 15, TRUE, false});
+    EXPECT_EQ(galleryPicture(window, "center-main-dialog-network-device"), std::vector<std::string>{});
+  });
+}
+
+// An edition without scanning: the file view alone, its tabs blank and
+// grey.
+class VsiOnlyTest : public AIOMainDlgTest {
+ protected:
+  std::string title() const override { return "Scanner Center"; }
+  ui::testing::OptionLibrary edition_{"pnqtjswr.dll", {ui::testing::number("IDO_AIO_VSIONLY", 1)}};
+};
+
+TEST_F(VsiOnlyTest, OnlyTheFileViewShowsAndTheTabsCannotBeUsed) {
+  // The preview button is hidden, not disabled.
+  constexpr View kVsiView{TRUE, 1, 1, FALSE, true};
+  run([&](UiDriver& ui, HWND window) {
+    expectView(view(ui), kVsiView);
+    for (int tab : {kScanTab, kFileTab}) EXPECT_FALSE(ui.isEnabled(ui.child(window, tab))) << tab;
+    for (int hidden : {kScanTabText, kFileTabText, kPreviewButton})
+      EXPECT_FALSE(ui.isVisible(ui.child(window, hidden))) << hidden;
+    ui.click(ui.child(window, kScanTab));
+    expectView(view(ui), kVsiView);
+    EXPECT_EQ(galleryPicture(window, "center-main-dialog-vsi-only"), std::vector<std::string>{});
+  });
+  EXPECT_EQ(dialog_.commands(kScanTab), 0);
+}
+
+}  // namespace
