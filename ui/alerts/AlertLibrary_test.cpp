@@ -351,6 +351,28 @@ TEST_F(AlertLibraryTest, TheButtonsShowTheSkinsFacesAndTheirPressedFacesAndStill
   }
 }
 
+// The round buttons each show a face of their own: help, the second help
+// or link, and the offer to change the two-way communication, each up and
+// pressed; no two of them are one stand-in.
+TEST(AlertPictures, EachRoundButtonShowsAFaceOfItsOwnUpAndPressed) {
+  HMODULE bitmaps = LoadLibraryA("pnqtpswb.dll");
+  ASSERT_NE(bitmaps, nullptr);
+  const struct {
+    const char* button;
+    UINT id;
+  } faces[] = {{"help", 5004},         {"help pressed", 5003},  {"link", 5017},
+               {"link pressed", 5018}, {"two-way offer", 5019}, {"two-way offer pressed", 5016}};
+  std::vector<std::vector<BYTE>> pictures;
+  for (const auto& face : faces) {
+    pictures.push_back(ui::util::testing::picturePixels(bitmaps, face.id));
+    EXPECT_FALSE(pictures.back().empty()) << face.button;
+  }
+  for (size_t a = 0; a < pictures.size(); ++a)
+    for (size_t b = a + 1; b < pictures.size(); ++b)
+      EXPECT_NE(pictures[a], pictures[b]) << faces[a].button << " and " << faces[b].button;
+  FreeLibrary(bitmaps);
+}
+
 // The cartridge and print-quality windows: their own texts and captions,
 // and every way to answer them -> the dispatcher's result and the host's
 // callbacks from the window on.

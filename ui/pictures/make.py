@@ -1368,3 +1368,4 @@ if __name__ == "__main__":
     windows.jobstatus()
     windows.low_ink()
     windows.alert_frame()
+    windows.alert_round_buttons()

@@ -940,6 +940,54 @@ def alert_frame():
     save(push_face("forward", True), 5014)
 
 
+def round_face(fill, symbol, down, size=24):
+    """A round button of the alert windows: a lit face with a darker rim
+    and a white symbol; pressed, darker, lit from below and the symbol a
+    pixel lower."""
+    c = Canvas(size, size)
+    if down:
+        fill = darker(fill, 0.18)
+    middle = size / 2
+    c.ellipse(middle, middle, middle - 0.5, middle - 0.5, fill, darker(fill, 0.45), thickness=1.2)
+    shine = (middle + 5) if down else (middle - 5)
+    c.ellipse(middle, shine, middle - 6, 3, lighter(fill, 0.35))
+    symbol(c, 1 if down else 0)
+    return c
+
+
+def question_symbol(c, d):
+    """Help: a question mark."""
+    c.text(9, 6 + d, "?", WHITE, scale=2)
+
+
+def onward_symbol(c, d):
+    """A further topic or a page to go to: an arrow pointing on."""
+    c.rect(6, 11 + d, 13, 14 + d, WHITE)
+    c.polygon([(12, 6 + d), (19, 12.5 + d), (12, 19 + d)], WHITE)
+
+
+def both_ways_symbol(c, d):
+    """Two-way communication: one arrow out over one coming back."""
+    c.rect(6, 7 + d, 14, 9 + d, WHITE)
+    c.polygon([(13, 4 + d), (18, 8 + d), (13, 12 + d)], WHITE)
+    c.rect(10, 15 + d, 18, 17 + d, WHITE)
+    c.polygon([(11, 12 + d), (6, 16 + d), (11, 20 + d)], WHITE)
+
+
+def alert_round_buttons():
+    """pnqtpswb: the alert windows' round buttons, up and pressed. Help
+    (5004, pressed 5003) in blue with a question mark; the second help or
+    link (5017, pressed 5018: banner paper, the cable, ordering ink) in
+    teal with an arrow pointing on; the offer to change the two-way
+    communication (5019, pressed 5016) in the skin's navy with an arrow
+    each way."""
+    faces = ((5004, 5003, (60, 130, 215), question_symbol), (5017, 5018, (20, 150, 140), onward_symbol),
+             (5019, 5016, (60, 80, 160), both_ways_symbol))
+    for up, pressed, fill, symbol in faces:
+        round_face(fill, symbol, False).save(out("alerts", "alert-%d.bmp" % up))
+        round_face(fill, symbol, True).save(out("alerts", "alert-%d.bmp" % pressed))
+
+
 def low_ink():
     """pnqtpswb: the low-ink warning's banner and its alert sign."""
     low_ink_banner().save(out("alerts", "alert-5093.bmp"))

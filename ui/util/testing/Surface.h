@@ -4,6 +4,9 @@
 
 #include "platform/classlib/classlib.h"
 
+#include <cstdlib>
+#include <vector>
+
 namespace ui::util::testing {
 
 class Surface {
@@ -44,6 +47,27 @@ inline COLORREF windowPixel(HWND window, int x, int y) {
   Surface picture(rect.right - rect.left, rect.bottom - rect.top, RGB(1, 2, 3));
   picture.print(window);
   return picture.at(x, y);
+}
+
+// The pixels of a bitmap of a library, as 32-bit rows; empty when the
+// library has no such bitmap.
+inline std::vector<BYTE> picturePixels(HMODULE library, UINT id) {
+  HBITMAP picture = ::LoadBitmapA(library, MAKEINTRESOURCEA(id));
+  if (!picture) return {};
+  HDC dc = ::CreateCompatibleDC(nullptr);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  std::vector<BYTE> pixels;
+  if (::GetDIBits(dc, picture, 0, 0, nullptr, &info, DIB_RGB_COLORS) > 0) {
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    const LONG height = std::abs(info.bmiHeader.biHeight);
+    pixels.assign(static_cast<size_t>(info.bmiHeader.biWidth) * height * 4, 0);
+    if (::GetDIBits(dc, picture, 0, height, pixels.data(), &info, DIB_RGB_COLORS) != height) pixels.clear();
+  }
+  ::DeleteDC(dc);
+  ::DeleteObject(picture);
+  return pixels;
 }
 
 // The skin picture of the tests (testing/util_test.rc): 32 x 16, red, with

@@ -4,6 +4,7 @@
 #include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/UiDriver.h"
 #include "ui/testing/HostDouble.h"
+#include "ui/util/testing/Surface.h"
 #include "ui/utility/window/CCartProblemDlg.h"
 #include "ui/utility/window/CUtilityWizardSheet.h"
 #include "ui/utility/window/CUtilityWizardSheet2.h"
@@ -11,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -54,26 +54,6 @@ class UtilitySheetsTest : public ::testing::Test {
   int result = -2;
 };
 
-// The pixels of a picture of the bitmap library, as 32-bit rows.
-std::vector<BYTE> picturePixels(HMODULE library, UINT id) {
-  HBITMAP picture = LoadBitmapA(library, MAKEINTRESOURCEA(id));
-  if (!picture) return {};
-  HDC dc = CreateCompatibleDC(nullptr);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  std::vector<BYTE> pixels;
-  if (GetDIBits(dc, picture, 0, 0, nullptr, &info, DIB_RGB_COLORS) > 0) {
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    const LONG height = std::abs(info.bmiHeader.biHeight);
-    pixels.assign(static_cast<size_t>(info.bmiHeader.biWidth) * height * 4, 0);
-    if (GetDIBits(dc, picture, 0, height, pixels.data(), &info, DIB_RGB_COLORS) != height) pixels.clear();
-  }
-  DeleteDC(dc);
-  DeleteObject(picture);
-  return pixels;
-}
-
 // Where a page chooses its picture by what it was told (the cartridges in
 // the carriage, the step reached, the link), each choice shows a picture
 // of its own: no two of them are the same stand-in.
@@ -94,7 +74,7 @@ TEST_F(UtilitySheetsTest, EachChoiceOfAPagesPictureShowsAPictureOfItsOwn) {
   for (const auto& group : groups) {
     std::vector<std::vector<BYTE>> pictures;
     for (UINT id : group.ids) {
-      pictures.push_back(picturePixels(bitmaps, id));
+      pictures.push_back(ui::util::testing::picturePixels(bitmaps, id));
       EXPECT_FALSE(pictures.back().empty()) << group.choice << ": picture " << id;
     }
     for (size_t a = 0; a < pictures.size(); ++a)
