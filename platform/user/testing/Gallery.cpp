@@ -23,6 +23,10 @@ constexpr double kPictureShare = 0.12;
 // a line of dialog text, farther than the space between two words.
 constexpr int kPictureHeight = 16;
 constexpr int kPictureGap = 10;
+// A picture right beside its caption shows as columns this many side by
+// side, each drawn unbroken as tall as a picture: no letter of a line of
+// text and no one-pixel edge is.
+constexpr int kPictureWidth = 4;
 
 // The window as it shows, 0x00RRGGBB top-down.
 struct Shot {
@@ -106,6 +110,23 @@ bool showsPictureBesideCaption(const Shot& shot, int left, int top, int right, i
                      [](const Group& group) { return group.low - group.high + 1 >= kPictureHeight; });
 }
 
+// True when the area shows a solid block of other colours than `ground`
+// as tall as a picture: a picture that touches its caption.
+bool showsSolidPicture(const Shot& shot, int left, int top, int right, int bottom, std::uint32_t ground) {
+  int side = 0;
+  for (int x = left; x < right; ++x) {
+    int run = 0;
+    int longest = 0;
+    for (int y = top; y < bottom; ++y) {
+      run = shot.at(x, y) != ground ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+    side = longest >= kPictureHeight ? side + 1 : 0;
+    if (side >= kPictureWidth) return true;
+  }
+  return false;
+}
+
 std::string named(HWND control) {
   char name[32] = {};
   GetClassNameA(control, name, sizeof name);
@@ -114,9 +135,17 @@ std::string named(HWND control) {
   return std::string(name) + " " + std::to_string(GetDlgCtrlID(control)) + " \"" + text + "\"";
 }
 
-}  // namespace
+const MeantFlat* meantFlatOf(HWND control, const std::vector<MeantFlat>& meantFlat) {
+  const int id = GetDlgCtrlID(control);
+  for (const MeantFlat& each : meantFlat)
+    if (each.id == id) return &each;
+  return nullptr;
+}
 
-std::vector<std::string> unpaintedAreas(HWND window) {
+// The unpainted areas, and in `excused` the controls named meant flat that
+// show no picture, each with its reason.
+std::vector<std::string> checkPictures(HWND window, const std::vector<MeantFlat>& meantFlat,
+                                       std::vector<std::string>& excused) {
   std::vector<std::string> found;
   DWORD process = 0;
   GetWindowThreadProcessId(window, &process);
@@ -156,7 +185,12 @@ std::vector<std::string> unpaintedAreas(HWND window) {
     // A flat face of its own colour is a picture; the ground showing
     // through (a caption at most) is none.
     if (all - most <= kPictureShare * all && !around.empty() && commonest(around).first == colour &&
-        !showsPictureBesideCaption(shot, left, top, right, bottom, colour)) {
+        !showsPictureBesideCaption(shot, left, top, right, bottom, colour) &&
+        !showsSolidPicture(shot, left, top, right, bottom, colour)) {
+      if (const MeantFlat* flat = meantFlatOf(control, meantFlat)) {
+        excused.push_back(named(control) + " is flat on purpose: " + flat->reason);
+        continue;
+      }
       char size[48];
       std::snprintf(size, sizeof size, " shows no picture (%d x %d)", right - left, bottom - top);
       found.push_back(named(control) + size);
@@ -190,7 +224,14 @@ std::vector<std::string> unpaintedAreas(HWND window) {
   return found;
 }
 
-std::vector<std::string> galleryPicture(HWND window, const std::string& name) {
+}  // namespace
+
+std::vector<std::string> unpaintedAreas(HWND window, const std::vector<MeantFlat>& meantFlat) {
+  std::vector<std::string> excused;
+  return checkPictures(window, meantFlat, excused);
+}
+
+std::vector<std::string> galleryPicture(HWND window, const std::string& name, const std::vector<MeantFlat>& meantFlat) {
   UiDriver ui;
   std::vector<std::string> clipped = ui.clippedLabels(window);
   const char* folder = std::getenv("PNQT_GALLERY");
@@ -199,10 +240,15 @@ std::vector<std::string> galleryPicture(HWND window, const std::string& name) {
   std::filesystem::create_directories(folder, error);
   const std::filesystem::path base(folder);
   if (!ui.savePng(window, (base / (name + ".png")).string())) clipped.push_back("the picture could not be saved");
-  const std::vector<std::string> unpainted = unpaintedAreas(window);
+  std::vector<std::string> excused;
+  const std::vector<std::string> unpainted = checkPictures(window, meantFlat, excused);
   if (!unpainted.empty()) {
     std::ofstream list(base / "unpainted.txt", std::ios::app);
     for (const auto& each : unpainted) list << name << ": " << each << '\n';
+  }
+  if (!excused.empty()) {
+    std::ofstream list(base / "meant-flat.txt", std::ios::app);
+    for (const auto& each : excused) list << name << ": " << each << '\n';
   }
   if (!clipped.empty()) {
     // Tests run in parallel: one line per write, appended.

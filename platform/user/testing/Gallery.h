@@ -22,15 +22,26 @@
 
 namespace platform::user::testing {
 
+// A control of the window that its window draws flat or as its text alone
+// on purpose (a menu button of one colour, a link without an icon), and
+// why: the check of pictures leaves it out, and the gallery lists it with
+// its reason in "meant-flat.txt".
+struct MeantFlat {
+  int id;
+  std::string reason;
+};
+
 // Answers the clipped labels of the window (empty when every label fits),
 // named with their control, text and sizes, so that a test can show them:
 //   EXPECT_EQ(galleryPicture(dialog, "monitorui-add-port"), std::vector<std::string>{});
 // The name is a file name (no folder). A picture that cannot be saved is
 // reported as a defect too.
-std::vector<std::string> galleryPicture(HWND window, const std::string& name);
+std::vector<std::string> galleryPicture(HWND window, const std::string& name,
+                                        const std::vector<MeantFlat>& meantFlat = {});
 
 // The unpainted areas of a window of this process as the gallery checks
-// them, each named with its control (or place) and size.
-std::vector<std::string> unpaintedAreas(HWND window);
+// them, each named with its control (or place) and size; a control named
+// in `meantFlat` that shows no picture is not one of them.
+std::vector<std::string> unpaintedAreas(HWND window, const std::vector<MeantFlat>& meantFlat = {});
 
 }  // namespace platform::user::testing

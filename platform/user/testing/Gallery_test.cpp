@@ -77,21 +77,22 @@ TEST(Gallery, LabelsWiderOrTallerThanTheirControlsAreNamedAndFittingOnesAreNot) 
 }
 
 // Owner-drawn buttons: one given a picture by its owner, one left as it
-// is, a wide row given a small picture beside its caption (a link), and one
-// given its caption alone.
+// is, a wide row given a small picture apart from its caption (a link), one
+// given its caption alone, and one given a picture that its caption
+// touches.
 INT_PTR CALLBACK pictureProc(HWND, UINT message, WPARAM, LPARAM lParam) {
   if (message != WM_DRAWITEM) return FALSE;
   const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-  if (item->CtlID == 32 || item->CtlID == 33) {
+  if (item->CtlID >= 32 && item->CtlID <= 34) {
     FillRect(item->hDC, &item->rcItem, GetSysColorBrush(COLOR_3DFACE));
-    if (item->CtlID == 32) {
+    if (item->CtlID != 33) {
       const RECT icon{2, 2, 22, 22};
       HBRUSH brush = CreateSolidBrush(RGB(30, 90, 200));
       FillRect(item->hDC, &icon, brush);
       DeleteObject(brush);
     }
     SetBkMode(item->hDC, TRANSPARENT);
-    TextOutA(item->hDC, 60, 6, "Order ink", 9);
+    TextOutA(item->hDC, item->CtlID == 34 ? 24 : 60, 6, "Order ink", 9);
     return TRUE;
   }
   if (item->CtlID != 30) return TRUE;
@@ -117,7 +118,9 @@ TEST(Gallery, AControlLeftWithoutItsPictureAndABlackAreaNothingPaintedAreNamed) 
       item("Button", "Face", 31, BS_OWNERDRAW, 60, 5, 50, 20),
       item("Button", "Order ink", 32, BS_OWNERDRAW, 5, 30, 190, 16),
       item("Button", "Order ink", 33, BS_OWNERDRAW, 5, 50, 190, 16),
+      item("Button", "Order ink", 34, BS_OWNERDRAW, 5, 70, 190, 16),
   };
+  form.cy = 110;
   const auto bytes = platform::user::encodeDialogTemplate(form);
   HWND dialog =
       CreateDialogIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(bytes.data()), nullptr, pictureProc, 0);
@@ -127,6 +130,10 @@ TEST(Gallery, AControlLeftWithoutItsPictureAndABlackAreaNothingPaintedAreNamed) 
   ASSERT_EQ(found.size(), 2u) << ::testing::PrintToString(found);
   EXPECT_EQ(found[0].rfind("Button 31 ", 0), 0u) << found[0];
   EXPECT_EQ(found[1].rfind("Button 33 ", 0), 0u) << found[1];
+  // A caption its window means to show alone is left out, and only that.
+  found = platform::user::testing::unpaintedAreas(dialog, {{33, "a text link"}, {32, "a text link"}});
+  ASSERT_EQ(found.size(), 1u) << ::testing::PrintToString(found);
+  EXPECT_EQ(found[0].rfind("Button 31 ", 0), 0u) << found[0];
   DestroyWindow(dialog);
   // A dialog that clips its children leaves the place of a control that
   // paints nothing as the picture began: black.
@@ -169,6 +176,32 @@ TEST(Gallery, WherePnqtGalleryNamesAFolderThePictureAndTheDefectsAreKeptThere) {
   for (std::string line; std::getline(list, line);) lines.push_back(line);
   ASSERT_EQ(lines.size(), clipped.size());
   EXPECT_EQ(lines.front(), "labels: " + clipped.front());
+}
+
+// A control meant flat is listed with its reason beside the pictures, not
+// among the unpainted areas.
+TEST(Gallery, AControlMeantFlatIsListedWithItsReasonAndNotAsUnpainted) {
+  const std::filesystem::path folder = std::filesystem::path(std::getenv("PNQT_ROOT")) / "flat-gallery";
+  DialogTemplate form;
+  form.style = WS_POPUP | WS_CAPTION | DS_SETFONT;
+  form.cx = 200;
+  form.cy = 40;
+  form.title = "Links";
+  form.items = {item("Button", "Order ink", 33, BS_OWNERDRAW, 5, 5, 190, 16)};
+  const auto bytes = platform::user::encodeDialogTemplate(form);
+  HWND dialog =
+      CreateDialogIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(bytes.data()), nullptr, pictureProc, 0);
+  ASSERT_NE(dialog, nullptr);
+  ShowWindow(dialog, SW_SHOW);
+  setenv("PNQT_GALLERY", folder.c_str(), 1);
+  galleryPicture(dialog, "links", {{33, "the link is its text alone"}});
+  unsetenv("PNQT_GALLERY");
+  DestroyWindow(dialog);
+  EXPECT_FALSE(std::filesystem::exists(folder / "unpainted.txt"));
+  std::ifstream list(folder / "meant-flat.txt");
+  std::string line;
+  ASSERT_TRUE(std::getline(list, line));
+  EXPECT_EQ(line, "links: Button 33 \"Order ink\" is flat on purpose: the link is its text alone");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "ui/prefs/core/testing/LibraryExports.h"
 #include "ui/prefs/core/testing/Pictures.h"
 #include "ui/prefs/core/testing/PreferencesWindow.h"
+#include "ui/testing/MeantFlat.h"
 #include "ui/testing/OptionLibrary.h"
 #include "ui/util/CRegistry.h"
 #include "ui/util/CRegistryException.h"
@@ -53,7 +54,7 @@ TEST_F(PreferencesWindowTest, TheFirstOpeningMakesThePrinterValuesAndOkKeepsTheS
   EXPECT_EQ(ui.text(ui.child(window, IDC_TAB_QUALITY)), "Quality");
   EXPECT_EQ(ui.text(ui.child(window, IDC_MENU_SAVED)), "&Saved Settings");
   EXPECT_TRUE(ui.isEnabled(ui.child(window, IDC_MENU_SAVED)));
-  EXPECT_EQ(galleryPicture(window, "prefs-main"), std::vector<std::string>{});
+  EXPECT_EQ(galleryPicture(window, "prefs-main", ui::testing::kPreferencesMenuButtons), std::vector<std::string>{});
   ASSERT_TRUE(ui.waitUntil([] { return printerNumber("WANTTOMENU", "Show On Startup") != -999; }));
   EXPECT_EQ(printerNumber("SLOT1", "AutoMedia"), 1);
   EXPECT_EQ(printerNumber("AUTOMEDIA", "Auto Media"), 1);
@@ -332,7 +333,8 @@ TEST_F(PreferencesWindowTest, OnA256ColourDisplayTheDialogTakesThePaletteBackFro
   anotherWindowTakesThePalette();
   EXPECT_EQ(SendMessageA(window, WM_QUERYNEWPALETTE, 0, 0), TRUE);
   EXPECT_EQ(firstFreeSystemColour(), own);
-  EXPECT_EQ(galleryPicture(window, "prefs-main-256-colours"), std::vector<std::string>{});
+  EXPECT_EQ(galleryPicture(window, "prefs-main-256-colours", ui::testing::kPreferencesMenuButtons),
+            std::vector<std::string>{});
   finish(window, IDCANCEL);
 }
 

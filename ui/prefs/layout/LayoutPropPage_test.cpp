@@ -7,6 +7,7 @@
 #include "ui/prefs/core/testing/Pictures.h"
 #include "ui/prefs/layout/LayoutResources.h"
 #include "ui/prefs/pages/testing/PreferencesRun.h"
+#include "ui/testing/MeantFlat.h"
 #include "ui/testing/OptionLibrary.h"
 #include "ui/util/testing/Surface.h"
 
@@ -70,7 +71,8 @@ TEST_F(LayoutPageTest, EachChoiceShowsItsSubPageAndOkKeepsItsSettings) {
     std::string picture = std::string("prefs-layout-") + row.subPage;
     for (char& each : picture)
       each = each == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(each)));
-    EXPECT_EQ(platform::user::testing::galleryPicture(window, picture), std::vector<std::string>{});
+    EXPECT_EQ(platform::user::testing::galleryPicture(window, picture, ui::testing::kPreferencesMenuButtons),
+              std::vector<std::string>{});
     finish(IDOK);
     EXPECT_EQ(record.dmJFOption, row.jf);
     EXPECT_EQ(record.dmMirror, row.mirror);

@@ -8,6 +8,7 @@
 #include "platform/user/testing/Gallery.h"
 #include "ui/prefs/pages/PagesResources.h"
 #include "ui/prefs/pages/testing/PreferencesRun.h"
+#include "ui/testing/MeantFlat.h"
 #include "ui/testing/OptionLibrary.h"
 
 #include <functional>
@@ -184,7 +185,9 @@ TEST_F(MediaPageTest, TheListLosesOnlyTheCustomEntryForPagesPerSheetAndPhotoCard
   ASSERT_TRUE(openOnMedia());
   HWND list = control(IDC_PAPER_SIZES);
   EXPECT_EQ(ui.items(list), (std::vector<std::string>{"Letter", "A4"}));
-  EXPECT_EQ(platform::user::testing::galleryPicture(window, "prefs-media-paper-page"), std::vector<std::string>{});
+  EXPECT_EQ(
+      platform::user::testing::galleryPicture(window, "prefs-media-paper-page", ui::testing::kPreferencesMenuButtons),
+      std::vector<std::string>{});
   click(IDC_MEDIA_PAGE_PHOTO_CARDS);
   EXPECT_EQ(ui.items(list), (std::vector<std::string>{"Letter", "A4"}));
   HWND page = ::GetParent(list);

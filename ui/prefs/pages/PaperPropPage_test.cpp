@@ -6,6 +6,7 @@
 #include "platform/user/testing/Gallery.h"
 #include "ui/prefs/pages/PagesResources.h"
 #include "ui/prefs/pages/testing/PreferencesRun.h"
+#include "ui/testing/MeantFlat.h"
 #include "ui/testing/OptionLibrary.h"
 #include "ui/util/CRegistry.h"
 #include "ui/util/CRegistryException.h"
@@ -134,7 +135,8 @@ TEST_F(PaperPageTest, EnvelopesTurnPortraitForJapaneseSizesAndLandscapeForTheOth
   ASSERT_TRUE(ui.waitUntil([&] { return ui.checkState(control(IDC_LANDSCAPE)) == BST_CHECKED; }));
   ASSERT_TRUE(ui.pressKey(list, VK_NEXT));
   ASSERT_TRUE(ui.waitUntil([&] { return ui.checkState(control(IDC_PORTRAIT)) == BST_CHECKED; }));
-  EXPECT_EQ(platform::user::testing::galleryPicture(window, "prefs-paper-page"), std::vector<std::string>{});
+  EXPECT_EQ(platform::user::testing::galleryPicture(window, "prefs-paper-page", ui::testing::kPreferencesMenuButtons),
+            std::vector<std::string>{});
   finish(IDOK);
   EXPECT_EQ(record.dmPaperSize, 290);
   EXPECT_EQ(record.dmOrientation, 1);
@@ -336,7 +338,9 @@ TEST_F(TwoTrayPaperPageTest, EachSourceControlWritesItsRecordFieldsAndTrayTwoTak
 TEST_F(TwoTrayPaperPageTest, TheSourcesHaveTheirHelpTopicsAndTheGalleryTheirPage) {
   ASSERT_TRUE(openOnPaper());
   ASSERT_TRUE(ui.waitUntil([&] { return ui.checkState(control(IDC_SOURCE_TRAY1)) == BST_CHECKED; }));
-  EXPECT_EQ(platform::user::testing::galleryPicture(window, "prefs-paper-page-two-trays"), std::vector<std::string>{});
+  EXPECT_EQ(platform::user::testing::galleryPicture(window, "prefs-paper-page-two-trays",
+                                                    ui::testing::kPreferencesMenuButtons),
+            std::vector<std::string>{});
   EXPECT_EQ(popupTopics({IDC_SOURCE_TRAY1, IDC_SOURCE_AUTO, IDC_PAPER_ENVELOPE}), (std::vector<DWORD>{109, 111, 10}));
   finish(IDCANCEL);
 }

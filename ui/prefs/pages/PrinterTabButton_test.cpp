@@ -6,6 +6,7 @@
 #include "ui/prefs/core/PrefsResources.h"
 #include "ui/prefs/pages/PagesResources.h"
 #include "ui/prefs/pages/testing/PreferencesRun.h"
+#include "ui/testing/MeantFlat.h"
 #include "ui/testing/OptionLibrary.h"
 
 #include <string>
@@ -32,7 +33,8 @@ TEST_F(PageContainerTest, TheTabsShowTheirPagesByMouseAndArrowKeysAndTheTabInFro
   ASSERT_TRUE(waitForQualityPage(true));
   // The labels keep their texts; the selector draws them.
   EXPECT_EQ(ui.text(ui.child(window, IDC_TAB_PAPER)), "Paper");
-  EXPECT_EQ(galleryPicture(window, "prefs-quality-page"), std::vector<std::string>{});
+  EXPECT_EQ(galleryPicture(window, "prefs-quality-page", ui::testing::kPreferencesMenuButtons),
+            std::vector<std::string>{});
 
   ASSERT_TRUE(ui.clickAt(tabs, tabPoint(2)));
   EXPECT_TRUE(waitForQualityPage(false));

@@ -10,6 +10,7 @@
 #include "ui/prefs/core/testing/Pictures.h"
 #include "ui/prefs/pages/PagesResources.h"
 #include "ui/prefs/pages/testing/PreferencesRun.h"
+#include "ui/testing/MeantFlat.h"
 #include "ui/testing/OptionLibrary.h"
 
 #include <fstream>
@@ -344,7 +345,9 @@ TEST_F(QualityListPageTest, TheListIsFilledOnceWithIronOnTenthAndShowsTheRecords
   // The automatic controls and the links are not on this page.
   for (int id : {IDC_QUALITY_AUTO, IDC_MEDIA_AUTO, IDC_MEDIA_CHOSEN, IDC_SENSED_LINK, IDC_QUALITY_HELP_LINK})
     EXPECT_EQ(control(id), nullptr) << id;
-  EXPECT_EQ(platform::user::testing::galleryPicture(window, "prefs-quality-list-page"), std::vector<std::string>{});
+  EXPECT_EQ(
+      platform::user::testing::galleryPicture(window, "prefs-quality-list-page", ui::testing::kPreferencesMenuButtons),
+      std::vector<std::string>{});
   ASSERT_TRUE(showTab(2, "Paper"));
   ASSERT_TRUE(showTab(1, "Paper Type"));
   EXPECT_EQ(ui.items(control(IDC_MEDIA_LIST)).size(), 10u);

@@ -6,6 +6,7 @@
 #include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/UiDriver.h"
 #include "ui/testing/HostDouble.h"
+#include "ui/testing/MeantFlat.h"
 #include "ui/testing/OptionLibrary.h"
 #include "ui/util/HostRecords.h"
 #include "ui/utility/ink/testing/PageDriving.h"
@@ -99,7 +100,9 @@ TEST_F(TroubleshootingPageTest, TheHeadlineAndLinksFollowEachStatusAndTheLinksOp
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(shown(page), (std::vector<std::string>{"Ready", "Get help with this problem",
                                                    "More about the printer's status", "Other problems"}));
-  EXPECT_EQ(galleryPicture(::GetParent(::GetParent(page)), "utility-troubleshooting"), std::vector<std::string>{});
+  EXPECT_EQ(galleryPicture(::GetParent(::GetParent(page)), "utility-troubleshooting",
+                           ui::testing::kTroubleshootingSolutionLinks),
+            std::vector<std::string>{});
   const struct {
     int state;
     std::vector<BYTE> alert;

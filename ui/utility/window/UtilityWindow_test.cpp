@@ -9,6 +9,7 @@
 #include "platform/user/testing/UiDriver.h"
 #include "platform/user/user.h"
 #include "ui/testing/HostDouble.h"
+#include "ui/testing/MeantFlat.h"
 #include "ui/testing/OptionLibrary.h"
 #include "ui/util/HostRecords.h"
 #include "ui/util/testing/Surface.h"
@@ -225,7 +226,10 @@ TEST_F(UtilityWindowTest, EachTopicOpensItsWindowWithItsResultAndCallbacks) {
       HWND window = windowOf(c.opens);
       ASSERT_NE(window, nullptr) << c.topic;
       EXPECT_TRUE(ui.isVisible(window)) << c.topic;
-      EXPECT_EQ(galleryPicture(window, "utility-topic-" + std::to_string(c.topic)), std::vector<std::string>{})
+      EXPECT_EQ(galleryPicture(window, "utility-topic-" + std::to_string(c.topic),
+                               c.topic == 225 ? ui::testing::kTroubleshootingSolutionLinks
+                                              : std::vector<platform::user::testing::MeantFlat>{}),
+                std::vector<std::string>{})
           << c.topic;
     }
     EXPECT_EQ(codes(host.calls(), before), c.callbacks) << c.topic;
