@@ -716,6 +716,9 @@ TEST_F(AlertLibraryTest, TheNoCommunicationWindowIsWordedByItsPortAndOffersTheTw
     EXPECT_EQ(ui.isVisible(ui.child(window, 5030)), c.secondHelp) << name;
     EXPECT_EQ(ui.isVisible(ui.child(window, 1052)), c.offer) << name;
     EXPECT_EQ(ui.isVisible(ui.child(window, 5029)), c.offer) << name;
+    if (c.offer && c.portType == 1)
+      EXPECT_EQ(platform::user::testing::galleryPicture(window, "alerts-no-communication-offer"),
+                std::vector<std::string>{});
     ASSERT_TRUE(ui.pressKey(window, VK_ESCAPE)) << name;
     EXPECT_EQ(finish(), 2) << name;
     EXPECT_TRUE(ui.waitUntilGone(window)) << name;
