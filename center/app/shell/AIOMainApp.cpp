@@ -1,7 +1,7 @@
 #include "center/app/shell/AIOMainApp.h"
 
 #include "center/app/shell/AIOGuiLog.h"
-#include "center/app/shell/AIOMainDlgStandIn.h"
+#include "center/app/shell/AIOMainDlg.h"
 #include "center/app/shell/DevModeHolder.h"
 #include "center/app/shell/QCTRCommandLine.h"
 #include "center/app/shell/TaskGuiInterface.h"
@@ -139,7 +139,7 @@ BOOL AIOMainApp::InitInstance() {
     return FALSE;
   }
 
-  AIOMainDlgStandIn dialog;
+  AIOMainDlg dialog;
   if (!commandLine.m_strCmdLine.IsEmpty()) dialog.SetStartPage(commandLine.m_nStartPage, commandLine.m_strFile);
   if (ApplyStartCode(&dialog)) {
     CLaunchUtil::UpdateRegForFax(0);
@@ -289,7 +289,7 @@ HWND AIOMainApp::FindRunningCenter() {
   return nullptr;
 }
 
-BOOL AIOMainApp::ApplyStartCode(AIOMainDlgStandIn* dlg) {
+BOOL AIOMainApp::ApplyStartCode(AIOMainDlg* dlg) {
   const CString line = m_lpCmdLine ? m_lpCmdLine : "";
   if (IsStartCode("-101")) return FALSE;  // the application editor comes with its dialog
   struct Code {

@@ -9,7 +9,7 @@
 #include "platform/classlib/classlib.h"
 #include "ui/util/CRegistry.h"
 
-class AIOMainDlgStandIn;
+class AIOMainDlg;
 
 class AIOMainApp : public CWinApp {
  public:
@@ -31,7 +31,7 @@ class AIOMainApp : public CWinApp {
   void RestartDeviceMonitor();
   void StartDeviceMonitor();
   HWND FindRunningCenter();
-  BOOL ApplyStartCode(AIOMainDlgStandIn* dlg);
+  BOOL ApplyStartCode(AIOMainDlg* dlg);
   // The whole command line is `code`, without regard to case.
   BOOL IsStartCode(LPCSTR code) const;
   void FreeResourceLibrary();

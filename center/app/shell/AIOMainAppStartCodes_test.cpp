@@ -3,7 +3,7 @@
 // that opens no main dialog.
 #include "center/app/shell/AIOMainApp.h"
 
-#include "center/app/shell/AIOMainDlgStandIn.h"
+#include "center/app/shell/AIOMainDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 class AIOMainAppPeer {
  public:
-  static BOOL ApplyStartCode(AIOMainApp& app, AIOMainDlgStandIn* dlg) { return app.ApplyStartCode(dlg); }
+  static BOOL ApplyStartCode(AIOMainApp& app, AIOMainDlg* dlg) { return app.ApplyStartCode(dlg); }
 };
 
 namespace {
@@ -47,13 +47,13 @@ TEST(AIOMainAppStartCodes, EachCodeGivesItsStartPageOrNoMainDialog) {
     SCOPED_TRACE(code.line);
     AIOMainApp app;
     app.m_lpCmdLine = code.line;
-    AIOMainDlgStandIn dialog;
+    AIOMainDlg dialog;
     dialog.SetStartPage(0, "x.jpg");
     EXPECT_EQ(AIOMainAppPeer::ApplyStartCode(app, &dialog), code.shown);
     EXPECT_EQ(dialog.m_nStartPage, code.startPage);
     EXPECT_EQ(dialog.m_nPanelValue, code.panelValue);
-    // A code's start page comes with no file.
-    if (code.startPage != 0) EXPECT_TRUE(dialog.m_strStartFile.IsEmpty());
+    // A code's start page comes with no file, which leaves the one handed over.
+    if (code.startPage != 0) EXPECT_STREQ(dialog.m_strStartFile, "x.jpg");
   }
 }
 

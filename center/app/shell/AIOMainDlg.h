@@ -76,6 +76,10 @@ class AIOMainDlg : public CDialog {
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
   Script m_script;
+  // What start-up handed over (the start pages read them).
+  int m_nStartPage = 0;
+  CString m_strStartFile;
+  int m_nPanelValue = 0;
 
  protected:
   afx_msg void OnToolsLink();
@@ -168,7 +172,6 @@ class AIOMainDlg : public CDialog {
   CGUILink m_fileTabText;
   transbkstatic m_viewCaption;
   HICON m_hIcon = nullptr;
-  CString m_strStartFile;
   LeftSheetStandIn m_leftSheet;
   RightSheetStandIn m_rightSheet;
   int m_nLastPreviewColour = 3;
@@ -177,12 +180,10 @@ class AIOMainDlg : public CDialog {
   BOOL m_bPreviewDirty = FALSE;
   BOOL m_bLegalFit = FALSE;
   QzvToolTipCtrl m_tooltip;
-  int m_nStartPage = 0;
   CString m_strViewCaption;
   BOOL m_bPreviewButtonShown = TRUE;
   CGUIFont m_boldFont;
   BOOL m_bFileView = FALSE;
-  int m_nPanelValue = 0;
   QzvProduct m_product;
   int m_nFolderPaneState = 0;  // 0 never made, 1 shown, 2 hidden
   BOOL m_bShellEventsOn = TRUE;

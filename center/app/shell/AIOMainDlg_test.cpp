@@ -262,7 +262,6 @@ TEST_F(AIOMainDlgTest, AChineseUserAskingForTheUsKeyboardGetsItAndOtherUsersNoth
       {"0407", "00000409", 0x04070407, "00000409"},  // a German user: nothing
   };
   run([&](UiDriver&, HWND window) {
-    const DWORD thread = GetWindowThreadProcessId(window, nullptr);
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.user) + " asking " + std::to_string(c.requested));
       onDialog([&] { LoadKeyboardLayoutA(c.active, KLF_ACTIVATE); });
@@ -271,7 +270,6 @@ TEST_F(AIOMainDlgTest, AChineseUserAskingForTheUsKeyboardGetsItAndOtherUsersNoth
       char name[KL_NAMELENGTH] = {};
       onDialog([&] { GetKeyboardLayoutNameA(name); });
       EXPECT_STREQ(name, c.after);
-      (void)thread;
     }
   });
 }
