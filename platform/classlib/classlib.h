@@ -542,8 +542,6 @@ inline constexpr UINT WM_REFLECT_BASE = 0xBC00;
 #define ON_WM_VSCROLL_REFLECT() \
   AFX_ON(WM_REFLECT_BASE + WM_VSCROLL, self->VScroll(LOWORD(wParam), static_cast<UINT>(static_cast<SHORT>(HIWORD(wParam)))))
 
-inline constexpr UINT WM_QUERYNEWPALETTE = 0x030F;
-inline constexpr UINT WM_PALETTECHANGED = 0x0311;
 inline constexpr UINT CTLCOLOR_MSGBOX = 0;
 inline constexpr UINT CTLCOLOR_EDIT = 1;
 inline constexpr UINT CTLCOLOR_LISTBOX = 2;
@@ -1797,6 +1795,9 @@ class CWinThread : public CCmdTarget {
 };
 
 class CCommandLineInfo;
+
+// The help contexts of commands: the command's number plus this base.
+inline constexpr DWORD HID_BASE_COMMAND = 0x00010000;
 
 class CWinApp : public CWinThread {
  public:

@@ -186,6 +186,8 @@ void applyMapMode(DC& dc, int mode) {
 
 std::shared_ptr<DC> lookupDC(HDC dc) { return lookup<DC>(dc); }
 
+bool paletteDisplay() { return rootSetting("displaybits") == "8"; }
+
 namespace {
 
 int screenSetting(const char* name, int fallback) {
@@ -194,8 +196,6 @@ int screenSetting(const char* name, int fallback) {
   const int n = std::atoi(value.c_str());
   return n > 0 && n <= 16384 ? n : fallback;
 }
-
-bool paletteDisplay() { return rootSetting("displaybits") == "8"; }
 
 HDC makeDC(std::shared_ptr<DC> dc) {
   initState(dc->state);

@@ -139,16 +139,17 @@ BOOL SubtractRect(LPRECT destination, const RECT* first, const RECT* second);
 // a page bitmap (the printer driver takes the pages, gdi_internal.h). Window
 // contexts are made by the window system (gdi_internal.h).
 
-struct DEVMODEA;  // the spooler's; only passed through here
+struct DEVMODEA;  // the spooler's narrow record; a printer's driver gets it widened
 
 // CreateCompatibleDC(NULL) makes a memory context compatible with the
 // screen. A context of another kind gives a memory context of its
 // resolution. ERROR_INVALID_HANDLE for a handle that is not a context.
 HDC CreateCompatibleDC(HDC dc);
 // "DISPLAY" (driver or device, without case) makes a screen context; any
-// other device name makes a printer context of that name (the port and the
-// device mode are recorded, not checked). A null driver and device fails
-// with ERROR_INVALID_PARAMETER.
+// other device name makes a printer context of that name (the port is
+// recorded, not checked). A null driver and device fails with
+// ERROR_INVALID_PARAMETER; so does, for a printer with a driver, a device
+// mode too small to state its sizes (see DEVMODEA).
 HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR port, const DEVMODEA* devMode);
 // An information context: a context of the same kind (drawing into it is
 // allowed and lands nowhere visible).
@@ -791,6 +792,10 @@ HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL forceBackground);
 // palette display a palette selected for the foreground takes the system
 // palette's free entries (10 to 245) for its colours that no static colour
 // shows; one selected with `forceBackground` only maps to what is there.
+// A window's context takes them only while its window is the foreground
+// window or inside it (else it maps as in the background); when that
+// changed the system palette, every top-level window is sent
+// WM_PALETTECHANGED with the context's window.
 UINT RealizePalette(HDC dc);
 UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries);
 UINT SetPaletteEntries(HPALETTE palette, UINT start, UINT count, const PALETTEENTRY* entries);

@@ -93,6 +93,25 @@ struct PrinterBrush {
 BOOL fillPixelPath(HDC dc, const PixelPath& path, bool winding, const PrinterBrush& brush, int rop2);
 BOOL strokePixelPath(HDC dc, const PixelPath& path, int width, std::uint32_t color, int rop2);
 
+// Whether the display is one of 256 palette colours (the root's setting
+// "displaybits" 8).
+bool paletteDisplay();
+
+// The window system's part in realising palettes, installed by it once per
+// process. `mayTakeForeground` answers whether a context's palette, selected
+// for the foreground, may take the system palette: a window's context only
+// while its window is the foreground window or inside it (others realise in
+// the background, so windows that answer WM_PALETTECHANGED by realising
+// their own palette do not take it from each other in turn); a context of
+// no window as it asks. `changed` hears of a foreground realisation on a
+// context that changed the system palette, outside the drawing module's
+// locks. Either may be empty.
+struct PaletteWindows {
+  std::function<bool(HDC dc)> mayTakeForeground;
+  std::function<void(HDC dc)> changed;
+};
+void setPaletteWindows(PaletteWindows windows);
+
 // The printer driver receives each finished page of a printer context: the
 // device name given to CreateDCA, the job number of StartDocA, the page
 // number (1 for the first) and the page bitmap (valid during the call).

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <mutex>
+#include <utility>
 
 using namespace platform::gdi;
 
@@ -132,20 +134,39 @@ bool sameColour(const PALETTEENTRY& a, const PALETTEENTRY& b) {
 
 // A foreground realisation gives the logical palette the free entries of
 // the system palette: its colours that no static colour already shows, in
-// its order, as many as fit.
-void realizeInForeground(const Palette& logical) {
+// its order, as many as fit. True when an entry changed.
+bool realizeInForeground(const Palette& logical) {
   SystemPalette& system = systemPalette();
   std::lock_guard<std::mutex> lock(system.mutex);
+  PALETTEENTRY taken[kSystemEntries];
+  std::copy(std::begin(system.entries), std::end(system.entries), taken);
   UINT next = kStaticAtEachEnd;
   for (const PALETTEENTRY& entry : logical.entries) {
     if (next >= kSystemEntries - kStaticAtEachEnd) break;
     bool shown = false;
     for (UINT i = 0; i < kSystemEntries && !shown; ++i)
-      shown = isStatic(i) ? sameColour(system.entries[i], entry)
-                          : i >= kStaticAtEachEnd && i < next && sameColour(system.entries[i], entry);
-    if (!shown) system.entries[next++] = PALETTEENTRY{entry.peRed, entry.peGreen, entry.peBlue, 0};
+      shown =
+          isStatic(i) ? sameColour(taken[i], entry) : i >= kStaticAtEachEnd && i < next && sameColour(taken[i], entry);
+    if (!shown) taken[next++] = PALETTEENTRY{entry.peRed, entry.peGreen, entry.peBlue, 0};
   }
-  for (; next < kSystemEntries - kStaticAtEachEnd; ++next) system.entries[next] = PALETTEENTRY{0, 0, 0, 0};
+  for (; next < kSystemEntries - kStaticAtEachEnd; ++next) taken[next] = PALETTEENTRY{0, 0, 0, 0};
+  bool changed = false;
+  for (UINT i = kStaticAtEachEnd; i < kSystemEntries - kStaticAtEachEnd; ++i)
+    changed = changed || !sameColour(taken[i], system.entries[i]);
+  std::copy(std::begin(taken), std::end(taken), system.entries);
+  return changed;
+}
+
+std::mutex paletteWindowsMutex;
+
+PaletteWindows& paletteWindows() {
+  static PaletteWindows windows;
+  return windows;
+}
+
+PaletteWindows currentPaletteWindows() {
+  std::lock_guard<std::mutex> lock(paletteWindowsMutex);
+  return paletteWindows();
 }
 
 }  // namespace
@@ -173,14 +194,24 @@ HPALETTE SelectPalette(HDC handle, HPALETTE paletteHandle, BOOL forceBackground)
   return static_cast<HPALETTE>(handleOf(previous.get()));
 }
 
+void platform::gdi::setPaletteWindows(PaletteWindows windows) {
+  std::lock_guard<std::mutex> lock(paletteWindowsMutex);
+  paletteWindows() = std::move(windows);
+}
+
 UINT RealizePalette(HDC handle) {
   auto dc = lookupDC(handle);
   if (!dc) return static_cast<UINT>(GDI_ERROR);
-  if (platform::rootSetting("displaybits") != "8" || dc->dcKind == DcKind::Printer) return 0;
+  if (!paletteDisplay() || dc->dcKind == DcKind::Printer) return 0;
   if (!dc->state.palette) return 0;
+  const auto palette = dc->state.palette;
+  const UINT mapped = static_cast<UINT>(palette->entries.size());
   // The stock palette holds only the static colours: it frees nothing.
-  if (!dc->state.paletteBackground && !dc->state.palette->stock) realizeInForeground(*dc->state.palette);
-  return static_cast<UINT>(dc->state.palette->entries.size());
+  if (dc->state.paletteBackground || palette->stock) return mapped;
+  const PaletteWindows windows = currentPaletteWindows();
+  if (windows.mayTakeForeground && !windows.mayTakeForeground(handle)) return mapped;
+  if (realizeInForeground(*palette) && windows.changed) windows.changed(handle);
+  return mapped;
 }
 
 UINT GetPaletteEntries(HPALETTE handle, UINT start, UINT count, PALETTEENTRY* entries) {

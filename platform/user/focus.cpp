@@ -1,4 +1,5 @@
 // Focus, activation, enabling and mouse capture.
+#include "platform/gdi/gdi_internal.h"
 #include "platform/user/MessagePort.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/MouseInput.h"
@@ -57,6 +58,9 @@ void activateWindow(HWND window, WORD how, bool) {
     queue.active = window;
     bringToTopLocked(found);
   }
+  // The window may take the system palette back now that it is in front.
+  if (platform::gdi::paletteDisplay()) send(window, WM_QUERYNEWPALETTE, 0, 0);
+  if (!IsWindow(window)) return;
   if (!oldForeground || !IsWindow(oldForeground) || GetWindowThreadProcessId(oldForeground, nullptr) != queue.threadId)
     send(window, WM_ACTIVATEAPP, TRUE, 0);
   send(window, WM_NCACTIVATE, TRUE, 0);

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <unordered_map>
+#include <vector>
 
 namespace platform::user {
 namespace {
@@ -141,7 +142,39 @@ HBITMAP currentSurfaceLocked(Window* window) {
   return surface;
 }
 
+// A window's context takes the system palette only while its window is the
+// foreground window or inside it.
+bool mayTakeForeground(HDC dc) {
+  HWND window = WindowFromDC(dc);
+  if (!window) return true;
+  HWND foreground = GetForegroundWindow();
+  auto lock = lockTree();
+  Window* found = findWindowLocked(window);
+  Window* top = findWindowLocked(foreground);
+  return found && top && (found == top || isDescendant(top, found));
+}
+
+// Every top-level window hears that a window's realisation changed the
+// system palette; the realising thread does not wait for other threads.
+void announcePaletteChange(HDC dc) {
+  HWND window = WindowFromDC(dc);
+  if (!window) return;
+  std::vector<HWND> windows;
+  {
+    auto lock = lockTree();
+    for (Window* each : topLevelWindows())
+      if (each->alive() && !each->messageOnly) windows.push_back(each->handle);
+  }
+  for (HWND each : windows) SendNotifyMessageA(each, WM_PALETTECHANGED, reinterpret_cast<WPARAM>(window), 0);
+}
+
 HDC makeContext(HWND handle, bool whole, bool paint) {
+  // Palettes are realised on contexts that this module hands out.
+  static const bool paletteWindows = [] {
+    platform::gdi::setPaletteWindows({mayTakeForeground, announcePaletteChange});
+    return true;
+  }();
+  (void)paletteWindows;
   auto lock = lockTree();
   Window* window = findWindowLocked(handle);
   if (!window || window->messageOnly) {

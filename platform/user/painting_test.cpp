@@ -5,13 +5,17 @@
 #include "platform/gdi/gdi.h"
 #include "platform/user/testing/MessageLog.h"
 #include "platform/user/testing/UiDriver.h"
+#include "platform/user/testing/WindowThread.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 using platform::user::testing::LoggingClass;
 
@@ -214,6 +218,216 @@ TEST(PaintingTest, ALongNamePaintsWithTheTextLayoutsOfAShortOneWhereverItShows) 
       EXPECT_GT(shortName, 0u);
       EXPECT_LE(longName, 2 * shortName) << "a short name: " << shortName << " layouts";
     }
+}
+
+// Windows that handle the palette messages as palette-aware windows do:
+// each realises its own palette (one colour, in GWLP_USERDATA) when asked
+// for it on activation and when another window changed the system palette.
+// Every palette message is recorded with its window and wParam.
+struct PaletteMessage {
+  HWND window;
+  UINT message;
+  HWND changer;
+  bool operator==(const PaletteMessage&) const = default;
+};
+std::vector<PaletteMessage> paletteMessages;
+
+UINT realizeOwnPalette(HWND window) {
+  HDC dc = GetDC(window);
+  HPALETTE previous = SelectPalette(dc, reinterpret_cast<HPALETTE>(GetWindowLongPtrA(window, GWLP_USERDATA)), FALSE);
+  const UINT mapped = RealizePalette(dc);
+  SelectPalette(dc, previous, FALSE);
+  ReleaseDC(window, dc);
+  return mapped;
+}
+
+LRESULT CALLBACK paletteProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_QUERYNEWPALETTE:
+      paletteMessages.push_back({window, message, nullptr});
+      realizeOwnPalette(window);
+      return TRUE;
+    case WM_PALETTECHANGED:
+      paletteMessages.push_back({window, message, reinterpret_cast<HWND>(wParam)});
+      if (reinterpret_cast<HWND>(wParam) != window) realizeOwnPalette(window);
+      return 0;
+    case WM_ACTIVATE:
+      paletteMessages.push_back({window, message, nullptr});
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+class PaletteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WNDCLASSA type{};
+    type.lpfnWndProc = paletteProcedure;
+    type.lpszClassName = "PaletteAware";
+    RegisterClassA(&type);
+    paletteMessages.clear();
+  }
+  void TearDown() override {
+    for (HWND window : windows) DestroyWindow(window);
+    for (HPALETTE palette : palettes) DeleteObject(palette);
+    platform::setRootSetting("displaybits", "32");
+  }
+  // A palette of the one colour.
+  HPALETTE paletteOf(COLORREF colour) {
+    LOGPALETTE logical{0x300, 1, {{GetRValue(colour), GetGValue(colour), GetBValue(colour), 0}}};
+    palettes.push_back(CreatePalette(&logical));
+    return palettes.back();
+  }
+  // A top-level window (or a child of `parent`), shown (and so activated)
+  // unless asked, whose palette holds the one colour.
+  HWND paletteWindow(COLORREF colour, HWND parent = nullptr, bool shown = true) {
+    HPALETTE palette = paletteOf(colour);
+    HWND window = CreateWindowExA(0, "PaletteAware", "", parent ? WS_CHILD : WS_POPUP, 0, 0, 50, 50, parent, nullptr,
+                                  nullptr, nullptr);
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(palette));
+    if (shown) ShowWindow(window, SW_SHOW);
+    if (!parent) windows.push_back(window);
+    return window;
+  }
+  static COLORREF firstFreeSystemColour() {
+    PALETTEENTRY entry{};
+    GetSystemPaletteEntries(nullptr, 10, 1, &entry);
+    return RGB(entry.peRed, entry.peGreen, entry.peBlue);
+  }
+  std::vector<HWND> windows;
+  std::vector<HPALETTE> palettes;
+};
+
+// An activated window is asked for its palette before it hears of its
+// activation, on a display of 256 palette colours only; what it realises
+// then takes the system palette.
+TEST_F(PaletteTest, AnActivatedWindowIsAskedForItsPaletteOnAPaletteDisplay) {
+  const struct {
+    const char* bits;
+    bool asked;
+  } cases[] = {{"32", false}, {"8", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bits);
+    platform::setRootSetting("displaybits", c.bits);
+    paletteWindow(RGB(1, 1, 1));
+    HWND window = paletteWindow(RGB(10, 20, 30), nullptr, false);
+    const COLORREF before = firstFreeSystemColour();
+    paletteMessages.clear();
+    ShowWindow(window, SW_SHOW);
+    ASSERT_EQ(GetForegroundWindow(), window);
+    std::vector<PaletteMessage> expected;
+    if (c.asked) expected.push_back({window, WM_QUERYNEWPALETTE, nullptr});
+    expected.push_back({window, WM_ACTIVATE, nullptr});
+    std::vector<PaletteMessage> seen;
+    for (const PaletteMessage& each : paletteMessages)
+      if (each.window == window && each.message != WM_PALETTECHANGED) seen.push_back(each);
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(firstFreeSystemColour(), c.asked ? RGB(10, 20, 30) : before);
+  }
+}
+
+// A realisation in the foreground window (or inside it) that changes the
+// system palette is announced to every top-level window, with the window
+// whose context took it; a window behind realises in the background and
+// takes nothing, so windows answering the announcement with their own
+// palettes never take it from each other in turn; an unchanged palette is
+// not announced again.
+TEST_F(PaletteTest, AForegroundRealisationThatChangesThePaletteIsAnnouncedToEveryWindow) {
+  platform::setRootSetting("displaybits", "8");
+  HWND behind = paletteWindow(RGB(40, 50, 60));
+  HWND front = paletteWindow(RGB(10, 20, 30));
+  ASSERT_TRUE(SetForegroundWindow(front));
+  HWND child = paletteWindow(RGB(70, 80, 90), front);
+  const struct {
+    const char* name;
+    HWND realising;
+    std::vector<PaletteMessage> announced;
+    COLORREF shown;
+  } cases[] = {
+      {"the window behind", behind, {}, RGB(10, 20, 30)},
+      {"a child of the front window",
+       child,
+       // The front window takes the palette back in its answer; that
+       // change is announced in turn, inside the first announcement.
+       {{behind, WM_PALETTECHANGED, child},
+        {front, WM_PALETTECHANGED, child},
+        {behind, WM_PALETTECHANGED, front},
+        {front, WM_PALETTECHANGED, front}},
+       RGB(10, 20, 30)},
+      {"the front window, its palette shown", front, {}, RGB(10, 20, 30)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    paletteMessages.clear();
+    EXPECT_EQ(realizeOwnPalette(c.realising), 1u);
+    auto seen = paletteMessages;
+    std::sort(seen.begin(), seen.end(), [](const PaletteMessage& a, const PaletteMessage& b) {
+      return std::pair(a.changer, a.window) < std::pair(b.changer, b.window);
+    });
+    auto expected = c.announced;
+    std::sort(expected.begin(), expected.end(), [](const PaletteMessage& a, const PaletteMessage& b) {
+      return std::pair(a.changer, a.window) < std::pair(b.changer, b.window);
+    });
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(firstFreeSystemColour(), c.shown);
+  }
+}
+
+// A window of another thread hears of the change from its own loop; the
+// realising thread does not wait for it.
+struct Listener {
+  HANDLE busy = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  HANDLE heard = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  HWND changer = nullptr;
+  ~Listener() {
+    for (HANDLE each : {busy, release, heard}) CloseHandle(each);
+  }
+};
+Listener* listening = nullptr;
+
+LRESULT CALLBACK listenerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_APP) {
+    // Busy until released: what is sent meanwhile waits.
+    SetEvent(listening->busy);
+    WaitForSingleObject(listening->release, 10000);
+  } else if (message == WM_PALETTECHANGED) {
+    listening->changer = reinterpret_cast<HWND>(wParam);
+    SetEvent(listening->heard);
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(PaletteTest, AWindowOfAnotherThreadHearsOfTheChangeWithoutTheRealiserWaiting) {
+  platform::setRootSetting("displaybits", "8");
+  Listener listener;
+  listening = &listener;
+  HWND window = nullptr;
+  platform::user::testing::WindowThread other([&] {
+    WNDCLASSA type{};
+    type.lpfnWndProc = listenerProcedure;
+    type.lpszClassName = "PaletteListener";
+    RegisterClassA(&type);
+    window = CreateWindowExA(0, "PaletteListener", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  });
+  ASSERT_NE(window, nullptr);
+  PostMessageA(window, WM_APP, 0, 0);
+  ASSERT_EQ(WaitForSingleObject(listener.busy, 10000), static_cast<DWORD>(WAIT_OBJECT_0));
+  HWND front = paletteWindow(RGB(10, 20, 30));
+  ASSERT_EQ(GetForegroundWindow(), front);
+  paletteMessages.clear();
+  SetWindowLongPtrA(front, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(paletteOf(RGB(40, 50, 60))));
+  EXPECT_EQ(realizeOwnPalette(front), 1u);
+  EXPECT_EQ(firstFreeSystemColour(), RGB(40, 50, 60));
+  EXPECT_EQ(WaitForSingleObject(listener.heard, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  SetEvent(listener.release);
+  EXPECT_EQ(WaitForSingleObject(listener.heard, 10000), static_cast<DWORD>(WAIT_OBJECT_0));
+  EXPECT_EQ(listener.changer, front);
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  other.stop();
+  listening = nullptr;
 }
 
 }  // namespace

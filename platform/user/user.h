@@ -378,6 +378,13 @@ inline constexpr UINT WM_CLEAR = 0x0303;
 inline constexpr UINT WM_UNDO = 0x0304;
 inline constexpr UINT WM_DRAWCLIPBOARD = 0x0308;
 inline constexpr UINT WM_CHANGECBCHAIN = 0x030D;
+// On a display of 256 palette colours: sent to a window as it is activated,
+// before WM_ACTIVATEAPP (TRUE when it realised a palette of its own), and
+// sent to every top-level window (wParam: the window whose context took
+// it) after a realisation changed the system palette; answered without
+// waiting by windows of other threads.
+inline constexpr UINT WM_QUERYNEWPALETTE = 0x030F;
+inline constexpr UINT WM_PALETTECHANGED = 0x0311;
 inline constexpr UINT WM_PRINT = 0x0317;
 inline constexpr UINT WM_PRINTCLIENT = 0x0318;
 inline constexpr UINT WM_THEMECHANGED = 0x031A;
@@ -804,10 +811,10 @@ BOOL IsWindowEnabled(HWND window);
 HWND SetFocus(HWND window);
 HWND GetFocus();
 // Activation sends WM_NCACTIVATE and WM_ACTIVATE (WA_INACTIVE) to the
-// window losing it, then WM_ACTIVATEAPP (when the thread had no active
-// window), WM_NCACTIVATE and WM_ACTIVATE to the window getting it, and
-// brings it to the top. DefWindowProcA answers WM_ACTIVATE by setting the
-// focus to the window.
+// window losing it, then WM_QUERYNEWPALETTE (on a palette display),
+// WM_ACTIVATEAPP (when the thread had no active window), WM_NCACTIVATE
+// and WM_ACTIVATE to the window getting it, and brings it to the top.
+// DefWindowProcA answers WM_ACTIVATE by setting the focus to the window.
 HWND SetActiveWindow(HWND window);
 HWND GetActiveWindow();
 // The foreground window of the process (the active window of the thread
