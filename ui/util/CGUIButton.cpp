@@ -6,10 +6,6 @@
 #include "ui/util/HelpCursor.h"
 #include "ui/util/SkinColours.h"
 
-namespace {
-constexpr DWORD kOwnerDrawn = 0x0B;
-}  // namespace
-
 HICON CGUIButton::g_hLinkCursor = nullptr;
 
 CGUIButton::CGUIButton() = default;
@@ -54,7 +50,7 @@ void CGUIButton::Drop(Picture which) {
 }
 
 void CGUIButton::Initialize(UINT nNormal, DWORD crTransparent) {
-  ModifyStyle(0, kOwnerDrawn);
+  ModifyStyle(0, BS_OWNERDRAW);
   ReadButtonRect();
   m_crTransparent = crTransparent;
   Load(Normal, nullptr, nNormal, crTransparent, true);
@@ -64,7 +60,7 @@ void CGUIButton::Initialize(UINT nNormal, DWORD crTransparent) {
 }
 
 void CGUIButton::Initialize(UINT nNormal, UINT nHover, UINT nPressed, DWORD crTransparent, DWORD crText) {
-  ModifyStyle(0, kOwnerDrawn);
+  ModifyStyle(0, BS_OWNERDRAW);
   ReadButtonRect();
   m_crTransparent = crTransparent;
   m_crText = crText;
@@ -79,7 +75,7 @@ void CGUIButton::Initialize(UINT nNormal, UINT nPressed, DWORD crTransparent, DW
 }
 
 void CGUIButton::Initialize(HINSTANCE hInst, UINT nNormal, UINT nPressed, DWORD crTransparent, DWORD crText) {
-  ModifyStyle(0, kOwnerDrawn);
+  ModifyStyle(0, BS_OWNERDRAW);
   ReadButtonRect();
   m_crTransparent = crTransparent;
   m_crText = crText;
@@ -90,7 +86,7 @@ void CGUIButton::Initialize(HINSTANCE hInst, UINT nNormal, UINT nPressed, DWORD 
 }
 
 void CGUIButton::InitializeNoStretch(UINT nNormal, DWORD crTransparent) {
-  ModifyStyle(0, kOwnerDrawn);
+  ModifyStyle(0, BS_OWNERDRAW);
   m_crTransparent = crTransparent;
   Load(Normal, nullptr, nNormal, crTransparent, false);
   Drop(Hover);

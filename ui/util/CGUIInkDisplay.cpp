@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kMissing = 32;
-
 bool isOneOf(int id, std::initializer_list<int> ids) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
 bool optionEquals(LPCSTR name, DWORD value) {
@@ -153,8 +151,8 @@ void CGUIInkDisplay::DrawTanks(CDC* pDC) {
     return;
   }
   if (m_pInkInfo && optionEquals("IDO_PRINTSTYLE", 2)) {
-    const bool firstMissing = m_pInkInfo->iLogCartID1 == kMissing;
-    const bool secondMissing = m_pInkInfo->iLogCartID2 == kMissing;
+    const bool firstMissing = m_pInkInfo->iLogCartID1 == kMissingCartridge;
+    const bool secondMissing = m_pInkInfo->iLogCartID2 == kMissingCartridge;
     const bool headsInOrder = optionEquals("IDO_PRINTHEADFORMAT", 2);
     if (firstMissing && secondMissing) return;
     if (firstMissing) return draw(headsInOrder ? 1 : 0);
@@ -185,7 +183,7 @@ int CGUIInkDisplay::IsItKCM(int id) { return isOneOf(id, {112, 113, 114, 127}); 
 int CGUIInkDisplay::IsItHighYield(int id) { return isOneOf(id, {50, 82, 114, 130}); }
 int CGUIInkDisplay::IsItLowYield(int id) { return isOneOf(id, {49, 81, 113, 129}); }
 int CGUIInkDisplay::IsItGeneric(int id) { return isOneOf(id, {63, 95, 127, 143}); }
-int CGUIInkDisplay::IsItMissing(int id) { return id == kMissing; }
+int CGUIInkDisplay::IsItMissing(int id) { return id == kMissingCartridge; }
 int CGUIInkDisplay::IsItInvalid(int id) { return id == 16; }
 int CGUIInkDisplay::IsItValid(int id) { return IsItBlack(id) || IsItCMY(id) || IsItKCM(id); }
 

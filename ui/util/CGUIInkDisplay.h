@@ -17,6 +17,8 @@ class CGUIInkDisplay : public CObject {
   using InkColor = CGUIInkTank::InkColor;
   using BmpType = CGUIInkTank::BmpType;
   enum CartIDType { Physical = 0, Logical = 1, Saved = 2 };
+  // The cartridge id of a carrier position without a cartridge.
+  static constexpr int kMissingCartridge = 32;
   // Fixed type: the position comes from the device's record, any number.
   enum CartPosition : int { FirstCart = 0, SecondCart = 1 };
 

@@ -3,35 +3,30 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
-
-struct Series {
-  int first;
-  int last;
-};
-
-// Per ink kind: the series of the standard set, then of the alternate one.
-constexpr Series kSeries[13][2] = {
-    {{191, 203}, {381, 389}},  // black
-    {{134, 142}, {334, 342}},  // colour ink 1
-    {{151, 159}, {351, 359}},  // colour ink 2
-    {{166, 174}, {366, 374}},  // colour ink 3
-    {{221, 233}, {366, 374}},  // colour
-    {{271, 283}, {366, 374}},  // photo
-    {{191, 203}, {381, 389}},  // missing: the black series
-    {{191, 203}, {381, 389}},  // invalid
-    {{221, 233}, {366, 374}},  // alternative colour
-    {{191, 203}, {381, 389}},  // generic black
-    {{221, 233}, {366, 374}},  // generic colour
-    {{271, 283}, {366, 374}},  // generic photo
-    {{221, 233}, {366, 374}},  // generic alternative colour
-};
-
-constexpr int kFullDropCount = 800;
-
-}  // namespace
-
 int CGUIInkTank::SetColor(InkColor kind) {
+  struct Series {
+    int first;
+    int last;
+  };
+
+  // Per ink kind: the series of the standard set, then of the alternate one.
+  static constexpr Series kSeries[13][2] = {
+      {{191, 203}, {381, 389}},  // black
+      {{134, 142}, {334, 342}},  // colour ink 1
+      {{151, 159}, {351, 359}},  // colour ink 2
+      {{166, 174}, {366, 374}},  // colour ink 3
+      {{221, 233}, {366, 374}},  // colour
+      {{271, 283}, {366, 374}},  // photo
+      {{191, 203}, {381, 389}},  // missing: the black series
+      {{191, 203}, {381, 389}},  // invalid
+      {{221, 233}, {366, 374}},  // alternative colour
+      {{191, 203}, {381, 389}},  // generic black
+      {{221, 233}, {366, 374}},  // generic colour
+      {{271, 283}, {366, 374}},  // generic photo
+      {{221, 233}, {366, 374}},  // generic alternative colour
+  };
+
+  constexpr int kFullDropCount = 800;
   m_nFullDropCount = kFullDropCount;
   const int index = static_cast<int>(kind);
   if (index < 0 || index > GenericAltColor) return 0;

@@ -5,10 +5,6 @@
 
 #include <cmath>
 
-namespace {
-constexpr DWORD kOwnerDrawn = 0x0B;
-}  // namespace
-
 HCURSOR CGUILink::s_hLinkCursor = nullptr;
 
 CGUILink::CGUILink() {
@@ -39,7 +35,7 @@ void CGUILink::SetDefaultCursor() {
 }
 
 void CGUILink::LoadPictures(UINT nNormal, UINT nHover, UINT nPressed, DWORD crTransparent, DWORD customColours) {
-  ModifyStyle(0, kOwnerDrawn);
+  ModifyStyle(0, BS_OWNERDRAW);
   ReadButtonRect();
   m_crTransparent = crTransparent;
   m_customColours = customColours;

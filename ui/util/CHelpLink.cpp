@@ -1,10 +1,5 @@
 #include "ui/util/CHelpLink.h"
 
-namespace {
-// The class library numbers help commands of its own from here.
-constexpr DWORD kHelpCommandBase = 0x10000;
-}  // namespace
-
 void CHelpLink::FollowLink(UINT nTopic) {
-  if (CWinApp* app = AfxGetApp()) app->WinHelp(nTopic + kHelpCommandBase, HELP_CONTEXT);
+  if (CWinApp* app = AfxGetApp()) app->WinHelp(nTopic + HID_BASE_COMMAND, HELP_CONTEXT);
 }

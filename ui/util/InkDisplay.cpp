@@ -2,10 +2,6 @@
 
 #include "ui/util/CGUIInkDisplay.h"
 
-namespace {
-constexpr DWORD kMissing = 32;
-}  // namespace
-
 int InkDisplay::SetInkInfo(INKINFO* info) {
   m_pInkInfo = info;
   return 0;
@@ -58,7 +54,7 @@ void InkDisplay::InitTank(int index, InkTank::InkColor kind) {
   int percent;
   switch (kind) {
     case InkTank::Black:
-      percent = ink.iPhysCartID2 == kMissing ? -1 : ink.InkPercent1;
+      percent = ink.iPhysCartID2 == CGUIInkDisplay::kMissingCartridge ? -1 : ink.InkPercent1;
       break;
     case InkTank::ColorInk1:
       percent = ink.InkPercent2;
@@ -70,12 +66,12 @@ void InkDisplay::InitTank(int index, InkTank::InkColor kind) {
       percent = ink.InkPercent4;
       break;
     case InkTank::Color:
-      percent = ink.iPhysCartID1 == kMissing
+      percent = ink.iPhysCartID1 == CGUIInkDisplay::kMissingCartridge
                     ? -1
                     : CGUIInkDisplay::CombinedLevel(ink.InkPercent2, ink.InkPercent3, ink.InkPercent4);
       break;
     case InkTank::Photo:
-      if (ink.iPhysCartID2 == kMissing) {
+      if (ink.iPhysCartID2 == CGUIInkDisplay::kMissingCartridge) {
         percent = -1;
       } else {
         percent = ink.InkPercent6;

@@ -1,23 +1,18 @@
 #include "ui/util/InkTank.h"
 
-namespace {
-
-struct Series {
-  int first;
-  int last;
-};
-
-// Per ink kind: the series of the standard set, then of the alternate one.
-constexpr Series kSeries[7][2] = {
-    {{191, 203}, {381, 389}}, {{134, 142}, {334, 342}}, {{151, 159}, {351, 359}}, {{166, 174}, {366, 374}},
-    {{221, 233}, {366, 374}}, {{271, 283}, {366, 374}}, {{251, 263}, {366, 374}},
-};
-
-constexpr int kFullDropCount = 800;
-
-}  // namespace
-
 int InkTank::SetColor(InkColor kind) {
+  struct Series {
+    int first;
+    int last;
+  };
+
+  // Per ink kind: the series of the standard set, then of the alternate one.
+  static constexpr Series kSeries[7][2] = {
+      {{191, 203}, {381, 389}}, {{134, 142}, {334, 342}}, {{151, 159}, {351, 359}}, {{166, 174}, {366, 374}},
+      {{221, 233}, {366, 374}}, {{271, 283}, {366, 374}}, {{251, 263}, {366, 374}},
+  };
+
+  constexpr int kFullDropCount = 800;
   const int index = static_cast<int>(kind);
   if (index < 0 || index > Other) return index;
   m_nFullDropCount = kFullDropCount;

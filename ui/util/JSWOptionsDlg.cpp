@@ -14,7 +14,7 @@
 
 namespace {
 
-enum ControlId : int {
+enum OptionsControl : int {
   kAppearanceLabel = 8022,
   kPreview = 8025,
   kPrevious = 8026,

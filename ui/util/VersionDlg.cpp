@@ -17,7 +17,7 @@
 
 namespace {
 
-enum ControlId : int {
+enum VersionControl : int {
   kFrame = 8003,
   kWebUpdate = 8004,
   kWebUpdateText = 8005,

@@ -8,6 +8,13 @@
 #include "platform/classlib/classlib.h"
 #include "ui/prefs/core/PrefsLibrary.h"
 
+namespace prefs {
+
+// The colour that the pictures of the bitmap library leave transparent.
+inline constexpr COLORREF kTransparent = 0x00FF00;
+
+}  // namespace prefs
+
 // String `id` of the resource library in force; empty when it has none.
 inline CString LoadedText(UINT id) {
   CString text;

@@ -4,6 +4,7 @@
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPMainSheetView.h"
 #include "ui/prefs/core/PPQualitySlots.h"
+#include "ui/prefs/core/PPSlots.h"
 #include "ui/prefs/core/PrefsHelp.h"
 #include "ui/prefs/core/PrefsLibrary.h"
 #include "ui/prefs/dialogs/DialogsResources.h"
@@ -11,19 +12,15 @@
 #include "ui/util/CGUIInkDisplay.h"
 #include "ui/util/CMemDC.h"
 #include "ui/util/CRegistry.h"
+#include "ui/util/SharedConstants.h"
 
 using namespace prefs;
 
 namespace {
 
-constexpr DWORD kHelpTopic = 71;
-constexpr const char* kHelpWindow = ">main2";
-// The layout group's slot of the colour record field and the paper group's
-// slot of grayscale; the layout group's media slot carries web smoothing.
-constexpr int kLayoutColor = 9;
-constexpr int kLayoutSmoothing = 13;
-constexpr int kPaperGrayscale = 20;
-constexpr int kPaperMedia = 13;
+using namespace pp::slots;
+
+constexpr DWORD kAdvancedColorHelpTopic = 71;
 
 const std::vector<HelpTopic> kColorTopics = {{IDC_AC_AUTOMATIC, 56}, {IDC_AC_MODES, 57},     {IDC_AC_MODE1, 58},
                                              {IDC_AC_MODE2, 59},     {IDC_AC_GRAYSCALE, 60}, {IDC_AC_SMOOTHING, 61}};
@@ -332,7 +329,8 @@ void AdvancedColor::OnCancel() { EndDialog(IDOK); }
 
 void AdvancedColor::OnHelpButton() {
   if (!m_pManager) return;
-  PPLaunchHelp(nullptr, PagesHelpFile(*m_pManager).c_str(), 1, kHelpTopic, kHelpWindow, m_pManager->GetSerialNumber());
+  PPLaunchHelp(nullptr, PagesHelpFile(*m_pManager).c_str(), 1, kAdvancedColorHelpTopic, g_strHelpWindowMain,
+               m_pManager->GetSerialNumber());
 }
 
 BOOL AdvancedColor::OnHelpInfo(HELPINFO* info) {

@@ -5,6 +5,7 @@
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPMainSheetView.h"
 #include "ui/prefs/core/PPQualitySlots.h"
+#include "ui/prefs/core/PPSlots.h"
 #include "ui/prefs/core/PrefsHelp.h"
 #include "ui/prefs/core/PrefsLibrary.h"
 #include "ui/prefs/dialogs/DialogsResources.h"
@@ -13,34 +14,20 @@
 #include "ui/util/CMemDC.h"
 #include "ui/util/PaletteWindow.h"
 #include "ui/util/RaisedFrame.h"
+#include "ui/util/SharedConstants.h"
 
 using namespace prefs;
 
 namespace {
 
-constexpr DWORD kHelpTopic = 44;
-constexpr const char* kHelpWindow = ">howtos";
-constexpr COLORREF kTransparent = 0x00FF00;
+using namespace pp::slots;
+
+constexpr DWORD kBannerHelpTopic = 44;
 constexpr LONG kBannerLetter = 274;
 constexpr LONG kBannerA4 = 275;
-constexpr UINT kPanelIds[3] = {IDC_BANNER_DLG_TIP1, IDC_BANNER_DLG_TIP2, IDC_BANNER_DLG_TIP3};
+constexpr UINT kBannerPanels[3] = {IDC_BANNER_DLG_TIP1, IDC_BANNER_DLG_TIP2, IDC_BANNER_DLG_TIP3};
 
 enum Group { kPaperGroup, kQualityGroup, kLayoutGroup };
-// The paper group's slots: the size, the category before banner printing,
-// the saved media, the source before banner printing, the media, the
-// category; the layout group's saved two-sided setting (not in the record).
-enum : int {
-  kPaperSource = 0,
-  kPaperSize = 1,
-  kPaperPreviousCategory = 5,
-  kPaperSavedMedia = 6,
-  kPaperSavedSource = 12,
-  kPaperMedia = 13,
-  kPaperCategory = 17,
-};
-enum : int { kLayoutJFOption = 3, kLayoutSavedDuplex = 7, kLayoutDuplex = 10, kLayoutMirror = 12 };
-
-HINSTANCE bitmaps() { return PrefsLibrary::Instance().BitmapLibrary(); }
 
 }  // namespace
 
@@ -114,7 +101,7 @@ BOOL CBannerDlg::OnInitDialog() {
   CheckDlgButton(IDC_BANNER_DLG_PORTRAIT, m_lOrientation == 2 ? BST_UNCHECKED : BST_CHECKED);
   ShowPaperTexts();
 
-  for (std::size_t i = 0; i < m_panels.size(); ++i) m_panels[i].SubclassDlgItem(kPanelIds[i], this);
+  for (std::size_t i = 0; i < m_panels.size(); ++i) m_panels[i].SubclassDlgItem(kBannerPanels[i], this);
   m_panels[0].Initialize(LoadedText(IDS_BANNER_DLG_TIP1), LoadedText(IDS_BANNER_DLG_TIP_TITLE),
                          LoadedText(IDS_BANNER_DLG_TIP1_TEXT));
   m_panels[1].Initialize(LoadedText(IDS_BANNER_DLG_TIP2), LoadedText(IDS_BANNER_DLG_TIP_TITLE),
@@ -123,7 +110,7 @@ BOOL CBannerDlg::OnInitDialog() {
 
   if (m_picture.SubclassDlgItem(IDC_BANNER_DLG_PICTURE, this)) ShowPicture();
   const HINSTANCE resources = AfxGetResourceHandle();
-  if (const HINSTANCE library = bitmaps()) AfxSetResourceHandle(library);
+  if (const HINSTANCE library = PrefsLibrary::Instance().BitmapLibrary()) AfxSetResourceHandle(library);
   m_palette.CreatePalette256(IDB_TASK_PALETTE);
   if (m_landscapeButton.SubclassDlgItem(IDC_BANNER_DLG_LANDSCAPE_BUTTON, this))
     m_landscapeButton.Initialize(IDB_BANNER_DLG_LANDSCAPE_BUTTON, kTransparent);
@@ -144,7 +131,7 @@ void CBannerDlg::SetOrientation(LONG orientation) {
 
 void CBannerDlg::ShowPicture() {
   m_picture.Initialize(m_lOrientation == 2 ? IDB_BANNER_DLG_LANDSCAPE : IDB_BANNER_DLG_PORTRAIT, kTransparent,
-                       CTransStaticBmp::InParent, bitmaps());
+                       CTransStaticBmp::InParent, PrefsLibrary::Instance().BitmapLibrary());
 }
 
 void CBannerDlg::OnPortrait() { SetOrientation(1); }
@@ -212,7 +199,8 @@ void CBannerDlg::OnCancel() {
 
 void CBannerDlg::OnHelpButton() {
   if (!m_pManager) return;
-  PPLaunchHelp(nullptr, PagesHelpFile(*m_pManager).c_str(), 1, kHelpTopic, kHelpWindow, m_pManager->GetSerialNumber());
+  PPLaunchHelp(nullptr, PagesHelpFile(*m_pManager).c_str(), 1, kBannerHelpTopic, g_strHelpWindowHowTo,
+               m_pManager->GetSerialNumber());
 }
 
 // The shadow-coloured dialog with the orientation on a raised face-coloured
@@ -231,7 +219,7 @@ BOOL CBannerDlg::OnEraseBkgnd(CDC* dc) {
 }
 
 void CBannerDlg::OnMouseMove(UINT flags, CPoint point) {
-  HighlightPanelUnder(*this, m_panels, kPanelIds, point);
+  HighlightPanelUnder(*this, m_panels, kBannerPanels, point);
   CDialog::OnMouseMove(flags, point);
 }
 

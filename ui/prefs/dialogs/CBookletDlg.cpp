@@ -3,15 +3,17 @@
 #include "ui/prefs/core/DialogParts.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPQualitySlots.h"
+#include "ui/prefs/core/PPSlots.h"
 #include "ui/prefs/core/PrefsHelp.h"
 #include "ui/prefs/dialogs/DialogsResources.h"
 #include "ui/prefs/pages/PagesHelp.h"
+#include "ui/util/SharedConstants.h"
 
 namespace {
 
-constexpr DWORD kHelpTopic = 115;
-constexpr const char* kHelpWindow = ">main2";
-constexpr int kLayoutSheetsPerBundle = 11;
+using pp::slots::kLayoutSheetsPerBundle;
+
+constexpr DWORD kBookletHelpTopic = 115;
 // The list's entries, in order, and the strings that name them.
 constexpr LONG kBundles[] = {32, 16, 8, 4, 2};
 const std::vector<HelpTopic> kTopics = {
@@ -91,7 +93,8 @@ void CBookletDlg::OnOK() {
 
 void CBookletDlg::OnHelpButton() {
   if (!m_pManager) return;
-  PPLaunchHelp(nullptr, PagesHelpFile(*m_pManager).c_str(), 1, kHelpTopic, kHelpWindow, m_pManager->GetSerialNumber());
+  PPLaunchHelp(nullptr, PagesHelpFile(*m_pManager).c_str(), 1, kBookletHelpTopic, g_strHelpWindowMain,
+               m_pManager->GetSerialNumber());
 }
 
 BOOL CBookletDlg::OnHelpInfo(HELPINFO* info) {

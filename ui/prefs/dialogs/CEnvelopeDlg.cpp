@@ -9,6 +9,7 @@
 #include "ui/prefs/core/PrefsHelp.h"
 #include "ui/prefs/core/PrefsLibrary.h"
 #include "ui/prefs/core/PrefsResources.h"
+#include "ui/prefs/pages/PaperCategories.h"
 #include "ui/util/CMemDC.h"
 #include "ui/util/RaisedFrame.h"
 #include "ui/util/SharedConstants.h"
@@ -17,24 +18,17 @@ namespace {
 
 using namespace pp::slots;
 
-constexpr LONG kEnvelopeCategory = static_cast<LONG>(0x80000000u);
-constexpr LONG kJFNormal = 0;
-constexpr LONG kJFNup = 1;
-constexpr LONG kJFTwoUp = 2;
-constexpr LONG kJFPoster = 4;
+using prefs::kEnvelopeCategory;
+using prefs::kTransparent;
 constexpr LONG kOneSided = 1;
 constexpr LONG kFirstSource = 1;
-constexpr DWORD kHelpTopic = 43;
-constexpr COLORREF kTransparent = 0x00FF00;
+constexpr DWORD kEnvelopeHelpTopic = 43;
 
-constexpr UINT kPanelIds[3] = {IDC_ENV_PANEL1, IDC_ENV_PANEL2, IDC_ENV_PANEL3};
+constexpr UINT kEnvelopePanels[3] = {IDC_ENV_PANEL1, IDC_ENV_PANEL2, IDC_ENV_PANEL3};
 // The places the background painting draws into: their controls paint
 // nothing of their own.
 constexpr UINT kPictureIds[] = {IDC_ENV_FRAME, IDC_ENV_PICTURE, IDC_ENV_FIXED_PICTURE, IDC_ENV_PORTRAIT_PICTURE,
                                 IDC_ENV_LANDSCAPE_PICTURE};
-
-// The pictures live in the bitmap library; without it they stay empty.
-HINSTANCE bitmaps() { return PrefsLibrary::Instance().BitmapLibrary(); }
 
 }  // namespace
 
@@ -99,14 +93,15 @@ BOOL CEnvelopeDlg::OnInitDialog() {
 
   m_picture.SubclassDlgItem(IDC_ENV_PICTURE, this);
   m_fixedPicture.SubclassDlgItem(IDC_ENV_FIXED_PICTURE, this);
-  m_fixedPicture.Initialize(IDB_ENV_FIXED, kTransparent, CTransStaticBmp::InParent, bitmaps());
+  m_fixedPicture.Initialize(IDB_ENV_FIXED, kTransparent, CTransStaticBmp::InParent,
+                            PrefsLibrary::Instance().BitmapLibrary());
   m_portraitButton.SubclassDlgItem(IDC_ENV_PORTRAIT_PICTURE, this);
   m_landscapeButton.SubclassDlgItem(IDC_ENV_LANDSCAPE_PICTURE, this);
   ShowPictures();
 
   const UINT panelTexts[3][3] = {{258, 260, 261}, {265, 262, 262}, {281, 0, 0}};
   for (int i = 0; i < 3; ++i) {
-    m_panels[i].SubclassDlgItem(kPanelIds[i], this);
+    m_panels[i].SubclassDlgItem(kEnvelopePanels[i], this);
     if (panelTexts[i][1]) {
       m_panels[i].Initialize(LoadedText(panelTexts[i][0]), LoadedText(panelTexts[i][1]), LoadedText(panelTexts[i][2]));
     } else {
@@ -182,12 +177,15 @@ void CEnvelopeDlg::ShowPictures() {
   if (!m_pManager || !m_picture.m_hWnd) return;
   const LONG size = m_pManager->Paper().GetPaperSize();
   const UINT picture = EnvelopePicture(size, m_pManager->Quality().GetSlot(kQualityOrientation));
-  if (picture) m_picture.Initialize(picture, kTransparent, CTransStaticBmp::InParent, bitmaps());
+  if (picture)
+    m_picture.Initialize(picture, kTransparent, CTransStaticBmp::InParent, PrefsLibrary::Instance().BitmapLibrary());
   m_bHasPicture = picture != 0;
   const bool japanese = EnvelopeOrientation(size) == kPortrait;
-  m_portraitButton.Initialize(bitmaps(), japanese ? IDB_ENV_PORTRAIT_JAPANESE : IDB_ENV_PORTRAIT,
+  m_portraitButton.Initialize(PrefsLibrary::Instance().BitmapLibrary(),
+                              japanese ? IDB_ENV_PORTRAIT_JAPANESE : IDB_ENV_PORTRAIT,
                               japanese ? IDB_ENV_PORTRAIT_JAPANESE : IDB_ENV_PORTRAIT, kTransparent, 0);
-  m_landscapeButton.Initialize(bitmaps(), IDB_ENV_LANDSCAPE, IDB_ENV_LANDSCAPE, kTransparent, 0);
+  m_landscapeButton.Initialize(PrefsLibrary::Instance().BitmapLibrary(), IDB_ENV_LANDSCAPE, IDB_ENV_LANDSCAPE,
+                               kTransparent, 0);
   Invalidate();
 }
 
@@ -201,12 +199,12 @@ void CEnvelopeDlg::OnOK() {
     m_pManager->CheckConflicts();
     layout.SetSlot(kLayoutDuplex, kOneSided);
     m_pManager->CheckConflicts();
-    if (layout.GetSlot(kLayoutJFOption) == kJFTwoUp) {
+    if (layout.GetSlot(kLayoutJFOption) == kJFBooklet) {
       layout.SetSlot(kLayoutJFOption, kJFNormal);
       m_pManager->CheckConflicts();
     }
     if (paper.GetDefaultSource() != kFirstSource) {
-      paper.SetSlot(kPaperLoadedSource, paper.GetDefaultSource());
+      paper.SetSlot(kPaperSavedSource, paper.GetDefaultSource());
       m_pManager->CheckConflicts();
       paper.SetDefaultSource(kFirstSource);
       m_pManager->CheckConflicts();
@@ -246,7 +244,7 @@ void CEnvelopeDlg::OnCancel() {
 void CEnvelopeDlg::OnHelpButton() {
   if (!m_pManager) return;
   const CString helpFile = m_pManager->GetProgramDirectory() + g_strDriverHelpFile;
-  PPLaunchHelp(nullptr, helpFile, 1, kHelpTopic, g_strHelpWindowHowTo, m_pManager->GetSerialNumber());
+  PPLaunchHelp(nullptr, helpFile, 1, kEnvelopeHelpTopic, g_strHelpWindowHowTo, m_pManager->GetSerialNumber());
 }
 
 BOOL CEnvelopeDlg::OnEraseBkgnd(CDC* dc) {
@@ -269,7 +267,7 @@ BOOL CEnvelopeDlg::OnEraseBkgnd(CDC* dc) {
 
 // The panel under the pointer is highlighted, the others not; each is
 // repainted only when its state changes.
-void CEnvelopeDlg::OnMouseMove(UINT, CPoint point) { HighlightPanelUnder(*this, m_panels, kPanelIds, point); }
+void CEnvelopeDlg::OnMouseMove(UINT, CPoint point) { HighlightPanelUnder(*this, m_panels, kEnvelopePanels, point); }
 
 HBRUSH CEnvelopeDlg::OnCtlColor(CDC* dc, CWnd* window, UINT kind) {
   if (kind == CTLCOLOR_STATIC && window) {

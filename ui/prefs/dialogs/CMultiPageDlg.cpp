@@ -21,9 +21,9 @@ namespace {
 
 using namespace pp::slots;
 using prefs::kPosterSizeFlagSlots;
+using prefs::kTransparent;
 
-constexpr COLORREF kTransparent = 0x00FF00;
-constexpr LONG kBannerOrBorderless = prefs::kBannerCategory | prefs::kBorderlessCategory;
+using prefs::kBannerOrBorderless;
 constexpr UINT kRadios[3] = {IDC_MP_POSTER, IDC_MP_NUP, IDC_MP_NEITHER};
 
 }  // namespace

@@ -4,16 +4,19 @@
 #include "ui/prefs/core/DialogParts.h"
 #include "ui/prefs/core/PPMainSheetView.h"
 #include "ui/prefs/core/PPQualitySlots.h"
+#include "ui/prefs/core/PPSlots.h"
 #include "ui/prefs/core/PrefsHelp.h"
 #include "ui/prefs/core/PrefsLibrary.h"
 #include "ui/prefs/core/PrefsResources.h"
 #include "ui/prefs/dialogs/DialogsResources.h"
 #include "ui/prefs/pages/CCustomPaperDlg.h"
+#include "ui/prefs/pages/CPaperSizeList.h"
 #include "ui/prefs/pages/PagesHelp.h"
 #include "ui/prefs/pages/PaperCategories.h"
 #include "ui/util/CMemDC.h"
 #include "ui/util/PaletteWindow.h"
 #include "ui/util/RaisedFrame.h"
+#include "ui/util/SharedConstants.h"
 
 #include <memory>
 #include <span>
@@ -22,43 +25,28 @@ using namespace prefs;
 
 namespace {
 
+using namespace pp::slots;
+
 constexpr DWORD kQualityHelpTopic = 42;
 constexpr DWORD kPhotoHelpTopic = 154;
-constexpr const char* kHelpWindow = ">howtos";
-constexpr COLORREF kTransparent = 0x00FF00;
-constexpr LONG kCustomSize = 256;
 constexpr LONG kGlossy = 3;
 constexpr LONG kAutomaticMedia = 257;
 constexpr LONG kAutomaticQuality = -99;
-
-// The paper group's slots the dialog reads and writes.
-enum : int {
-  kPaperSource = 0,
-  kPaperSize = 1,
-  kPaperPreviousCategory = 5,
-  kPaperSavedMedia = 6,
-  kPaperLastPlainSize = 7,
-  kPaperLastPhotoSize = 9,
-  kPaperLastEnvelopeSize = 10,
-  kPaperSavedSource = 12,
-  kPaperMedia = 13,
-  kPaperCategory = 17,
-};
-enum : int { kLayoutJFOption = 3, kLayoutDuplex = 10, kLayoutMirror = 12 };
 
 struct SizeEntry {
   const char* option;
   UINT text;
   LONG size;
 };
-constexpr SizeEntry kPlainSizes[] = {{"IDO_PS_LETTER", 63, 1},     {"IDO_PS_LEGAL", 64, 5},
-                                     {"IDO_PS_EXECUTIVE", 65, 7},  {"IDO_PS_INDEXCARD", 66, 257},
-                                     {"IDO_PS_POSTCARD", 67, 258}, {"IDO_PS_A4", 68, 9},
-                                     {"IDO_PS_B5", 69, 13},        {"IDO_PS_A5", 70, 11},
-                                     {"IDO_PS_STATEMENT", 97, 6},  {"IDO_PS_A6CARD", 71, 266},
-                                     {"IDO_PS_HAGAKI", 72, 300},   {"IDO_PS_L", 453, 294},
-                                     {"IDO_PS_2L", 455, 295},      {"IDO_PS_312X5", 498, 306},
-                                     {"IDO_PS_5X7", 499, 307},     {"IDO_PS_CUSTOMSIZE", 73, kCustomSize}};
+constexpr SizeEntry kPlainSizes[] = {
+    {"IDO_PS_LETTER", 63, 1},     {"IDO_PS_LEGAL", 64, 5},
+    {"IDO_PS_EXECUTIVE", 65, 7},  {"IDO_PS_INDEXCARD", 66, 257},
+    {"IDO_PS_POSTCARD", 67, 258}, {"IDO_PS_A4", 68, 9},
+    {"IDO_PS_B5", 69, 13},        {"IDO_PS_A5", 70, 11},
+    {"IDO_PS_STATEMENT", 97, 6},  {"IDO_PS_A6CARD", 71, 266},
+    {"IDO_PS_HAGAKI", 72, 300},   {"IDO_PS_L", 453, 294},
+    {"IDO_PS_2L", 455, 295},      {"IDO_PS_312X5", 498, 306},
+    {"IDO_PS_5X7", 499, 307},     {"IDO_PS_CUSTOMSIZE", 73, CPaperSizeList::kCustomSize}};
 constexpr SizeEntry kBorderlessSizes[] = {
     {"IDO_E2ES_LETTER", 462, 296}, {"IDO_E2ES_LEGAL", 540, 308}, {"IDO_E2ES_A4", 464, 297},
     {"IDO_E2ES_A5", 466, 298},     {"IDO_E2ES_A6", 468, 299},    {"IDO_E2ES_4X6", 472, 301},
@@ -74,11 +62,11 @@ struct QualityChoice {
   UINT picture;
   LONG quality;
 };
-constexpr QualityChoice kQualities[] = {{IDC_PHOTO_AUTOMATIC, IDC_PHOTO_AUTOMATIC_PICTURE, kAutomaticQuality},
-                                        {IDC_PHOTO_MAXIMUM, IDC_PHOTO_MAXIMUM_PICTURE, -4},
-                                        {IDC_PHOTO_BEST, IDC_PHOTO_BEST_PICTURE, -3},
-                                        {IDC_PHOTO_NORMAL, IDC_PHOTO_NORMAL_PICTURE, -2}};
-constexpr UINT kPanelIds[3] = {IDC_PHOTO_TIP1, IDC_PHOTO_TIP2, IDC_PHOTO_TIP3};
+constexpr QualityChoice kPhotoQualities[] = {{IDC_PHOTO_AUTOMATIC, IDC_PHOTO_AUTOMATIC_PICTURE, kAutomaticQuality},
+                                             {IDC_PHOTO_MAXIMUM, IDC_PHOTO_MAXIMUM_PICTURE, -4},
+                                             {IDC_PHOTO_BEST, IDC_PHOTO_BEST_PICTURE, -3},
+                                             {IDC_PHOTO_NORMAL, IDC_PHOTO_NORMAL_PICTURE, -2}};
+constexpr UINT kPhotoPanels[3] = {IDC_PHOTO_TIP1, IDC_PHOTO_TIP2, IDC_PHOTO_TIP3};
 
 // Adds the sizes the edition offers to the list, each with its string as
 // its data.
@@ -91,8 +79,6 @@ void fillSizes(CWnd* list, std::span<const SizeEntry> sizes) {
     list->SendMessage(CB_SETITEMDATA, static_cast<WPARAM>(index), each.text);
   }
 }
-
-HINSTANCE bitmaps() { return PrefsLibrary::Instance().BitmapLibrary(); }
 
 bool photoMedia(LONG media) { return media == 3 || (media >= 265 && media <= 268); }
 
@@ -177,7 +163,7 @@ BOOL CPhotoPrintDlg::OnInitDialog() {
 
   // The pictures and the palette come from the bitmap library.
   const HINSTANCE resources = AfxGetResourceHandle();
-  if (const HINSTANCE library = bitmaps()) AfxSetResourceHandle(library);
+  if (const HINSTANCE library = PrefsLibrary::Instance().BitmapLibrary()) AfxSetResourceHandle(library);
   const struct {
     UINT control;
     UINT bitmap;
@@ -208,14 +194,14 @@ BOOL CPhotoPrintDlg::OnInitDialog() {
   }
   const LONG category = paper.GetSlot(kPaperCategory);
   if ((category & (kEnvelopeCategory | kBannerCategory)) || paper.GetSlot(kPaperSize) == 293)
-    Write(paper, kPaperSize, paper.GetSlot(kPaperLastPlainSize));
+    Write(paper, kPaperSize, paper.GetSlot(kPaperSavedSize));
   if (ProductOption("IDO_AUTOMEDIASENSE_AUTOQUALITY", 0) || paper.GetSlot(kPaperMedia) != kAutomaticMedia) {
     quality.SetSlot(kAutoMedia, 0);
     Write(quality, kAutoMediaWork, 0);
     Write(paper, kPaperMedia, kGlossy);
   }
 
-  for (std::size_t i = 0; i < m_panels.size(); ++i) m_panels[i].SubclassDlgItem(kPanelIds[i], this);
+  for (std::size_t i = 0; i < m_panels.size(); ++i) m_panels[i].SubclassDlgItem(kPhotoPanels[i], this);
   const UINT firstTip = !best && photoQuality ? IDS_PHOTO_TIP1_TEXT_PHOTO : IDS_PHOTO_TIP1_TEXT;
   m_panels[0].Initialize(LoadedText(IDS_PHOTO_TIP1), LoadedText(IDS_PHOTO_TIP1_TITLE), LoadedText(firstTip));
   m_panels[1].Initialize(LoadedText(IDS_PHOTO_TIP2), LoadedText(IDS_PHOTO_TIP23_TITLE),
@@ -237,7 +223,7 @@ BOOL CPhotoPrintDlg::OnInitDialog() {
 
 void CPhotoPrintDlg::ShowPreview() {
   m_preview.Initialize(Borderless() ? IDB_PHOTO_BORDERLESS : IDB_PHOTO_BORDERED, kTransparent,
-                       CTransStaticBmp::InParent, bitmaps());
+                       CTransStaticBmp::InParent, PrefsLibrary::Instance().BitmapLibrary());
 }
 
 void CPhotoPrintDlg::FillPaperSizes() { fillSizes(GetDlgItem(IDC_PHOTO_SIZE), kPlainSizes); }
@@ -267,7 +253,7 @@ void CPhotoPrintDlg::SelectSize(LONG size) {
 }
 
 void CPhotoPrintDlg::OnQuality(LONG quality) {
-  for (const QualityChoice& each : kQualities)
+  for (const QualityChoice& each : kPhotoQualities)
     CheckDlgButton(each.radio, each.quality == quality ? BST_CHECKED : BST_UNCHECKED);
   if (m_pManager) Write(m_pManager->Quality(), kPrintQuality, quality);
 }
@@ -319,14 +305,14 @@ void CPhotoPrintDlg::OnSizeChosen() {
   LONG size = kPlainFallbackSize;
   for (const SizeEntry& each : kPlainSizes)
     if (each.text == text) size = each.size;
-  if (size != kCustomSize) {
+  if (size != CPaperSizeList::kCustomSize) {
     m_lChosenSize = size;
     return;
   }
   // A cancelled custom size leaves the size chosen before, in the list and
   // for OK.
   const LONG before = m_lChosenSize;
-  m_lChosenSize = kCustomSize;
+  m_lChosenSize = CPaperSizeList::kCustomSize;
   if (!ChooseCustomSize()) {
     m_lChosenSize = before;
     SelectSize(before);
@@ -339,10 +325,10 @@ bool CPhotoPrintDlg::ChooseCustomSize() {
   const bool chosen = dialog->DoModal() == IDOK;
   PPSettingGroup& paper = m_pManager->Paper();
   // The record keeps no custom size that was not confirmed.
-  if (!chosen && paper.GetSlot(kPaperSize) == kCustomSize) {
-    LONG size = paper.GetSlot(kPaperLastPlainSize);
-    if (paper.GetSlot(kPaperCategory) & kEnvelopeCategory) size = paper.GetSlot(kPaperLastEnvelopeSize);
-    else if (photoMedia(paper.GetSlot(kPaperMedia))) size = paper.GetSlot(kPaperLastPhotoSize);
+  if (!chosen && paper.GetSlot(kPaperSize) == CPaperSizeList::kCustomSize) {
+    LONG size = paper.GetSlot(kPaperSavedSize);
+    if (paper.GetSlot(kPaperCategory) & kEnvelopeCategory) size = paper.GetSlot(kPaperDefaultEnvelope);
+    else if (photoMedia(paper.GetSlot(kPaperMedia))) size = paper.GetSlot(kPaperDefaultPlain);
     Write(paper, kPaperSize, size);
   }
   return chosen;
@@ -387,13 +373,13 @@ void CPhotoPrintDlg::OnCancel() {
 
 void CPhotoPrintDlg::OnQualityHelp() {
   if (!m_pManager) return;
-  PPLaunchHelp(nullptr, PagesHelpFile(*m_pManager).c_str(), 1, kQualityHelpTopic, kHelpWindow,
+  PPLaunchHelp(nullptr, PagesHelpFile(*m_pManager).c_str(), 1, kQualityHelpTopic, g_strHelpWindowHowTo,
                m_pManager->GetSerialNumber());
 }
 
 void CPhotoPrintDlg::OnHelpButton() {
   if (!m_pManager) return;
-  PPLaunchHelp(nullptr, PagesHelpFile(*m_pManager).c_str(), 1, kPhotoHelpTopic, kHelpWindow,
+  PPLaunchHelp(nullptr, PagesHelpFile(*m_pManager).c_str(), 1, kPhotoHelpTopic, g_strHelpWindowHowTo,
                m_pManager->GetSerialNumber());
 }
 
@@ -413,7 +399,7 @@ BOOL CPhotoPrintDlg::OnEraseBkgnd(CDC* dc) {
 }
 
 void CPhotoPrintDlg::OnMouseMove(UINT flags, CPoint point) {
-  HighlightPanelUnder(*this, m_panels, kPanelIds, point);
+  HighlightPanelUnder(*this, m_panels, kPhotoPanels, point);
   CDialog::OnMouseMove(flags, point);
 }
 

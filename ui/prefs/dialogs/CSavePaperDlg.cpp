@@ -10,6 +10,7 @@
 #include "ui/prefs/core/PrefsResources.h"
 #include "ui/prefs/dialogs/LayoutDialogsResources.h"
 #include "ui/prefs/layout/LayoutResources.h"
+#include "ui/prefs/pages/CPaperSizeList.h"
 #include "ui/prefs/pages/PagesResources.h"
 #include "ui/prefs/pages/PaperCategories.h"
 #include "ui/util/CMemDC.h"
@@ -19,24 +20,19 @@
 namespace {
 
 using namespace pp::slots;
+using prefs::kTransparent;
 
-constexpr COLORREF kTransparent = 0x00FF00;
-constexpr LONG kCustomSize = 256;
-constexpr LONG kJFNup = 1;
-constexpr LONG kJFPoster = 4;
-constexpr int kLayoutBorders = 8;
-
-struct Choice {
+struct SettingChoice {
   UINT control;
   LONG value;
 };
-constexpr Choice kQualities[] = {{IDC_SP_BEST, -3}, {IDC_SP_NORMAL, -2}, {IDC_SP_DRAFT, -1}};
-constexpr Choice kNupChoices[] = {{IDC_SP_NUP_2, 2}, {IDC_SP_NUP_3, 3}, {IDC_SP_NUP_4, 4}, {IDC_SP_NUP_8, 8}};
+constexpr SettingChoice kSavePaperQualities[] = {{IDC_SP_BEST, -3}, {IDC_SP_NORMAL, -2}, {IDC_SP_DRAFT, -1}};
+constexpr SettingChoice kNupChoices[] = {{IDC_SP_NUP_2, 2}, {IDC_SP_NUP_3, 3}, {IDC_SP_NUP_4, 4}, {IDC_SP_NUP_8, 8}};
 // The previews beside the four choices, in the same order, and the
 // orientation picture.
 constexpr UINT kPreviews[] = {IDC_SP_PREVIEW_2, IDC_SP_PREVIEW_3, IDC_SP_PREVIEW_4, IDC_SP_PREVIEW_8,
                               IDC_SP_ORIENTATION_PICTURE};
-constexpr UINT kPanelIds[3] = {IDC_SP_PANEL1, IDC_SP_PANEL2, IDC_SP_PANEL3};
+constexpr UINT kSavePaperPanels[3] = {IDC_SP_PANEL1, IDC_SP_PANEL2, IDC_SP_PANEL3};
 
 // The previews' pictures by orientation and borders (the last row for
 // every other combination).
@@ -132,7 +128,7 @@ BOOL CSavePaperDlg::OnInitDialog() {
                                  {IDS_SP_PANEL2_CAPTION, IDS_SP_PANEL2_TITLE, IDS_SP_PANEL2_TEXT},
                                  {IDS_SP_PANEL3_CAPTION, IDS_SP_PANEL3_TITLE, IDS_SP_PANEL3_TEXT}};
   for (std::size_t i = 0; i < m_panels.size(); ++i) {
-    m_panels[i].SubclassDlgItem(kPanelIds[i], this);
+    m_panels[i].SubclassDlgItem(kSavePaperPanels[i], this);
     m_panels[i].Initialize(LoadedText(panelTexts[i][0]), LoadedText(panelTexts[i][1]), LoadedText(panelTexts[i][2]));
   }
   m_twoSidedPicture = DialogItemRect(*this, IDC_SP_TWO_SIDED_PICTURE);
@@ -178,12 +174,12 @@ BOOL CSavePaperDlg::OnInitDialog() {
 
 void CSavePaperDlg::OnQuality(LONG quality) {
   m_lQuality = quality;
-  for (const Choice& each : kQualities)
+  for (const SettingChoice& each : kSavePaperQualities)
     CheckDlgButton(each.control, each.value == quality ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void CSavePaperDlg::ShowNupPages() {
-  for (const Choice& each : kNupChoices)
+  for (const SettingChoice& each : kNupChoices)
     CheckDlgButton(each.control, m_lNupOn && each.value == m_lNupPages ? BST_CHECKED : BST_UNCHECKED);
 }
 
@@ -294,7 +290,8 @@ void CSavePaperDlg::OnOK() {
       if (layout.GetSlot(kLayoutJFOption) == kJFPoster) Write(layout, kLayoutJFOption, 0);
     }
     if (m_lNupOn == 1) {
-      if (paper.GetPaperSize() == kCustomSize) Write(paper, kPaperSize, m_pManager->GetDefaultPlainSize());
+      if (paper.GetPaperSize() == CPaperSizeList::kCustomSize)
+        Write(paper, kPaperSize, m_pManager->GetDefaultPlainSize());
       if (paper.GetPaperCategory() & prefs::kBannerCategory) LeaveSpecialPaper();
       Write(layout, kLayoutMirror, 0);
     }
@@ -343,7 +340,7 @@ BOOL CSavePaperDlg::OnEraseBkgnd(CDC* dc) {
 }
 
 void CSavePaperDlg::OnMouseMove(UINT flags, CPoint point) {
-  HighlightPanelUnder(*this, m_panels, kPanelIds, point);
+  HighlightPanelUnder(*this, m_panels, kSavePaperPanels, point);
   CDialog::OnMouseMove(flags, point);
 }
 

@@ -17,13 +17,11 @@
 namespace {
 
 using namespace pp::slots;
+using prefs::kTransparent;
 
-constexpr COLORREF kTransparent = 0x00FF00;
 // Banner, borderless and envelope paper print on one side only.
 constexpr LONG kOneSidedPaper = prefs::kSpecialCategories;
-constexpr LONG kJFBooklet = 2;
-constexpr LONG kJFPoster = 4;
-constexpr UINT kPanelIds[3] = {IDC_TS_PANEL1, IDC_TS_PANEL2, IDC_TS_PANEL3};
+constexpr UINT kTwoSidedPanels[3] = {IDC_TS_PANEL1, IDC_TS_PANEL2, IDC_TS_PANEL3};
 
 bool oneSidedPort(LONG port) { return port == 5 || port == 6 || port == 7 || port == 10; }
 
@@ -71,7 +69,7 @@ BOOL CTwoSidedDlg::OnInitDialog() {
     m_bindingPictures[1].Initialize(IDB_LAYOUT_BINDING_B, kTransparent);
   AfxSetResourceHandle(resources);
 
-  for (std::size_t i = 0; i < m_panels.size(); ++i) m_panels[i].SubclassDlgItem(kPanelIds[i], this);
+  for (std::size_t i = 0; i < m_panels.size(); ++i) m_panels[i].SubclassDlgItem(kTwoSidedPanels[i], this);
   m_panels[0].Initialize(LoadedText(IDS_TS_PANEL1_CAPTION), LoadedText(IDS_TS_PANEL1_TITLE),
                          LoadedText(IDS_TS_PANEL1_TEXT));
   m_panels[1].Initialize(LoadedText(IDS_TS_PANEL2_CAPTION), LoadedText(IDS_TS_PANEL2_TITLE),
@@ -196,7 +194,7 @@ BOOL CTwoSidedDlg::OnEraseBkgnd(CDC* dc) {
 }
 
 void CTwoSidedDlg::OnMouseMove(UINT flags, CPoint point) {
-  HighlightPanelUnder(*this, m_panels, kPanelIds, point);
+  HighlightPanelUnder(*this, m_panels, kTwoSidedPanels, point);
   CDialog::OnMouseMove(flags, point);
 }
 

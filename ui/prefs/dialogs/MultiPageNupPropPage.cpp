@@ -9,6 +9,7 @@
 #include "ui/prefs/dialogs/CMultiPageDlg.h"
 #include "ui/prefs/dialogs/LayoutDialogsResources.h"
 #include "ui/prefs/layout/LayoutResources.h"
+#include "ui/prefs/pages/CPaperSizeList.h"
 #include "ui/prefs/pages/PagesResources.h"
 #include "ui/prefs/pages/PaperCategories.h"
 #include "ui/util/CMemDC.h"
@@ -17,23 +18,20 @@
 namespace {
 
 using namespace pp::slots;
+using prefs::kTransparent;
 
-constexpr COLORREF kTransparent = 0x00FF00;
-constexpr LONG kBannerOrBorderless = prefs::kBannerCategory | prefs::kBorderlessCategory;
-constexpr LONG kCustomSize = 256;
-constexpr LONG kJFNup = 1;
-constexpr int kLayoutBorders = 8;
+using prefs::kBannerOrBorderless;
 
-struct Choice {
+struct PagesChoice {
   UINT radio;
   UINT preview;
   LONG pages;
 };
-constexpr Choice kChoices[] = {{IDC_MPN_2, IDC_MPN_PREVIEW_2, 2},
-                               {IDC_MPN_3, IDC_MPN_PREVIEW_3, 3},
-                               {IDC_MPN_4, IDC_MPN_PREVIEW_4, 4},
-                               {IDC_MPN_8, IDC_MPN_PREVIEW_8, 8}};
-constexpr UINT kPanelIds[2] = {IDC_MPN_PANEL1, IDC_MPN_PANEL2};
+constexpr PagesChoice kChoices[] = {{IDC_MPN_2, IDC_MPN_PREVIEW_2, 2},
+                                    {IDC_MPN_3, IDC_MPN_PREVIEW_3, 3},
+                                    {IDC_MPN_4, IDC_MPN_PREVIEW_4, 4},
+                                    {IDC_MPN_8, IDC_MPN_PREVIEW_8, 8}};
+constexpr UINT kNupPanels[2] = {IDC_MPN_PANEL1, IDC_MPN_PANEL2};
 
 // The pictures of 2, 3, 4 and 8 pages per sheet by orientation and borders.
 constexpr UINT kPictures[2][2][4] = {{{5135, 5137, 5139, 5140}, {5136, 5138, 5141, 5143}},
@@ -91,7 +89,7 @@ BOOL MultiPageNupPropPage::OnInitDialog() {
     if (id == IDC_MPN_PORTRAIT) m_letters[1] = MnemonicOf(label);
     if (id == IDC_MPN_LANDSCAPE) m_letters[2] = MnemonicOf(label);
   }
-  for (std::size_t i = 0; i < m_panels.size(); ++i) m_panels[i].SubclassDlgItem(kPanelIds[i], this);
+  for (std::size_t i = 0; i < m_panels.size(); ++i) m_panels[i].SubclassDlgItem(kNupPanels[i], this);
   m_panels[0].Initialize(LoadedText(IDS_MPN_PANEL1_CAPTION), LoadedText(IDS_MPN_PANEL_TITLE),
                          LoadedText(IDS_MPN_PANEL1_TEXT));
   m_panels[1].Initialize(LoadedText(IDS_MPN_PANEL2_CAPTION), LoadedText(IDS_MPN_PANEL_TITLE),
@@ -123,7 +121,7 @@ BOOL MultiPageNupPropPage::OnInitDialog() {
 
 void MultiPageNupPropPage::OnPages(LONG pages) {
   m_lPages = pages;
-  for (const Choice& each : kChoices) {
+  for (const PagesChoice& each : kChoices) {
     CheckDlgButton(each.radio, each.pages == pages ? BST_CHECKED : BST_UNCHECKED);
     if (each.pages == pages)
       if (CWnd* radio = GetDlgItem(static_cast<int>(each.radio))) radio->SetFocus();
@@ -146,7 +144,7 @@ void MultiPageNupPropPage::OnOrientation(LONG orientation) {
 }
 
 void MultiPageNupPropPage::OnLButtonDown(UINT flags, CPoint point) {
-  for (const Choice& each : kChoices) {
+  for (const PagesChoice& each : kChoices) {
     CRect place;
     if (CWnd* preview = GetDlgItem(static_cast<int>(each.preview))) {
       preview->GetWindowRect(&place);
@@ -171,7 +169,8 @@ void MultiPageNupPropPage::Save(PPDevModeManager* manager) {
   manager->SetSlotChecked(layout, kLayoutJFOption, kJFNup);
   manager->SetSlotChecked(layout, kLayoutBorders, m_lBorders);
   manager->SetSlotChecked(layout, kLayoutNup, m_lPages);
-  if (paper.GetPaperSize() == kCustomSize) manager->SetSlotChecked(paper, kPaperSize, manager->GetDefaultPlainSize());
+  if (paper.GetPaperSize() == CPaperSizeList::kCustomSize)
+    manager->SetSlotChecked(paper, kPaperSize, manager->GetDefaultPlainSize());
   if (paper.GetPaperCategory() & kBannerOrBorderless) {
     manager->SetSlotChecked(paper, kPaperCategory, 0);
     manager->SetSlotChecked(paper, kPaperMedia, 1);
@@ -197,7 +196,8 @@ BOOL MultiPageNupPropPage::OnEraseBkgnd(CDC* target) {
   GetClientRect(&client);
   CMemDC dc(target, client);
   ui::util::usePalette(dc, m_palette);
-  for (const Choice& each : kChoices) CheckDlgButton(each.radio, each.pages == m_lPages ? BST_CHECKED : BST_UNCHECKED);
+  for (const PagesChoice& each : kChoices)
+    CheckDlgButton(each.radio, each.pages == m_lPages ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(IDC_MPN_BORDERS, m_lBorders ? BST_CHECKED : BST_UNCHECKED);
 
   const HINSTANCE bitmaps = PrefsLibrary::Instance().BitmapLibrary();

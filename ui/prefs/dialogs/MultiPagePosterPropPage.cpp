@@ -11,6 +11,7 @@
 #include "ui/prefs/layout/CPosterPagesDlg.h"
 #include "ui/prefs/layout/LayoutResources.h"
 #include "ui/prefs/layout/PosterSizeFlags.h"
+#include "ui/prefs/pages/CPaperSizeList.h"
 #include "ui/prefs/pages/PagesResources.h"
 #include "ui/prefs/pages/PaperCategories.h"
 #include "ui/util/PaletteWindow.h"
@@ -20,12 +21,9 @@
 namespace {
 
 using namespace pp::slots;
+using prefs::kTransparent;
 
-constexpr COLORREF kTransparent = 0x00FF00;
-constexpr LONG kBannerOrBorderless = prefs::kBannerCategory | prefs::kBorderlessCategory;
-constexpr LONG kCustomSize = 256;
-constexpr LONG kJFPoster = 4;
-constexpr int kLayoutCropMarks = 14;
+using prefs::kBannerOrBorderless;
 
 struct SizeRadio {
   LONG size;
@@ -165,7 +163,8 @@ void MultiPagePosterPropPage::Save(PPDevModeManager* manager) {
   manager->SetSlotChecked(quality, prefs::kCopies, 1);
   manager->SetSlotChecked(quality, prefs::kPageOrder, 2);
   manager->SetSlotChecked(quality, prefs::kCollate, 0);
-  if (paper.GetPaperSize() == kCustomSize) manager->SetSlotChecked(paper, kPaperSize, manager->GetDefaultPlainSize());
+  if (paper.GetPaperSize() == CPaperSizeList::kCustomSize)
+    manager->SetSlotChecked(paper, kPaperSize, manager->GetDefaultPlainSize());
   if (paper.GetPaperCategory() & kBannerOrBorderless) {
     manager->SetSlotChecked(paper, kPaperCategory, 0);
     manager->SetSlotChecked(paper, kPaperMedia, 1);
