@@ -331,8 +331,9 @@ void RawPage(benchmark::State& state) {
   bench::reportLatency(state, samples);
 }
 
-BENCHMARK(RawPipe)->Arg(1 << 20)->Arg(16 << 20)->Arg(64 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RawPipe)->Arg(64 << 10)->Arg(1 << 20)->Arg(16 << 20)->Arg(64 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PrintCommand)
+    ->Arg(64 << 10)
     ->Arg(1 << 20)
     ->Arg(16 << 20)
     ->Arg(64 << 20)
