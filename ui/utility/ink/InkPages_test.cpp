@@ -620,6 +620,28 @@ TEST_F(InkPagesTest, TheTanksPagesTasksOfAReadyPrinterAskTheStatusAndOpenTheirSh
   }
 }
 
+// The host's topics of those tasks for an ink-tank printer (install 206,
+// 209 and 212, the ink system 216 and 221, cleaning 305) have no sheet to
+// show either: each is refused, no window opens, and the host hears the
+// utility closed and gets 0, not a success with nothing on the screen.
+TEST_F(InkPagesTest, AnInkTankPrintersTaskTopicsAreRefusedAndTheHostTold) {
+  ink.InkStyle = 1;
+  for (int topic : {206, 209, 212, 216, 221, 305}) {
+    SCOPED_TRACE(topic);
+    host.pushStatus({1, 0, 0, ink, {}});
+    const std::size_t before = host.calls().size();
+    EXPECT_EQ(host.onHostThread([&] {
+      return host.entry<InitFunction>("XKUInit")("Office Printer", topic, &status, &port, &HostDouble::callback);
+    }),
+              0);
+    const std::vector<std::int32_t> asked = codes(host.calls(), before);
+    EXPECT_NE(std::find(asked.begin(), asked.end(), 6), asked.end());
+    for (const char* title : {"Ink tank check", "Ink tanks", "Clean and test", kCaption})
+      EXPECT_EQ(windowsNamed(title), 0) << title;
+    terminate();
+  }
+}
+
 // Two-way communication off on a local port (types 1 and 2): the printer's
 // state cannot be read back, so a task starts without asking the host,
 // even while the host would answer busy; on another port the host is
