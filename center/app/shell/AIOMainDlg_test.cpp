@@ -34,6 +34,7 @@ class AIOMainDlgPeer {
   static BOOL previewShown(AIOMainDlg& dialog) { return dialog.m_bPreviewButtonShown; }
   static CString viewCaption(AIOMainDlg& dialog) { return dialog.m_strViewCaption; }
   static CPropertyPage* leftSheetPage(AIOMainDlg& dialog, int index) { return dialog.m_leftSheet.GetPage(index); }
+  static HWND tooltip(AIOMainDlg& dialog) { return dialog.m_tooltip.m_hWnd; }
 };
 
 namespace {
@@ -207,6 +208,35 @@ TEST_F(AIOMainDlgTest, ThePagesAndTheDialogAnswerItsQuestions) {
       EXPECT_NE(c.leftPage >= 0 ? wanted : 1, 0);
       EXPECT_EQ(::SendMessageA(window, c.message, c.wParam, 0), wanted);
     }
+  });
+}
+
+TEST_F(AIOMainDlgTest, ThePreviewButtonAndTheLinksExplainThemselvesAndTheWindowCannotGrow) {
+  run([&](UiDriver& ui, HWND window) {
+    HWND tip = nullptr;
+    onDialog([&] { tip = AIOMainDlgPeer::tooltip(dialog_); });
+    ASSERT_NE(tip, nullptr);
+    const struct {
+      int control;
+      const char* text;
+    } tips[] = {{kPreviewButton, "Scan a preview of what lies on the glass"},
+                {kHelpLink, "Help for this page"},
+                {kToolsLink, "Cartridges, device settings and help"}};
+    for (const auto& t : tips) {
+      SCOPED_TRACE(t.control);
+      ASSERT_TRUE(ui.hover(ui.child(window, t.control), POINT{8, 6}));
+      ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(tip) && ui.text(tip) == t.text; })) << ui.text(tip);
+      // A link holds the mouse while it is over it: the first move away
+      // reaches the link, the next the page beneath.
+      ASSERT_TRUE(ui.moveTo(window, POINT{300, 300}));
+      ASSERT_TRUE(ui.moveTo(window, POINT{302, 302}));
+      EXPECT_TRUE(ui.waitUntil([&] { return !ui.isVisible(tip); }));
+    }
+    HMENU menu = ::GetSystemMenu(window, FALSE);
+    ASSERT_NE(menu, nullptr);
+    for (UINT command : {SC_MAXIMIZE, SC_SIZE})
+      EXPECT_NE(::GetMenuState(menu, command, MF_BYCOMMAND) & MF_GRAYED, 0u) << command;
+    EXPECT_EQ(::GetMenuState(menu, SC_MINIMIZE, MF_BYCOMMAND) & MF_GRAYED, 0u);
   });
 }
 
