@@ -5,6 +5,7 @@
 // messages below.
 #pragma once
 
+#include "center/app/pages/AIORSPropertyPage.h"
 #include "center/app/shell/MainDlgSheetsStandIn.h"
 #include "center/controls/AIOTabButton.h"
 #include "platform/classlib/classlib.h"
@@ -20,30 +21,29 @@
 
 class CFolderTreePane;
 
-// The dialog's private messages, as the pages send and post them.
-enum AIOMainDlgMessage : UINT {
-  kMsgShellChange = 1034,
-  kMsgQueryCode = 1126,
-  kMsgCancelRequest = 1427,
-  kMsgSettingsChanged = 1525,
-  kMsgGetSelectedScanArea = 1526,
-  kMsgSetSelectionRects = 1527,
-  kMsgGetSelectionRects = 1528,
-  kMsgGetSendSize = 1530,
-  kMsgGetSelectedPaths = 1531,
-  kMsgPrintPreview = 1532,
-  kMsgPrintKiosk = 1533,
-  kMsgPreviewState = 1534,
-  kMsgPreviewSelectedFile = 1535,
-  kMsgSelectionCountChanged = 1536,
-  kMsgIsFileView = 1537,
-  kMsgRedraw = 1540,
-  kMsgGetLeftPage = 1541,
-  kMsgShowLeftPage = 1542,
-  kMsgForwardedCommandLine = 1543,
-  kMsgFolderPaneState = 1544,
-  kMsgFolderPaneClosing = 1545,
-  kMsgSelectedFileCount = 1625,
+// The dialog's other private messages, as the pages send and post them
+// (the page base names those of the page switch, the print kiosk and the
+// view).
+enum AIOMainDlgRequest : UINT {
+  AIO_MSG_SHELL_CHANGE = 1034,
+  AIO_MSG_QUERY_CODE = 1126,
+  AIO_MSG_CANCEL_REQUEST = 1427,
+  AIO_MSG_GET_SELECTED_SCAN_AREA = 1526,
+  AIO_MSG_SET_SELECTION_RECTS = 1527,
+  AIO_MSG_GET_SELECTION_RECTS = 1528,
+  AIO_MSG_GET_SEND_SIZE = 1530,
+  AIO_MSG_GET_SELECTED_PATHS = 1531,
+  AIO_MSG_PRINT_PREVIEW = 1532,
+  AIO_MSG_PREVIEW_STATE = 1534,
+  AIO_MSG_PREVIEW_SELECTED_FILE = 1535,
+  AIO_MSG_SELECTION_COUNT_CHANGED = 1536,
+  AIO_MSG_REDRAW = 1540,
+  AIO_MSG_GET_LEFT_PAGE = 1541,
+  AIO_MSG_SHOW_LEFT_PAGE = 1542,
+  AIO_MSG_FORWARDED_COMMAND_LINE = 1543,
+  AIO_MSG_FOLDER_PANE_STATE = 1544,
+  AIO_MSG_FOLDER_PANE_CLOSING = 1545,
+  AIO_MSG_SELECTED_FILE_COUNT = 1625,
 };
 
 class AIOMainDlg : public CDialog {

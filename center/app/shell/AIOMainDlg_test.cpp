@@ -158,12 +158,12 @@ TEST_F(AIOMainDlgTest, ItOpensInTheScanViewAndTheTabsSwitchBetweenTheViews) {
   run([&](UiDriver& ui, HWND window) {
     EXPECT_EQ(ui.text(window), "Scanner Center - <Office Scanner>");
     expectView(view(ui), kScanView);
-    EXPECT_EQ(::SendMessageA(window, kMsgIsFileView, 0, 0), 0);
+    EXPECT_EQ(::SendMessageA(window, AIO_MSG_IS_FILE_VIEW, 0, 0), 0);
     EXPECT_EQ(galleryPicture(window, "center-main-dialog-scan-view"), std::vector<std::string>{});
 
     ASSERT_TRUE(ui.click(ui.child(window, kFileTab)));
     expectView(view(ui), kFileView);
-    EXPECT_EQ(::SendMessageA(window, kMsgIsFileView, 0, 0), 1);
+    EXPECT_EQ(::SendMessageA(window, AIO_MSG_IS_FILE_VIEW, 0, 0), 1);
     CString caption;
     onDialog([&] { caption = AIOMainDlgPeer::viewCaption(dialog_); });
     EXPECT_STREQ(caption, "Choose files, then a task");
@@ -180,7 +180,7 @@ TEST_F(AIOMainDlgTest, TheFileViewAskedAgainLeavesItsPagesAsTheyAre) {
   run([&](UiDriver& ui, HWND window) {
     ASSERT_TRUE(ui.click(ui.child(window, kFileTab)));
     // A page shows the album view on the left.
-    ::SendMessageA(window, kMsgShowLeftPage, 2, 0);
+    ::SendMessageA(window, AIO_MSG_SHOW_LEFT_PAGE, 2, 0);
     ASSERT_TRUE(ui.focusOn(ui.child(window, kFileTab)));
     ASSERT_TRUE(ui.pressKey(window, VK_RETURN));
     expectView(view(ui), View{TRUE, 2, 1, FALSE, false});
@@ -196,9 +196,9 @@ TEST_F(AIOMainDlgTest, ThePagesAndTheDialogAnswerItsQuestions) {
       int leftPage;  // the answer is that left page's address; -1: the answer itself
       LRESULT answer;
     } cases[] = {
-        {kMsgQueryCode, 32006, -1, 1}, {kMsgQueryCode, 32005, -1, 0}, {kMsgIsFileView, 0, -1, 0},
-        {kMsgGetLeftPage, 1, 2, 0},    {kMsgGetLeftPage, 2, 0, 0},    {kMsgGetLeftPage, 3, 1, 0},
-        {kMsgGetLeftPage, 4, -1, 0},   {kMsgGetLeftPage, 0, -1, 0},   {kMsgFolderPaneState, 0, -1, 0},
+        {AIO_MSG_QUERY_CODE, 32006, -1, 1}, {AIO_MSG_QUERY_CODE, 32005, -1, 0}, {AIO_MSG_IS_FILE_VIEW, 0, -1, 0},
+        {AIO_MSG_GET_LEFT_PAGE, 1, 2, 0},    {AIO_MSG_GET_LEFT_PAGE, 2, 0, 0},    {AIO_MSG_GET_LEFT_PAGE, 3, 1, 0},
+        {AIO_MSG_GET_LEFT_PAGE, 4, -1, 0},   {AIO_MSG_GET_LEFT_PAGE, 0, -1, 0},   {AIO_MSG_FOLDER_PANE_STATE, 0, -1, 0},
     };
     for (const auto& c : cases) {
       SCOPED_TRACE(std::to_string(c.message) + " " + std::to_string(c.wParam));
