@@ -208,7 +208,10 @@ TEST_F(AIOMainDlgTest, ThePagesAndTheDialogAnswerItsQuestions) {
       EXPECT_NE(c.leftPage >= 0 ? wanted : 1, 0);
       EXPECT_EQ(::SendMessageA(window, c.message, c.wParam, 0), wanted);
     }
+    // A page's redraw with code 14 runs the preview first, once.
+    for (WPARAM code : {13, 14, 15}) ::SendMessageA(window, AIO_MSG_REDRAW, code, 0);
   });
+  EXPECT_EQ(dialog_.commands(kPreviewButton), 1);
 }
 
 TEST_F(AIOMainDlgTest, ThePreviewButtonAndTheLinksExplainThemselvesAndTheWindowCannotGrow) {
