@@ -188,6 +188,50 @@ TEST_F(AIOMainDlgTest, TheFileViewAskedAgainLeavesItsPagesAsTheyAre) {
   EXPECT_EQ(dialog_.commands(kFileTab), 2);
 }
 
+TEST_F(AIOMainDlgTest, AStartPageChoosesTheViewAndTaskPageOrMinimisesTheWindow) {
+  const struct {
+    int startPage;
+    bool minimised;
+    View view;
+  } cases[] = {
+      {0, false, kScanView},
+      {48, false, kScanView},
+      {13, false, View{FALSE, 0, 2, TRUE, true}},  // poster
+      {6, false, View{FALSE, 0, 4, TRUE, true}},   // e-mail
+      {46, false, View{FALSE, 0, 14, TRUE, true}},  // document manager
+      {3, true, kScanView},
+      {4, true, kScanView},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.startPage);
+    DrivenMainDlg dialog;
+    dialog.SetStartPage(c.startPage, "");
+    shownWhileDriven<INT_PTR>([&] { return dialog.DoModal(); },
+                              [&](UiDriver& ui) {
+                                HWND window = ui.waitFor(Query::ofClass("#32770").withText(title()).includingHidden());
+                                ASSERT_NE(window, nullptr);
+                                EXPECT_EQ(::IsIconic(window) != FALSE, c.minimised);
+                                View seen{};
+                                const std::function<void()> read = [&] {
+                                  seen = View{AIOMainDlgPeer::fileView(dialog), AIOMainDlgPeer::leftPage(dialog),
+                                              AIOMainDlgPeer::rightPage(dialog),
+                                              AIOMainDlgPeer::previewShown(dialog), false};
+                                };
+                                ::SendMessageA(window, kOnDialog, 0, reinterpret_cast<LPARAM>(&read));
+                                seen.previewEnabled = ui.isEnabled(ui.child(window, kPreviewButton));
+                                expectView(seen, c.view);
+                                ::PostMessageA(window, WM_CLOSE, 0, 0);
+                              });
+  }
+  // These end the center at once, with 1 (the demo device has a panel display).
+  for (int startPage : {5, 38, 39, 40}) {
+    SCOPED_TRACE(startPage);
+    DrivenMainDlg dialog;
+    dialog.SetStartPage(startPage, "");
+    EXPECT_EQ(shownWhileDriven<INT_PTR>([&] { return dialog.DoModal(); }, [](UiDriver&) {}), 1);
+  }
+}
+
 TEST_F(AIOMainDlgTest, ThePagesAndTheDialogAnswerItsQuestions) {
   run([&](UiDriver&, HWND window) {
     const struct {
