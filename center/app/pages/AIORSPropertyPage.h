@@ -11,7 +11,7 @@
 // alone.
 #pragma once
 
-#include "center/tasks/BasePrintTask.h"
+#include "center/tasks/AIOTaskTypes.h"
 #include "center/util/AIOTypes.h"
 #include "platform/classlib/classlib.h"
 #include "ui/util/CGUIButton.h"

@@ -1,0 +1,70 @@
+#include "center/app/pages/PanelStandIns.h"
+
+#include "ui/util/CMemDC.h"
+
+namespace {
+
+void fitSection(CGUIExpandWnd& section, int size) {
+  section.SetSize(size);
+  section.UpdateVisibleControls();
+  if (section.m_hWnd) section.Invalidate();
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(PanelStandIn, CGUIExpandWnd)
+  ON_WM_ERASEBKGND()
+  ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+BOOL PanelStandIn::OnEraseBkgnd(CDC* dc) {
+  CRect client;
+  GetClientRect(&client);
+  CMemDC memory(dc, client);
+  memory.FillSolidRect(&client, RGB(255, 255, 255));
+  DrawControl(&memory);
+  return TRUE;
+}
+
+HBRUSH PanelStandIn::OnCtlColor(CDC* dc, CWnd*, UINT) {
+  dc->SetBkMode(TRANSPARENT);
+  return static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
+}
+
+void ScanToControlDlgStandIn::SetPanelSize(int size) { fitSection(*this, size); }
+
+void ScanToControlDlgStandIn::GetScanSettings(int* colour, int* brightness, int* level, int* resolution,
+                                              AIO_SCAN_AREA* area) const {
+  *colour = m_settings.colour;
+  *brightness = m_settings.brightness;
+  *level = m_settings.level;
+  *resolution = m_settings.resolution;
+  *area = m_settings.area;
+}
+
+void CopyToControlDlgStandIn::SetPanelSize(int size) { fitSection(*this, size); }
+
+void CopyToControlDlgStandIn::GetScanSettings(int* intent, int* colour, int* brightness, int* level, int* resolution,
+                                              AIO_SCAN_AREA* area) const {
+  *intent = m_settings.intent;
+  *colour = m_settings.colour;
+  *brightness = m_settings.brightness;
+  *level = m_settings.level;
+  *resolution = m_settings.resolution;
+  *area = m_settings.area;
+}
+
+void CopyToControlDlgStandIn::GetCopySettings(int* colour, int* brightness, AIO_SCAN_AREA* area,
+                                              AIO_PRINT_LAYOUT* out, DEVMODEA**) const {
+  *colour = m_settings.colour;
+  *brightness = m_settings.brightness;
+  *area = m_settings.area;
+  *out = m_output;
+}
+
+void TaskLinksControlDlgStandIn::Init(CRect collapsed, CRect middle, CRect expanded, int fileView) {
+  CGUIExpandWnd::Init(collapsed, middle, expanded);
+  m_bFileView = fileView;
+}
+
+void TaskLinksControlDlgStandIn::SetPanelSize(int size) { fitSection(*this, size); }
