@@ -10,7 +10,9 @@
 #include "center/app/pages/PageStandIns.h"
 #include "center/app/settings/AdvPrintSettings.h"
 #include "platform/registry/registry.h"
+#include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/UiDriver.h"
+#include "ui/util/CMemDC.h"
 #include "platform/user/testing/WindowThread.h"
 #include "ui/testing/OptionLibrary.h"
 
@@ -27,6 +29,7 @@ namespace {
 using center::pages::testing::PageHost;
 using center::pages::testing::Sent;
 using center::pages::testing::SheetDouble;
+using platform::user::testing::galleryPicture;
 
 constexpr COLORREF kFrame = 0xB67A62;
 
@@ -363,21 +366,42 @@ TEST_F(PageBaseTest, BackAsksTheSheetAndTheActionButtonRunsTheAction) {
 class DecoratedPage : public TaskPage {
  public:
   BOOL OnInitDialog() override {
-    makeControl(m_backButton, "Button", 1010, CRect(10, 300, 94, 322), BS_OWNERDRAW);
-    makeControl(m_actionButton, "Button", 1011, CRect(150, 300, 234, 322), BS_OWNERDRAW);
-    makeControl(m_previewLink, "Button", 2016, CRect(10, 40, 120, 56), BS_OWNERDRAW | 0x2000);
-    makeControl(m_headerBitmap, "Static", 2000, CRect(0, 0, 258, 26), SS_LEFT);
+    makeControl(m_backButton, "Button", 1010, CRect(10, 300, 94, 322), BS_OWNERDRAW, "Back");
+    makeControl(m_actionButton, "Button", 1011, CRect(150, 300, 234, 322), BS_OWNERDRAW, "Copy");
+    makeControl(m_previewLink, "Button", 2016, CRect(10, 40, 120, 56), BS_OWNERDRAW | 0x2000, "Preview");
+    // The pictures' statics only give their places: hidden, they never
+    // paint over what the page draws.
+    makeControl(m_headerBitmap, "Static", 2000, CRect(0, 0, 258, 26), SS_LEFT, "");
+    makeControl(m_secondBitmap, "Static", 2001, CRect(190, 60, 238, 100), SS_LEFT, "");
+    m_headerBitmap.ShowWindow(SW_HIDE);
+    m_secondBitmap.ShowWindow(SW_HIDE);
     return TaskPage::OnInitDialog();
   }
 
+ protected:
+  // As the task pages paint: white, then what the base draws.
+  afx_msg BOOL OnEraseBkgnd(CDC* dc) {
+    CRect client;
+    GetClientRect(&client);
+    CMemDC memory(dc, client);
+    memory.FillSolidRect(&client, RGB(255, 255, 255));
+    DrawPageFrame(&memory);
+    return TRUE;
+  }
+  DECLARE_MESSAGE_MAP()
+
  private:
-  void makeControl(CWnd& control, const char* kind, int id, CRect place, DWORD style) {
-    HWND window = ::CreateWindowExA(0, kind, "Preview", WS_CHILD | WS_VISIBLE | style, place.left, place.top,
+  void makeControl(CWnd& control, const char* kind, int id, CRect place, DWORD style, const char* text) {
+    HWND window = ::CreateWindowExA(0, kind, text, WS_CHILD | WS_VISIBLE | style, place.left, place.top,
                                     place.Width(), place.Height(), m_hWnd,
                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
     control.SubclassWindow(window);
   }
 };
+
+BEGIN_MESSAGE_MAP(DecoratedPage, TaskPage)
+  ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
 
 TEST_F(PageBaseTest, BoundControlsAreInitialisedEnabledAndDisabledAndTheLinkAsksForAPreview) {
   DecoratedPage decorated;
@@ -437,6 +461,31 @@ TEST_F(PageBaseTest, ThePageFrameStartsBelowTheHeaderBitmapOrAtTheTopEdge) {
   }
 }
 
+// Controls on the page's white: a control of style bit 0x800 writes in the
+// shadow colour, a list box in black.
+TEST_F(PageBaseTest, ControlsGetTheWhiteBrushAndTheirTextColour) {
+  CreateSheet();
+  ASSERT_TRUE(sheet.SetActivePage(&task));
+  const struct {
+    UINT message;
+    DWORD style;
+    COLORREF text;
+  } cases[] = {{WM_CTLCOLORSTATIC, SS_LEFT | 0x800, ::GetSysColor(COLOR_BTNSHADOW)},
+               {WM_CTLCOLORLISTBOX, LBS_NOTIFY, RGB(0, 0, 0)},
+               {WM_CTLCOLORSTATIC, SS_LEFT, RGB(1, 2, 3)}};
+  for (const auto& c : cases) {
+    HWND control = ::CreateWindowExA(0, c.message == WM_CTLCOLORLISTBOX ? "ListBox" : "Static", "", WS_CHILD | c.style,
+                                     0, 0, 20, 20, task.m_hWnd, nullptr, nullptr, nullptr);
+    HDC dc = ::GetDC(control);
+    ::SetTextColor(dc, RGB(1, 2, 3));
+    const LRESULT brush = task.SendMessage(c.message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control));
+    EXPECT_EQ(reinterpret_cast<HGDIOBJ>(brush), ::GetStockObject(WHITE_BRUSH)) << c.style;
+    EXPECT_EQ(::GetTextColor(dc), c.text) << c.style;
+    ::ReleaseDC(control, dc);
+    ::DestroyWindow(control);
+  }
+}
+
 // A person at the page: the main window, the sheet and a page with both
 // buttons and the preview link on a thread of their own.
 TEST(PageBaseByHandTest, ClickingBackTheActionAndThePreviewLinkDoesWhatEachSays) {
@@ -454,6 +503,7 @@ TEST(PageBaseByHandTest, ClickingBackTheActionAndThePreviewLinkDoesWhatEachSays)
     sheet.AddPage(&mainPage);
     sheet.AddPage(&page);
     sheet.Create(&main, WS_CHILD | WS_VISIBLE);
+    sheet.GetTabControl()->ShowWindow(SW_HIDE);
     sheet.SetActivePage(&page);
     main.previewLink = page.m_previewLink.m_hWnd;
   });
@@ -461,6 +511,7 @@ TEST(PageBaseByHandTest, ClickingBackTheActionAndThePreviewLinkDoesWhatEachSays)
     ASSERT_TRUE(platform::user::runOnWindowThread(main.m_hWnd, work, 30000));
   };
   ASSERT_TRUE(page.m_hWnd != nullptr);
+  EXPECT_EQ(galleryPicture(main.m_hWnd, "center-task-page-base"), std::vector<std::string>{});
   platform::user::testing::UiDriver ui;
   ASSERT_TRUE(ui.click(page.m_backButton.m_hWnd));
   ASSERT_TRUE(ui.click(page.m_actionButton.m_hWnd));
