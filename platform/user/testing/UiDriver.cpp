@@ -375,10 +375,28 @@ RECT UiDriver::clientScreenRect(HWND window) const {
               facts.clientOrigin.y + facts.clientSize.cy};
 }
 
+void UiDriver::waitUntilShown(HWND control, POINT screen) const {
+  if (isRemote(control) || !(GetWindowLongA(control, GWL_STYLE) & WS_CHILD)) return;
+  RECT own{};
+  if (!GetWindowRect(control, &own) || !PtInRect(&own, screen)) return;
+  HWND top = GetAncestor(control, GA_ROOT);
+  waitUntil([&] {
+    RECT frame{};
+    if (!top || !GetWindowRect(top, &frame)) return true;
+    if (!PtInRect(&frame, screen)) return false;
+    HRGN shape = CreateRectRgn(0, 0, 0, 0);
+    const bool shown =
+        GetWindowRgn(top, shape) == ERROR || PtInRegion(shape, screen.x - frame.left, screen.y - frame.top);
+    DeleteObject(shape);
+    return shown;
+  });
+}
+
 bool UiDriver::clickAt(HWND window, POINT client) const {
   const Facts target = factsOf(window);
   if (!target.exists) return false;
   const POINT screen = onScreen(target, client);
+  waitUntilShown(window, screen);
   const bool menuShowed = menuShows(window);
   const bool down = mouseEvent(window, MouseAction::LeftDown, screen, timeout_);
   // The press may close the window before the release arrives.
@@ -392,6 +410,7 @@ bool UiDriver::doubleClickAt(HWND window, POINT client) const {
   const Facts facts = factsOf(window);
   if (!facts.exists) return false;
   const POINT screen = onScreen(facts, client);
+  waitUntilShown(window, screen);
   // The second press, soon after the first on the same window, is the
   // double-click. The first click is taken before it, as a hand's is: what
   // the first press began (a caption's drag that takes the capture) has
@@ -410,6 +429,7 @@ bool UiDriver::rightClickAt(HWND window, POINT client) const {
   const Facts facts = factsOf(window);
   if (!facts.exists) return false;
   const POINT screen = onScreen(facts, client);
+  waitUntilShown(window, screen);
   const bool down = mouseEvent(window, MouseAction::RightDown, screen, timeout_);
   mouseEvent(window, MouseAction::RightUp, screen, timeout_);
   return settle(window) && down;
@@ -435,6 +455,7 @@ bool UiDriver::press(HWND window, POINT client) const {
   const Facts facts = factsOf(window);
   if (!facts.exists) return false;
   const POINT screen = onScreen(facts, client);
+  waitUntilShown(window, screen);
   if (!mouseEvent(window, MouseAction::Move, screen, timeout_) || !settle(window)) return false;
   return mouseEvent(window, MouseAction::LeftDown, screen, timeout_) && settle(window);
 }

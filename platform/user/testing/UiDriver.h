@@ -115,7 +115,10 @@ class UiDriver {
   // else to the window the point hits (a shaped window's transparent part
   // and HTTRANSPARENT windows let it through to what lies below; a disabled
   // control gives it to its parent). Points are in the client coordinates
-  // of `window` and may lie outside it.
+  // of `window` and may lie outside it. A control clicked or pressed at a
+  // point of its own is acted on once its window shows that point, as a
+  // person waits for a window that rolls out or takes its shape (bounded by
+  // the timeout; a point that stays hidden is acted on as it is).
   // A left click at the middle of the window (or at a client point).
   bool click(HWND window) const;
   bool clickAt(HWND window, POINT client) const;
@@ -199,6 +202,9 @@ class UiDriver {
   bool settle(HWND window, bool menuShowed = false) const;
   // Whether a menu of the window's process shows.
   bool menuShows(HWND window) const;
+  // Waits until the top-level window of a control shows the control's
+  // point `screen`.
+  void waitUntilShown(HWND control, POINT screen) const;
   DWORD timeout_;
 };
 

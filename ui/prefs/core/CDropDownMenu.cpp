@@ -3,8 +3,11 @@
 #include "ui/prefs/core/DialogParts.h"
 #include "ui/prefs/core/PrefsResources.h"
 
+#include <algorithm>
+
 BEGIN_MESSAGE_MAP(CDropDownMenu, CDialog)
 ON_WM_ACTIVATE()
+ON_WM_TIMER()
 ON_WM_CTLCOLOR()
 ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
@@ -40,12 +43,49 @@ void CDropDownMenu::SetButton(CMenuButton* button) {
   m_navigator.Reset();
 }
 
-// The menu appears whole under its button: it is placed by the main
-// dialog, and its first item waits for the keyboard.
+namespace {
+
+// The steps of a roll down's slow part and the stop before it (ms).
+constexpr int kSlowStep = 5;
+constexpr UINT kRollPause = 95;
+
+}  // namespace
+
 void CDropDownMenu::ShowAnimated() {
+  if (!m_hWnd) return;
+  StopRoll();
   m_bHiding = false;
+  // The window keeps its place and size; its region uncovers it.
+  CRect window;
+  GetWindowRect(&window);
+  m_full = window.Size();
+  m_shown = 0;
+  m_step = kRollStep;
+  m_paused = false;
+  ShowRows(0, FALSE);
   ShowWindow(SW_SHOW);
   SetActiveWindow();
+  m_roll = Roll::Down;
+  RollDownStep();
+}
+
+void CDropDownMenu::RollDownStep() {
+  int above = 0, below = 0;
+  const bool pauses = !m_paused && RollPause(above, below);
+  m_shown = std::min<int>(m_shown + m_step, m_full.cy);
+  UINT pace = RollDownPace();
+  if (pauses && m_shown > above && m_shown < below) {
+    m_shown = (above + below) / 2;
+    m_paused = true;
+    m_step = kSlowStep;
+    pace = kRollPause;
+  }
+  ShowRows(m_shown, TRUE);
+  if (m_shown < m_full.cy) {
+    SetTimer(kRollTimer, pace);
+    return;
+  }
+  StopRoll();
   m_navigator.Recall();
 }
 
@@ -55,9 +95,55 @@ void CDropDownMenu::HideAnimated() {
   int count = 0;
   Cstatbk* items = Items(count);
   for (int i = 0; i < count; ++i) items[i].Unhighlight();
-  ShowWindow(SW_HIDE);
   RaiseButton();
+  if (!IsWindowVisible()) {
+    StopRoll();
+    m_bHiding = false;
+    return;
+  }
+  // From the rows a roll down had reached, or from the bottom.
+  m_shown = (m_roll == Roll::Down ? m_shown : m_full.cy) + kRollStep;
+  StopRoll();
+  m_roll = Roll::Up;
+  SetTimer(kRollTimer, kRollUpPace);
+  RollUpStep();
+}
+
+void CDropDownMenu::RollUpStep() {
+  m_shown -= kRollStep;
+  if (m_shown > 0) {
+    ShowRows(m_shown, FALSE);
+    return;
+  }
+  StopRoll();
+  ShowWindow(SW_HIDE);
   m_bHiding = false;
+}
+
+void CDropDownMenu::StopRoll() {
+  if (m_roll != Roll::None && m_hWnd) KillTimer(kRollTimer);
+  m_roll = Roll::None;
+}
+
+void CDropDownMenu::ShowRows(int rows, BOOL redraw) {
+  CRgn visible;
+  visible.CreateRectRgn(0, 0, m_full.cx, std::max(rows, 0));
+  if (HRGN shape = CopyShape()) {
+    ::CombineRgn(static_cast<HRGN>(visible.m_hObject), static_cast<HRGN>(visible.m_hObject), shape, RGN_AND);
+    ::DeleteObject(shape);
+  }
+  // The window owns its region from here on.
+  if (SetWindowRgn(static_cast<HRGN>(visible.m_hObject), redraw)) visible.Detach();
+}
+
+void CDropDownMenu::OnTimer(UINT_PTR id) {
+  if (id != kRollTimer) {
+    CDialog::OnTimer(id);
+    return;
+  }
+  if (m_roll == Roll::Down) RollDownStep();
+  else if (m_roll == Roll::Up) RollUpStep();
+  else KillTimer(kRollTimer);
 }
 
 void CDropDownMenu::RaiseButton() {
@@ -66,6 +152,7 @@ void CDropDownMenu::RaiseButton() {
 
 void CDropDownMenu::CloseForCommand() {
   m_bHiding = true;
+  StopRoll();
   DestroyWindow();
   m_bHiding = false;
   RaiseButton();
@@ -113,6 +200,7 @@ std::vector<int> CDropDownMenu::RowBetween(UINT above, UINT below) {
 }
 
 BOOL CDropDownMenu::OnEraseBkgnd(CDC* dc) {
+  if (m_roll == Roll::Up) return FALSE;
   CRect client;
   GetClientRect(&client);
   const int l = client.left, t = client.top, r = client.right, b = client.bottom;

@@ -10,11 +10,13 @@
 #include "platform/testing/TempRoot.h"
 #include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/UiDriver.h"
+#include "ui/prefs/core/CDropDownMenu.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPSavedSettings.h"
 #include "ui/prefs/core/PrefsResources.h"
 #include "ui/prefs/core/PrefsStart.h"
 #include "ui/prefs/core/testing/LibraryExports.h"
+#include "ui/prefs/core/testing/MenuRoll.h"
 #include "ui/prefs/core/testing/Pictures.h"
 #include "ui/prefs/core/testing/PreferencesWindow.h"
 #include "ui/testing/MeantFlat.h"
@@ -26,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -45,7 +49,9 @@ using prefs::testing::kPrinter;
 using prefs::testing::kTitle;
 using prefs::testing::PreferencesWindowTest;
 using prefs::testing::printerNumber;
+using prefs::testing::shownRows;
 using prefs::testing::SideMenuWindowTest;
+using prefs::testing::wholeMenuShows;
 using prefs::testing::writePrinterNumber;
 
 TEST_F(PreferencesWindowTest, TheFirstOpeningMakesThePrinterValuesAndOkKeepsTheSwitches) {
@@ -270,13 +276,140 @@ void expectRaisedMenu(UiDriver& ui, HWND menu, UINT above, UINT below, COLORREF 
   EXPECT_EQ(windowPixel(menu, 5, row - 1), Cstatbk::kMenuFace);
 }
 
+// The rolls of the menus held on the preferences' thread: their timer's
+// messages are taken as WM_NULL until the test lets one through, so that
+// each step is seen whatever the real clock does.
+std::atomic<int> g_rollStepsLet{0};
+
+LRESULT holdRolls(int code, WPARAM wParam, LPARAM lParam) {
+  auto* message = reinterpret_cast<MSG*>(lParam);
+  if (code == HC_ACTION && message->message == WM_TIMER && message->wParam == CDropDownMenu::kRollTimer) {
+    int left = g_rollStepsLet.load();
+    if (left == 0) message->message = WM_NULL;
+    else if (wParam & PM_REMOVE)
+      while (left > 0 && !g_rollStepsLet.compare_exchange_weak(left, left - 1)) {
+      }
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+class MenuRollTest : public PreferencesWindowTest {
+ protected:
+  // The window with the menus' rolls held.
+  HWND openHoldingRolls() {
+    g_rollStepsLet = 0;
+    port = PORTINFO{};
+    port.iPortType = 1;
+    std::strcpy(port.SerialNumber, "SN42");
+    context = PPDriverContext{0, 0, 1};
+    worker = std::thread([this] {
+      HHOOK hook = SetWindowsHookExA(WH_GETMESSAGE, &holdRolls, nullptr, GetCurrentThreadId());
+      start(&record, &context, &port, nullptr);
+      if (hook) UnhookWindowsHookEx(hook);
+    });
+    return ui.waitFor(Query::ofText(kTitle));
+  }
+  // Lets one step of the menu's roll through and waits until it shows
+  // other rows; answers the rows it shows then.
+  int step(HWND menu) {
+    const int before = shownRows(menu);
+    ++g_rollStepsLet;
+    PostMessageA(menu, WM_TIMER, CDropDownMenu::kRollTimer, 0);
+    ui.waitUntil([&] { return shownRows(menu) != before; });
+    return shownRows(menu);
+  }
+  // The bottom of the menu's lowest control.
+  static int lowestControl(HWND menu) {
+    int lowest = 0;
+    for (HWND child = GetWindow(menu, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+      lowest = std::max<int>(lowest, placeIn(menu, GetDlgCtrlID(child)).bottom);
+    return lowest;
+  }
+  // The rows of the menu's controls, in its own coordinates.
+  static RECT placeIn(HWND menu, int id) {
+    RECT frame{}, place{};
+    GetWindowRect(menu, &frame);
+    GetWindowRect(GetDlgItem(menu, id), &place);
+    OffsetRect(&place, -frame.left, -frame.top);
+    return place;
+  }
+};
+
+// Each menu rolls down from nothing under its button, 20 rows a step of
+// its timer (the task menu stops halfway between its tasks and its box,
+// then uncovers the box 5 rows a step), and rolls up 20 rows a step before
+// it hides; between the steps its thread goes on: held, the roll waits.
+TEST_F(MenuRollTest, EachMenuRollsDownAndUpAStepAtEachTickOfItsTimer) {
+  writePrinterNumber("WANTTOMENU", "Show On Startup", 0);
+  HWND window = openHoldingRolls();
+  ASSERT_NE(window, nullptr);
+  const struct {
+    int button;
+    const char* title;
+    int above, below;  // the task menu's slow part: after, before
+  } menus[] = {{IDC_MENU_WANTTO, "I Want To", IDC_WANT_HELP, IDC_WANT_SHOW_AT_START},
+               {IDC_MENU_SAVED, "Saved Settings", 0, 0},
+               {IDC_MENU_SIDE, "Printer Tools", 0, 0}};
+  for (const auto& m : menus) {
+    SCOPED_TRACE(m.title);
+    ASSERT_TRUE(ui.click(ui.child(window, m.button)));
+    HWND menu = ui.waitFor(Query::ofText(m.title));
+    ASSERT_NE(menu, nullptr);
+    RECT button{}, frame{};
+    GetWindowRect(ui.child(window, m.button), &button);
+    GetWindowRect(menu, &frame);
+    EXPECT_EQ(frame.left, button.left);
+    EXPECT_EQ(frame.top, button.bottom);
+    // The first step shows at once; the last uncovers the whole menu.
+    ASSERT_EQ(shownRows(menu), 20);
+    EXPECT_FALSE(wholeMenuShows(menu));
+    int rows = 20;
+    int size = 20;
+    bool paused = false;
+    int steps = 0;
+    while (!wholeMenuShows(menu) && steps < 100) {
+      int next = rows + size;
+      const bool stops =
+          m.above && !paused && next > placeIn(menu, m.above).bottom && next < placeIn(menu, m.below).top;
+      if (stops) {
+        next = (placeIn(menu, m.above).bottom + placeIn(menu, m.below).top) / 2;
+        paused = true;
+        size = 5;
+      }
+      const int shown = step(menu);
+      ++steps;
+      if (wholeMenuShows(menu)) break;
+      ASSERT_EQ(shown, next) << "step " << steps;
+      rows = next;
+      // The task menu at its stop, its tasks shown and its box not yet.
+      if (stops) EXPECT_EQ(galleryPicture(menu, "prefs-wantto-menu-rolling"), std::vector<std::string>{});
+    }
+    ASSERT_TRUE(wholeMenuShows(menu));
+    EXPECT_EQ(paused, m.above != 0);
+    GetWindowRect(menu, &frame);
+    const int height = frame.bottom - frame.top;
+    EXPECT_GE(height, lowestControl(menu));
+    EXPECT_LE(height - rows, size);
+    // Up: the menu's button comes up at once; the menu shows its rows less
+    // 20 at each step and hides after the last.
+    ASSERT_TRUE(ui.pressKey(menu, VK_ESCAPE));
+    EXPECT_TRUE(ui.isVisible(menu));
+    EXPECT_EQ(shownRows(menu), height);
+    for (int left = height - 20; left > 0; left -= 20) ASSERT_EQ(step(menu), left);
+    ++g_rollStepsLet;
+    PostMessageA(menu, WM_TIMER, CDropDownMenu::kRollTimer, 0);
+    ASSERT_TRUE(ui.waitUntilGone(menu, true));
+  }
+  finish(window, IDCANCEL);
+}
+
 TEST_F(PreferencesWindowTest, TheThreeMenusStandRaisedInTheirFramesWithALineBetweenTheirParts) {
   HWND window = open();
   ASSERT_NE(window, nullptr);
   // The demo edition opens the task menu at start.
   HWND menu = ui.waitFor(Query::ofText("I Want To"));
   ASSERT_NE(menu, nullptr);
-  ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(menu); }));
+  ASSERT_TRUE(ui.waitUntil([&] { return wholeMenuShows(menu); }));
   expectRaisedMenu(ui, menu, IDC_WANT_HELP, IDC_WANT_SHOW_AT_START, RGB(0, 0, 0));
   ASSERT_TRUE(ui.pressKey(menu, VK_ESCAPE));
   ASSERT_TRUE(ui.waitUntilGone(menu, true));
@@ -284,7 +417,7 @@ TEST_F(PreferencesWindowTest, TheThreeMenusStandRaisedInTheirFramesWithALineBetw
   ASSERT_TRUE(ui.pressKey(window, 'S', {VK_MENU}));
   HWND panel = ui.waitFor(Query::ofText("Saved Settings"));
   ASSERT_NE(panel, nullptr);
-  ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(panel); }));
+  ASSERT_TRUE(ui.waitUntil([&] { return wholeMenuShows(panel); }));
   expectRaisedMenu(ui, panel, IDC_SAVED_DELETE, IDC_SAVED_HEADING, GetSysColor(COLOR_BTNSHADOW));
   ASSERT_TRUE(ui.pressKey(panel, VK_ESCAPE));
   ASSERT_TRUE(ui.waitUntilGone(panel, true));
@@ -292,7 +425,7 @@ TEST_F(PreferencesWindowTest, TheThreeMenusStandRaisedInTheirFramesWithALineBetw
   ASSERT_TRUE(ui.pressKey(window, 'M', {VK_MENU}));
   HWND tools = ui.waitFor(Query::ofText("Printer Tools"));
   ASSERT_NE(tools, nullptr);
-  ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(tools); }));
+  ASSERT_TRUE(ui.waitUntil([&] { return wholeMenuShows(tools); }));
   expectRaisedMenu(ui, tools, IDC_SIDE_BOOKLET, IDC_SIDE_INK, GetSysColor(COLOR_BTNSHADOW));
   ASSERT_TRUE(ui.pressKey(tools, VK_ESCAPE));
   finish(window, IDCANCEL);
@@ -370,7 +503,7 @@ TEST_F(PreferencesWindowTest, ThePanelsIconsOpenTheSaveAndDeleteDialogsAndItsClo
     SCOPED_TRACE(title);
     HWND panel = openPanel(window);
     ASSERT_NE(panel, nullptr);
-    ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(panel); }));
+    ASSERT_TRUE(ui.waitUntil([&] { return wholeMenuShows(panel); }));
     EXPECT_FALSE(greyOnly(panel, ui.child(panel, icon)));
     ASSERT_TRUE(ui.click(ui.child(panel, icon)));
     HWND dialog = ui.waitFor(Query::ofText(title));
@@ -381,7 +514,7 @@ TEST_F(PreferencesWindowTest, ThePanelsIconsOpenTheSaveAndDeleteDialogsAndItsClo
   }
   HWND panel = openPanel(window);
   ASSERT_NE(panel, nullptr);
-  ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(panel); }));
+  ASSERT_TRUE(ui.waitUntil([&] { return wholeMenuShows(panel); }));
   HWND close = ui.child(panel, IDCANCEL);
   RECT place{};
   GetClientRect(close, &place);
@@ -405,7 +538,7 @@ TEST_F(PreferencesWindowTest, ThePanelOpensClosesAndLoadsFromTheKeyboard) {
   ASSERT_TRUE(ui.waitUntilGone(panel, true));
   // An empty slot's digit does nothing; a used one loads.
   ASSERT_TRUE(ui.pressKey(window, 'S', {VK_MENU}));
-  ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(panel); }));
+  ASSERT_TRUE(ui.waitUntil([&] { return wholeMenuShows(panel); }));
   ASSERT_TRUE(ui.pressKey(panel, '2'));
   EXPECT_TRUE(ui.isVisible(panel));
   ASSERT_TRUE(ui.pressKey(panel, '4'));
@@ -544,7 +677,7 @@ TEST_F(SideMenuWindowTest, TheJobStatusOptionsAndTheVersionInformationOpenFromTh
   ASSERT_NE(window, nullptr);
   HWND menu = openSideMenu(window);
   ASSERT_NE(menu, nullptr);
-  ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(menu); }));
+  ASSERT_TRUE(ui.waitUntil([&] { return wholeMenuShows(menu); }));
   EXPECT_EQ(galleryPicture(menu, "prefs-side-menu-all"), std::vector<std::string>{});
   expectRaisedMenu(ui, menu, IDC_SIDE_JOB_STATUS, IDC_SIDE_VERSION, GetSysColor(COLOR_BTNSHADOW));
   EXPECT_EQ(ui.text(ui.child(menu, IDC_SIDE_JOB_STATUS)), "&Job status options...");
@@ -569,7 +702,7 @@ TEST_F(SideMenuWindowTest, TheJobStatusOptionsAndTheVersionInformationOpenFromTh
   ASSERT_TRUE(ui.pressKey(window, 'M', {VK_MENU}));
   menu = ui.waitFor(Query::ofText("Printer Tools"));
   ASSERT_NE(menu, nullptr);
-  ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(menu); }));
+  ASSERT_TRUE(ui.waitUntil([&] { return wholeMenuShows(menu); }));
   ASSERT_TRUE(ui.pressKey(menu, 'V'));
   HWND about = ui.waitFor(Query::ofText("About"));
   ASSERT_NE(about, nullptr);
@@ -621,7 +754,7 @@ TEST_F(WantToMenuWindowTest, TheMenuOpensAtStartWhenThePrinterAsksAndItsBoxIsKep
   // The demo edition asks for the menu at start.
   HWND menu = ui.waitFor(Query::ofText("I Want To"));
   ASSERT_NE(menu, nullptr);
-  ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(menu); }));
+  ASSERT_TRUE(ui.waitUntil([&] { return wholeMenuShows(menu); }));
   EXPECT_EQ(galleryPicture(menu, "prefs-wantto-menu"), std::vector<std::string>{});
   EXPECT_EQ(ui.text(ui.child(menu, IDC_WANT_HELP)), "&Help on printing tasks...");
   EXPECT_TRUE(boxChecked(menu));
@@ -639,7 +772,7 @@ TEST_F(WantToMenuWindowTest, TheMenuOpensAtStartWhenThePrinterAsksAndItsBoxIsKep
   ASSERT_TRUE(ui.click(ui.child(window, IDC_MENU_WANTTO)));
   menu = ui.waitFor(Query::ofText("I Want To"));
   ASSERT_NE(menu, nullptr);
-  ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(menu); }));
+  ASSERT_TRUE(ui.waitUntil([&] { return wholeMenuShows(menu); }));
   EXPECT_FALSE(boxChecked(menu));
   ASSERT_TRUE(ui.pressKey(menu, 'S'));
   ASSERT_TRUE(ui.waitUntil([&] { return boxChecked(menu); }));
@@ -655,7 +788,7 @@ TEST_F(WantToMenuWindowTest, TheHelpEntryClickedOrTypedOpensTheTasksTopicAndSpac
   ASSERT_TRUE(ui.pressKey(window, 'I', {VK_MENU}));
   HWND menu = ui.waitFor(Query::ofText("I Want To"));
   ASSERT_NE(menu, nullptr);
-  ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(menu); }));
+  ASSERT_TRUE(ui.waitUntil([&] { return wholeMenuShows(menu); }));
   // Space on the focused box toggles it and starts nothing.
   HWND box = ui.child(menu, IDC_WANT_SHOW_AT_START);
   ASSERT_TRUE(ui.focusOn(box));
@@ -697,7 +830,7 @@ TEST_F(WantToMenuWindowTest, TheIconsChooseTheirTasksAndTheCornerPictureShapesTh
   ASSERT_TRUE(ui.click(ui.child(window, IDC_MENU_WANTTO)));
   HWND menu = ui.waitFor(Query::ofText("I Want To"));
   ASSERT_NE(menu, nullptr);
-  ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(menu); }));
+  ASSERT_TRUE(ui.waitUntil([&] { return wholeMenuShows(menu); }));
   EXPECT_EQ(galleryPicture(menu, "prefs-wantto-menu-port10"), std::vector<std::string>{});
 
   RECT frame{};
@@ -736,7 +869,7 @@ TEST_F(WantToMenuWindowTest, TheIconsChooseTheirTasksAndTheCornerPictureShapesTh
   ASSERT_TRUE(ui.click(ui.child(window, IDC_MENU_WANTTO)));
   menu = ui.waitFor(Query::ofText("I Want To"));
   ASSERT_NE(menu, nullptr);
-  ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(menu); }));
+  ASSERT_TRUE(ui.waitUntil([&] { return wholeMenuShows(menu); }));
   ASSERT_TRUE(ui.click(ui.child(menu, IDC_WANT_ENVELOPE_ICON)));
   HWND envelope = ui.waitFor(Query::ofText("Envelope Printing"));
   ASSERT_NE(envelope, nullptr);

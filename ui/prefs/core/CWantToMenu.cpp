@@ -121,8 +121,28 @@ void CWantToMenu::ShapeWindow() {
     ::OffsetRgn(opaque, place.left, place.top);
     ::CombineRgn(static_cast<HRGN>(shape.m_hObject), static_cast<HRGN>(shape.m_hObject), opaque, RGN_OR);
   }
-  // The window owns its shape from here on.
+  // The window owns its shape from here on; the rolls show parts of the
+  // copy.
+  m_shape.DeleteObject();
+  m_shape.CreateRectRgn(0, 0, 0, 0);
+  m_shape.CombineRgn(&shape, nullptr, RGN_COPY);
   if (SetWindowRgn(static_cast<HRGN>(shape.m_hObject), TRUE)) shape.Detach();
+}
+
+HRGN CWantToMenu::CopyShape() const {
+  if (!m_shape.m_hObject) return nullptr;
+  HRGN copy = ::CreateRectRgn(0, 0, 0, 0);
+  ::CombineRgn(copy, static_cast<HRGN>(m_shape.m_hObject), nullptr, RGN_COPY);
+  return copy;
+}
+
+bool CWantToMenu::RollPause(int& above, int& below) {
+  const CRect help = DialogItemRect(*this, IDC_WANT_HELP);
+  const CRect box = DialogItemRect(*this, IDC_WANT_SHOW_AT_START);
+  if (help.IsRectEmpty() || box.IsRectEmpty()) return false;
+  above = help.bottom;
+  below = box.top;
+  return true;
 }
 
 bool CWantToMenu::DrawnByMenu(int id) const {

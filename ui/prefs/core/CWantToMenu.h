@@ -53,11 +53,17 @@ class CWantToMenu : public CDropDownMenu {
   bool DrawnByMenu(int id) const override;
   // The window less the corner picture's place, plus its opaque pixels.
   void ShapeWindow();
+  // The tasks roll down fast; the box below the line comes slower, after
+  // a stop at the line.
+  UINT RollDownPace() const override { return 7; }
+  bool RollPause(int& above, int& below) override;
+  HRGN CopyShape() const override;
 
   PPDevModeManager* m_pManager = nullptr;
   CPPMainSheet* m_pMainDialog = nullptr;
   Cstatbk m_items[kItems];
   CGUIButton m_icons[kItems];
   CTransStaticBmp m_corner;
+  CRgn m_shape;
   bool m_bShowAtStart = false;
 };

@@ -14,6 +14,7 @@
 #include "ui/prefs/core/PrefsResources.h"
 #include "ui/prefs/core/PrefsStart.h"
 #include "ui/prefs/core/testing/LibraryExports.h"
+#include "ui/prefs/core/testing/MenuRoll.h"
 #include "ui/util/CRegistry.h"
 #include "ui/util/CRegistryException.h"
 
@@ -182,7 +183,9 @@ class PreferencesWindowTest : public ::testing::Test {
   // Opens the saved-settings panel with the mouse.
   HWND openPanel(HWND window) {
     if (!ui.click(ui.child(window, IDC_MENU_SAVED))) return nullptr;
-    return ui.waitFor(Query::ofText("Saved Settings"));
+    HWND panel = ui.waitFor(Query::ofText("Saved Settings"));
+    if (panel) ui.waitUntil([&] { return wholeMenuShows(panel); });
+    return panel;
   }
 
   HMODULE library = nullptr;
@@ -213,7 +216,9 @@ class SideMenuWindowTest : public PreferencesWindowTest {
   }
   HWND openSideMenu(HWND window) {
     if (!ui.click(ui.child(window, IDC_MENU_SIDE))) return nullptr;
-    return ui.waitFor(Query::ofText("Printer Tools"));
+    HWND menu = ui.waitFor(Query::ofText("Printer Tools"));
+    if (menu) ui.waitUntil([&] { return wholeMenuShows(menu); });
+    return menu;
   }
   // The arguments of every start so far, one list per start, after waiting
   // for `count` starts.

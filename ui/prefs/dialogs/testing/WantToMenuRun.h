@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ui/prefs/core/PrefsResources.h"
+#include "ui/prefs/core/testing/MenuRoll.h"
 #include "ui/prefs/pages/testing/PreferencesRun.h"
 
 #include <cstring>
@@ -39,11 +40,11 @@ struct OkRow {
 class WantToMenuRun : public PreferencesRun {
  public:
   // Clicks the main dialog's menu button `button` and waits until its menu,
-  // titled `title`, shows.
+  // titled `title`, shows whole.
   HWND openMenu(int button, const char* title) {
     if (!ui.click(ui.child(window, button))) return nullptr;
     HWND menu = ui.waitFor(platform::user::testing::Query::ofText(title));
-    if (!menu || !ui.waitUntil([&] { return ui.isVisible(menu); })) return nullptr;
+    if (!menu || !ui.waitUntil([&] { return wholeMenuShows(menu); })) return nullptr;
     return menu;
   }
   // Opens the task menu and chooses `entry`, or sends the menu `command`
