@@ -4,6 +4,7 @@
 #include "center/app/shell/AIOMainDlg.h"
 #include "center/app/shell/DevModeHolder.h"
 #include "center/app/shell/QCTRCommandLine.h"
+#include "center/app/shell/StartDialogsStandIn.h"
 #include "center/app/shell/TaskGuiInterface.h"
 #include "center/controls/ControlsModule.h"
 #include "center/tasks/AIOTask.h"
@@ -17,6 +18,7 @@
 #include "platform/modules/modules.h"
 #include "platform/spooler/spooler.h"
 #include "platform/user/user.h"
+#include "ui/util/CPrinterData.h"
 #include "ui/util/CRegistryException.h"
 #include "ui/util/UtilityExports.h"
 
@@ -24,11 +26,14 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace {
 constexpr char kCenterKey[] = "AIO";
 constexpr char kMonitorTitle[] = "pnqtMON";
+// The main window's tab and link buttons, which Enter does not press.
+constexpr int kClickOnlyButtons[] = {1010, 1020, 1024, 1025, 1065};
 
 // `name` becomes its full path in the running program's folder; false when
 // that folder is unknown (a bare name would be searched for).
@@ -110,15 +115,30 @@ BOOL AIOMainApp::InitInstance() {
 
   InitControlsDLL();
   LoadEditionLibraries();
+  m_pScreenTester = std::make_unique<ScreenTesterStandIn>();
+  m_bScreenTest = m_pScreenTester->ParseCommandLine(line);
 
   const BOOL skipQuery = commandLine.IsAppSearchMode(line);
   CDevModeHolder& holder = GetDevModeHolder();
+  CString printer;
   if (holder.IsOptionOn("IDO_AIO_VSIONLY")) {
-    CString printer;
     FindProductPrinter(printer);
     holder.SetScanDeviceName(printer);
   } else if (!SetScanDeviceInfo(skipQuery)) {
     Log("No device found or user exited multiple found dlg w cancel\n");
+    FreeResourceLibrary();
+    return FALSE;
+  }
+  if (!LoadPrinterSettings(printer) && !m_bScreenTest) {
+    CString text;
+    CString caption;
+    text.LoadString(2153);
+    caption.LoadString(65);
+    QzvMessageBox(nullptr, text, caption, MB_OK);
+  }
+  if (m_bScreenTest) {
+    m_pScreenTester->ShowScreen(m_pScreenTester->m_nScreen, m_pScreenTester->m_nScreenArg);
+    m_registry.Close();
     FreeResourceLibrary();
     return FALSE;
   }
@@ -141,6 +161,9 @@ BOOL AIOMainApp::InitInstance() {
 
   AIOMainDlg dialog;
   if (!commandLine.m_strCmdLine.IsEmpty()) dialog.SetStartPage(commandLine.m_nStartPage, commandLine.m_strFile);
+  DWORD listSize = 0;
+  if (!ReadDword(m_registry, "AppListSize", listSize)) AppListNoticeDlgStandIn().DoModal();
+  ShowFaxSetupPrompt();
   if (ApplyStartCode(&dialog)) {
     CLaunchUtil::UpdateRegForFax(0);
     m_pMainWnd = &dialog;
@@ -178,6 +201,36 @@ BOOL AIOMainApp::SetScanDeviceInfo(BOOL skipQuery) {
     Log("AIOMainApp::SetScanDeviceInfo unable to get friendly name through enum\n");
   }
   return TRUE;
+}
+
+BOOL AIOMainApp::ProcessMessageFilter(int code, MSG* msg) {
+  if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && m_pMainWnd && m_pMainWnd->m_hWnd &&
+      msg->hwnd && (msg->hwnd == m_pMainWnd->m_hWnd || IsChild(m_pMainWnd->m_hWnd, msg->hwnd))) {
+    const int id = GetDlgCtrlID(msg->hwnd);
+    if (std::find(std::begin(kClickOnlyButtons), std::end(kClickOnlyButtons), id) != std::end(kClickOnlyButtons))
+      return TRUE;
+  }
+  return CWinApp::ProcessMessageFilter(code, msg);
+}
+
+BOOL AIOMainApp::LoadPrinterSettings(const CString& printer) {
+  CString name = printer;
+  if (name.IsEmpty()) name = GetDevModeHolder().GetScanDeviceInfo().szDisplayName;
+  if (name.IsEmpty()) return FALSE;
+  HGLOBAL devMode = nullptr;
+  const BOOL read = CPrinterData().GetPrinterDevMode(name.GetBuffer(), &devMode, nullptr);
+  name.ReleaseBuffer();
+  if (devMode) GlobalFree(devMode);
+  return read && devMode;
+}
+
+int AIOMainApp::ShowFaxSetupPrompt() {
+  if (!GetDevModeHolder().IsOptionOn("IDO_DISPLAYVIEWFAXSETUPDLG")) return 0;
+  const INT_PTR answer = FaxSetupDlgStandIn().DoModal();
+  if (answer != IDOK) return static_cast<int>(answer);
+  if (CLaunchUtil::LaunchInterface(PROCESS_FAX, 1500, 1) == CLaunchUtil::kNotStarted)
+    CTaskGuiInterface().DisplayTaskDlg(21, 0, nullptr, nullptr);
+  return IDOK;
 }
 
 int AIOMainApp::QueryScanDevice(CAIOReturn* ret) {
@@ -291,7 +344,14 @@ HWND AIOMainApp::FindRunningCenter() {
 
 BOOL AIOMainApp::ApplyStartCode(AIOMainDlg* dlg) {
   const CString line = m_lpCmdLine ? m_lpCmdLine : "";
-  if (IsStartCode("-101")) return FALSE;  // the application editor comes with its dialog
+  if (IsStartCode("-101")) {
+    // The application editor instead of the main dialog.
+    EditAppDlgStandIn editor;
+    m_pMainWnd = &editor;
+    editor.DoModal();
+    m_pMainWnd = nullptr;
+    return FALSE;
+  }
   struct Code {
     LPCSTR text;
     int page;

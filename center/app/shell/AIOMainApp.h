@@ -5,9 +5,12 @@
 // the program ends when that closes.
 #pragma once
 
+#include "center/app/shell/ScreenTesterStandIn.h"
 #include "center/tasks/AIOReturn.h"
 #include "platform/classlib/classlib.h"
 #include "ui/util/CRegistry.h"
+
+#include <memory>
 
 class AIOMainDlg;
 
@@ -20,6 +23,9 @@ class AIOMainApp : public CWinApp {
   BOOL InitInstance() override;
   // FALSE only when the user cancelled the device choice.
   BOOL SetScanDeviceInfo(BOOL skipQuery);
+  // Drops Enter on the main window's tab and link buttons (they act on a
+  // click or Space only); else the class library's.
+  BOOL ProcessMessageFilter(int code, MSG* msg) override;
 
  private:
   friend class AIOMainAppPeer;  // the tests' look at the private steps
@@ -31,6 +37,9 @@ class AIOMainApp : public CWinApp {
   void RestartDeviceMonitor();
   void StartDeviceMonitor();
   HWND FindRunningCenter();
+  int ShowFaxSetupPrompt();
+  // The printer's settings into the settings holder (empty: the device's).
+  BOOL LoadPrinterSettings(const CString& printer);
   BOOL ApplyStartCode(AIOMainDlg* dlg);
   // The whole command line is `code`, without regard to case.
   BOOL IsStartCode(LPCSTR code) const;
@@ -41,6 +50,7 @@ class AIOMainApp : public CWinApp {
   HANDLE m_hInstanceMutex = nullptr;
   CRegistry m_registry;
   BOOL m_bScreenTest = FALSE;
+  std::unique_ptr<ScreenTesterStandIn> m_pScreenTester;
   HINSTANCE m_hConfigDll = nullptr;
   HINSTANCE m_hOptionDll = nullptr;
 };

@@ -2,6 +2,7 @@
 // device monitor's menu and other programs start it: it ends without a
 // window when its resources are missing, and a second center for the same
 // device hands its command line to the running one and ends.
+#include "center/app/shell/testing/CenterProgram.h"
 #include "center/app/shell/testing/RunningCenterDouble.h"
 #include "center/testing/CenterTesting.h"
 #include "ui/util/CRegistry.h"
@@ -15,13 +16,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
 
+using center::app::testing::centerValue;
 using center::app::testing::forwardedLines;
 using center::app::testing::makeRunningCenter;
+using center::app::testing::processesNamed;
+using center::app::testing::setCenterValue;
+using center::app::testing::Started;
 
 constexpr const char* kTitle = "Scanner Center";
 
@@ -31,77 +38,6 @@ std::string programFolder() {
   std::string host;
   platform::toHostPath(path, host);
   return std::filesystem::path(host).parent_path().string();
-}
-
-// A started program, ended (bounded) and closed with the object; while it
-// runs the test's own windows take their messages.
-struct Started {
-  PROCESS_INFORMATION info{};
-  bool running = false;
-
-  bool start(const std::string& commandLine) {
-    std::string line = commandLine;
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    running = CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info);
-    return running;
-  }
-  DWORD waitEnd(DWORD bound = 60000) {
-    if (!running) return 0;
-    const DWORD until = GetTickCount() + bound;
-    for (;;) {
-      const DWORD now = GetTickCount();
-      if (now >= until) return STILL_ACTIVE;
-      const DWORD woke = MsgWaitForMultipleObjects(1, &info.hProcess, FALSE, until - now, QS_ALLINPUT);
-      if (woke == WAIT_OBJECT_0) break;
-      MSG message;
-      while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-    }
-    DWORD code = STILL_ACTIVE;
-    GetExitCodeProcess(info.hProcess, &code);
-    return code;
-  }
-  ~Started() {
-    if (!running) return;
-    CloseHandle(info.hThread);
-    CloseHandle(info.hProcess);
-  }
-};
-
-int processesNamed(const char* name) {
-  int count = 0;
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  PROCESSENTRY32 entry{};
-  entry.dwSize = sizeof entry;
-  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
-    if (std::string(entry.szExeFile).find(name) == 0) ++count;
-  CloseHandle(snapshot);
-  return count;
-}
-
-// The center key's value, or -1 when it cannot be read.
-long long centerValue(LPCSTR name) {
-  CRegistry key;
-  key.InitMode(CRegistry::MODE_PRODUCT);
-  if (!key.Open(nullptr, "AIO", 0, KEY_READ)) return -1;
-  DWORD value = 0;
-  DWORD size = sizeof value;
-  DWORD type = 0;
-  try {
-    key.Read(reinterpret_cast<BYTE*>(&value), &size, &type, name);
-  } catch (CRegistryException* e) {
-    e->Delete();
-    return -1;
-  }
-  return value;
-}
-
-void setCenterValue(LPCSTR name, DWORD value) {
-  CRegistry key;
-  key.InitMode(CRegistry::MODE_PRODUCT);
-  DWORD disposition = 0;
-  key.Create(disposition, nullptr, "AIO", 0, KEY_ALL_ACCESS);
-  key.Write(name, reinterpret_cast<const BYTE*>(&value), sizeof value, REG_DWORD);
 }
 
 // The device monitor's window: the WM_CLOSE it was sent.
@@ -122,6 +58,8 @@ class CenterProgramTest : public ::testing::Test {
     platform::setRootSetting("screenwidth", "1024");
     platform::setRootSetting("screenheight", "768");
     platform::setRootSetting("displaybits", "32");
+    // The printer settings' notice of a start without a printer.
+    platform::setRootSetting("messagebox", "ok");
   }
   void TearDown() override {
     // The monitor the center started ends with the root.
@@ -143,6 +81,40 @@ TEST_F(CenterProgramTest, WithoutItsResourceLibraryTheCenterEndsWithNoWindowAndN
   EXPECT_EQ(center.waitEnd(), 0u);
   EXPECT_EQ(FindWindowA(nullptr, kTitle), nullptr);
   EXPECT_EQ(processesNamed("pnqtmon"), 0);
+}
+
+// Without the task dialogs library the display check is not answered, so
+// the center ends before it starts the device monitor. (The application
+// search asks no device, so the start reaches the check without one.)
+TEST_F(CenterProgramTest, WithoutTheTaskDialogsLibraryTheCenterEndsBeforeTheMonitor) {
+  const std::filesystem::path folder = std::filesystem::path(platform::rootPath()) / "no-dialogs";
+  std::filesystem::create_directories(folder);
+  for (const char* file : {"pnqtaiox", "pnqtaior.so"})
+    std::filesystem::copy_file(std::filesystem::path(programFolder()) / file, folder / file);
+  ASSERT_TRUE(platform::registerProgram("pnqtaiox", (folder / "pnqtaiox").string()));
+  Started center;
+  ASSERT_TRUE(center.start("pnqtaiox /m=3"));
+  EXPECT_EQ(center.waitEnd(), 0u);
+  EXPECT_EQ(processesNamed("pnqtmon"), 0);
+  // The monitor's switch is only looked at after the check.
+  EXPECT_EQ(centerValue("RestartBmgr"), -1);
+}
+
+// The screen tester's switch: the screen is shown (a number it does not
+// know gets its message) and the center ends without its main window or
+// the device monitor.
+TEST_F(CenterProgramTest, TheScreenSwitchShowsTheScreenAndEndsWithoutTheMonitor) {
+  ASSERT_TRUE(platform::registerProgram("pnqtaiox", programFolder() + "/pnqtaiox"));
+  Started center;
+  ASSERT_TRUE(center.start("pnqtaiox /m=3 /TJ=999"));
+  EXPECT_EQ(center.waitEnd(), 0u);
+  std::ifstream log(platform::rootPath() + "/user/messageboxes.log");
+  const std::string boxes{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
+  EXPECT_NE(boxes.find("The screen number does not exist: 999"), std::string::npos) << boxes;
+  // No printer settings notice in a screen test.
+  EXPECT_EQ(boxes.find("printer's settings"), std::string::npos) << boxes;
+  EXPECT_EQ(processesNamed("pnqtmon"), 0);
+  EXPECT_EQ(centerValue("RestartBmgr"), -1);
 }
 
 // The application search asks no device, so the second center reaches the

@@ -1,6 +1,8 @@
 #include "center/app/shell/QCTRCommandLine.h"
 
 #include "center/app/shell/DevModeHolder.h"
+#include "center/app/shell/StartDialogsStandIn.h"
+#include "center/tasks/AIOTask.h"
 #include "ui/util/UtilityExports.h"
 
 #include <array>
@@ -145,12 +147,21 @@ BOOL CQCTRCommandLine::ProcessCommandLine(const char* cmdLine, HWND hwndRunning,
   }
 
   if (m_nMode == kAppSearch && !fromRunningCenter) {
-    // The application list notice and the panel's list download come with
-    // the application list dialogs; the search ends the center either way.
+    AppListNoticeDlgStandIn().DoModal();
     Log("App search dialog shown\n");
+    CDevModeHolder& holder = GetDevModeHolder();
+    if (holder.IsOptionOn("IDO_OPPANELAPPDOWNLOAD") &&
+        !(holder.IsOptionOn("IDO_AIO_NETWORKSCANNING_SUPPORT") && holder.GetScanDeviceInfo().bNetwork != 0)) {
+      CAIOTask download(AIO_TASK_OPPANEL_DOWNLOAD);
+      CAIOReturn result;
+      if (download.operator->() && download->DoTask(&result) == 2)
+        Log("CQCTRCommandLine::ProcessCommandLine Failed to \t\t\t\t\t\t\t\t\t  download the applist");
+    }
+    // The search ends the center whatever the download gave.
     return FALSE;
   }
   if (m_nMode == kAppEditor) {
+    EditAppDlgStandIn().DoModal();
     Log("Edit App dialog shown\n");
     return FALSE;
   }

@@ -1,0 +1,208 @@
+// The center program pnqtaiox started as a person starts it, against the
+// simulated all-in-one: its device comes from the query task through the
+// real scan core, the client library and the server. One USB device opens
+// the main window under the plain title; two offer the choice, whose Cancel
+// ends the center; a network device on this network edition puts its name
+// in the title. A second center for the device brings the first to the
+// front, or hands it its command line, and ends; the device monitor runs
+// once however many centers started it.
+#include "center/app/shell/testing/CenterProgram.h"
+#include "center/app/shell/testing/RunningCenterDouble.h"
+#include "center/testing/CenterTesting.h"
+#include "platform/kernel/kernel.h"
+#include "platform/modules/modules.h"
+#include "platform/registry/registry.h"
+#include "platform/user/testing/UiDriver.h"
+#include "platform/user/user.h"
+#include "scan/testing/ScanRig.h"
+#include "sim/SimDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+using center::app::testing::centerValue;
+using center::app::testing::forwardedLines;
+using center::app::testing::installCenter;
+using center::app::testing::makeRunningCenter;
+using center::app::testing::processesNamed;
+using center::app::testing::setCenterValue;
+using center::app::testing::Started;
+using platform::user::testing::Query;
+using platform::user::testing::UiDriver;
+using scan::testing::Road;
+using scan::testing::ScanRig;
+
+constexpr const char* kTitle = "Scanner Center";
+
+// The center's title for the device on this network-scanning edition.
+std::string titleFor(const std::string& device) { return std::string(kTitle) + " - <" + device + ">"; }
+constexpr DWORD kBound = 120000;
+
+// The center's debug log, "C:\pnqtgui.log".
+std::string guiLog() {
+  std::ifstream stream(platform::rootPath() + "/drive_c/pnqtgui.log");
+  return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+}
+
+std::string titleOf(HWND window) {
+  char text[512] = {};
+  GetWindowTextA(window, text, sizeof text);
+  return text;
+}
+
+// The center's main window: a dialog of the center's title (with the
+// device's name after it on a network device).
+Query mainWindow(const std::string& title) { return Query::ofClass("#32770").withText(title); }
+
+class CenterDevicesTest : public ::testing::Test {
+ protected:
+  void prepare(ScanRig& rig) {
+    ASSERT_TRUE(center::testing::installConfigLibrary());
+    platform::setRootSetting("screenwidth", "1024");
+    platform::setRootSetting("screenheight", "768");
+    platform::setRootSetting("displaybits", "32");
+    // The printer settings' notice (no printer of the device's name here).
+    platform::setRootSetting("messagebox", "ok");
+    HKEY key = nullptr;
+    ASSERT_EQ(
+        RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\CORVEXA", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
+    const DWORD toFile = 1;
+    RegSetValueExA(key, "GUILOG", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&toFile), sizeof toFile);
+    RegCloseKey(key);
+    ASSERT_TRUE(platform::registerProgram("pnqtaiox", installCenter()));
+    const std::string started = rig.start();
+    if (rig.skipped()) GTEST_SKIP() << started;
+    ASSERT_EQ(started, "");
+  }
+  // A start that has seen its list and its fax prompt before.
+  void seenBefore() {
+    setCenterValue("AppListSize", 0);
+    setCenterValue("DisplayFaxSetupDlg", 0);
+  }
+  void TearDown() override {
+    if (processesNamed("pnqtmon") == 0) return;
+    Started closing;
+    ASSERT_TRUE(closing.start("pnqtmon -u"));
+    EXPECT_EQ(closing.waitEnd(), 0u);
+  }
+  // Closes the center's main window (its close box) and waits for the
+  // program's end.
+  void closeCenter(HWND window, Started& center) {
+    ASSERT_TRUE(PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0));
+    EXPECT_EQ(center.waitEnd(kBound), 0u);
+  }
+};
+
+class CenterOnUsbTest : public CenterDevicesTest {
+ protected:
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(prepare(rig)); }
+  ScanRig rig{Road::Usb};
+};
+
+// The first start: the application list is built, the fax prompt asked
+// (and put off), then the main window opens.
+TEST_F(CenterOnUsbTest, OneDeviceOpensTheMainWindowAfterTheFirstStartsPrompts) {
+  Started center;
+  ASSERT_TRUE(center.start("pnqtaiox"));
+  UiDriver ui(kBound);
+  HWND prompt = ui.waitFor(Query::ofText("Fax Set-up"));
+  ASSERT_NE(prompt, nullptr) << guiLog();
+  // The list was built before the prompt came.
+  EXPECT_EQ(centerValue("AppListSize") >= 0, true);
+  EXPECT_EQ(centerValue("DisplayFaxSetupDlg"), 1);
+  ASSERT_TRUE(ui.click(ui.child(prompt, IDCANCEL)));
+  HWND window = ui.waitFor(mainWindow(titleFor(rig.deviceName())));
+  ASSERT_NE(window, nullptr) << guiLog();
+  EXPECT_NE(guiLog().find("AIOMainApp::SetScanDeviceInfo Device info queried successfully\n"), std::string::npos);
+  EXPECT_EQ(centerValue("RestartBmgr"), 0);
+  EXPECT_EQ(processesNamed("pnqtmon"), 1);
+  closeCenter(window, center);
+}
+
+// (Which window is in front is each process's own in the layer, so the
+// test sees the second center end without a window of its own.)
+TEST_F(CenterOnUsbTest, ASecondCenterForTheDeviceLeavesTheFirstAloneAndEnds) {
+  seenBefore();
+  Started first;
+  ASSERT_TRUE(first.start("pnqtaiox"));
+  UiDriver ui(kBound);
+  HWND window = ui.waitFor(mainWindow(titleFor(rig.deviceName())));
+  ASSERT_NE(window, nullptr) << guiLog();
+  Started second;
+  ASSERT_TRUE(second.start("pnqtaiox"));
+  EXPECT_EQ(second.waitEnd(kBound), 0u);
+  // Still the one main window, and the monitor that both started runs once.
+  EXPECT_EQ(ui.find(mainWindow(titleFor(rig.deviceName()))), window);
+  EXPECT_EQ(processesNamed("pnqtaiox"), 1);
+  EXPECT_EQ(processesNamed("pnqtmon"), 1);
+  closeCenter(window, first);
+}
+
+TEST_F(CenterOnUsbTest, ASecondCenterForTheDeviceHandsItsLowerCasedLineToTheRunningOne) {
+  seenBefore();
+  HWND running = makeRunningCenter(titleFor(rig.deviceName()).c_str());
+  ASSERT_NE(running, nullptr);
+  Started second;
+  ASSERT_TRUE(second.start("pnqtaiox /m=1 /f=X.jpg"));
+  EXPECT_EQ(second.waitEnd(kBound), 0u);
+  ASSERT_EQ(forwardedLines().size(), 1u) << guiLog();
+  EXPECT_EQ(forwardedLines()[0], std::string("/m=1 /f=x.jpg", 14));
+  DestroyWindow(running);
+}
+
+TEST_F(CenterOnUsbTest, WithTwoDevicesCancelInTheChoiceEndsTheCenterWithItsLogLine) {
+  seenBefore();
+  sim::Config config;
+  config.identity.portNumber = 4;
+  config.identity.serialNumber = "SCAN0004";
+  sim::SimDevice second(config);
+  ASSERT_EQ(second.plugIn(), 0u);
+  ASSERT_EQ(rig.rediscover(), 0u);
+
+  Started center;
+  ASSERT_TRUE(center.start("pnqtaiox"));
+  UiDriver ui(kBound);
+  HWND choice = ui.waitFor(Query::ofText("Scanner Tasks"));
+  ASSERT_NE(choice, nullptr) << guiLog();
+  HWND list = ui.child(choice, 18101);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(ui.items(list).size(), 2u);
+  ASSERT_TRUE(ui.pressKey(list, VK_ESCAPE));
+  EXPECT_EQ(center.waitEnd(kBound), 0u);
+  const std::string log = guiLog();
+  EXPECT_NE(log.find("AIOMainApp::SetScanDeviceInfo user cancelled\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("No device found or user exited multiple found dlg w cancel\n"), std::string::npos) << log;
+  EXPECT_EQ(ui.find(Query::ofClass("#32770").withText(titleFor("USB003"))), nullptr);
+  EXPECT_EQ(ui.find(Query::ofClass("#32770").withText(titleFor("USB004"))), nullptr);
+  // It ended before it looked at the monitor.
+  EXPECT_EQ(processesNamed("pnqtmon"), 0);
+}
+
+class CenterOnNetworkTest : public CenterDevicesTest {
+ protected:
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(prepare(rig)); }
+  ScanRig rig{Road::Dov3};
+};
+
+TEST_F(CenterOnNetworkTest, ANetworkDevicePutsItsNameAndAddressInTheTitle) {
+  seenBefore();
+  Started center;
+  ASSERT_TRUE(center.start("pnqtaiox"));
+  UiDriver ui(kBound);
+  HWND window = ui.waitFor(Query::ofClass("#32770"));
+  ASSERT_NE(window, nullptr) << guiLog();
+  const std::string title = titleOf(window);
+  EXPECT_EQ(title.rfind(std::string(kTitle) + " - <", 0), 0u) << title;
+  EXPECT_EQ(title.back(), '>') << title;
+  EXPECT_NE(title.find(rig.deviceName()), std::string::npos) << title;
+  closeCenter(window, center);
+}
+
+}  // namespace
