@@ -170,7 +170,7 @@ BOOL CPhotoPrintDlg::OnInitDialog() {
   } pictures[] = {{IDC_PHOTO_BEST_PICTURE, IDB_PHOTO_BEST},
                   {IDC_PHOTO_AUTOMATIC_PICTURE, IDB_PHOTO_AUTOMATIC},
                   {IDC_PHOTO_MAXIMUM_PICTURE, best ? UINT{IDB_PHOTO_MAXIMUM} : 0},
-                  {IDC_PHOTO_NORMAL_PICTURE, 0}};
+                  {IDC_PHOTO_NORMAL_PICTURE, best ? UINT{IDB_PHOTO_NORMAL} : 0}};
   for (std::size_t i = 0; i < m_pictures.size(); ++i)
     if (m_pictures[i].SubclassDlgItem(pictures[i].control, this) && pictures[i].bitmap)
       m_pictures[i].Initialize(pictures[i].bitmap, kTransparent);

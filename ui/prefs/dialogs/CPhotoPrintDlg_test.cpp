@@ -81,6 +81,7 @@ TEST_F(PhotoPrintTest, OpeningMovesTowardsPhotosAndOkKeepsTheChoice) {
       {"normal quality becomes automatic", 1, 0, 1, -2, 0, -1, "Letter", 1, 0, -99},
       {"best quality stays", 9, 0, 1, -3, 0, -1, "A4", 9, 0, -3},
       {"maximum by its picture", 1, 0, 1, -2, IDC_PHOTO_MAXIMUM_PICTURE, -1, "Letter", 1, 0, -4},
+      {"normal by its picture", 1, 0, 1, -3, IDC_PHOTO_NORMAL_PICTURE, -1, "Letter", 1, 0, -2},
       {"best by its radio", 1, 0, 1, -99, IDC_PHOTO_BEST, -1, "Letter", 1, 0, -3},
       {"a size from the list", 1, 0, 1, -3, 0, 2, "5x7 in.", 307, 0, -3},
       {"borderless on", 1, 0, 1, -3, IDC_PHOTO_BORDERLESS, -1, "Borderless Letter", 296, kBorderlessCategory, -3},
