@@ -109,6 +109,31 @@ TEST_F(MouseTest, AClickInTheTransparentCornerOfAShapedWindowReachesTheWindowBel
   EXPECT_EQ(pointOfLast(below, WM_LBUTTONDOWN).x, 53);
 }
 
+// A control that its window does not show yet (the window uncovers it
+// under a region that grows, as a menu rolls out) is clicked once the
+// window shows it, as a person waits for it: the click reaches the
+// control, not the window below.
+TEST_F(MouseTest, AControlIsClickedOnceItsWindowShowsIt) {
+  HWND below = nullptr;
+  HWND rolling = nullptr;
+  HWND control = nullptr;
+  make([&] {
+    below = topLevel("MouseTarget", "Below", WS_POPUP, 0, 0, 300, 300);
+    rolling = topLevel("MouseTarget", "Rolling", WS_POPUP, 50, 50, 150, 150);
+    control = CreateWindowExA(0, "MouseTarget", "Control", WS_CHILD | WS_VISIBLE, 10, 100, 100, 30, rolling, nullptr,
+                              nullptr, nullptr);
+    SetWindowRgn(rolling, CreateRectRgn(0, 0, 150, 40), TRUE);
+    // The window's timer uncovers the control a moment later.
+    SetTimer(rolling, 1, 200, [](HWND window, UINT, UINT_PTR id, DWORD) {
+      KillTimer(window, id);
+      SetWindowRgn(window, nullptr, TRUE);
+    });
+  });
+  ASSERT_TRUE(ui.click(control));
+  EXPECT_EQ(messagesOf(control, {WM_LBUTTONDOWN, WM_LBUTTONUP}), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
+  EXPECT_EQ(messagesOf(below, {WM_LBUTTONDOWN}), std::vector<UINT>{});
+}
+
 TEST_F(MouseTest, TheCaptureTakesEveryEventWhereverThePointerIs) {
   HWND left = nullptr;
   HWND right = nullptr;
