@@ -9,6 +9,7 @@
 #include "platform/registry/registry.h"
 #include "platform/testing/TempRoot.h"
 #include "platform/user/testing/Gallery.h"
+#include "platform/user/testing/HeldTimer.h"
 #include "platform/user/testing/UiDriver.h"
 #include "ui/prefs/core/CDropDownMenu.h"
 #include "ui/prefs/core/PPDevModeManager.h"
@@ -29,7 +30,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -276,34 +276,17 @@ void expectRaisedMenu(UiDriver& ui, HWND menu, UINT above, UINT below, COLORREF 
   EXPECT_EQ(windowPixel(menu, 5, row - 1), Cstatbk::kMenuFace);
 }
 
-// The rolls of the menus held on the preferences' thread: their timer's
-// messages are taken as WM_NULL until the test lets one through, so that
-// each step is seen whatever the real clock does.
-std::atomic<int> g_rollStepsLet{0};
-
-LRESULT holdRolls(int code, WPARAM wParam, LPARAM lParam) {
-  auto* message = reinterpret_cast<MSG*>(lParam);
-  if (code == HC_ACTION && message->message == WM_TIMER && message->wParam == CDropDownMenu::kRollTimer) {
-    int left = g_rollStepsLet.load();
-    if (left == 0) message->message = WM_NULL;
-    else if (wParam & PM_REMOVE)
-      while (left > 0 && !g_rollStepsLet.compare_exchange_weak(left, left - 1)) {
-      }
-  }
-  return CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
 class MenuRollTest : public PreferencesWindowTest {
  protected:
-  // The window with the menus' rolls held.
+  // The window with the menus' rolls held on its thread (HeldTimer), so
+  // that each step is seen whatever the real clock does.
   HWND openHoldingRolls() {
-    g_rollStepsLet = 0;
     port = PORTINFO{};
     port.iPortType = 1;
     std::strcpy(port.SerialNumber, "SN42");
     context = PPDriverContext{0, 0, 1};
     worker = std::thread([this] {
-      HHOOK hook = SetWindowsHookExA(WH_GETMESSAGE, &holdRolls, nullptr, GetCurrentThreadId());
+      HHOOK hook = platform::user::testing::HeldTimer::hold(CDropDownMenu::kRollTimer);
       start(&record, &context, &port, nullptr);
       if (hook) UnhookWindowsHookEx(hook);
     });
@@ -313,8 +296,7 @@ class MenuRollTest : public PreferencesWindowTest {
   // other rows; answers the rows it shows then.
   int step(HWND menu) {
     const int before = shownRows(menu);
-    ++g_rollStepsLet;
-    PostMessageA(menu, WM_TIMER, CDropDownMenu::kRollTimer, 0);
+    platform::user::testing::HeldTimer::letOneTick(menu);
     ui.waitUntil([&] { return shownRows(menu) != before; });
     return shownRows(menu);
   }
@@ -396,8 +378,7 @@ TEST_F(MenuRollTest, EachMenuRollsDownAndUpAStepAtEachTickOfItsTimer) {
     EXPECT_TRUE(ui.isVisible(menu));
     EXPECT_EQ(shownRows(menu), height);
     for (int left = height - 20; left > 0; left -= 20) ASSERT_EQ(step(menu), left);
-    ++g_rollStepsLet;
-    PostMessageA(menu, WM_TIMER, CDropDownMenu::kRollTimer, 0);
+    platform::user::testing::HeldTimer::letOneTick(menu);
     ASSERT_TRUE(ui.waitUntilGone(menu, true));
   }
   finish(window, IDCANCEL);

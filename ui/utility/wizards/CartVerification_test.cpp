@@ -6,6 +6,7 @@
 #include "platform/registry/registry.h"
 #include "platform/shell/shell.h"
 #include "platform/user/testing/Gallery.h"
+#include "platform/user/testing/HeldTimer.h"
 #include "platform/user/testing/UiDriver.h"
 #include "platform/user/user.h"
 #include "ui/testing/HostDouble.h"
@@ -17,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -723,29 +723,13 @@ TEST_F(CartVerificationTest, TheSuppliesDialogShowsTheEditionsWaysAndIgnoresEsca
 
 namespace {
 
-// The sheet's deferred start held on the host's thread: its timer's
-// messages are taken as WM_NULL until the test lets one fall due, so that
-// the page is seen before the start acts, whatever the real clock does.
-std::atomic<int> g_startsReleased{0};
-
-LRESULT holdStart(int code, WPARAM wParam, LPARAM lParam) {
-  auto* message = reinterpret_cast<MSG*>(lParam);
-  if (code == HC_ACTION && message->message == WM_TIMER && message->wParam == CCartVerificationSheet::kStartTimer) {
-    int left = g_startsReleased.load();
-    if (left == 0) message->message = WM_NULL;
-    else if (wParam & PM_REMOVE)
-      while (left > 0 && !g_startsReleased.compare_exchange_weak(left, left - 1)) {
-      }
-  }
-  return CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
+// The sheet's deferred start held on the host's thread (HeldTimer), so
+// that the page is seen before the start acts, whatever the real clock does.
 class HeldStart {
  public:
   explicit HeldStart(HostDouble& host) : host_(host) {
-    g_startsReleased = 0;
     host_.onHostThread([this] {
-      hook_ = SetWindowsHookExA(WH_GETMESSAGE, &holdStart, nullptr, GetCurrentThreadId());
+      hook_ = platform::user::testing::HeldTimer::hold(CCartVerificationSheet::kStartTimer);
       return 0;
     });
   }
@@ -755,10 +739,7 @@ class HeldStart {
   HeldStart(const HeldStart&) = delete;
   HeldStart& operator=(const HeldStart&) = delete;
   bool holding() const { return hook_ != nullptr; }
-  void fallDue(HWND sheet) {
-    ++g_startsReleased;
-    PostMessageA(sheet, WM_TIMER, CCartVerificationSheet::kStartTimer, 0);
-  }
+  void fallDue(HWND sheet) { platform::user::testing::HeldTimer::letOneTick(sheet); }
 
  private:
   HostDouble& host_;
