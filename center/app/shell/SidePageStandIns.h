@@ -1,0 +1,83 @@
+// Stand-ins of the side sheets' pages that are built later: each is a plain
+// page on its own dialog template of the center's resources, so that the
+// sheets' page indexes, templates and page classes' bases hold from now on.
+// Each gives way to its page when that is built.
+//
+// The task page stand-ins carry only the Back button (1010) of the page
+// base; the file view's main page keeps the view its panel layouts chose,
+// the file preview the right-side sheet it was given.
+#pragma once
+
+#include "center/app/pages/AIORSPropertyPage.h"
+#include "platform/classlib/classlib.h"
+
+class RightSidePropSheet;
+
+// A task page of the right-side sheet on template `TemplateId`. It counts
+// how often the sheet prepared it for showing.
+template <UINT TemplateId>
+class TaskPageStandIn : public AIORSPropertyPage {
+ public:
+  TaskPageStandIn() : AIORSPropertyPage(TemplateId) {}
+  void OnPageShown() override { ++m_nShownCount; }
+
+  int m_nShownCount = 0;
+
+ protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    // The page base's Back, as every task page's map enters it.
+    if (LOWORD(wParam) == kBackButton && HIWORD(wParam) == BN_CLICKED) {
+      OnBack();
+      return TRUE;
+    }
+    return AIORSPropertyPage::OnCommand(wParam, lParam);
+  }
+
+ private:
+  static constexpr int kBackButton = 1010;
+};
+
+// The main page of the file view: the three panel layouts the sheet asks
+// for, as views 4 (all panels), 2 (copy) and 3 (third).
+class FileMainRightSidePageStandIn : public TaskPageStandIn<152> {
+ public:
+  void ShowAllPanels() { m_nView = 4; }
+  void ShowCopyPanel() { m_nView = 2; }
+  void ShowThirdPanel() { m_nView = 3; }
+
+  int m_nView = 4;
+};
+
+using NetworkMainPageStandIn = TaskPageStandIn<136>;
+using PosterPageStandIn = TaskPageStandIn<131>;
+using ResizePageStandIn = TaskPageStandIn<155>;
+using EmailPageStandIn = TaskPageStandIn<156>;
+using ModifyImagePageStandIn = TaskPageStandIn<157>;
+using EditTextPageStandIn = TaskPageStandIn<158>;
+using ScanFilePageStandIn = TaskPageStandIn<159>;
+using FaxPageStandIn = TaskPageStandIn<2055>;
+using NupPageStandIn = TaskPageStandIn<2117>;
+using AlbumPageStandIn = TaskPageStandIn<2124>;
+using TemplateRepeatPageStandIn = TaskPageStandIn<2255>;
+using MultiPhotoPageStandIn = TaskPageStandIn<3901>;
+using CThreeDPageStandIn = TaskPageStandIn<234>;
+using ScanToDocMgrPageStandIn = TaskPageStandIn<3995>;
+
+// The left-side sheet's pages are plain property pages, not task pages.
+class ScanPreviewPageStandIn : public CPropertyPage {
+ public:
+  ScanPreviewPageStandIn() : CPropertyPage(129u) {}
+};
+
+class FilePreviewPageStandIn : public CPropertyPage {
+ public:
+  FilePreviewPageStandIn() : CPropertyPage(130u) {}
+
+  // Asked for its active page when a folder changes.
+  RightSidePropSheet* m_pRightSheet = nullptr;
+};
+
+class AlbumViewPageStandIn : public CPropertyPage {
+ public:
+  AlbumViewPageStandIn() : CPropertyPage(2256u) {}
+};
