@@ -54,7 +54,7 @@ struct CopyRig {
     MONITOR_INFO_2A monitor{const_cast<LPSTR>("Copy Model Port"), nullptr, const_cast<LPSTR>("PNQTlmpm.dll")};
     ok = ok && AddMonitorA(nullptr, 2, reinterpret_cast<LPBYTE>(&monitor));
     ok = ok && driver::testing::InstallDriverPrinter(bench::kFlatbedDevice, bench::kFlatbedDevice);
-    devmode = driver::testing::SmallPageDevmode(driver::testing::kDriverName);
+    devmode = driver::testing::Narrowed(driver::testing::SmallPageDevmode(driver::testing::kDriverName));
     CopyTask probe;
     set(probe);
     resolution = probe.GetCopyResolution();
@@ -90,7 +90,7 @@ struct CopyRig {
   }
 
   bool ok = false;
-  driver::DriverDevmode devmode{};
+  driver::NarrowDriverDevmode devmode{};
   int resolution = 0;
   std::size_t jobBytes = 0;
   long code = 0;

@@ -48,7 +48,9 @@ void BM_PageBandedIntoTheEngine(benchmark::State& state) {
     return;
   }
   const DriverDevmode record = a4At600();
-  HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(&record));
+  // The narrow call takes the narrow record.
+  const std::vector<BYTE> narrowSettings = platform::spooler::narrowDevmode(&record);
+  HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(narrowSettings.data()));
   if (!dc || !platform::gdi::printerDriverModule(dc)) {
     state.SkipWithError("no printer context with the driver");
     return;

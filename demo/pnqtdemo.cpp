@@ -480,7 +480,10 @@ class Demo {
     record.dmResolution = 300;
     record.dmSpoolMode = driver::SPOOL_RAW;
     driver::ComputePageGeometry(record);
-    HDC dc = CreateDCA("WINSPOOL", kDriverPrinterName, nullptr, reinterpret_cast<const DEVMODEA*>(&record));
+    // The narrow call takes the narrow record.
+    const std::vector<BYTE> narrowSettings = platform::spooler::narrowDevmode(&record);
+    HDC dc =
+        CreateDCA("WINSPOOL", kDriverPrinterName, nullptr, reinterpret_cast<const DEVMODEA*>(narrowSettings.data()));
     if (!check(dc && platform::gdi::printerDriverModule(dc), "a printer context with the driver")) return false;
     const int width = GetDeviceCaps(dc, HORZRES);
     const int height = GetDeviceCaps(dc, VERTRES);

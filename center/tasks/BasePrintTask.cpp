@@ -30,8 +30,8 @@ BasePrintTask::BasePrintTask() { std::memset(m_szPrinterName, 0, sizeof m_szPrin
 BasePrintTask::~BasePrintTask() = default;
 
 TZDEVMODE* BasePrintTask::PrivateSettingsOf(DEVMODEA* devmode) {
-  DEVMODEW* shown = PublicDevmode(devmode);
-  if (!shown || shown->dmSize < sizeof(DEVMODEW)) return nullptr;
+  DEVMODEA* shown = devmode;
+  if (!shown || shown->dmSize < sizeof(DEVMODEA)) return nullptr;
   // Ours only: the record and its signature within the driver's part.
   constexpr std::size_t kOurs = sizeof(TZDEVMODE) + sizeof(DWORD);
   if (shown->dmDriverExtra < kOurs) return nullptr;
@@ -43,7 +43,7 @@ TZDEVMODE* BasePrintTask::PrivateSettingsOf(DEVMODEA* devmode) {
 }
 
 void BasePrintTask::ApplyPrintSettings() {
-  DEVMODEW* shown = PublicDevmode(m_pDevMode);
+  DEVMODEA* shown = m_pDevMode;
   if (shown) {
     // A devmode without our record keeps none: the previous one belonged to
     // another devmode.
@@ -156,7 +156,7 @@ int BasePrintTask::ScaleResolution(int resolution) {
 }
 
 void BasePrintTask::LogPrintQuality() {
-  const DEVMODEW* shown = PublicDevmode(m_pDevMode);
+  const DEVMODEA* shown = m_pDevMode;
   if (!shown) return;
   switch (shown->dmPrintQuality) {
     case -3:

@@ -11,10 +11,6 @@
 #include "driver/common/TzDevMode.h"
 #include "platform/gdi/engine/ddi.h"
 
-// The devmode the callers hand over is the system's wide one, whatever the
-// narrow calls name it.
-inline DEVMODEW* PublicDevmode(DEVMODEA* devmode) { return reinterpret_cast<DEVMODEW*>(devmode); }
-
 class BasePrintTask : public virtual CAIOBaseTask {
  public:
   BasePrintTask();

@@ -28,9 +28,9 @@ class SettingsTask : public BasePrintTask {
 };
 
 // Our driver's devmode: the public part, the private record, the signature.
-driver::DriverDevmode ourDevmode() {
-  driver::DriverDevmode devmode{};
-  devmode.pub.dmSize = sizeof(DEVMODEW);
+driver::NarrowDriverDevmode ourDevmode() {
+  driver::NarrowDriverDevmode devmode{};
+  devmode.pub.dmSize = sizeof(DEVMODEA);
   devmode.pub.dmDriverExtra = driver::kPrivateSize;
   devmode.pub.dmPaperSize = 1;
   devmode.pub.dmPrintQuality = -3;
@@ -73,7 +73,7 @@ TEST_F(PrintSettingsTest, TheLayoutKindChoosesTheSizeModeAndThePrivateJobOption)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
-    driver::DriverDevmode devmode = ourDevmode();
+    driver::NarrowDriverDevmode devmode = ourDevmode();
     devmode.tz.dmJFOption = 9;
     SettingsTask task;
     AIO_PRINT_LAYOUT layout;
@@ -133,7 +133,7 @@ TEST_F(PrintSettingsTest, APosterSetsItsTilesAndLeavesTheOthers) {
   } cases[] = {{2, 4}, {3, 9}, {4, 16}, {5, -1}, {1, -1}, {0, -1}, {-3, -1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.size);
-    driver::DriverDevmode devmode = ourDevmode();
+    driver::NarrowDriverDevmode devmode = ourDevmode();
     for (int i = 0; i < 16; ++i) devmode.tz.dmPosterPages[i] = devmode.tz.dmPosterPagesDisplay[i] = 7;
     // What follows the tables must survive any size.
     devmode.tz.dmPosterOverlap = 55;
@@ -175,7 +175,7 @@ TEST_F(PrintSettingsTest, TheColourClassSetsColourAndTheBlackOnlyFlag) {
   } cases[] = {{0, 1, 1, 1}, {1, 1, 0, 1}, {2, 2, 0, 2}, {3, 2, 0, 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.colorClass);
-    driver::DriverDevmode devmode = ourDevmode();
+    driver::NarrowDriverDevmode devmode = ourDevmode();
     devmode.tz.dmExtraPaperValue2 = 9;
     SettingsTask task;
     task.SetColorClass(c.colorClass);
@@ -196,7 +196,7 @@ TEST_F(PrintSettingsTest, PositionTwoCentresAndAPositiveRotationTurns) {
                {0, SC_PRINT_TOP_LEFT, -90, 0},
                {5, SC_PRINT_TOP_LEFT, 270, 270}};
   for (const auto& c : cases) {
-    driver::DriverDevmode devmode = ourDevmode();
+    driver::NarrowDriverDevmode devmode = ourDevmode();
     SettingsTask task;
     AIO_PRINT_LAYOUT layout;
     layout.layoutKind = AIO_LAYOUT_FIT_TO_PAGE;
@@ -240,11 +240,11 @@ TEST_F(PrintSettingsTest, ADevmodeWithoutOurPrivateRecordIsNeverWrittenBehindIts
                          {"too short a private part", 40, driver::kPrivateSignature}};
   for (const Given& c : cases) {
     SCOPED_TRACE(c.what);
-    driver::DriverDevmode devmode = ourDevmode();
+    driver::NarrowDriverDevmode devmode = ourDevmode();
     devmode.pub.dmDriverExtra = c.driverExtra;
     devmode.dmPrivateSignature = c.signature;
     std::memset(&devmode.tz, 0xAB, sizeof devmode.tz);
-    const driver::DriverDevmode before = devmode;
+    const driver::NarrowDriverDevmode before = devmode;
     SettingsTask task;
     AIO_PRINT_LAYOUT layout;
     layout.layoutKind = AIO_LAYOUT_POSTER;
@@ -283,7 +283,7 @@ TEST_F(PrintSettingsTest, ThePrintQualityIsRecordedAsItsUsageEvent) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.quality);
     DeleteFileA("C:\\usage.log");
-    driver::DriverDevmode devmode = ourDevmode();
+    driver::NarrowDriverDevmode devmode = ourDevmode();
     devmode.pub.dmPrintQuality = c.quality;
     SettingsTask task;
     task.SetDevmode(asGiven(&devmode));

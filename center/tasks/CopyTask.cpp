@@ -43,7 +43,7 @@ int CopyTask::SetTaskParams(int intent, int layoutKind, int position, int percen
 
 int CopyTask::GetCopyResolution() {
   int resolution = 200;
-  if (const DEVMODEW* shown = PublicDevmode(m_pDevMode)) {
+  if (const DEVMODEA* shown = m_pDevMode) {
     switch (shown->dmPrintQuality) {
       case -1:
         resolution = 150;
@@ -66,7 +66,7 @@ int CopyTask::GetCopyResolution() {
 int CopyTask::IsFastCopy() {
   if (!m_pCapability && GetAIOCapability(nullptr) != AIO_TASK_SUCCESS) return 0;
   if (!m_pCapability || m_pCapability->lFastCopy == 0) return 0;
-  const DEVMODEW* shown = PublicDevmode(m_pDevMode);
+  const DEVMODEA* shown = m_pDevMode;
   if (!shown || shown->dmCopies != 1 || m_layout.layoutKind != AIO_LAYOUT_PERCENTAGE || m_layout.percentage != 100)
     return 0;
   if (IsWholeBedArea(m_scanArea)) return 0;
@@ -92,7 +92,7 @@ void CopyTask::SetScanInfo() {
   int copies = 1;
   if (IsFastCopy()) copies = -1;
   else if (IsADFLoaded()) copies = 0;
-  else if (const DEVMODEW* shown = PublicDevmode(m_pDevMode)) copies = shown->dmCopies;
+  else if (const DEVMODEA* shown = m_pDevMode) copies = shown->dmCopies;
   const int pages = m_layout.layoutKind == AIO_LAYOUT_POSTER ? m_layout.posterSize * m_layout.posterSize : 1;
   SetupProgressCallbacks(copies, pages);
 }
@@ -186,7 +186,7 @@ int CopyTask::AcquireCroppedPage(HGLOBAL& image, CAIOReturn* result) {
 }
 
 void CopyTask::AdjustBorderlessPaper() {
-  DEVMODEW* shown = PublicDevmode(m_pDevMode);
+  DEVMODEA* shown = m_pDevMode;
   if (!shown) return;
   if (m_pPrivate && m_pPrivate->dmJFOption == 4) {
     // A poster's tiles print on the ordinary paper.

@@ -42,9 +42,9 @@ std::set<std::string> temporaryFiles() {
 constexpr AIO_SCAN_AREA kWholeBed{-1, -1, -1, -1, 0};
 constexpr AIO_SCAN_AREA kWindow{1, 1, 4, 3, 0};
 
-driver::DriverDevmode ourDevmode(SHORT quality) {
-  driver::DriverDevmode devmode{};
-  devmode.pub.dmSize = sizeof(DEVMODEW);
+driver::NarrowDriverDevmode ourDevmode(SHORT quality) {
+  driver::NarrowDriverDevmode devmode{};
+  devmode.pub.dmSize = sizeof(DEVMODEA);
   devmode.pub.dmDriverExtra = driver::kPrivateSize;
   devmode.pub.dmPaperSize = 1;
   devmode.pub.dmPrintQuality = quality;
@@ -59,7 +59,7 @@ struct Copy {
   AIO_SCAN_AREA area = kWholeBed;
 };
 
-void setUp(CAIOBaseTask& task, const Copy& copy, driver::DriverDevmode& devmode) {
+void setUp(CAIOBaseTask& task, const Copy& copy, driver::NarrowDriverDevmode& devmode) {
   const AIO_PRINT_LAYOUT& l = copy.layout;
   task.SetTaskParams(copy.intent, l.layoutKind, l.position, l.percentage, l.outputWidth, l.outputHeight, l.paperWidth,
                      l.paperHeight, l.rotation, l.unread, l.posterSize, l.posterCropMarks, l.pagesPerSheet, l.pageOrder,
@@ -99,7 +99,7 @@ TEST_F(CopyTaskTest, ThePrintQualityChoosesTheScanResolution) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.quality * 1000 + c.percentage);
-    driver::DriverDevmode devmode = ourDevmode(c.quality);
+    driver::NarrowDriverDevmode devmode = ourDevmode(c.quality);
     CopyTask task;
     Copy copy;
     copy.intent = c.intent;
@@ -136,7 +136,7 @@ TEST_F(CopyTaskTest, OneCopyAtFullSizeOfAnAreaTakesTheDevicesOwnCopyPath) {
     SCOPED_TRACE(c.what);
     scan->reset();
     scan->capability.lFastCopy = c.fastCopy;
-    driver::DriverDevmode devmode = ourDevmode(-2);
+    driver::NarrowDriverDevmode devmode = ourDevmode(-2);
     devmode.pub.dmCopies = c.copies;
     CopyTask task;
     Copy copy;
@@ -168,7 +168,7 @@ TEST_F(CopyTaskTest, ALandscapeAreaLargerThanThePaperTurnsTheOutputSize) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    driver::DriverDevmode devmode = ourDevmode(-2);
+    driver::NarrowDriverDevmode devmode = ourDevmode(-2);
     CopyTask task;
     Copy copy;
     copy.layout.layoutKind = AIO_LAYOUT_FIT_TO_SIZE;
@@ -210,7 +210,7 @@ TEST_F(CopyTaskTest, WithoutAnAreaTheSheetOnTheGlassIsFoundAndCopied) {
     advanced.bAutoCrop = 1;
     advanced.nAutoCropTolerance = 60;
     advanced.area = kWholeBed;
-    driver::DriverDevmode devmode = ourDevmode(-1);
+    driver::NarrowDriverDevmode devmode = ourDevmode(-1);
     CopyTask task;
     Copy copy;
     copy.layout.layoutKind = AIO_LAYOUT_FIT_TO_PAGE;
@@ -238,7 +238,7 @@ TEST_F(CopyTaskTest, WithoutAnAreaTheSheetOnTheGlassIsFoundAndCopied) {
 
 // With a chosen area the scan core scans, processes and prints in one call.
 TEST_F(CopyTaskTest, AChosenAreaIsScannedAndPrintedInOneCall) {
-  driver::DriverDevmode devmode = ourDevmode(-1);
+  driver::NarrowDriverDevmode devmode = ourDevmode(-1);
   CopyTask task;
   Copy copy;
   copy.layout.layoutKind = AIO_LAYOUT_PERCENTAGE;
@@ -265,7 +265,7 @@ TEST_F(CopyTaskTest, AChosenAreaIsScannedAndPrintedInOneCall) {
 TEST_F(CopyTaskTest, APosterOnBorderlessPaperPrintsOnTheOrdinaryOne) {
   const struct { SHORT given, printed; } cases[] = {{296, 1}, {297, 9}, {1, 1}, {9, 9}};
   for (const auto& c : cases) {
-    driver::DriverDevmode devmode = ourDevmode(-2);
+    driver::NarrowDriverDevmode devmode = ourDevmode(-2);
     devmode.pub.dmPaperSize = c.given;
     CopyTask task;
     Copy copy;
@@ -285,7 +285,7 @@ TEST_F(CopyTaskTest, APosterOnBorderlessPaperPrintsOnTheOrdinaryOne) {
 TEST_F(CopyTaskTest, APrintThatFailsAfterTheScanIsAFailureWhateverTheDeviceSays) {
   scan->acquireCodes = {0};
   scan->sendCodes = {SC_ERROR_DEVICE_LOST};
-  driver::DriverDevmode devmode = ourDevmode(-2);
+  driver::NarrowDriverDevmode devmode = ourDevmode(-2);
   CopyTask task;
   Copy copy;
   copy.layout.layoutKind = AIO_LAYOUT_FIT_TO_PAGE;
@@ -298,7 +298,7 @@ TEST_F(CopyTaskTest, APrintThatFailsAfterTheScanIsAFailureWhateverTheDeviceSays)
 // A scan that fails is told and never counts as a page.
 TEST_F(CopyTaskTest, AScanThatFailsEndsTheCopyWithoutAPrint) {
   scan->acquireCodes = {SC_ERROR_DEVICE};
-  driver::DriverDevmode devmode = ourDevmode(-2);
+  driver::NarrowDriverDevmode devmode = ourDevmode(-2);
   CopyTask task;
   Copy copy;
   copy.layout.layoutKind = AIO_LAYOUT_FIT_TO_PAGE;
@@ -329,7 +329,7 @@ TEST_F(CopyTaskTest, TheFeedersPagesPrintAsOneJobAndTheirFilesAreDeletedWithTheT
     scan->reset();
     scan->feederSheets = c.sheets;
     scan->acquireCodes = c.acquired;
-    driver::DriverDevmode devmode = ourDevmode(-2);
+    driver::NarrowDriverDevmode devmode = ourDevmode(-2);
     devmode.pub.dmCopies = 2;
     std::vector<std::string> pages;
     const std::set<std::string> before = temporaryFiles();

@@ -194,8 +194,7 @@ int FaxTask::SendToFax(CAIOReturn* result) {
   const BOOL longPage = HasLongPage();
   if (!m_pDevMode) GetFaxDevMode();
   if (m_pDevMode) {
-    // The layer's device modes are the driver's wide records.
-    auto* fields = reinterpret_cast<DEVMODEW*>(m_pDevMode);
+    DEVMODEA* fields = m_pDevMode;
     fields->dmColor = m_nColorClass == 0 ? kMonochrome : kColour;
     if (longPage) fields->dmPaperSize = kLegalPaper;
     m_pSendInfo->SetDevMode(m_pDevMode);

@@ -38,7 +38,7 @@ class MultiPageCopyTest : public ::testing::Test {
     ASSERT_TRUE(scan && dialogs);
     scan->reset();
     dialogs->clear();
-    devmode.pub.dmSize = sizeof(DEVMODEW);
+    devmode.pub.dmSize = sizeof(DEVMODEA);
     devmode.pub.dmDriverExtra = driver::kPrivateSize;
     devmode.pub.dmCopies = 1;
     devmode.dmPrivateSignature = driver::kPrivateSignature;
@@ -53,7 +53,7 @@ class MultiPageCopyTest : public ::testing::Test {
   }
   ScanCoreScript* scan = nullptr;
   center::testing::TaskDialogsScript* dialogs = nullptr;
-  driver::DriverDevmode devmode{};
+  driver::NarrowDriverDevmode devmode{};
 };
 
 TEST_F(MultiPageCopyTest, TheFactoryMakesAMultiPageCopyTask) {

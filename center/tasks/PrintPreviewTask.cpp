@@ -98,7 +98,7 @@ int PrintPreviewTask::DoTask(CAIOReturn* result) {
   m_pRenderer.reset(new (std::nothrow) CGUIDIB);
   if (!m_pRenderer) return Fail(result, -5);
   m_pRenderer->SetScanSize(m_bScanSize ? 2 : 3);
-  DEVMODEW* shown = PublicDevmode(m_pDevMode);
+  DEVMODEA* shown = m_pDevMode;
   if (!shown || !m_pPreviewWnd) return Fail(result, -1);
   if (m_fBedWidth <= 0 || m_fBedLength <= 0) return Fail(result, -1);
 

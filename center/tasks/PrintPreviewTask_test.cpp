@@ -63,7 +63,7 @@ class PrintPreviewTest : public ::testing::Test {
     scan->reset();
     window = CreateWindowExA(0, "STATIC", "preview", WS_POPUP, 0, 0, 170, 234, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
-    devmode.dmSize = sizeof(DEVMODEW);
+    devmode.dmSize = sizeof(DEVMODEA);
     devmode.dmPaperSize = 1;
   }
   void TearDown() override {
@@ -71,7 +71,7 @@ class PrintPreviewTest : public ::testing::Test {
     center::testing::scanCoreScript()->reset();
   }
   // A preview of a 4 x 3 inch picture with `layoutKind` and `rotation`.
-  int preview(CAIOBaseTask& task, int layoutKind, int rotation, DEVMODEW* given, CAIOReturn& result) {
+  int preview(CAIOBaseTask& task, int layoutKind, int rotation, DEVMODEA* given, CAIOReturn& result) {
     POINT point{0, 0};
     RECT rect{0, 0, 0, 0};
     task.SetTaskParams(center::testing::makeDib(40, 30, 10), CWnd::FromHandle(window), 2, 0, kNoArea, kNoArea,
@@ -80,7 +80,7 @@ class PrintPreviewTest : public ::testing::Test {
     return task.DoTask(&result);
   }
   HWND window = nullptr;
-  DEVMODEW devmode{};
+  DEVMODEA devmode{};
 };
 
 TEST_F(PrintPreviewTest, TheRotationCountsInHalfTurnsWithin0To360) {

@@ -106,7 +106,7 @@ int PrintTask::CheckFitToSizeDimensionsSwap() {
 }
 
 void PrintTask::AdjustBorderlessPaper() {
-  DEVMODEW* shown = PublicDevmode(m_pDevMode);
+  DEVMODEA* shown = m_pDevMode;
   if (!shown || m_layout.keepPaperSize) return;
   short paper = shown->dmPaperSize;
   int changed = 0;

@@ -24,9 +24,9 @@ namespace {
 
 using center::testing::ScanCoreScript;
 
-driver::DriverDevmode printDevmode() {
-  driver::DriverDevmode devmode{};
-  devmode.pub.dmSize = sizeof(DEVMODEW);
+driver::NarrowDriverDevmode printDevmode() {
+  driver::NarrowDriverDevmode devmode{};
+  devmode.pub.dmSize = sizeof(DEVMODEA);
   devmode.pub.dmDriverExtra = driver::kPrivateSize;
   devmode.pub.dmPaperSize = 1;
   devmode.pub.dmCopies = 1;
@@ -34,10 +34,10 @@ driver::DriverDevmode printDevmode() {
   return devmode;
 }
 
-DEVMODEA* givenDevmode(driver::DriverDevmode& devmode) { return reinterpret_cast<DEVMODEA*>(&devmode); }
+DEVMODEA* givenDevmode(driver::NarrowDriverDevmode& devmode) { return reinterpret_cast<DEVMODEA*>(&devmode); }
 
 void printFile(PrintTask& task, int colorClass, int layoutKind, float outputWidth, const char* path,
-               driver::DriverDevmode& devmode, const char* printer = "Office Printer") {
+               driver::NarrowDriverDevmode& devmode, const char* printer = "Office Printer") {
   task.SetTaskParams(colorClass, layoutKind, 2, 50, outputWidth, 6, 8.5f, 11, 0, 0, 0, 0, 0, 0, 1, CString(path), 10,
                      givenDevmode(devmode), printer);
 }
@@ -94,7 +94,7 @@ TEST_F(PrintTaskTest, AFileIsPrintedWithTheLayoutAndTheColourClass) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.colorClass);
     scan->reset();
-    driver::DriverDevmode devmode = printDevmode();
+    driver::NarrowDriverDevmode devmode = printDevmode();
     PrintTask task;
     printFile(task, c.colorClass, AIO_LAYOUT_PERCENTAGE, 4, "C:\\photo.bmp", devmode);
     CAIOReturn result;
@@ -117,7 +117,7 @@ TEST_F(PrintTaskTest, AFileIsPrintedWithTheLayoutAndTheColourClass) {
 }
 
 TEST_F(PrintTaskTest, ADibIsPrintedAndFreedWithTheTask) {
-  driver::DriverDevmode devmode = printDevmode();
+  driver::NarrowDriverDevmode devmode = printDevmode();
   CAIOReturn result;
   {
     PrintTask task;
@@ -142,7 +142,7 @@ TEST_F(PrintTaskTest, ALandscapePictureLargerThanThePaperTurnsTheOutputSize) {
   } cases[] = {{"C:\\wide.bmp", 8, 1}, {"C:\\narrow.bmp", 8, 0}, {"C:\\wide.bmp", 8.5f, 0}, {"C:\\none.bmp", 8, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.outputWidth));
-    driver::DriverDevmode devmode = printDevmode();
+    driver::NarrowDriverDevmode devmode = printDevmode();
     PrintTask task;
     printFile(task, 2, AIO_LAYOUT_FIT_TO_SIZE_CLIP, c.outputWidth, c.path, devmode);
     EXPECT_EQ(task.CheckFitToSizeDimensionsSwap(), c.swapped);
@@ -155,14 +155,14 @@ TEST_F(PrintTaskTest, ALandscapePictureLargerThanThePaperTurnsTheOutputSize) {
 
 TEST_F(PrintTaskTest, NothingToPrintOrNoPrinterFailsTheSettingsAndAPrintErrorFailsTheRun) {
   {
-    driver::DriverDevmode devmode = printDevmode();
+    driver::NarrowDriverDevmode devmode = printDevmode();
     PrintTask task;
     printFile(task, 2, 1, 4, "", devmode);
     CAIOReturn result;
     EXPECT_EQ(task.DoTask(&result), AIO_TASK_SETTINGS_FAILED);
   }
   {
-    driver::DriverDevmode devmode = printDevmode();
+    driver::NarrowDriverDevmode devmode = printDevmode();
     PrintTask task;
     printFile(task, 2, 1, 4, "C:\\photo.bmp", devmode, "");
     CAIOReturn result;
@@ -170,7 +170,7 @@ TEST_F(PrintTaskTest, NothingToPrintOrNoPrinterFailsTheSettingsAndAPrintErrorFai
   }
   EXPECT_TRUE(scan->sends.empty());
   scan->sendCodes = {SC_ERROR_SEND};
-  driver::DriverDevmode devmode = printDevmode();
+  driver::NarrowDriverDevmode devmode = printDevmode();
   PrintTask task;
   printFile(task, 2, 1, 4, "C:\\photo.bmp", devmode);
   CAIOReturn result;
@@ -201,7 +201,7 @@ TEST_F(PrintTaskTest, AFileAndADibPrintUnderEachLayout) {
     for (const bool dib : {false, true}) {
       SCOPED_TRACE(std::to_string(l.kind) + (dib ? " DIB" : " file"));
       scan->reset();
-      driver::DriverDevmode devmode = printDevmode();
+      driver::NarrowDriverDevmode devmode = printDevmode();
       PrintTask task;
       if (dib)
         task.SetTaskParams(2, l.kind, 1, 50, 4, 6, 8.5f, 11, 0, 0, 2, 0, 4, 0, 1, 0, givenDevmode(devmode),
@@ -268,7 +268,7 @@ TEST_F(PrintTaskTest, TheBorderlessPaperRulesChooseThePaper) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     scan->reset();
-    driver::DriverDevmode devmode = printDevmode();
+    driver::NarrowDriverDevmode devmode = printDevmode();
     PrintTask task;
     if (c.dib)
       task.SetTaskParams(2, c.kind, 1, c.percentage, c.outputWidth, c.outputHeight, 8.5f, 11, 0, 0, 0, 0, 0, 0, c.keep,

@@ -62,7 +62,7 @@ BOOL CTemplateCopyTask::TranslateSettings() {
 
 void CTemplateCopyTask::SetScanInfo() {
   CBaseScanTask::SetScanInfo();
-  const DEVMODEW* shown = PublicDevmode(m_pDevMode);
+  const DEVMODEA* shown = m_pDevMode;
   const int copies = shown ? shown->dmCopies : 0;
   if (ChoosePrinter(copies)) SetupProgressCallbacks(copies, 1);
   if (m_nResolution > 0 && m_pScanInfo) m_pScanInfo->SetResolution(m_nResolution, m_nResolution);
@@ -137,7 +137,7 @@ int CTemplateCopyTask::ScanTemplatePicture(CAIOReturn* result) {
 void CTemplateCopyTask::ApplyBorderlessPaper() {
   CFilledTemplateList* pages = Pages();
   const QZVTemplate* first = pages ? pages->GetTemplateAt(0) : nullptr;
-  DEVMODEW* shown = PublicDevmode(m_pDevMode);
+  DEVMODEA* shown = m_pDevMode;
   if (!first || !first->iBorderless || !shown) return;
   short paper = shown->dmPaperSize;
   if (m_borderless.CheckForBorderlessSize(paper)) shown->dmPaperSize = paper;

@@ -52,7 +52,7 @@ class TemplateCopyTest : public center::testing::TaskTest {
   void SetUp() override {
     TaskTest::SetUp();
     if (HasFatalFailure()) return;
-    devmode.pub.dmSize = sizeof(DEVMODEW);
+    devmode.pub.dmSize = sizeof(DEVMODEA);
     devmode.pub.dmDriverExtra = driver::kPrivateSize;
     devmode.pub.dmPaperSize = 1;
     devmode.dmPrivateSignature = driver::kPrivateSignature;
@@ -83,7 +83,7 @@ class TemplateCopyTest : public center::testing::TaskTest {
                        AIO_SCAN_COLOR_PHOTO, 2, "USB001");
   }
 
-  driver::DriverDevmode devmode{};
+  driver::NarrowDriverDevmode devmode{};
   std::string cutOut;
   CFilledTemplateList list;
   std::vector<std::unique_ptr<TemplateGuard>> guards;

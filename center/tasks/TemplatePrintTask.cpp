@@ -20,7 +20,7 @@ int TemplatePrintTask::DoTask(CAIOReturn* result) {
   int printed = CheckAndTranslate(result);
   if (printed != AIO_TASK_SUCCESS) return printed;
   CFilledTemplateList* pages = Pages();
-  DEVMODEW* shown = PublicDevmode(m_pDevMode);
+  DEVMODEA* shown = m_pDevMode;
   const int count = pages ? static_cast<int>(pages->GetCount()) : 0;
   for (int i = 0; i < count; ++i) {
     const QZVTemplate* t = pages->GetTemplateAt(i);

@@ -36,7 +36,7 @@ class TemplatePrintTest : public ::testing::Test {
     scan = center::testing::scanCoreScript();
     ASSERT_NE(scan, nullptr);
     scan->reset();
-    devmode.pub.dmSize = sizeof(DEVMODEW);
+    devmode.pub.dmSize = sizeof(DEVMODEA);
     devmode.pub.dmDriverExtra = driver::kPrivateSize;
     devmode.dmPrivateSignature = driver::kPrivateSignature;
   }
@@ -52,7 +52,7 @@ class TemplatePrintTest : public ::testing::Test {
     }
   }
   ScanCoreScript* scan = nullptr;
-  driver::DriverDevmode devmode{};
+  driver::NarrowDriverDevmode devmode{};
   CFilledTemplateList list;
   std::vector<std::unique_ptr<TemplateGuard>> guards;
 };

@@ -65,7 +65,7 @@ int ThreeDPrintTask::RenderEffect(CStringList& pictures, CString& output) {
 }
 
 int ThreeDPrintTask::PrintOutput(CAIOReturn* result, const CString& output) {
-  if (DEVMODEW* shown = PublicDevmode(m_pDevMode)) {
+  if (DEVMODEA* shown = m_pDevMode) {
     shown->dmMediaType = kThreeDMedia;
     shown->dmPrintQuality = kMediumQuality;
   }

@@ -31,7 +31,7 @@ class ThreeDPrintTaskTest : public center::testing::ThreeDTest {
   void SetUp() override {
     ThreeDTest::SetUp();
     if (HasFatalFailure()) return;
-    devmode.pub.dmSize = sizeof(DEVMODEW);
+    devmode.pub.dmSize = sizeof(DEVMODEA);
     devmode.pub.dmDriverExtra = driver::kPrivateSize;
     devmode.pub.dmMediaType = 1;
     devmode.pub.dmPrintQuality = -4;
@@ -41,7 +41,7 @@ class ThreeDPrintTaskTest : public center::testing::ThreeDTest {
     task.SetTaskParams(kind, pages, base, reinterpret_cast<DEVMODEA*>(&devmode), 4, 3, RECT{}, RECT{}, kPrinter);
   }
 
-  driver::DriverDevmode devmode{};
+  driver::NarrowDriverDevmode devmode{};
 };
 
 // Each kind renders at 200 dots per inch into a temporary picture named

@@ -3,6 +3,7 @@
 
 #include "platform/files/files.h"
 #include "platform/gdi/engine/ddi.h"
+#include "platform/spooler/spooler.h"
 #include "scan/core/ScanRecords.h"
 
 #include <cstdio>
@@ -272,7 +273,7 @@ class ScriptedCore final : public CScanCore {
       taken.jobName = send->GetPrintJobName() ? send->GetPrintJobName() : "";
       taken.printSizeMode = send->GetPrintSizeMode();
       taken.printPercent = send->GetPrintSizePercentage();
-      if (const auto* devmode = reinterpret_cast<const DEVMODEW*>(send->GetDevMode())) {
+      if (const DEVMODEA* devmode = send->GetDevMode()) {
         taken.devmode = true;
         taken.devColor = devmode->dmColor;
         taken.devPaper = devmode->dmPaperSize;

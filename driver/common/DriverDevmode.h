@@ -10,9 +10,10 @@
 // the offsets below are checked at compile time.
 #pragma once
 
+#include "driver/common/TzDevMode.h"
 #include "platform/base/base.h"
 #include "platform/gdi/engine/ddi.h"
-#include "driver/common/TzDevMode.h"
+#include "platform/spooler/spooler.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -71,8 +72,13 @@ inline constexpr BYTE SPOOL_JOURNAL = 4;
 inline constexpr BYTE SPOOL_SYSTEM = 0x40;
 inline constexpr BYTE SPOOL_REPLAY = 0x80;
 
-struct DriverDevmode {
-  DEVMODEW pub;
+// The record with its public part in either form: the driver keeps the
+// wide one; the narrow printing calls hand out the narrow one (DEVMODEA)
+// with the same private part behind it, which the center and its tasks
+// hold.
+template <typename Public>
+struct DriverDevmodeOf {
+  Public pub;
   TZDEVMODE tz;
   DWORD dmPrivateSignature;
   char dmDriverName[32];
@@ -114,7 +120,11 @@ struct DriverDevmode {
   CapsList dmPrintModeList;
   DWORD dmPrivateSignature3;
 };
+using DriverDevmode = DriverDevmodeOf<DEVMODEW>;
+using NarrowDriverDevmode = DriverDevmodeOf<DEVMODEA>;
 static_assert(sizeof(DriverDevmode) == kDevmodeSize);
+static_assert(sizeof(NarrowDriverDevmode) == sizeof(DEVMODEA) + kPrivateSize);
+static_assert(offsetof(NarrowDriverDevmode, tz) == sizeof(DEVMODEA));
 static_assert(offsetof(DriverDevmode, tz) == 220);
 static_assert(offsetof(DriverDevmode, dmPrivateSignature) == 220 + 596);
 static_assert(offsetof(DriverDevmode, geometry) == 220 + 644);

@@ -95,7 +95,9 @@ class JournalToDeviceTest : public DriverPrintTest {
     record.dmSpoolMode = spoolMode;
     ComputePageGeometry(record);
     const DWORD before = NewestJob(kPrinter);
-    HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(&record));
+    // The narrow call takes the narrow record.
+    const std::vector<BYTE> narrowSettings = platform::spooler::narrowDevmode(&record);
+    HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(narrowSettings.data()));
     EXPECT_NE(dc, nullptr) << GetLastError();
     if (!dc) return 0;
     width = GetDeviceCaps(dc, HORZRES);
@@ -206,7 +208,11 @@ TEST_F(DriverPrintTest, APageDrawnByAnApplicationReachesTheDeviceLineByLine) {
   record.dmSpoolMode = SPOOL_RAW;
   ComputePageGeometry(record);
 
-  HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(&record));
+  // The narrow call takes the narrow record.
+
+  const std::vector<BYTE> narrowSettings = platform::spooler::narrowDevmode(&record);
+
+  HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(narrowSettings.data()));
   ASSERT_NE(dc, nullptr) << GetLastError();
   ASSERT_NE(platform::gdi::printerDriverModule(dc), nullptr);
   const int width = GetDeviceCaps(dc, HORZRES);

@@ -133,10 +133,8 @@ class PreferencesPrintTest : public ::testing::Test {
 TEST_F(PreferencesPrintTest, SettingsClickedInThePreferencesReachTheDevice) {
   DriverDevmode chosen{};
   LONG answer = 0;
-  std::jthread application([&] {
-    answer = DocumentPropertiesA(nullptr, printer, const_cast<LPSTR>(kPrinter), reinterpret_cast<DEVMODEA*>(&chosen),
-                                 nullptr, DM_IN_PROMPT | DM_OUT_BUFFER);
-  });
+  std::jthread application(
+      [&] { answer = DocumentPropertiesW(nullptr, printer, nullptr, &chosen, nullptr, DM_IN_PROMPT | DM_OUT_BUFFER); });
   window = ui.waitFor(Query::ofText(kPrinter));
   ASSERT_NE(window, nullptr);
   // The quality page opens first: three copies typed over the one, draft.

@@ -56,7 +56,9 @@ class RenderLibraryTest : public ::testing::Test {
   Stream print(const DriverDevmode& record, int pages, int* width = nullptr, int* height = nullptr,
                std::string* calls = nullptr) {
     std::remove((platform::rootPath() + "/tmon/" + kPort + ".out").c_str());
-    HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(&record));
+    // The narrow call takes the narrow record.
+    const std::vector<BYTE> narrowSettings = platform::spooler::narrowDevmode(&record);
+    HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(narrowSettings.data()));
     EXPECT_NE(dc, nullptr) << GetLastError();
     if (!dc) return {};
     EXPECT_NE(platform::gdi::printerDriverModule(dc), nullptr);
@@ -214,7 +216,9 @@ TEST_F(RenderLibraryTest, UsageCountersAddUpAcrossJobs) {
 
 TEST_F(RenderLibraryTest, ApplicationsEscapesReachTheDriver) {
   const DriverDevmode record = devmode(266, 1, DMORIENT_PORTRAIT, 2);
-  HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(&record));
+  // The narrow call takes the narrow record.
+  const std::vector<BYTE> narrowSettings = platform::spooler::narrowDevmode(&record);
+  HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(narrowSettings.data()));
   ASSERT_NE(dc, nullptr) << GetLastError();
   const struct {
     DWORD code;
@@ -245,7 +249,9 @@ TEST_F(RenderLibraryTest, APassThroughJobCarriesOnlyTheEscapedBytes) {
   DriverDevmode record = devmode(266, 1, DMORIENT_PORTRAIT, 2);
   record.pub.dmDefaultSource = 556;
   std::remove((platform::rootPath() + "/tmon/" + kPort + ".out").c_str());
-  HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(&record));
+  // The narrow call takes the narrow record.
+  const std::vector<BYTE> narrowSettings = platform::spooler::narrowDevmode(&record);
+  HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(narrowSettings.data()));
   ASSERT_NE(dc, nullptr) << GetLastError();
   DOCINFOA doc{sizeof(DOCINFOA), "Pass-through", nullptr, nullptr, 0};
   ASSERT_GT(StartDocA(dc, &doc), 0) << GetLastError();
@@ -275,7 +281,9 @@ TEST_F(RenderLibraryTest, BannerPagesRunOnAsOneEnginePage) {
 TEST_F(RenderLibraryTest, AnEngineAskingForHelpCancelsTheJobAndOpensTheHelpTopic) {
   DriverDevmode record = devmode(266, 1, DMORIENT_PORTRAIT, 2);
   record.dmHelpTopic = 4711;
-  HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(&record));
+  // The narrow call takes the narrow record.
+  const std::vector<BYTE> narrowSettings = platform::spooler::narrowDevmode(&record);
+  HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(narrowSettings.data()));
   ASSERT_NE(dc, nullptr) << GetLastError();
   const int w = GetDeviceCaps(dc, HORZRES), h = GetDeviceCaps(dc, VERTRES);
   DOCINFOA doc{sizeof(DOCINFOA), "Help", nullptr, nullptr, 0};
@@ -368,7 +376,9 @@ TEST_F(RenderLibraryTest, AMissingDevmodeOrJobStatusValueFailsTheContext) {
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
   DriverDevmode record = devmode(266, 1, DMORIENT_PORTRAIT, 2);
   record.dmPrivateVersion = 311;
-  EXPECT_EQ(CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(&record)), nullptr);
+  const std::vector<BYTE> narrowSettings = platform::spooler::narrowDevmode(&record);
+  EXPECT_EQ(CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(narrowSettings.data())),
+            nullptr);
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }
 

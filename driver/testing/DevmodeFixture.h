@@ -4,6 +4,11 @@
 
 #include "driver/common/DriverDevmode.h"
 #include "platform/modules/modules.h"
+#include "platform/spooler/spooler.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace driver::testing {
 
@@ -57,6 +62,14 @@ inline DriverDevmode SmallPageDevmode(const char* driverName = "PNQT Test Driver
   record.dmSpoolMode = SPOOL_RAW;
   ComputePageGeometry(record);
   return record;
+}
+
+// The record as the narrow printing calls hand it out (the center's form).
+inline NarrowDriverDevmode Narrowed(const DriverDevmode& record) {
+  NarrowDriverDevmode narrow{};
+  const std::vector<BYTE> bytes = platform::spooler::narrowDevmode(&record);
+  std::memcpy(&narrow, bytes.data(), std::min(bytes.size(), sizeof narrow));
+  return narrow;
 }
 
 // The record with what an application might send that no job can take:

@@ -74,7 +74,10 @@ std::vector<BYTE> TestMonitorOutput(const std::string& port) {
 
 BlockPage PrintBlockPage(const std::string& printer, const DriverDevmode* devmode, DWORD bound) {
   BlockPage page;
-  HDC dc = CreateDCA("WINSPOOL", printer.c_str(), nullptr, reinterpret_cast<const DEVMODEA*>(devmode));
+  // The narrow call takes the narrow record.
+  const std::vector<BYTE> narrowSettings = platform::spooler::narrowDevmode(devmode);
+  HDC dc = CreateDCA("WINSPOOL", printer.c_str(), nullptr,
+                     devmode ? reinterpret_cast<const DEVMODEA*>(narrowSettings.data()) : nullptr);
   if (!dc) return page;
   page.width = GetDeviceCaps(dc, HORZRES);
   page.height = GetDeviceCaps(dc, VERTRES);

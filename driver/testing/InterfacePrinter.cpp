@@ -32,7 +32,9 @@ bool SetPrintersOwnSettings(const std::string& printer, const DriverDevmode& rec
   std::vector<BYTE> info(needed ? needed : 1);
   bool set = needed && GetPrinterA(handle, 2, info.data(), needed, &needed);
   if (set) {
-    reinterpret_cast<PRINTER_INFO_2A*>(info.data())->pDevMode = reinterpret_cast<DEVMODEA*>(&settings);
+    // The narrow call takes the narrow record.
+    std::vector<BYTE> narrow = platform::spooler::narrowDevmode(&settings);
+    reinterpret_cast<PRINTER_INFO_2A*>(info.data())->pDevMode = reinterpret_cast<DEVMODEA*>(narrow.data());
     set = SetPrinterA(handle, 2, info.data(), 0) != FALSE;
   }
   ClosePrinter(handle);

@@ -181,7 +181,10 @@ bool GetPrinterDevmode(HANDLE printer, DriverDevmode& output, const WCHAR* print
   char driverName[32] = {};
   if (info->pDriverName) std::strncpy(driverName, info->pDriverName, sizeof driverName - 1);
 
-  const auto* stored = reinterpret_cast<const DriverDevmode*>(info->pDevMode);
+  // The spooler hands out the narrow record; the driver keeps the wide one.
+  std::vector<BYTE> kept = platform::spooler::wideDevmode(info->pDevMode);
+  if (!kept.empty() && kept.size() < sizeof(DriverDevmode)) kept.resize(sizeof(DriverDevmode), 0);
+  const auto* stored = kept.empty() ? nullptr : reinterpret_cast<const DriverDevmode*>(kept.data());
   if (stored && IsOwnDriverDevmode(*stored, driverName)) {
     std::memcpy(&output, stored, kDevmodeSize);
     // A stored record is as good as whoever stored it.

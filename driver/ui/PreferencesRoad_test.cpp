@@ -109,8 +109,7 @@ class PreferencesRoadTest : public ::testing::Test {
 
   // The document sheet through the spooler, as an application asks it.
   LONG documentSheet(DriverDevmode& output) {
-    return DocumentPropertiesA(nullptr, printer, const_cast<LPSTR>(kPrinter), reinterpret_cast<DEVMODEA*>(&output),
-                               nullptr, DM_IN_PROMPT | DM_OUT_BUFFER);
+    return DocumentPropertiesW(nullptr, printer, nullptr, &output, nullptr, DM_IN_PROMPT | DM_OUT_BUFFER);
   }
 
   HANDLE printer = nullptr;

@@ -34,10 +34,8 @@ TEST_F(InterfaceLibraryTest, ThePreferencesOfTheDocumentSheetShowOnTheDisplayAnd
   DriverDevmode output{};
   LONG result = 0;
   // Joined at the end, also when an assertion ends the test early.
-  std::jthread owner([&] {
-    result = DocumentPropertiesA(nullptr, printer, const_cast<LPSTR>(kPrinter), reinterpret_cast<DEVMODEA*>(&output),
-                                 nullptr, DM_IN_PROMPT | DM_OUT_BUFFER);
-  });
+  std::jthread owner(
+      [&] { result = DocumentPropertiesW(nullptr, printer, nullptr, &output, nullptr, DM_IN_PROMPT | DM_OUT_BUFFER); });
 
   UiDriver ui;
   HWND dialog = ui.waitFor(Query::ofText(driver::testing::kPreferencesTitle));

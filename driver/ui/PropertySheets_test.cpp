@@ -70,8 +70,7 @@ class PropertySheetsTest : public InterfaceLibraryTest {
     {
       // The application's window thread, joined however the test ends.
       std::jthread owner([&] {
-        result = DocumentPropertiesA(nullptr, printer, const_cast<LPSTR>(kPrinter),
-                                     reinterpret_cast<DEVMODEA*>(&output), nullptr, DM_IN_PROMPT | DM_OUT_BUFFER);
+        result = DocumentPropertiesW(nullptr, printer, nullptr, &output, nullptr, DM_IN_PROMPT | DM_OUT_BUFFER);
       });
       user();
     }

@@ -112,13 +112,28 @@ TEST_F(InterfaceLibraryTest, CapabilitiesOfTheCallersDevmode) {
 TEST_F(InterfaceLibraryTest, TheSpoolerReachesTheLibraryForCapabilitiesAndDefaults) {
   EXPECT_EQ(DeviceCapabilitiesA(kPrinter, "LPT1:", DC_COPIES, nullptr, nullptr), 99);
   EXPECT_EQ(DeviceCapabilitiesA("No Such Printer", "LPT1:", DC_COPIES, nullptr, nullptr), -1);
-  EXPECT_EQ(DocumentPropertiesA(nullptr, printer, const_cast<LPSTR>(kPrinter), nullptr, nullptr, 0), 1700);
+  // The narrow record's names are 32 bytes each, not 32 wide characters.
+  constexpr LONG kNarrowSize = 1700 - 64;
+  EXPECT_EQ(DocumentPropertiesA(nullptr, printer, const_cast<LPSTR>(kPrinter), nullptr, nullptr, 0), kNarrowSize);
+  EXPECT_EQ(DocumentPropertiesW(nullptr, printer, nullptr, nullptr, nullptr, 0), 1700);
   DriverDevmode output{};
-  EXPECT_EQ(DocumentPropertiesA(nullptr, printer, const_cast<LPSTR>(kPrinter), reinterpret_cast<DEVMODEA*>(&output),
-                                nullptr, DM_OUT_BUFFER),
-            IDOK);
+  EXPECT_EQ(DocumentPropertiesW(nullptr, printer, nullptr, &output, nullptr, DM_OUT_BUFFER), IDOK);
   EXPECT_TRUE(IsValidDriverDevmode(output));
   EXPECT_EQ(std::u16string(output.pub.dmDeviceName), kPrinterWide);
+
+  std::vector<BYTE> narrow(kNarrowSize);
+  EXPECT_EQ(DocumentPropertiesA(nullptr, printer, const_cast<LPSTR>(kPrinter),
+                                reinterpret_cast<DEVMODEA*>(narrow.data()), nullptr, DM_OUT_BUFFER),
+            IDOK);
+  const auto* record = reinterpret_cast<const DEVMODEA*>(narrow.data());
+  EXPECT_STREQ(reinterpret_cast<const char*>(record->dmDeviceName), kPrinter);
+  EXPECT_EQ(record->dmSize, sizeof(DEVMODEA));
+  EXPECT_EQ(record->dmDriverExtra, output.pub.dmDriverExtra);
+  EXPECT_EQ(record->dmPaperSize, output.pub.dmPaperSize);
+  EXPECT_EQ(record->dmMediaType, output.pub.dmMediaType);
+  EXPECT_EQ(std::memcmp(narrow.data() + sizeof(DEVMODEA), reinterpret_cast<const BYTE*>(&output) + sizeof(DEVMODEW),
+                        output.pub.dmDriverExtra),
+            0);
 }
 
 TEST_F(InterfaceLibraryTest, DriverDefaultConversion) {

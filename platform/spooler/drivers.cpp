@@ -162,7 +162,7 @@ BOOL GetPrinterDriverA(HANDLE printer, LPSTR environment, DWORD level, LPBYTE dr
 BOOL GetPrinterA(HANDLE printer, DWORD level, LPBYTE info, DWORD bufferSize, LPDWORD needed) {
   std::string name;
   if (!printerOfHandle(printer, name)) return fail(ERROR_INVALID_HANDLE);
-  if (level != 2 && level != 4) return fail(ERROR_INVALID_LEVEL);
+  if (level != 2 && level != 4 && level != 8 && level != 9) return fail(ERROR_INVALID_LEVEL);
   if (!needed) return fail(ERROR_INVALID_PARAMETER);
   Key key;
   if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, (std::string(kPrintersKey) + "\\" + name).c_str(), 0, KEY_READ, key.out()) !=
@@ -180,6 +180,26 @@ BOOL GetPrinterA(HANDLE printer, DWORD level, LPBYTE info, DWORD bufferSize, LPD
     std::memcpy(info, &record, sizeof record);
     return TRUE;
   }
+  // The printer's own settings are kept in the driver's wide form; a stored
+  // value shorter than it states is none.
+  const std::vector<BYTE> kept = readBinary(key.get(), kPrinterDevmodeValue);
+  const std::vector<BYTE> devmode = kept.size() >= kWideDevmodeSize && devmodeBytes(kept.data()) <= kept.size()
+                                        ? narrowDevmode(kept.data())
+                                        : std::vector<BYTE>();
+  if (level == 8 || level == 9) {
+    // One pointer, the same at both levels.
+    static_assert(sizeof(PRINTER_INFO_8A) == sizeof(PRINTER_INFO_9A));
+    const std::size_t devmodeAt = (sizeof(PRINTER_INFO_8A) + 7) & ~static_cast<std::size_t>(7);
+    if (!tooSmall(devmode.empty() ? sizeof(PRINTER_INFO_8A) : devmodeAt + devmode.size(), info, bufferSize, needed))
+      return FALSE;
+    PRINTER_INFO_8A record{};
+    if (!devmode.empty()) {
+      std::memcpy(info + devmodeAt, devmode.data(), devmode.size());
+      record.pDevMode = reinterpret_cast<DEVMODEA*>(info + devmodeAt);
+    }
+    std::memcpy(info, &record, sizeof record);
+    return TRUE;
+  }
   const std::vector<std::string> texts{stored,
                                        readString(key.get(), "Share Name"),
                                        readString(key.get(), "Port"),
@@ -192,7 +212,6 @@ BOOL GetPrinterA(HANDLE printer, DWORD level, LPBYTE info, DWORD bufferSize, LPD
                                        readString(key.get(), "Parameters")};
   Packer packer(sizeof(PRINTER_INFO_2A), texts);
   // The printer's settings follow the texts, aligned for the record.
-  const std::vector<BYTE> devmode = readBinary(key.get(), kPrinterDevmodeValue);
   const std::size_t devmodeAt = (packer.size() + 7) & ~static_cast<std::size_t>(7);
   if (!tooSmall(devmode.empty() ? packer.size() : devmodeAt + devmode.size(), info, bufferSize, needed)) return FALSE;
   PRINTER_INFO_2A record{};

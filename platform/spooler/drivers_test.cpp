@@ -242,11 +242,13 @@ TEST(SpoolerDrivers, APrintersOwnSettingsAreKeptWholeUntilReplaced) {
   };
   std::vector<BYTE> before = level2();
   EXPECT_EQ(reinterpret_cast<PRINTER_INFO_2A*>(before.data())->pDevMode, nullptr);
-  // A wide record of 220 public and 36 private bytes, each byte its offset.
-  std::vector<BYTE> devmode(256 + 8);
+  // A narrow record of 156 public and 36 private bytes, each byte its
+  // offset: kept in the driver's wide form, it comes back as it was.
+  constexpr std::size_t kSizesAt = offsetof(DEVMODEA, dmSize);
+  std::vector<BYTE> devmode(192 + 8);
   for (std::size_t i = 0; i < devmode.size(); ++i) devmode[i] = static_cast<BYTE>(i);
-  const WORD sizes[2] = {220, 36};
-  std::memcpy(devmode.data() + 68, sizes, sizeof sizes);
+  const WORD sizes[2] = {156, 36};
+  std::memcpy(devmode.data() + kSizesAt, sizes, sizeof sizes);
   auto* info = reinterpret_cast<PRINTER_INFO_2A*>(before.data());
   info->pDevMode = reinterpret_cast<DEVMODEA*>(devmode.data());
   ASSERT_TRUE(SetPrinterA(printer, 2, before.data(), 0)) << GetLastError();
@@ -256,8 +258,8 @@ TEST(SpoolerDrivers, APrintersOwnSettingsAreKeptWholeUntilReplaced) {
   ASSERT_NE(kept->pDevMode, nullptr);
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(kept->pDevMode) % 8, 0u);
   const auto* bytes = reinterpret_cast<const BYTE*>(kept->pDevMode);
-  EXPECT_EQ(std::vector<BYTE>(bytes, bytes + 256), std::vector<BYTE>(devmode.begin(), devmode.begin() + 256));
-  EXPECT_EQ(after.size(), static_cast<std::size_t>(bytes + 256 - after.data()));
+  EXPECT_EQ(std::vector<BYTE>(bytes, bytes + 192), std::vector<BYTE>(devmode.begin(), devmode.begin() + 192));
+  EXPECT_EQ(after.size(), static_cast<std::size_t>(bytes + 192 - after.data()));
   EXPECT_STREQ(kept->pPrinterName, "Settled");
 
   kept->pDevMode = nullptr;
@@ -267,10 +269,10 @@ TEST(SpoolerDrivers, APrintersOwnSettingsAreKeptWholeUntilReplaced) {
   const auto* still = reinterpret_cast<const PRINTER_INFO_2A*>(again.data());
   EXPECT_STREQ(still->pComment, "Second floor");
   ASSERT_NE(still->pDevMode, nullptr);
-  EXPECT_EQ(reinterpret_cast<const BYTE*>(still->pDevMode)[255], 255);
+  EXPECT_EQ(reinterpret_cast<const BYTE*>(still->pDevMode)[191], 191);
 
   const WORD tiny[2] = {40, 0};
-  std::memcpy(devmode.data() + 68, tiny, sizeof tiny);
+  std::memcpy(devmode.data() + kSizesAt, tiny, sizeof tiny);
   info = reinterpret_cast<PRINTER_INFO_2A*>(again.data());
   info->pDevMode = reinterpret_cast<DEVMODEA*>(devmode.data());
   EXPECT_FALSE(SetPrinterA(printer, 2, again.data(), 0));

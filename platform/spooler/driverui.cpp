@@ -6,6 +6,8 @@
 #include "platform/modules/modules.h"
 #include "platform/spooler/SpoolerState.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -72,10 +74,8 @@ std::u16string wide(LPCSTR text) {
   return result;
 }
 
-}  // namespace
-
-LONG DocumentPropertiesA(HWND window, HANDLE printer, LPSTR deviceName, DEVMODEA* output, DEVMODEA* input,
-                         DWORD mode) {
+// The driver's document properties on wide records.
+LONG driverDocumentProperties(HWND window, HANDLE printer, LPCSTR deviceName, void* output, void* input, DWORD mode) {
   PrinterForCall handle(printer, deviceName);
   std::string name;
   if (!handle.get() || !platform::spooler::printerOfHandle(handle.get(), name)) {
@@ -87,6 +87,58 @@ LONG DocumentPropertiesA(HWND window, HANDLE printer, LPSTR deviceName, DEVMODEA
   if (!properties) return -1;
   std::u16string device = wide(deviceName && *deviceName ? deviceName : name.c_str());
   return properties(window, handle.get(), device.data(), output, input, mode);
+}
+
+std::string narrow(LPCWSTR text) {
+  std::string result;
+  for (LPCWSTR at = text; at && *at; ++at) result.push_back(*at <= 0xFF ? static_cast<char>(*at) : '?');
+  return result;
+}
+
+// A narrow record's size from the driver's wide one (its private part
+// stays).
+LONG narrowSize(LONG wideSize) {
+  constexpr LONG kNamesWider = platform::spooler::kWideDevmodeSize - static_cast<LONG>(sizeof(DEVMODEA));
+  return wideSize >= platform::spooler::kWideDevmodeSize ? wideSize - kNamesWider : wideSize;
+}
+
+}  // namespace
+
+LONG DocumentPropertiesA(HWND window, HANDLE printer, LPSTR deviceName, DEVMODEA* output, DEVMODEA* input, DWORD mode) {
+  std::vector<BYTE> wideInput;
+  if (input) {
+    wideInput = platform::spooler::wideDevmode(input);
+    if (wideInput.empty()) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return -1;
+    }
+  }
+  void* given = input ? wideInput.data() : nullptr;
+  if (mode == 0 || !output || !(mode & DM_OUT_BUFFER))
+    return mode == 0 ? narrowSize(driverDocumentProperties(window, printer, deviceName, nullptr, nullptr, 0))
+                     : driverDocumentProperties(window, printer, deviceName, nullptr, given, mode);
+  const LONG wideSize = driverDocumentProperties(window, printer, deviceName, nullptr, nullptr, 0);
+  if (wideSize < 0) return wideSize;
+  std::vector<BYTE> wideOutput(
+      std::max<std::size_t>(static_cast<std::size_t>(wideSize), platform::spooler::kWideDevmodeSize), 0);
+  const LONG answer = driverDocumentProperties(window, printer, deviceName, wideOutput.data(), given, mode);
+  // Only a finished call (IDOK) has filled the record.
+  constexpr LONG kFinished = 1;
+  if (answer != kFinished) return answer;
+  const std::vector<BYTE> made = platform::spooler::narrowDevmode(wideOutput.data());
+  // The caller's buffer holds the size mode 0 answered: no more is written.
+  const std::size_t room = static_cast<std::size_t>(narrowSize(wideSize));
+  if (made.empty() || made.size() > std::max(room, sizeof(DEVMODEA))) {
+    SetLastError(ERROR_INVALID_DATA);
+    return -1;
+  }
+  std::memcpy(output, made.data(), made.size());
+  return answer;
+}
+
+LONG DocumentPropertiesW(HWND window, HANDLE printer, LPWSTR deviceName, void* output, void* input, DWORD mode) {
+  const std::string name = narrow(deviceName);
+  return driverDocumentProperties(window, printer, deviceName ? name.c_str() : nullptr, output, input, mode);
 }
 
 extern "C" BOOL PrinterProperties(HWND window, HANDLE printer) {
@@ -107,7 +159,15 @@ int DeviceCapabilitiesA(LPCSTR device, LPCSTR /*port*/, WORD capability, LPSTR o
   InterfaceLibrary library(handle.get());
   auto capabilities = library.entry<DrvDeviceCapabilitiesFunction>("DrvDeviceCapabilities");
   if (!capabilities) return -1;
+  std::vector<BYTE> settings;
+  if (devmode) {
+    settings = platform::spooler::wideDevmode(devmode);
+    if (settings.empty()) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return -1;
+    }
+  }
   std::u16string name = wide(device);
   return static_cast<int>(static_cast<LONG>(
-      capabilities(handle.get(), name.data(), capability, output, const_cast<DEVMODEA*>(devmode))));
+      capabilities(handle.get(), name.data(), capability, output, devmode ? settings.data() : nullptr)));
 }

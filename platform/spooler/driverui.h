@@ -5,9 +5,9 @@
 // record) and hand the call to its entries, and the records those entries
 // take.
 //
-// Device modes pass through unchanged: the layer's printing calls carry the
-// driver's wide device mode record (DEVMODEW and its private part) where
-// the system's narrow calls name DEVMODEA, as CreateDCA does.
+// The narrow calls take and hand out the narrow record (DEVMODEA and the
+// driver's private part after it, see spooler.h) and give the driver its
+// wide one; DocumentPropertiesW hands the driver's wide records through.
 //
 // A printer whose driver has no configuration file, or a library without
 // the entry, fails with ERROR_UNKNOWN_PRINTER_DRIVER (DocumentPropertiesA:
@@ -130,14 +130,20 @@ using DrvDeviceCapabilitiesFunction = DWORD (*)(HANDLE printer, LPWSTR deviceNam
                                                 void* devmode);
 using DrvConvertDevModeFunction = BOOL (*)(LPWSTR printerName, void* input, void* output, PLONG size, DWORD mode);
 
-// The driver's answer (its devmode size for mode 0 or no output; IDOK or
-// IDCANCEL after a sheet; a negative number on failure). A printer handle
-// that is none is opened by `deviceName` for the call.
+// The driver's answer (the size of its narrow record with the private part
+// for mode 0 or no output; IDOK or IDCANCEL after a sheet; a negative number
+// on failure). The output buffer holds that size. An input record that is
+// refused (dmSize under 44): -1 with ERROR_INVALID_PARAMETER. A printer
+// handle that is none is opened by `deviceName` for the call.
 LONG DocumentPropertiesA(HWND window, HANDLE printer, LPSTR deviceName, DEVMODEA* output, DEVMODEA* input,
                          DWORD mode);
+// The same with the driver's wide records as they stand (mode 0: the wide
+// size), for callers that hold the driver's own record.
+LONG DocumentPropertiesW(HWND window, HANDLE printer, LPWSTR deviceName, void* output, void* input, DWORD mode);
 // The driver's device sheet; TRUE when it ended with a result. The driver's
 // own entry has the same name and C linkage, so both are declared alike.
 extern "C" BOOL PrinterProperties(HWND window, HANDLE printer);
 // The capability as the driver answers it (-1 on failure), for the
-// printer named `device` (the port is not consulted).
+// printer named `device` (the port is not consulted), with the given
+// settings widened (a refused record: -1 with ERROR_INVALID_PARAMETER).
 int DeviceCapabilitiesA(LPCSTR device, LPCSTR port, WORD capability, LPSTR output, const DEVMODEA* devmode);

@@ -715,7 +715,7 @@ BOOL GetDefaultPrinterA(LPSTR buffer, LPDWORD size) {
 BOOL SetPrinterA(HANDLE printer, DWORD level, LPBYTE info, DWORD command) {
   PrinterHandle* handle = lookup(printer);
   if (!handle || handle->xcv || handle->printerName.empty()) return fail(ERROR_INVALID_HANDLE);
-  if (level != 2 && level != 7) return fail(ERROR_INVALID_LEVEL);
+  if (level != 2 && level != 7 && level != 8 && level != 9) return fail(ERROR_INVALID_LEVEL);
   if (!info || command != 0) return fail(ERROR_INVALID_PARAMETER);
   if ((handle->access & PRINTER_ACCESS_ADMINISTER) == 0) return fail(ERROR_ACCESS_DENIED);
   Key key;
@@ -724,13 +724,23 @@ BOOL SetPrinterA(HANDLE printer, DWORD level, LPBYTE info, DWORD command) {
     return fail(ERROR_INVALID_PRINTER_NAME);
   // Level 7 publishes the printer in a directory, which this spooler has not.
   if (level == 7) return TRUE;
+  // The printer keeps its settings in the driver's wide form; a narrow
+  // record too small to state its sizes is refused.
+  auto keepDevmode = [&key](const DEVMODEA* given) -> LONG {
+    const std::vector<BYTE> wide = wideDevmode(given);
+    if (wide.empty()) return ERROR_INVALID_PARAMETER;
+    return RegSetValueExA(key.get(), kPrinterDevmodeValue, 0, REG_BINARY, wide.data(), static_cast<DWORD>(wide.size()));
+  };
+  if (level == 8 || level == 9) {
+    const DEVMODEA* given = reinterpret_cast<const PRINTER_INFO_8A*>(info)->pDevMode;
+    if (!given) return fail(ERROR_INVALID_PARAMETER);
+    const LONG kept = keepDevmode(given);
+    return kept == ERROR_SUCCESS ? TRUE : fail(static_cast<DWORD>(kept));
+  }
   const auto* record = reinterpret_cast<const PRINTER_INFO_2A*>(info);
   if (!record->pPortName || !*record->pPortName || !record->pDriverName || !*record->pDriverName)
     return fail(ERROR_INVALID_PARAMETER);
-  // A record too small to hold its own sizes is no devmode.
-  constexpr std::size_t kSmallestDevmode = 72;
-  const std::size_t devmodeSize = record->pDevMode ? devmodeBytes(record->pDevMode) : 0;
-  if (record->pDevMode && devmodeSize < kSmallestDevmode) return fail(ERROR_INVALID_PARAMETER);
+  if (record->pDevMode && wideDevmode(record->pDevMode).empty()) return fail(ERROR_INVALID_PARAMETER);
   const LPCSTR texts[9] = {record->pShareName,      record->pPortName, record->pDriverName,
                            record->pComment,        record->pLocation, record->pSepFile,
                            record->pPrintProcessor, record->pDatatype, record->pParameters};
@@ -741,9 +751,7 @@ BOOL SetPrinterA(HANDLE printer, DWORD level, LPBYTE info, DWORD command) {
                             record->StartTime, record->UntilTime};
   for (int i = 0; i < 5 && result == ERROR_SUCCESS; ++i) result = writeDword(key.get(), kNumberValues[i], numbers[i]);
   // None given keeps the printer's settings.
-  if (result == ERROR_SUCCESS && record->pDevMode)
-    result = RegSetValueExA(key.get(), kPrinterDevmodeValue, 0, REG_BINARY,
-                            reinterpret_cast<const BYTE*>(record->pDevMode), static_cast<DWORD>(devmodeSize));
+  if (result == ERROR_SUCCESS && record->pDevMode) result = keepDevmode(record->pDevMode);
   if (result != ERROR_SUCCESS) return fail(static_cast<DWORD>(result));
   return TRUE;
 }

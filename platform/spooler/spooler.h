@@ -33,12 +33,59 @@
 #include "platform/base/base.h"
 #include "platform/registry/registry.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
-// The device mode record of a printer: the driver's record, which the
-// spooler keeps as the printer's own settings (SetPrinterA, GetPrinterA).
-struct DEVMODEA;
+// The narrow device mode record of the printing calls (GetPrinterA levels
+// 2, 8 and 9, SetPrinterA, DocumentPropertiesA, OpenPrinterA's defaults,
+// CreateDCA, DeviceCapabilitiesA), followed by the driver's private part
+// (dmDriverExtra bytes). Drivers keep the wide record (the names in wide
+// characters, dmSize 220); the calls convert at their edge, so the spooler
+// keeps the printer's own settings in the driver's form. A record that
+// states a smaller dmSize (an older program's) is read up to it, the rest
+// zero; one too small to state its sizes and fields (dmSize under 44) is
+// refused with ERROR_INVALID_PARAMETER.
+struct DEVMODEA {
+  BYTE dmDeviceName[32];
+  WORD dmSpecVersion;
+  WORD dmDriverVersion;
+  WORD dmSize;
+  WORD dmDriverExtra;
+  DWORD dmFields;
+  SHORT dmOrientation;
+  SHORT dmPaperSize;
+  SHORT dmPaperLength;
+  SHORT dmPaperWidth;
+  SHORT dmScale;
+  SHORT dmCopies;
+  SHORT dmDefaultSource;
+  SHORT dmPrintQuality;
+  SHORT dmColor;
+  SHORT dmDuplex;
+  SHORT dmYResolution;
+  SHORT dmTTOption;
+  SHORT dmCollate;
+  BYTE dmFormName[32];
+  WORD dmLogPixels;
+  DWORD dmBitsPerPel;
+  DWORD dmPelsWidth;
+  DWORD dmPelsHeight;
+  DWORD dmNup;
+  DWORD dmDisplayFrequency;
+  DWORD dmICMMethod;
+  DWORD dmICMIntent;
+  DWORD dmMediaType;
+  DWORD dmDitherType;
+  DWORD dmReserved1;
+  DWORD dmReserved2;
+  DWORD dmPanningWidth;
+  DWORD dmPanningHeight;
+};
+static_assert(sizeof(DEVMODEA) == 156);
+using PDEVMODEA = DEVMODEA*;
+using LPDEVMODEA = DEVMODEA*;
 
 // A printer's driver, device and port names as printing programs hand them
 // on: this header, then the three zero-ended texts at the byte offsets it
@@ -195,6 +242,7 @@ BOOL DeletePrinter(HANDLE printer);
 // priorities and times; the name stays; port and driver required:
 // ERROR_INVALID_PARAMETER; a devmode given is kept as the printer's own
 // settings, none keeps them, one too small to state its size:
+// ERROR_INVALID_PARAMETER). Levels 8 and 9 replace the devmode alone (none:
 // ERROR_INVALID_PARAMETER). Level 7 (directory publishing) is accepted and
 // changes nothing. The handle needs PRINTER_ACCESS_ADMINISTER
 // (ERROR_ACCESS_DENIED); a command other than 0: ERROR_INVALID_PARAMETER.
@@ -514,6 +562,15 @@ struct PRINTER_INFO_4A {
   LPSTR pServerName;
   DWORD Attributes;
 };
+// The printer's settings alone: level 8 the global ones, level 9 the
+// user's (this spooler keeps one set for all users: both are the printer's
+// own). Null when the printer has none.
+struct PRINTER_INFO_8A {
+  DEVMODEA* pDevMode;
+};
+struct PRINTER_INFO_9A {
+  DEVMODEA* pDevMode;
+};
 
 // Level 1 only; the environment none, "" or "Windows NT x86". A short
 // buffer: ERROR_INSUFFICIENT_BUFFER with *needed (the length with its NUL).
@@ -539,8 +596,9 @@ BOOL DeletePrinterDriverA(LPSTR serverName, LPSTR environment, LPSTR driverName)
 BOOL GetPrinterDriverA(HANDLE printer, LPSTR environment, DWORD level, LPBYTE driverInfo, DWORD bufferSize,
                        LPDWORD needed);
 // Levels 2 (names, port, driver, processor, datatype, attributes, status and
-// the printer's own devmode, none when it has none) and 4. Texts follow the record in the buffer; a short buffer:
-// ERROR_INSUFFICIENT_BUFFER with *needed.
+// the printer's own devmode, none when it has none), 4, 8 and 9 (the
+// devmode alone). Texts and the narrow devmode follow the record in the
+// buffer; a short buffer: ERROR_INSUFFICIENT_BUFFER with *needed.
 BOOL GetPrinterA(HANDLE printer, DWORD level, LPBYTE info, DWORD bufferSize, LPDWORD needed);
 
 // ------------------------------------------------------ print processors
@@ -651,5 +709,19 @@ DWORD spoolerProcessId();
 // The library path of the print processor that takes `datatype` for the
 // printer (see above); false when none does.
 bool printProcessorFor(const std::string& printer, const std::string& datatype, std::string& library);
+
+// The size of the wide record drivers keep (DEVMODEW without its private
+// part).
+inline constexpr WORD kWideDevmodeSize = 220;
+// The wide record (dmSize 220, the names widened) with the narrow one's
+// private part after it; empty when the narrow record is refused (none, or
+// dmSize under 44). Fields past the narrow record's dmSize are zero.
+std::vector<BYTE> wideDevmode(const DEVMODEA* narrow);
+// The narrow record (dmSize 156; a character past 0xFF of a name becomes
+// '?') with the wide one's private part after it; empty when the wide record
+// is none or too small to state its sizes and fields (dmSize under 76).
+std::vector<BYTE> narrowDevmode(const void* wide);
+// The bytes a narrow record states it fills (dmSize + dmDriverExtra).
+std::size_t narrowDevmodeBytes(const DEVMODEA* narrow);
 
 }  // namespace platform::spooler

@@ -1,6 +1,6 @@
 #include "ui/util/CPrinterData.h"
 
-#include "platform/gdi/engine/ddi.h"
+#include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
 #include "platform/spooler/driverui.h"
 
@@ -156,8 +156,8 @@ BOOL CPrinterData::LoadPaperSizeData(char* printer) {
   // The paper size is written into the driver's record: it must hold the
   // public part at least.
   const SIZE_T devModeSize = GlobalSize(devModeBlock.get());
-  if (devModeSize < sizeof(DEVMODEW)) return FALSE;
-  Locked<DEVMODEW> devMode(devModeBlock.get());
+  if (devModeSize < sizeof(DEVMODEA)) return FALSE;
+  Locked<DEVMODEA> devMode(devModeBlock.get());
   Locked<const char> devNames(devNamesBlock.get());
   if (!devMode.get() || !devNames.get()) return FALSE;
   const auto* header = reinterpret_cast<const DEVNAMES*>(devNames.get());
@@ -165,7 +165,7 @@ BOOL CPrinterData::LoadPaperSizeData(char* printer) {
   const char* device = devNames.get() + header->wDeviceOffset;
   const char* port = devNames.get() + header->wOutputOffset;
 
-  const auto* record = reinterpret_cast<const DEVMODEA*>(devMode.get());
+  const DEVMODEA* record = devMode.get();
   const int count = DeviceCapabilitiesA(device, port, DC_PAPERS, nullptr, record);
   if (count <= 0) return FALSE;
   auto codes = std::make_unique<WORD[]>(static_cast<std::size_t>(count));
@@ -180,8 +180,8 @@ BOOL CPrinterData::LoadPaperSizeData(char* printer) {
   for (int i = 0; i < count; ++i) {
     devMode.get()->dmPaperSize = static_cast<SHORT>(codes[i]);
     std::memcpy(input.data(), devMode.get(), devModeSize);
-    if (DocumentPropertiesA(nullptr, handle.get(), printer, reinterpret_cast<DEVMODEA*>(devMode.get()),
-                            reinterpret_cast<DEVMODEA*>(input.data()), DM_IN_BUFFER | DM_OUT_BUFFER) != IDOK)
+    if (DocumentPropertiesA(nullptr, handle.get(), printer, devMode.get(), reinterpret_cast<DEVMODEA*>(input.data()),
+                            DM_IN_BUFFER | DM_OUT_BUFFER) != IDOK)
       return FALSE;
     HDC dc = CreateDCA(driver, device, port, record);
     if (!dc) return FALSE;

@@ -159,10 +159,10 @@ TEST_F(PrinterDataTest, TheSettingsRecordIsTheDriversInAMovableBlockTheCallerFre
     HGLOBAL block = nullptr;
     ASSERT_TRUE(data.GetPrinterDevMode(name("Photo Printer"), &block, given));
     ASSERT_NE(block, nullptr);
-    EXPECT_EQ(GlobalSize(block), sizeof(DEVMODEW));
-    const auto* record = static_cast<const DEVMODEW*>(GlobalLock(block));
+    EXPECT_EQ(GlobalSize(block), sizeof(DEVMODEA));
+    const auto* record = static_cast<const DEVMODEA*>(GlobalLock(block));
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(std::u16string(record->dmDeviceName), u"Photo Printer");
+    EXPECT_STREQ(reinterpret_cast<const char*>(record->dmDeviceName), "Photo Printer");
     EXPECT_EQ(record->dmPaperSize, kLetter);
     GlobalUnlock(block);
     EXPECT_EQ(GlobalFree(block), nullptr);

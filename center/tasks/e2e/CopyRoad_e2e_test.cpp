@@ -70,7 +70,7 @@ class CopyRoadTest : public ::testing::Test {
     printer = rig.deviceName();
     ASSERT_TRUE(InstallDriverPrinter(printer, kPortName));
     ASSERT_NE(center::testing::taskDialogsScript(), nullptr);
-    devmode = SmallPageDevmode(kDriverName);
+    devmode = Narrowed(SmallPageDevmode(kDriverName));
     HDC dc = CreateDCA("WINSPOOL", printer.c_str(), nullptr, reinterpret_cast<const DEVMODEA*>(&devmode));
     ASSERT_NE(dc, nullptr);
     width = GetDeviceCaps(dc, HORZRES);
@@ -113,7 +113,7 @@ class CopyRoadTest : public ::testing::Test {
   }
 
   ScanRig rig{Road::Usb};
-  driver::DriverDevmode devmode{};
+  driver::NarrowDriverDevmode devmode{};
   int width = 0;
   int height = 0;
   int dpi = 0;

@@ -117,10 +117,11 @@ class TemplateCopyRoadTest : public ::testing::TestWithParam<Picture> {
     ASSERT_TRUE(InstallDriverPrinter(printer, kPortName));
     ASSERT_NE(center::testing::taskDialogsScript(), nullptr);
     // The demo template's 4 x 6 paper, in draft.
-    devmode = SmallPageDevmode(kDriverName);
-    devmode.pub.dmPaperSize = 258;
-    devmode.tz.dmPaperSize = 258;
-    ComputePageGeometry(devmode);
+    driver::DriverDevmode chosen = SmallPageDevmode(kDriverName);
+    chosen.pub.dmPaperSize = 258;
+    chosen.tz.dmPaperSize = 258;
+    ComputePageGeometry(chosen);
+    devmode = Narrowed(chosen);
     HDC dc = CreateDCA("WINSPOOL", printer.c_str(), nullptr, reinterpret_cast<const DEVMODEA*>(&devmode));
     ASSERT_NE(dc, nullptr);
     width = GetDeviceCaps(dc, HORZRES);
@@ -131,7 +132,7 @@ class TemplateCopyRoadTest : public ::testing::TestWithParam<Picture> {
   void TearDown() override { monitor_testing::endSpoolerRoad(kBound); }
 
   ScanRig rig{Road::Usb};
-  driver::DriverDevmode devmode{};
+  driver::NarrowDriverDevmode devmode{};
   int width = 0;
   int height = 0;
   int dpi = 0;

@@ -62,12 +62,12 @@ class ThreeDPrintRoadTest : public ::testing::Test {
     printer = rig.deviceName();
     ASSERT_TRUE(InstallDriverPrinter(printer, kPortName));
     ASSERT_NE(center::testing::taskDialogsScript(), nullptr);
-    devmode = SmallPageDevmode(kDriverName);
+    devmode = Narrowed(SmallPageDevmode(kDriverName));
   }
   void TearDown() override { monitor_testing::endSpoolerRoad(kBound); }
 
   ScanRig rig{Road::Usb};
-  driver::DriverDevmode devmode{};
+  driver::NarrowDriverDevmode devmode{};
   std::string printer;
 };
 

@@ -99,7 +99,9 @@ class JournalPrintTest : public ::testing::Test {
   // The two test pages drawn directly on a context, as GDI calls.
   Stream printDirectly() {
     clearOutput();
-    HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(&devmode));
+    // The narrow call takes the narrow record.
+    const std::vector<BYTE> narrowSettings = platform::spooler::narrowDevmode(&devmode);
+    HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(narrowSettings.data()));
     EXPECT_NE(dc, nullptr);
     if (!dc) return {};
     DOCINFOA doc{sizeof(DOCINFOA), "Direct", nullptr, nullptr, 0};
@@ -199,7 +201,9 @@ class JournalPrintTest : public ::testing::Test {
     clearOutput();
     DriverDevmode record = devmode;
     record.dmSpoolMode = spoolMode;
-    HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(&record));
+    // The narrow call takes the narrow record.
+    const std::vector<BYTE> narrowSettings = platform::spooler::narrowDevmode(&record);
+    HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(narrowSettings.data()));
     EXPECT_NE(dc, nullptr);
     if (!dc) return {};
     DOCINFOA doc{sizeof(DOCINFOA), "Pages", nullptr, nullptr, 0};

@@ -88,7 +88,11 @@ class RecordedEventsTest : public ::testing::Test {
     EXPECT_TRUE(platform::spooler::stopSpooler(kBound));
   }
 
-  HDC createDc() { return CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(&devmode)); }
+  HDC createDc() {
+    // The narrow call takes the narrow record.
+    const std::vector<BYTE> narrowSettings = platform::spooler::narrowDevmode(&devmode);
+    return CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(narrowSettings.data()));
+  }
 
   std::vector<int> heard() {
     int events[64] = {};
@@ -229,7 +233,9 @@ TEST_F(InterfaceLibraryEventsTest, TheInterfaceLibraryMakesTheContextsDevmodeFro
     pub.dmOrientation = orientation;
     pub.dmPaperSize = 266;
     pub.dmPrintQuality = 300;
-    HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(&pub));
+    // The narrow call takes the narrow record.
+    const std::vector<BYTE> narrowSettings = platform::spooler::narrowDevmode(&pub);
+    HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(narrowSettings.data()));
     EXPECT_NE(dc, nullptr) << GetLastError();
     if (!dc) return std::make_pair(0, 0);
     const auto answer = std::make_pair(GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES));
@@ -266,7 +272,9 @@ TEST_F(InterfaceLibraryEventsTest, PagesPrintedToThePrinterAreCountedOverItsLife
   const Case cases[] = {{nullptr, 2, 2}, {"FILE:", 1, 2}, {"C:\\out.prn", 1, 2}, {"USB001", 1, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.output ? c.output : "(none)");
-    HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(&record));
+    // The narrow call takes the narrow record.
+    const std::vector<BYTE> narrowSettings = platform::spooler::narrowDevmode(&record);
+    HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(narrowSettings.data()));
     ASSERT_NE(dc, nullptr) << GetLastError();
     DOCINFOA doc{sizeof(DOCINFOA), "Counted", c.output, nullptr, 0};
     ASSERT_GT(StartDocA(dc, &doc), 0) << GetLastError();

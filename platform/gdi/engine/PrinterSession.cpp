@@ -98,7 +98,17 @@ class EnginePrinter : public PrinterDriverSession {
   }
 
   // Null with the last error 0 when the printer has no driver.
+  // `devMode` is the narrow record CreateDCA was given; the driver gets it
+  // widened.
   static std::unique_ptr<EnginePrinter> open(const std::string& device, const void* devMode) {
+    std::vector<BYTE> given;
+    if (devMode) {
+      given = platform::spooler::wideDevmode(static_cast<const DEVMODEA*>(devMode));
+      if (given.empty()) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+      }
+    }
     HANDLE printer = nullptr;
     if (!OpenPrinterA(const_cast<LPSTR>(device.c_str()), &printer, nullptr)) {
       SetLastError(0);
@@ -106,6 +116,7 @@ class EnginePrinter : public PrinterDriverSession {
     }
     auto session = std::unique_ptr<EnginePrinter>(new EnginePrinter);
     session->printer_ = printer;
+    session->given_ = std::move(given);
     DWORD needed = 0;
     GetPrinterDriverA(printer, nullptr, 2, nullptr, 0, &needed);
     std::vector<BYTE> info(needed ? needed : 1);
@@ -114,7 +125,8 @@ class EnginePrinter : public PrinterDriverSession {
       return nullptr;
     }
     const auto* driver = reinterpret_cast<const DRIVER_INFO_2A*>(info.data());
-    const DEVMODEW* devmode = static_cast<const DEVMODEW*>(devMode);
+    const DEVMODEW* devmode =
+        session->given_.empty() ? nullptr : reinterpret_cast<const DEVMODEW*>(session->given_.data());
     if (!session->makeDevmode(device, *driver, devmode)) return nullptr;
     if (!devmode) session->printerDefaults(device, devmode);
     if (!session->enable(device, driver->pDriverPath, devmode)) return nullptr;
@@ -645,12 +657,11 @@ class EnginePrinter : public PrinterDriverSession {
   // without a devmode). None when the library answers none: the driver
   // then decides.
   void printerDefaults(const std::string& device, const DEVMODEW*& devmode) {
-    LPSTR name = const_cast<LPSTR>(device.c_str());
-    const LONG size = DocumentPropertiesA(nullptr, printer_, name, nullptr, nullptr, 0);
+    std::u16string name = wide(device);
+    const LONG size = DocumentPropertiesW(nullptr, printer_, name.data(), nullptr, nullptr, 0);
     if (size <= 0) return;
     devmode_.assign(std::max<std::size_t>(static_cast<std::size_t>(size), sizeof(DEVMODEW)), 0);
-    if (DocumentPropertiesA(nullptr, printer_, name, reinterpret_cast<DEVMODEA*>(devmode_.data()), nullptr,
-                            DM_OUT_BUFFER) < 0) {
+    if (DocumentPropertiesW(nullptr, printer_, name.data(), devmode_.data(), nullptr, DM_OUT_BUFFER) < 0) {
       devmode_.clear();
       return;
     }
@@ -824,6 +835,7 @@ class EnginePrinter : public PrinterDriverSession {
   HMODULE interface_ = nullptr;  // the printer's interface library, or none
   DrvDocumentEventFunction documentEvent_ = nullptr;
   DEVMODEW* madeDevmode_ = nullptr;  // the library's, until CREATEDCPOST
+  std::vector<BYTE> given_;          // the caller's settings, widened
   std::vector<BYTE> devmode_;        // the driver's copy of it
   DWORD job_ = 0;
   std::vector<DRVFN> table_;

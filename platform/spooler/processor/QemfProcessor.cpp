@@ -204,7 +204,16 @@ BOOL replay(const Processor& processor) {
   std::vector<BYTE> devmode;
   if (!devmodeFor(journal, journal.pages().front(), devmode)) return failWith(ERROR_INVALID_DATA);
   applyPageValues(journal, journal.pages().front(), devmode);
-  HDC dc = CreateDCA("WINSPOOL", processor.printer.c_str(), nullptr, reinterpret_cast<const DEVMODEA*>(devmode.data()));
+  // The journal keeps the driver's wide record; the context is asked for
+  // with the narrow one, which the driver gets widened again.
+  const auto* recorded = reinterpret_cast<const DEVMODEW*>(devmode.data());
+  if (devmode.size() < sizeof(DEVMODEW) ||
+      static_cast<std::size_t>(recorded->dmSize) + recorded->dmDriverExtra > devmode.size())
+    return failWith(ERROR_INVALID_DATA);
+  const std::vector<BYTE> settings = platform::spooler::narrowDevmode(devmode.data());
+  if (settings.empty()) return failWith(ERROR_INVALID_DATA);
+  HDC dc =
+      CreateDCA("WINSPOOL", processor.printer.c_str(), nullptr, reinterpret_cast<const DEVMODEA*>(settings.data()));
   if (!dc) return FALSE;
   if (!platform::gdi::printerDriverModule(dc)) {
     DeleteDC(dc);

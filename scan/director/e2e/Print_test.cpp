@@ -50,7 +50,9 @@ class PrintTest : public ::testing::Test {
     ASSERT_TRUE(lib.loaded());
     devmode = SmallPageDevmode(kDriverName);
     // The printable area and its place on the paper, as the director sees them.
-    HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(&devmode));
+    // The narrow call takes the narrow record.
+    const std::vector<BYTE> narrowSettings = platform::spooler::narrowDevmode(&devmode);
+    HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(narrowSettings.data()));
     ASSERT_NE(dc, nullptr);
     width = GetDeviceCaps(dc, HORZRES);
     height = GetDeviceCaps(dc, VERTRES);
@@ -71,7 +73,9 @@ class PrintTest : public ::testing::Test {
     record->SetSendDestination(destination);
     record->SetPrinterName(kPrinter);
     record->SetPrintJobName("Scanned page");
-    record->SetDevMode(reinterpret_cast<const DEVMODEA*>(&devmode));
+    // The record carries the narrow settings, as the center hands them on.
+    narrowDevmode = platform::spooler::narrowDevmode(&devmode);
+    record->SetDevMode(reinterpret_cast<const DEVMODEA*>(narrowDevmode.data()));
     return record;
   }
 
@@ -126,6 +130,7 @@ class PrintTest : public ::testing::Test {
   std::unique_ptr<sim::SimDevice> device;
   LoadedDirector lib;
   driver::DriverDevmode devmode{};
+  std::vector<BYTE> narrowDevmode;
   int width = 0;
   int height = 0;
   int offsetX = 0;

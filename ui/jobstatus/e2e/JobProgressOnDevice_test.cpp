@@ -73,7 +73,9 @@ class JobProgressOnDeviceTest : public ::testing::Test {
   // small); its job. A held job waits in the queue until it is let go.
   DWORD print(int pages, bool held = false) {
     const driver::DriverDevmode record = driver::testing::SmallPageDevmode(driver::testing::kDriverName);
-    HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(&record));
+    // The narrow call takes the narrow record.
+    const std::vector<BYTE> narrowSettings = platform::spooler::narrowDevmode(&record);
+    HDC dc = CreateDCA("WINSPOOL", kPrinter, nullptr, reinterpret_cast<const DEVMODEA*>(narrowSettings.data()));
     EXPECT_NE(dc, nullptr) << GetLastError();
     if (!dc) return 0;
     const int width = GetDeviceCaps(dc, HORZRES);

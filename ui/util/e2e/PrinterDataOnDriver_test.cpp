@@ -30,12 +30,12 @@ TEST_F(PrinterDataOnDriverTest, TheSettingsRecordIsTheDriversWholeRecord) {
   ASSERT_TRUE(OpenPrinterA(kPrinter, &printer, nullptr));
   const LONG size = DocumentPropertiesA(nullptr, printer, kPrinter, nullptr, nullptr, 0);
   ClosePrinter(printer);
-  EXPECT_GT(size, static_cast<LONG>(sizeof(DEVMODEW)));
+  EXPECT_GT(size, static_cast<LONG>(sizeof(DEVMODEA)));
   EXPECT_EQ(GlobalSize(block), static_cast<SIZE_T>(size));
-  const auto* record = static_cast<const DEVMODEW*>(GlobalLock(block));
+  const auto* record = static_cast<const DEVMODEA*>(GlobalLock(block));
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->dmSize + record->dmDriverExtra, size);
-  EXPECT_EQ(std::u16string(record->dmDeviceName), u"Photo Layout Printer");
+  EXPECT_STREQ(reinterpret_cast<const char*>(record->dmDeviceName), "Photo Layout Printer");
   GlobalUnlock(block);
   GlobalFree(block);
 }
