@@ -10,49 +10,10 @@
 
 #include "center/tasks/AIOTaskTypes.h"
 #include "platform/base/base.h"
+#include "platform/spooler/spooler.h"
 
 #include <cstddef>
 #include <type_traits>
-
-// Until the layer's narrow DEVMODEA is in platform/spooler: the public part
-// of the system's narrow device mode, the Windows 2000 form.
-struct DEVMODEA {
-  BYTE dmDeviceName[32];
-  WORD dmSpecVersion;
-  WORD dmDriverVersion;
-  WORD dmSize;
-  WORD dmDriverExtra;
-  DWORD dmFields;
-  SHORT dmOrientation;
-  SHORT dmPaperSize;
-  SHORT dmPaperLength;
-  SHORT dmPaperWidth;
-  SHORT dmScale;
-  SHORT dmCopies;
-  SHORT dmDefaultSource;
-  SHORT dmPrintQuality;
-  SHORT dmColor;
-  SHORT dmDuplex;
-  SHORT dmYResolution;
-  SHORT dmTTOption;
-  SHORT dmCollate;
-  BYTE dmFormName[32];
-  WORD dmLogPixels;
-  DWORD dmBitsPerPel;
-  DWORD dmPelsWidth;
-  DWORD dmPelsHeight;
-  DWORD dmNup;
-  DWORD dmDisplayFrequency;
-  DWORD dmICMMethod;
-  DWORD dmICMIntent;
-  DWORD dmMediaType;
-  DWORD dmDitherType;
-  DWORD dmReserved1;
-  DWORD dmReserved2;
-  DWORD dmPanningWidth;
-  DWORD dmPanningHeight;
-};
-static_assert(sizeof(DEVMODEA) == 156);
 
 // Which paper list and controls the paper page offers when the sheet has
 // only the print record.
