@@ -3,10 +3,17 @@
 // center that already runs for the device.
 #include "center/app/shell/QCTRCommandLine.h"
 
+#include "center/app/shell/DevModeHolder.h"
 #include "center/app/shell/testing/RunningCenterDouble.h"
+#include "center/testing/CenterResources.h"
+#include "platform/kernel/kernel.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -112,6 +119,46 @@ TEST(QCTRCommandLine, ASecondCenterForwardsItsLowerCasedLineAndEnds) {
   ASSERT_EQ(forwardedLines().size(), 1u);
   EXPECT_EQ(forwardedLines()[0], std::string("/m=1 /f=x.jpg", 14));
   DestroyWindow(running);
+}
+
+// The demo edition scans on the network: a scan-view line for a network
+// device is refused with its notice and opens nothing; the file view, and a
+// scan-view line for a local device, go on.
+TEST(QCTRCommandLine, AScanViewLineForANetworkDeviceIsRefusedWithItsNotice) {
+  center::testing::CenterResources resources;
+  ASSERT_NE(resources.module(), nullptr);
+  platform::setRootSetting("messagebox", "ok");
+  const struct {
+    BOOL network;
+    const char* line;
+    BOOL goesOn;
+  } cases[] = {
+      {TRUE, "/m=0 /t=9", FALSE},
+      {TRUE, "/m=x", FALSE},  // not a number: mode 0
+      {TRUE, "/m=1 /t=2", TRUE},
+      {FALSE, "/m=0 /t=9", TRUE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.line) + (c.network ? " on the network" : " on USB"));
+    AIO_SCAN_DEVICE_INFO device{};
+    device.bNetwork = c.network;
+    std::strcpy(device.szDisplayName, "Hall Scanner");
+    GetDevModeHolder().SetScanDeviceInfo(device);
+    std::remove((platform::rootPath() + "/user/messageboxes.log").c_str());
+    CQCTRCommandLine command;
+    EXPECT_EQ(command.ProcessCommandLine(c.line, nullptr, FALSE), c.goesOn);
+    std::ifstream file(platform::rootPath() + "/user/messageboxes.log");
+    const std::string boxes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (c.goesOn) {
+      EXPECT_EQ(boxes, "");
+    } else {
+      // Caption 3933 and text 3942, OK alone, answered OK.
+      EXPECT_EQ(boxes.rfind("Scanner Center\tThis device is on the network: scanning from the command line", 0), 0u)
+          << boxes;
+      EXPECT_NE(boxes.find("\t0x00000000\t1"), std::string::npos) << boxes;
+    }
+  }
+  GetDevModeHolder().SetScanDeviceInfo({});
 }
 
 }  // namespace
