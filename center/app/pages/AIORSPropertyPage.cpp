@@ -1,9 +1,9 @@
 #include "center/app/pages/AIORSPropertyPage.h"
 
 #include "center/app/pages/MainRightSidePage.h"
-#include "center/app/pages/PageStandIns.h"
 #include "center/app/pages/PanelStandIns.h"
 #include "center/app/settings/AdvPrintSettings.h"
+#include "center/app/shell/DevModeHolder.h"
 #include "center/util/AIOLocale.h"
 #include "center/util/LaunchUtil.h"
 #include "ui/util/QzvProduct.h"
@@ -220,7 +220,7 @@ void AIORSPropertyPage::GetPrintSettings(int* colour, int* brightness, AIO_SCAN_
 }
 
 DEVMODEA* AIORSPropertyPage::GetDevMode(BOOL defaultPaper) {
-  DEVMODEA* devmode = center::pages::RenewWorkingDevMode();
+  DEVMODEA* devmode = GetDevModeHolder().RenewWorkingDevMode();
   if (!devmode) return nullptr;
   if (defaultPaper) devmode->dmPaperSize = CAIOLocale::GetDefaultUnits() == 1 ? AIO_PAPER_LETTER : AIO_PAPER_A4;
   if (m_bAdvancedInForce && m_pPrintSettings) {
@@ -237,7 +237,7 @@ int AIORSPropertyPage::OnAdvancedSettings(int kind, short paperSize) {
   // The sheet works on a record of its own: the one in force stays until
   // the sheet accepts.
   auto record = std::make_unique<AIO_ADV_PRINT_SETTINGS>();
-  if (center::settings::makePageBasePrintSettings(devmode, center::pages::WorkingDevModeSize(), paperSize, kind,
+  if (center::settings::makePageBasePrintSettings(devmode, GetDevModeHolder().GetWorkingDevModeSize(), paperSize, kind,
                                                   *record) != ERROR_SUCCESS)
     return 2;
   // A paper the page chose is the working copy's too, as the jobs read it.

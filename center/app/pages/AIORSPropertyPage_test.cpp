@@ -7,8 +7,8 @@
 
 #include "center/app/pages/MainRightSidePage.h"
 #include "center/app/pages/testing/PageHost.h"
-#include "center/app/pages/PageStandIns.h"
 #include "center/app/settings/AdvPrintSettings.h"
+#include "center/app/shell/DevModeHolder.h"
 #include "platform/registry/registry.h"
 #include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/UiDriver.h"
@@ -85,7 +85,7 @@ void setPrinterDevMode(size_t size, SHORT paper, DWORD media, SHORT quality) {
   full.dmPrintQuality = quality;
   std::memcpy(bytes, &full, size < sizeof full ? size : sizeof full);
   GlobalUnlock(block);
-  center::pages::SetPrinterDevModeStandIn(block);
+  GetDevModeHolder().SetPrinterDevMode(block);
 }
 
 class PageBaseTest : public PageHost {
@@ -97,7 +97,7 @@ class PageBaseTest : public PageHost {
   }
   void TearDown() override {
     PageHost::TearDown();
-    center::pages::SetPrinterDevModeStandIn(nullptr);
+    GetDevModeHolder().SetPrinterDevMode(nullptr);
   }
   TaskPage task;
   TaskPage other;
@@ -330,12 +330,12 @@ TEST_F(PageBaseTest, TheSheetGetsThePrinterDevModeWithThePagesPaperAndOnlyTheByt
     for (size_t i = c.size; i < sizeof(DEVMODEA); ++i) ASSERT_EQ(bytes[i], 0) << i;
     EXPECT_EQ(shown.devMode.dmMediaType, c.size >= sizeof(DEVMODEA) ? 262u : 0u);
     // The paper the page chose is the working copy's too.
-    EXPECT_EQ(center::pages::WorkingDevMode()->dmPaperSize, c.paperShown);
+    EXPECT_EQ(GetDevModeHolder().GetDevMode(FALSE)->dmPaperSize, c.paperShown);
   }
 }
 
 TEST_F(PageBaseTest, WithoutAPrinterDevModeThereIsNoWorkingCopyAndNoSheet) {
-  center::pages::SetPrinterDevModeStandIn(nullptr);
+  GetDevModeHolder().SetPrinterDevMode(nullptr);
   EXPECT_EQ(task.GetDevMode(TRUE), nullptr);
   EXPECT_EQ(task.OnAdvancedSettings(2, 9), 2);
   EXPECT_EQ(task.sheetRuns, 0);

@@ -18,7 +18,6 @@
 #include "platform/modules/modules.h"
 #include "platform/spooler/spooler.h"
 #include "platform/user/user.h"
-#include "ui/util/CPrinterData.h"
 #include "ui/util/CRegistryException.h"
 #include "ui/util/UtilityExports.h"
 
@@ -129,7 +128,7 @@ BOOL AIOMainApp::InitInstance() {
     FreeResourceLibrary();
     return FALSE;
   }
-  if (!LoadPrinterSettings(printer) && !m_bScreenTest) {
+  if (!holder.LoadPrinterDevMode(printer) && !m_bScreenTest) {
     CString text;
     CString caption;
     text.LoadString(2153);
@@ -211,17 +210,6 @@ BOOL AIOMainApp::ProcessMessageFilter(int code, MSG* msg) {
       return TRUE;
   }
   return CWinApp::ProcessMessageFilter(code, msg);
-}
-
-BOOL AIOMainApp::LoadPrinterSettings(const CString& printer) {
-  CString name = printer;
-  if (name.IsEmpty()) name = GetDevModeHolder().GetScanDeviceInfo().szDisplayName;
-  if (name.IsEmpty()) return FALSE;
-  HGLOBAL devMode = nullptr;
-  const BOOL read = CPrinterData().GetPrinterDevMode(name.GetBuffer(), &devMode, nullptr);
-  name.ReleaseBuffer();
-  if (devMode) GlobalFree(devMode);
-  return read && devMode;
 }
 
 int AIOMainApp::ShowFaxSetupPrompt() {

@@ -38,8 +38,6 @@ class AIOMainApp : public CWinApp {
   void StartDeviceMonitor();
   HWND FindRunningCenter();
   int ShowFaxSetupPrompt();
-  // The printer's settings into the settings holder (empty: the device's).
-  BOOL LoadPrinterSettings(const CString& printer);
   BOOL ApplyStartCode(AIOMainDlg* dlg);
   // The whole command line is `code`, without regard to case.
   BOOL IsStartCode(LPCSTR code) const;

@@ -29,8 +29,10 @@ constexpr COLORREF kSeeThrough = 0x00FF00, kWhite = 0xFFFFFF, kTextBlue = 0xB67A
 constexpr UINT kTipPreview = 1201, kTipHelp = 1202, kTipTools = 3923;
 constexpr UINT_PTR kTopTimer = 1967, kScriptTimer = 101, kShellEventsTimer = 2004;
 // Right and left pages (the sheets' fixed indexes).
-constexpr int kMainPage = 0, kFileMainPage = 1, kNetworkMainPage = 15;
-constexpr int kScanPreviewPage = 0, kFilePreviewPage = 1, kAlbumViewPage = 2;
+constexpr int kMainPage = RightSidePropSheet::kMainPage, kFileMainPage = RightSidePropSheet::kFileMainPage,
+              kNetworkMainPage = RightSidePropSheet::kNetworkMainPage;
+constexpr int kScanPreviewPage = LeftSidePropSheet::kScanPreviewPage,
+              kFilePreviewPage = LeftSidePropSheet::kFilePreviewPage, kAlbumViewPage = LeftSidePropSheet::kAlbumViewPage;
 // Usage events.
 constexpr unsigned short kUsageOpened = 0x7000, kUsageScanView = 0x700D, kUsageFileView = 0x7100,
                          kUsageTools = 0x7200;
@@ -298,8 +300,8 @@ void AIOMainDlg::OnScanView() {
     m_previewButton.ModifyStyle(0, WS_DISABLED);
   } else {
     m_rightSheet.ShowPage(kMainPage);
-    // With the copy panel open (view 2 of the main page) the print preview
-    // follows; the main page's view is read once that page is built.
+    // With the copy panel open the print preview follows.
+    if (m_rightSheet.m_mainPage.m_nView == MainRightSidePage::kCopyView) PostMessage(AIO_MSG_PRINT_PREVIEW);
   }
   m_leftSheet.ShowPage(kScanPreviewPage);
   SetScanTabFaces(kScanChosen, kScanChosen, kScanChosen);
@@ -330,11 +332,15 @@ void AIOMainDlg::OnToolsLink() {
   RepaintViewControls();
 }
 
-// The scan preview comes with the preview services.
-void AIOMainDlg::OnPreview() {}
+void AIOMainDlg::OnHelpLink() {
+  if (AIORSPropertyPage* page = CurrentRightPage()) page->ShowPageHelp();
+}
 
-// Each right page answers its own help once the page base is built.
-void AIOMainDlg::OnHelpLink() {}
+AIORSPropertyPage* AIOMainDlg::CurrentRightPage() {
+  CPropertyPage* page = m_rightSheet.GetActivePage();
+  if (!page || !page->IsKindOf(RUNTIME_CLASS(AIORSPropertyPage))) return nullptr;
+  return static_cast<AIORSPropertyPage*>(page);
+}
 
 BOOL AIOMainDlg::OnEraseBkgnd(CDC* pDC) {
   CRect client;
@@ -528,23 +534,16 @@ LRESULT AIOMainDlg::OnShowLeftPage(WPARAM wParam, LPARAM) {
 
 LRESULT AIOMainDlg::OnFolderPaneState(WPARAM, LPARAM) { return m_nFolderPaneState; }
 
-// The handlers below belong to the start pages, the preview and the file
-// view services; until those are built they answer 0 and do nothing.
+// The handlers below belong to the start pages and the file view services;
+// until those are built they answer 0 and do nothing (the preview's are in
+// AIOMainDlgPreview.cpp).
 BOOL AIOMainDlg::OnCopyData(CWnd*, COPYDATASTRUCT*) { return FALSE; }
 LRESULT AIOMainDlg::OnFolderSelected(WPARAM, LPARAM) { return 0; }
 LRESULT AIOMainDlg::OnRefreshTreeCtrl(WPARAM, LPARAM) { return 0; }
 LRESULT AIOMainDlg::OnShellChange(WPARAM, LPARAM) { return 0; }
-LRESULT AIOMainDlg::OnCancelRequest(WPARAM, LPARAM) { return 0; }
-LRESULT AIOMainDlg::OnSettingsChanged(WPARAM, LPARAM) { return 0; }
-LRESULT AIOMainDlg::OnGetSelectedScanArea(WPARAM, LPARAM) { return 0; }
-LRESULT AIOMainDlg::OnSetSelectionRects(WPARAM, LPARAM) { return 0; }
-LRESULT AIOMainDlg::OnGetSelectionRects(WPARAM, LPARAM) { return 0; }
 LRESULT AIOMainDlg::OnGetSendSize(WPARAM, LPARAM) { return 0; }
 LRESULT AIOMainDlg::OnGetSelectedPaths(WPARAM, LPARAM) { return 0; }
-LRESULT AIOMainDlg::OnPrintPreview(WPARAM, LPARAM) { return 0; }
 LRESULT AIOMainDlg::OnPrintKiosk(WPARAM, LPARAM) { return 0; }
-LRESULT AIOMainDlg::OnPreviewState(WPARAM, LPARAM) { return 0; }
-LRESULT AIOMainDlg::OnPreviewSelectedFile(WPARAM, LPARAM) { return 0; }
 LRESULT AIOMainDlg::OnSelectionCountChanged(WPARAM, LPARAM) { return 0; }
 LRESULT AIOMainDlg::OnForwardedCommandLine(WPARAM, LPARAM) { return 0; }
 LRESULT AIOMainDlg::OnFolderPaneClosing(WPARAM, LPARAM) { return 0; }

@@ -6,7 +6,8 @@
 #pragma once
 
 #include "center/app/pages/AIORSPropertyPage.h"
-#include "center/app/shell/MainDlgSheetsStandIn.h"
+#include "center/app/shell/LeftSidePropSheet.h"
+#include "center/app/shell/RightSidePropSheet.h"
 #include "center/controls/AIOTabButton.h"
 #include "platform/classlib/classlib.h"
 #include "ui/util/CGUIButton.h"
@@ -20,6 +21,7 @@
 #include "ui/util/transbkstatic.h"
 
 class CFolderTreePane;
+class ScanPreviewPage;
 
 // The dialog's other private messages, as the pages send and post them
 // (the page base names those of the page switch, the print kiosk and the
@@ -150,12 +152,29 @@ class AIOMainDlg : public CDialog {
   UINT CommandOfFocus() const;
   void OnInputLanguageRequest(LPARAM locale);
   void KillFolderPane();
+  // The right sheet's current page as a task page; NULL when it is none.
+  AIORSPropertyPage* CurrentRightPage();
 
   // Later parts of the dialog (start pages, preview, file view services).
   void ApplyStartPage();
   BOOL DoOpPanelDownload();
   void RegisterShellNotify();
   void RunScriptActions();
+
+  // The scan preview (AIOMainDlgPreview.cpp). SetPreviewParams stores the
+  // values the picture was processed with and answers whether any changed;
+  // FitPreviewToLegal shows a flatbed preview as a Legal page for the Legal
+  // area (*image may be replaced) and answers whether the fit was applied
+  // or undone; ProcessPreviewImage redraws the picture with the settings
+  // unless nothing changed and nothing else was shown meanwhile.
+  BOOL SetPreviewParams(int colour, int brightness, int level);
+  BOOL FitPreviewToLegal(ScanPreviewPage* page, HGLOBAL* image, AIO_SCAN_AREA area);
+  void ProcessPreviewImage(ScanPreviewPage* page, HGLOBAL image, AIO_SCAN_AREA area, int colour, int brightness,
+                           int level, BOOL force);
+  CString PreviewDeviceName();
+  void RunPreview(AIORSPropertyPage& page);
+  void RunPrintPreview();
+  void DrawPreviewAsLegalPage(HGLOBAL* image);
 
   CFolderTreePane* m_pFolderPane = nullptr;
   CStatic m_leftArea;
@@ -172,8 +191,8 @@ class AIOMainDlg : public CDialog {
   CGUILink m_fileTabText;
   transbkstatic m_viewCaption;
   HICON m_hIcon = nullptr;
-  LeftSheetStandIn m_leftSheet;
-  RightSheetStandIn m_rightSheet;
+  LeftSidePropSheet m_leftSheet;
+  RightSidePropSheet m_rightSheet;
   int m_nLastPreviewColour = 3;
   int m_nLastPreviewBrightness = -1001;
   int m_nLastPreviewLevel = -1;

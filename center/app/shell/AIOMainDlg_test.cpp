@@ -4,9 +4,10 @@
 // edition without scanning, the keyboard and the input language rule.
 #include "center/app/shell/AIOMainDlg.h"
 
+#include "center/app/pages/testing/PageHost.h"
 #include "center/app/shell/DevModeHolder.h"
+#include "center/testing/CenterResources.h"
 #include "platform/kernel/kernel.h"
-#include "platform/modules/modules.h"
 #include "platform/registry/registry.h"
 #include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/ShownWhileDriven.h"
@@ -35,6 +36,7 @@ class AIOMainDlgPeer {
   static CString viewCaption(AIOMainDlg& dialog) { return dialog.m_strViewCaption; }
   static CPropertyPage* leftSheetPage(AIOMainDlg& dialog, int index) { return dialog.m_leftSheet.GetPage(index); }
   static HWND tooltip(AIOMainDlg& dialog) { return dialog.m_tooltip.m_hWnd; }
+  static MainRightSidePage& mainPage(AIOMainDlg& dialog) { return dialog.m_rightSheet.m_mainPage; }
 };
 
 namespace {
@@ -48,32 +50,11 @@ constexpr int kScanTab = 1014, kFileTab = 1013, kPreviewButton = 1020, kHelpLink
               kScanTabText = 1010, kFileTabText = 2016;
 const UINT kOnDialog = RegisterWindowMessageA("AIOMainDlgTest.OnDialog");
 
-// The center's resource library of the program's folder made the resource
-// module, as start-up does.
-class CenterResources {
- public:
-  CenterResources() {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string file(path);
-    file = file.substr(0, file.rfind('\\') + 1) + "center-dialogs\\pnqtaior.dll";
-    module_ = LoadLibraryExA(file.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    if (module_) AfxSetResourceHandle(module_);
-  }
-  ~CenterResources() {
-    AfxSetResourceHandle(AfxGetInstanceHandle());
-    if (module_) FreeLibrary(module_);
-  }
-  bool loaded() const { return module_ != nullptr; }
-
- private:
-  HMODULE module_ = nullptr;
-};
-
 // The dialog, counting the commands it runs and running the tests' reads
 // on its own thread.
 class DrivenMainDlg : public AIOMainDlg {
  public:
+  // The commands run, and the print previews asked for (by their message).
   int commands(int id) {
     std::lock_guard lock(mutex_);
     return commands_[id];
@@ -88,6 +69,10 @@ class DrivenMainDlg : public AIOMainDlg {
     if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
       std::lock_guard lock(mutex_);
       ++commands_[LOWORD(wParam)];
+    }
+    if (message == AIO_MSG_PRINT_PREVIEW) {
+      std::lock_guard lock(mutex_);
+      ++commands_[AIO_MSG_PRINT_PREVIEW];
     }
     return AIOMainDlg::WindowProc(message, wParam, lParam);
   }
@@ -109,7 +94,7 @@ struct View {
 class AIOMainDlgTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(resources_.loaded());
+    ASSERT_NE(resources_.module(), nullptr);
     GetDevModeHolder().SetScanDeviceName("Office Scanner");
   }
 
@@ -138,7 +123,7 @@ class AIOMainDlgTest : public ::testing::Test {
     return seen;
   }
 
-  CenterResources resources_;
+  center::testing::CenterResources resources_;
   DrivenMainDlg dialog_;
   HWND window_ = nullptr;
 };
@@ -174,6 +159,38 @@ TEST_F(AIOMainDlgTest, ItOpensInTheScanViewAndTheTabsSwitchBetweenTheViews) {
   });
   EXPECT_EQ(dialog_.commands(kFileTab), 1);
   EXPECT_EQ(dialog_.commands(kScanTab), 1);
+}
+
+TEST_F(AIOMainDlgTest, BackInTheScanViewWithTheCopyPanelOpenThePrintPreviewFollows) {
+  run([&](UiDriver& ui, HWND window) {
+    for (bool copyPanel : {true, false}) {
+      SCOPED_TRACE(copyPanel);
+      onDialog([&] {
+        if (copyPanel) AIOMainDlgPeer::mainPage(dialog_).ShowCopyPanel();
+        else AIOMainDlgPeer::mainPage(dialog_).ShowAllPanels();
+      });
+      const int before = dialog_.commands(AIO_MSG_PRINT_PREVIEW);
+      ASSERT_TRUE(ui.click(ui.child(window, kFileTab)));
+      ASSERT_TRUE(ui.click(ui.child(window, kScanTab)));
+      // A round trip: what the scan view posted has been taken.
+      ASSERT_TRUE(ui.waitUntil([&] { return ::SendMessageA(window, WM_NULL, 0, 0) == 0; }));
+      onDialog([] {});
+      EXPECT_EQ(dialog_.commands(AIO_MSG_PRINT_PREVIEW) - before, copyPanel ? 1 : 0);
+    }
+  });
+}
+
+TEST_F(AIOMainDlgTest, TheHelpLinkAndTheHelpKeyOpenTheHelpOfTheShownPage) {
+  run([&](UiDriver& ui, HWND window) {
+    // On the link's text, after its mark (the rest of its place is not the link).
+    ASSERT_TRUE(ui.clickAt(ui.child(window, kHelpLink), POINT{18, 8}));
+    HELPINFO info{};
+    info.cbSize = sizeof info;
+    ::SendMessageA(window, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+    // The main page shows all its panels: topic 6.
+    EXPECT_EQ(center::pages::testing::helpTopicsOpened(), (std::vector<std::string>{"6", "6"}));
+  });
+  EXPECT_EQ(dialog_.commands(kHelpLink), 1);
 }
 
 TEST_F(AIOMainDlgTest, TheFileViewAskedAgainLeavesItsPagesAsTheyAre) {
