@@ -22,7 +22,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -59,6 +62,52 @@ std::string titleOf(HWND window) {
 // The center's main window: a dialog of the center's title (with the
 // device's name after it on a network device).
 Query mainWindow(const std::string& title) { return Query::ofClass("#32770").withText(title); }
+
+constexpr int kScanTab = 1014, kFileTab = 1013, kPreviewButton = 1020, kViewCaption = 2042;
+
+// What a person sees of the running center's views: the page each side
+// sheet shows (asked of the sheets, the children of the main window that
+// answer for a current page; the left one lies left), the preview button
+// and the view's caption.
+struct View {
+  int left = -1;
+  int right = -1;
+  bool previewShown = false;
+  bool previewEnabled = false;
+  std::string caption;
+  bool operator==(const View&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const View& view) {
+  return out << "left " << view.left << ", right " << view.right << ", preview " << (view.previewShown ? "shown" : "hidden")
+             << (view.previewEnabled ? " enabled" : " disabled") << ", caption \"" << view.caption << "\"";
+}
+
+View viewOf(const UiDriver& ui, HWND window) {
+  struct Sheet {
+    HWND window;
+    LONG left;
+  };
+  std::vector<Sheet> sheets;
+  for (HWND child : ui.children(window)) {
+    const LRESULT page = SendMessageA(child, PSM_GETCURRENTPAGEHWND, 0, 0);
+    if (page) sheets.push_back({child, ui.screenRect(child).left});
+  }
+  View view;
+  if (sheets.size() != 2) return view;
+  if (sheets[1].left < sheets[0].left) std::swap(sheets[0], sheets[1]);
+  auto shown = [](HWND sheet) {
+    const LRESULT page = SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0);
+    return static_cast<int>(SendMessageA(sheet, PSM_HWNDTOINDEX, static_cast<WPARAM>(page), 0));
+  };
+  view.left = shown(sheets[0].window);
+  view.right = shown(sheets[1].window);
+  HWND preview = ui.child(window, kPreviewButton);
+  view.previewShown = ui.isVisible(preview);
+  view.previewEnabled = ui.isEnabled(preview);
+  view.caption = ui.text(ui.child(window, kViewCaption));
+  return view;
+}
 
 class CenterDevicesTest : public ::testing::Test {
  protected:
@@ -126,6 +175,25 @@ TEST_F(CenterOnUsbTest, OneDeviceOpensTheMainWindowAfterTheFirstStartsPrompts) {
   closeCenter(window, center);
 }
 
+// The scan view on the main pages with the preview, then the file view and
+// back, as the tabs are clicked in the running program.
+TEST_F(CenterOnUsbTest, OneDeviceOpensInTheScanViewOnTheMainPagesAndTheTabsSwitch) {
+  seenBefore();
+  Started center;
+  ASSERT_TRUE(center.start("pnqtaiox"));
+  UiDriver ui(kBound);
+  HWND window = ui.waitFor(mainWindow(titleFor(rig.deviceName())));
+  ASSERT_NE(window, nullptr) << guiLog();
+  const View scanView{0, 0, true, true, ""};
+  const View fileView{1, 1, true, false, "Choose files, then a task"};
+  EXPECT_EQ(viewOf(ui, window), scanView);
+  ASSERT_TRUE(ui.click(ui.child(window, kFileTab)));
+  EXPECT_TRUE(ui.waitUntil([&] { return viewOf(ui, window) == fileView; })) << viewOf(ui, window);
+  ASSERT_TRUE(ui.click(ui.child(window, kScanTab)));
+  EXPECT_TRUE(ui.waitUntil([&] { return viewOf(ui, window) == scanView; })) << viewOf(ui, window);
+  closeCenter(window, center);
+}
+
 // (Which window is in front is each process's own in the layer, so the
 // test sees the second center end without a window of its own.)
 TEST_F(CenterOnUsbTest, ASecondCenterForTheDeviceLeavesTheFirstAloneAndEnds) {
@@ -138,10 +206,12 @@ TEST_F(CenterOnUsbTest, ASecondCenterForTheDeviceLeavesTheFirstAloneAndEnds) {
   Started second;
   ASSERT_TRUE(second.start("pnqtaiox"));
   EXPECT_EQ(second.waitEnd(kBound), 0u);
-  // Still the one main window, and the monitor that both started runs once.
+  // Still the one main window, and the monitor that both started runs once:
+  // the second's monitor finds the first's and ends, perhaps only after the
+  // center that started it.
   EXPECT_EQ(ui.find(mainWindow(titleFor(rig.deviceName()))), window);
   EXPECT_EQ(processesNamed("pnqtaiox"), 1);
-  EXPECT_EQ(processesNamed("pnqtmon"), 1);
+  EXPECT_TRUE(ui.waitUntil([] { return processesNamed("pnqtmon") == 1; })) << processesNamed("pnqtmon");
   closeCenter(window, first);
 }
 
@@ -202,6 +272,22 @@ TEST_F(CenterOnNetworkTest, ANetworkDevicePutsItsNameAndAddressInTheTitle) {
   EXPECT_EQ(title.rfind(std::string(kTitle) + " - <", 0), 0u) << title;
   EXPECT_EQ(title.back(), '>') << title;
   EXPECT_NE(title.find(rig.deviceName()), std::string::npos) << title;
+  closeCenter(window, center);
+}
+
+// The network device starts the center in the file view; its scan view is
+// the network page, whose preview button cannot be used.
+TEST_F(CenterOnNetworkTest, ANetworkDeviceStartsInTheFileViewAndScansOnTheNetworkPageWithoutPreview) {
+  seenBefore();
+  Started center;
+  ASSERT_TRUE(center.start("pnqtaiox"));
+  UiDriver ui(kBound);
+  HWND window = ui.waitFor(Query::ofClass("#32770"));
+  ASSERT_NE(window, nullptr) << guiLog();
+  EXPECT_EQ(viewOf(ui, window), (View{1, 1, true, false, "Choose files, then a task"}));
+  ASSERT_TRUE(ui.click(ui.child(window, kScanTab)));
+  const View networkScanView{0, 15, true, false, ""};
+  EXPECT_TRUE(ui.waitUntil([&] { return viewOf(ui, window) == networkScanView; })) << viewOf(ui, window);
   closeCenter(window, center);
 }
 
