@@ -64,11 +64,6 @@ using CThreeDPageStandIn = TaskPageStandIn<234>;
 using ScanToDocMgrPageStandIn = TaskPageStandIn<3995>;
 
 // The left-side sheet's pages are plain property pages, not task pages.
-class ScanPreviewPageStandIn : public CPropertyPage {
- public:
-  ScanPreviewPageStandIn() : CPropertyPage(129u) {}
-};
-
 class FilePreviewPageStandIn : public CPropertyPage {
  public:
   FilePreviewPageStandIn() : CPropertyPage(130u) {}
