@@ -22,14 +22,6 @@ constexpr int kMostInstances = 20;
 constexpr const char* kImageClassKey =
     "SYSTEM\\CurrentControlSet\\Control\\Class\\{6bdd1fc6-810f-11d0-bec7-08002be2092f}";
 
-std::string windowsFolder() {
-  char folder[MAX_PATH] = {};
-  GetWindowsDirectoryA(folder, sizeof folder);
-  return folder;
-}
-
-bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
 // A list of all device nodes and the first with the id (case-insensitive);
 // false when none has it (the list is destroyed then).
 bool RetrieveDeviceInfo(const std::string& id, HDEVINFO& set, SP_DEVINFO_DATA& device) {
@@ -82,8 +74,8 @@ std::string GetDeviceInfPath(HDEVINFO set, SP_DEVINFO_DATA& device) {
   // A name from the registry is used only as a bare file name.
   if (result != ERROR_SUCCESS || !IsBareFileName(name)) return {};
   for (const char* folder : {"\\inf\\", "\\inf\\other\\"}) {
-    const std::string path = windowsFolder() + folder + name;
-    if (exists(path)) return path;
+    const std::string path = WindowsFolder() + folder + name;
+    if (PathExists(path)) return path;
   }
   return {};
 }
@@ -107,11 +99,12 @@ void deleteOne(const std::string& path) {
 
 bool DeleteInfFile(const std::string& nameOrPath) {
   std::string path;
-  if (exists(nameOrPath) && nameOrPath.find('\\') != std::string::npos) {
+  if (PathExists(nameOrPath) && nameOrPath.find('\\') != std::string::npos) {
     path = nameOrPath;
   } else if (IsBareFileName(nameOrPath)) {
     for (const char* folder : {"\\inf\\", "\\inf\\other\\"})
-      if (path.empty() && exists(windowsFolder() + folder + nameOrPath)) path = windowsFolder() + folder + nameOrPath;
+      if (path.empty() && PathExists(WindowsFolder() + folder + nameOrPath))
+        path = WindowsFolder() + folder + nameOrPath;
   }
   if (path.empty()) return false;
   DecrementSharedCount(kOemNameKey, path, 1);
@@ -120,7 +113,7 @@ bool DeleteInfFile(const std::string& nameOrPath) {
   const auto dot = twin.rfind(".INF");
   if (dot == std::string::npos) return true;
   twin.replace(dot, 4, ".PNF");
-  if (exists(twin)) deleteOne(twin);
+  if (PathExists(twin)) deleteOne(twin);
   return true;
 }
 

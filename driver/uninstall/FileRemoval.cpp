@@ -81,19 +81,11 @@ void MarkSharedFiles(std::vector<FileListEntry>& list) {
   }
 }
 
-bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-std::string windowsFolder() {
-  char folder[MAX_PATH] = {};
-  GetWindowsDirectoryA(folder, sizeof folder);
-  return folder;
-}
-
 // The 9x way of deleting at restart: "NUL=<path>" under [Rename] of
 // WinInit.Ini, right after the section's header line.
 bool recordInWinInit(const std::string& path) {
   const std::string line = "\r\nNUL=" + path + "\r\n";
-  const std::string file = windowsFolder() + "\\WinInit.Ini";
+  const std::string file = WindowsFolder() + "\\WinInit.Ini";
   HANDLE handle = CreateFileA(file.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                               FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
@@ -118,6 +110,14 @@ bool recordInWinInit(const std::string& path) {
 }
 
 }  // namespace
+
+std::string WindowsFolder() {
+  char folder[MAX_PATH] = {};
+  GetWindowsDirectoryA(folder, sizeof folder);
+  return folder;
+}
+
+bool PathExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 bool IsBareFileName(const std::string& name) {
   return !name.empty() && name.find_first_of("\\/:") == std::string::npos && name.find("..") == std::string::npos;
@@ -295,14 +295,14 @@ bool DeleteDirectory(const std::string& given) {
     UnstLog("DeleteDirectory: Could not remove <%s> directory with error \n", path.c_str());
     DeleteOnRestart(path);
   }
-  const bool gone = !exists(path);
+  const bool gone = !PathExists(path);
   if (gone) UnstLog("DeleteDirectory: Function returns TRUE for  <%s>\n", path.c_str());
   else UnstLog("DeleteDirectory: Couldn not delete directory <%s>\n", path.c_str());
   return gone;
 }
 
 void DeleteModelInfFiles(const UninstallState& state) {
-  const std::string folder = windowsFolder() + "\\inf\\";
+  const std::string folder = WindowsFolder() + "\\inf\\";
   for (const std::string& name : state.infList) {
     if (platform::toUpperAscii(name).rfind("OEM", 0) != 0 || !IsBareFileName(name)) continue;
     const std::string path = folder + name;

@@ -29,6 +29,10 @@ void DeleteModelInfFiles(const UninstallState& state);
 // A file name from the registry is used only when it is a bare name: no
 // separator, no drive, no "..".
 bool IsBareFileName(const std::string& name);
+// The Windows folder, without a closing backslash; "" when it cannot be told.
+std::string WindowsFolder();
+// Whether a file or folder is at `path`.
+bool PathExists(const std::string& path);
 
 inline constexpr const char* kSharedDllsKey = "Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 
