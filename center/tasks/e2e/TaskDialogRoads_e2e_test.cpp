@@ -1,0 +1,328 @@
+// The task framework's roads through the real task dialogs library, end to
+// end: the framework's code loads the real PNQTatg and the real scan core
+// from its own folder, the core scans the simulator's glass on USB, and the
+// person answers the dialogs the library shows. Photos of the glass saved
+// one by one under the names typed into the save dialog, turned where the
+// person turned them; a busy device told in the busy notice until the
+// person closes it, and a free device's page sent under the progress
+// window.
+#include "center/tasks/MultiPhotoScanToFileTask.h"
+
+#include "center/testing/FilePictures.h"
+#include "center/testing/TaskFiles.h"
+#include "center/testing/TestScanTask.h"
+#include "platform/files/files.h"
+#include "platform/gdi/gdi.h"
+#include "platform/user/testing/ShownWhileDriven.h"
+#include "platform/user/testing/UiDriver.h"
+#include "platform/user/user.h"
+#include "scan/testing/ScanRig.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace task_dialog_roads_e2e {
+
+using center::testing::fileExists;
+using center::testing::filesLike;
+using center::testing::readPicture;
+using center::testing::temporaryEntries;
+using center::testing::TestScanTask;
+using platform::user::testing::Query;
+using platform::user::testing::shownWhileDriven;
+using platform::user::testing::UiDriver;
+using scan::testing::Picture;
+using scan::testing::Road;
+using scan::testing::ScanRig;
+
+// The save dialog's controls.
+constexpr int kPageOfSeries = 16016, kName = 16018, kRotate = 16019, kNext = 16020, kSave = 16021, kPreview = 16023,
+              kTypes = 16025;
+constexpr int kPngType = 6;  // in the picture types' list
+constexpr char kSaveCaption[] = "Save Scanned Page";
+// The busy notice's and the progress window's.
+constexpr char kNoticeCaption[] = "Scanner Tasks";
+constexpr int kNoticeText = 16006, kNoticeClose = 2;
+constexpr char kProgressCaption[] = "Scanning";
+constexpr int kProgressText = 2086, kProgressBar = 2085;
+
+constexpr int kGlassDpi = 100;
+constexpr int kScanDpi = 200;  // scan use 8
+
+// A photo on the glass, in inches, one colour shading across it.
+struct Photo {
+  float left, top, width, height;
+  std::uint8_t red, green, blue;
+};
+
+// Three photos, none near white, told apart by their colour.
+const std::vector<Photo>& photos() {
+  static const std::vector<Photo> all = {
+      {0.5f, 0.6f, 3.0f, 2.0f, 200, 40, 30},
+      {4.6f, 0.8f, 2.5f, 3.0f, 40, 70, 210},
+      {0.8f, 4.6f, 3.2f, 2.2f, 30, 160, 50},
+  };
+  return all;
+}
+
+// White, with the photos laid on it, each darker towards its right edge
+// so that a turn shows.
+std::shared_ptr<const sim::Glass> photoPage() {
+  static const std::shared_ptr<const sim::Glass> page = [] {
+    const int width = 850, height = 1170;
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3, 0xFF);
+    for (const Photo& photo : photos()) {
+      const int x0 = static_cast<int>(photo.left * kGlassDpi), y0 = static_cast<int>(photo.top * kGlassDpi);
+      const int w = static_cast<int>(photo.width * kGlassDpi), h = static_cast<int>(photo.height * kGlassDpi);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const float shade = 1.0f - 0.6f * static_cast<float>(x) / static_cast<float>(w);
+          std::uint8_t* pixel = &rgb[(static_cast<std::size_t>(y0 + y) * width + x0 + x) * 3];
+          pixel[0] = static_cast<std::uint8_t>(photo.red * shade);
+          pixel[1] = static_cast<std::uint8_t>(photo.green * shade);
+          pixel[2] = static_cast<std::uint8_t>(photo.blue * shade);
+        }
+    }
+    return sim::Glass::withPicture(rgb, width, height, kGlassDpi);
+  }();
+  return page;
+}
+
+// The caller's block of the photos' rectangles {left, top, right, bottom}.
+HGLOBAL rectanglesBlock() {
+  std::vector<float> corners;
+  for (const Photo& photo : photos())
+    corners.insert(corners.end(), {photo.left, photo.top, photo.left + photo.width, photo.top + photo.height});
+  HGLOBAL block = GlobalAlloc(GMEM_FIXED, corners.size() * sizeof(float));
+  if (!block) return nullptr;
+  std::memcpy(GlobalLock(block), corners.data(), corners.size() * sizeof(float));
+  GlobalUnlock(block);
+  return block;
+}
+
+Picture glassOf(const Photo& photo) {
+  return scan::testing::glassView(*photoPage(), photo.left, photo.top, photo.width, photo.height, kScanDpi, kScanDpi,
+                                  SC_COLOR_RGB);
+}
+
+// The picture turned clockwise by a quarter.
+Picture turnedClockwise(const Picture& picture) {
+  Picture turned;
+  turned.width = picture.height;
+  turned.height = picture.width;
+  turned.rgb.resize(picture.rgb.size());
+  for (int y = 0; y < turned.height; ++y)
+    for (int x = 0; x < turned.width; ++x) {
+      const std::uint8_t* from = picture.pixel(y, picture.height - 1 - x);
+      std::copy(from, from + 3, turned.rgb.begin() + (static_cast<std::ptrdiff_t>(y) * turned.width + x) * 3);
+    }
+  return turned;
+}
+
+// The file holds `expected` (sizes within a pixel, colours close).
+void expectHolds(const std::string& file, const Picture& expected) {
+  SCOPED_TRACE(file);
+  Picture written;
+  ASSERT_EQ(readPicture(file, written), "");
+  ASSERT_NEAR(written.width, expected.width, 1);
+  ASSERT_NEAR(written.height, expected.height, 1);
+  if (written.width != expected.width || written.height != expected.height) return;
+  const scan::testing::Difference difference = scan::testing::compare(written, expected);
+  EXPECT_LT(difference.mean, 6.0);
+  EXPECT_LT(difference.farShare, 0.03);
+}
+
+class TaskDialogRoadsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(rig.start(), "");
+    temporaryBefore = temporaryEntries();
+  }
+  ScanRig rig{Road::Usb};
+  std::vector<std::string> temporaryBefore;
+};
+
+// What the person does in the save dialog of one photo.
+struct SaveStep {
+  const char* page;  // what the dialog says of the series
+  const char* name;  // typed; null: the next page
+  int type;          // chosen in the list
+  int turns;         // Rotate clicks
+};
+
+// Three photos scanned at once, each shown in the real save dialog: the
+// first named "Beach" as a PNG and turned once, the second passed by with
+// the next page, the third named "Garden" as it is, a JPEG. The folder
+// then holds those two files, each its photo of the glass (the first
+// turned), and the photo passed by is in no folder.
+TEST_F(TaskDialogRoadsTest, EachPhotoIsSavedUnderTheNameTypedInTheSaveDialogAndTurnedWhereThePersonTurnedIt) {
+  rig.device().setGlass(photoPage());
+  ASSERT_TRUE(CreateDirectoryA("C:\\Photos", nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+  const SaveStep steps[] = {
+      {"1  of  3", "Beach", kPngType, 1},
+      {"2  of  3", nullptr, 0, 0},
+      {"3  of  3", "Garden", 0, 0},
+  };
+  MultiPhotoScanToFileTask task;
+  ASSERT_EQ(task.SetTaskParams(AIO_SCAN_COLOR_PHOTO, 8, AIO_SCAN_AREA{0, 0, 8.5f, 11.7f, 0},
+                               static_cast<int>(photos().size()), rectanglesBlock(), "C:\\Photos", 1,
+                               rig.deviceName().c_str()),
+            1);
+  CAIOReturn result;
+  std::vector<std::string> namesOffered;
+  std::vector<bool> nextOffered;
+  bool firstPreviewShowsThePhoto = false;
+  const int done = shownWhileDriven<int>([&] { return task.DoTask(&result); }, [&](UiDriver& ui) {
+    for (const SaveStep& step : steps) {
+      SCOPED_TRACE(step.page);
+      HWND dialog = ui.waitFor(Query::ofText(kSaveCaption));
+      ASSERT_NE(dialog, nullptr);
+      ASSERT_EQ(ui.text(ui.child(dialog, kPageOfSeries)), step.page);
+      namesOffered.push_back(ui.text(ui.child(dialog, kName)));
+      nextOffered.push_back(ui.isEnabled(ui.child(dialog, kNext)));
+      if (&step == &steps[0]) {
+        // The scanned photo in the preview: the red of the first photo,
+        // not the grey of an empty frame.
+        HWND preview = ui.child(dialog, kPreview);
+        firstPreviewShowsThePhoto = ui.waitUntil([&] {
+          RECT place = ui.clientScreenRect(preview);
+          POINT middle{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+          ScreenToClient(dialog, &middle);
+          HDC dc = GetDC(dialog);
+          const COLORREF shown = GetPixel(dc, middle.x, middle.y);
+          ReleaseDC(dialog, dc);
+          return GetRValue(shown) > 2 * GetBValue(shown) && GetRValue(shown) > 2 * GetGValue(shown);
+        });
+      }
+      if (!step.name) {
+        ASSERT_TRUE(ui.click(ui.child(dialog, kNext)));
+      } else {
+        HWND box = ui.child(dialog, kName);
+        ui.focusOn(box);
+        SendMessageA(box, EM_SETSEL, 0, -1);
+        ui.type(box, step.name);
+        ASSERT_TRUE(ui.select(ui.child(dialog, kTypes), step.type));
+        for (int turn = 0; turn < step.turns; ++turn) ASSERT_TRUE(ui.click(ui.child(dialog, kRotate)));
+        ASSERT_TRUE(ui.click(ui.child(dialog, kSave)));
+      }
+      ASSERT_TRUE(ui.waitUntilGone(dialog));
+    }
+  });
+  ASSERT_EQ(done, AIO_TASK_SUCCESS) << result.GetHResult();
+  EXPECT_STREQ(result.GetFilePath(), "C:\\Photos\\");
+  EXPECT_EQ(namesOffered, (std::vector<std::string>{"IMAGE1", "IMAGE2", "IMAGE3"}));
+  EXPECT_EQ(nextOffered, (std::vector<bool>{true, true, false}));
+  EXPECT_TRUE(firstPreviewShowsThePhoto);
+  EXPECT_EQ(rig.device().flatbedScans().size(), 1u);
+  std::vector<std::string> files = filesLike("C:\\Photos\\*");
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"Beach.PNG", "Garden.JPG"}));
+  EXPECT_EQ(center::testing::fileText("C:\\Photos\\Beach.PNG").substr(1, 3), "PNG");
+  expectHolds("C:\\Photos\\Beach.PNG", turnedClockwise(glassOf(photos()[0])));
+  expectHolds("C:\\Photos\\Garden.JPG", glassOf(photos()[2]));
+  EXPECT_EQ(temporaryEntries(), temporaryBefore);
+}
+
+// What the task's thread saw of the progress window as it closed.
+struct ProgressSeen {
+  int windows = 0;
+  std::string text;
+  int bar = -1;
+  bool topmost = false;
+  bool visible = false;
+  int notices = 0;  // busy notices closed on this thread
+};
+ProgressSeen g_seen;
+HHOOK g_hook = nullptr;
+
+LRESULT CALLBACK watchClosingWindows(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_DESTROYWND) {
+    HWND window = reinterpret_cast<HWND>(wParam);
+    char caption[64] = {};
+    GetWindowTextA(window, caption, sizeof caption);
+    if (std::strcmp(caption, kProgressCaption) == 0) {
+      ++g_seen.windows;
+      char text[128] = {};
+      GetWindowTextA(GetDlgItem(window, kProgressText), text, sizeof text);
+      g_seen.text = text;
+      g_seen.bar = static_cast<int>(SendMessageA(GetDlgItem(window, kProgressBar), PBM_GETPOS, 0, 0));
+      g_seen.topmost = (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+      g_seen.visible = IsWindowVisible(window) != FALSE;
+    } else if (std::strcmp(caption, kNoticeCaption) == 0) {
+      ++g_seen.notices;
+    }
+  }
+  return CallNextHookEx(g_hook, code, wParam, lParam);
+}
+
+// A busy device: the task shows the real busy notice until the person
+// closes it, and the run fails with the device's answer and no
+// file. Free again, the same task scans the page, and the page is sent
+// under the real progress window, topmost, its bar at the end as it closes;
+// no notice this time.
+TEST_F(TaskDialogRoadsTest, ABusyDeviceIsToldUntilThePersonClosesTheNoticeAndAFreeOneSendsUnderTheProgressWindow) {
+  ASSERT_TRUE(CreateDirectoryA("C:\\Scans", nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+  constexpr char kPage[] = "C:\\Scans\\page.png";
+  constexpr AIO_SCAN_AREA kWindow{1.0f, 2.5f, 4.0f, 3.0f, 0};
+  auto run = [&](CAIOReturn& result) {
+    TestScanTask task;
+    task.SetTaskParams(AIO_SCAN_COLOR_DOCUMENT, 1, kWindow, rig.deviceName().c_str(), AIO_PROMPT_SINGLE_PAGE);
+    task.SetOutputFile(kPage);
+    return task.DoTask(&result);
+  };
+  g_seen = {};
+  g_hook = SetWindowsHookExA(WH_CBT, &watchClosingWindows, nullptr, GetCurrentThreadId());
+  ASSERT_NE(g_hook, nullptr);
+
+  sim::ScannerCondition condition;
+  condition.busy = true;
+  rig.usbDevice()->setScannerCondition(condition);
+  CAIOReturn busy;
+  std::string told;
+  const int refused = shownWhileDriven<int>([&] { return run(busy); }, [&](UiDriver& ui) {
+    HWND notice = ui.waitFor(Query::ofText(kNoticeCaption));
+    ASSERT_NE(notice, nullptr);
+    told = ui.text(ui.child(notice, kNoticeText));
+    ASSERT_TRUE(ui.click(ui.child(notice, kNoticeClose)));
+    ASSERT_TRUE(ui.waitUntilGone(notice));
+  });
+  EXPECT_EQ(refused, AIO_TASK_FAILURE);
+  EXPECT_EQ(busy.GetHResult(), SC_ERROR_BUSY);
+  EXPECT_EQ(told,
+            "The scanner is in use by another program or needs attention. Close the other program, check the "
+            "scanner's panel and try again.");
+  EXPECT_EQ(g_seen.notices, 1);
+  EXPECT_FALSE(fileExists(kPage));
+  EXPECT_TRUE(rig.device().flatbedScans().empty());
+
+  rig.usbDevice()->setScannerCondition({});
+  g_seen = {};
+  CAIOReturn free;
+  EXPECT_EQ(run(free), AIO_TASK_SUCCESS) << free.GetHResult();
+  UnhookWindowsHookEx(g_hook);
+  g_hook = nullptr;
+  EXPECT_STREQ(free.GetFilePath(), kPage);
+  Picture written;
+  ASSERT_EQ(readPicture(kPage, written), "");
+  EXPECT_EQ(written.width, 600);
+  EXPECT_EQ(written.height, 450);
+  const scan::testing::Difference difference =
+      scan::testing::compare(written, scan::testing::glassView(*sim::Glass::defaultPage(), kWindow.left, kWindow.top,
+                                                               kWindow.width, kWindow.height, 150, 150, SC_COLOR_RGB));
+  EXPECT_LT(difference.mean, 4.0);
+  EXPECT_EQ(rig.device().flatbedScans().size(), 1u);
+  EXPECT_EQ(g_seen.windows, 1);
+  EXPECT_EQ(g_seen.text, "Scanning. Please wait...");
+  EXPECT_EQ(g_seen.bar, 100);
+  EXPECT_TRUE(g_seen.topmost);
+  EXPECT_TRUE(g_seen.visible);
+  EXPECT_EQ(g_seen.notices, 0);
+  EXPECT_EQ(UiDriver(200).find(Query::ofText(kProgressCaption)), nullptr);
+}
+
+}  // namespace task_dialog_roads_e2e
