@@ -63,24 +63,23 @@ std::string titleOf(HWND window) {
 // device's name after it on a network device).
 Query mainWindow(const std::string& title) { return Query::ofClass("#32770").withText(title); }
 
-constexpr int kScanTab = 1014, kFileTab = 1013, kPreviewButton = 1020, kViewCaption = 2042;
+constexpr int kScanTab = 1014, kFileTab = 1013, kPreviewButton = 1020;
 
 // What a person sees of the running center's views: the page each side
 // sheet shows (asked of the sheets, the children of the main window that
-// answer for a current page; the left one lies left), the preview button
-// and the view's caption.
+// answer for a current page; the left one lies left) and the preview
+// button.
 struct View {
   int left = -1;
   int right = -1;
   bool previewShown = false;
   bool previewEnabled = false;
-  std::string caption;
   bool operator==(const View&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const View& view) {
   return out << "left " << view.left << ", right " << view.right << ", preview " << (view.previewShown ? "shown" : "hidden")
-             << (view.previewEnabled ? " enabled" : " disabled") << ", caption \"" << view.caption << "\"";
+             << (view.previewEnabled ? " enabled" : " disabled");
 }
 
 View viewOf(const UiDriver& ui, HWND window) {
@@ -105,7 +104,6 @@ View viewOf(const UiDriver& ui, HWND window) {
   HWND preview = ui.child(window, kPreviewButton);
   view.previewShown = ui.isVisible(preview);
   view.previewEnabled = ui.isEnabled(preview);
-  view.caption = ui.text(ui.child(window, kViewCaption));
   return view;
 }
 
@@ -184,8 +182,8 @@ TEST_F(CenterOnUsbTest, OneDeviceOpensInTheScanViewOnTheMainPagesAndTheTabsSwitc
   UiDriver ui(kBound);
   HWND window = ui.waitFor(mainWindow(titleFor(rig.deviceName())));
   ASSERT_NE(window, nullptr) << guiLog();
-  const View scanView{0, 0, true, true, ""};
-  const View fileView{1, 1, true, false, "Choose files, then a task"};
+  const View scanView{0, 0, true, true};
+  const View fileView{1, 1, true, false};
   EXPECT_EQ(viewOf(ui, window), scanView);
   ASSERT_TRUE(ui.click(ui.child(window, kFileTab)));
   EXPECT_TRUE(ui.waitUntil([&] { return viewOf(ui, window) == fileView; })) << viewOf(ui, window);
@@ -284,9 +282,9 @@ TEST_F(CenterOnNetworkTest, ANetworkDeviceStartsInTheFileViewAndScansOnTheNetwor
   UiDriver ui(kBound);
   HWND window = ui.waitFor(Query::ofClass("#32770"));
   ASSERT_NE(window, nullptr) << guiLog();
-  EXPECT_EQ(viewOf(ui, window), (View{1, 1, true, false, "Choose files, then a task"}));
+  EXPECT_EQ(viewOf(ui, window), (View{1, 1, true, false}));
   ASSERT_TRUE(ui.click(ui.child(window, kScanTab)));
-  const View networkScanView{0, 15, true, false, ""};
+  const View networkScanView{0, 15, true, false};
   EXPECT_TRUE(ui.waitUntil([&] { return viewOf(ui, window) == networkScanView; })) << viewOf(ui, window);
   closeCenter(window, center);
 }

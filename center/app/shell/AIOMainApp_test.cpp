@@ -11,6 +11,7 @@
 #include "platform/files/files.h"
 #include "platform/kernel/kernel.h"
 #include "platform/modules/modules.h"
+#include "platform/user/testing/UiDriver.h"
 #include "platform/user/user.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,32 @@ TEST_F(CenterProgramTest, WithoutTheTaskDialogsLibraryTheCenterEndsBeforeTheMoni
   EXPECT_EQ(processesNamed("pnqtmon"), 0);
   // The monitor's switch is only looked at after the check.
   EXPECT_EQ(centerValue("RestartBmgr"), -1);
+}
+
+// On a display of 256 colours the display check asks: Cancel ends the
+// center before the device monitor's restart, OK lets the start go on.
+TEST_F(CenterProgramTest, OnAPoorDisplayTheCheckDecidesWhetherTheCenterGoesOn) {
+  using platform::user::testing::Query;
+  using platform::user::testing::UiDriver;
+  ASSERT_TRUE(platform::registerProgram("pnqtaiox", programFolder() + "/pnqtaiox"));
+  platform::setRootSetting("displaybits", "8");
+  const struct {
+    int button;
+    bool goesOn;
+  } cases[] = {{IDCANCEL, false}, {IDOK, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    Started center;
+    ASSERT_TRUE(center.start("pnqtaiox /m=3"));
+    UiDriver ui(60000);
+    HWND warning = ui.waitFor(Query::ofText("Scanner Tasks"));
+    ASSERT_NE(warning, nullptr);
+    ASSERT_NE(ui.child(warning, 16086), nullptr);
+    ASSERT_TRUE(ui.click(ui.child(warning, c.button)));
+    EXPECT_EQ(center.waitEnd(), 0u);
+    // The monitor's switch is looked at (made off) only after the check.
+    EXPECT_EQ(centerValue("RestartBmgr"), c.goesOn ? 0 : -1);
+  }
 }
 
 // The screen tester's switch: the screen is shown (a number it does not
