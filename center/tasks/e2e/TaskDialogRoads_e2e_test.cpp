@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -41,8 +42,8 @@ using scan::testing::Road;
 using scan::testing::ScanRig;
 
 // The save dialog's controls.
-constexpr int kPageOfSeries = 16016, kName = 16018, kRotate = 16019, kNext = 16020, kSave = 16021, kPreview = 16023,
-              kTypes = 16025;
+constexpr int kPageOfSeries = 16016, kName = 16018, kRotate = 16019, kNext = 16020, kSave = 16021, kCancel = 16022,
+              kPreview = 16023, kTypes = 16025;
 constexpr int kPngType = 6;  // in the picture types' list
 constexpr char kSaveCaption[] = "Save Scanned Page";
 // The busy notice's and the progress window's.
@@ -147,13 +148,101 @@ class TaskDialogRoadsTest : public ::testing::Test {
   std::vector<std::string> temporaryBefore;
 };
 
+// How the person ends the save dialog of one photo.
+enum class End { Save, NextPage, Cancel, Escape, CloseBox };
+
 // What the person does in the save dialog of one photo.
 struct SaveStep {
-  const char* page;  // what the dialog says of the series
-  const char* name;  // typed; null: the next page
-  int type;          // chosen in the list
-  int turns;         // Rotate clicks
+  const char* page;     // what the dialog says of the series
+  End end;
+  const char* name;     // typed before Save
+  int type = 0;         // chosen in the list before Save
+  int turns = 0;        // Rotate clicks before Save
 };
+
+// What the save dialogs offered.
+struct SaveDialogsSeen {
+  std::vector<std::string> names;
+  std::vector<bool> nextPage;
+  bool firstPreviewShowsThePhoto = false;
+};
+
+// The first photo's red in the middle of the preview, not the grey of an
+// empty frame.
+bool previewShowsTheFirstPhoto(UiDriver& ui, HWND dialog) {
+  HWND preview = ui.child(dialog, kPreview);
+  return ui.waitUntil([&] {
+    RECT place = ui.clientScreenRect(preview);
+    POINT middle{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+    ScreenToClient(dialog, &middle);
+    HDC dc = GetDC(dialog);
+    const COLORREF shown = GetPixel(dc, middle.x, middle.y);
+    ReleaseDC(dialog, dc);
+    return GetRValue(shown) > 2 * GetBValue(shown) && GetRValue(shown) > 2 * GetGValue(shown);
+  });
+}
+
+// Runs the multi-photo task over the photos of the glass into C:\Photos
+// while the person answers each save dialog as `steps` say.
+int savePhotos(ScanRig& rig, const std::vector<SaveStep>& steps, CAIOReturn& result, SaveDialogsSeen& seen) {
+  MultiPhotoScanToFileTask task;
+  EXPECT_EQ(task.SetTaskParams(AIO_SCAN_COLOR_PHOTO, 8, AIO_SCAN_AREA{0, 0, 8.5f, 11.7f, 0},
+                               static_cast<int>(photos().size()), rectanglesBlock(), "C:\\Photos", 1,
+                               rig.deviceName().c_str()),
+            1);
+  std::atomic<bool> ended{false};
+  const auto run = [&] {
+    const int done = task.DoTask(&result);
+    ended = true;
+    return done;
+  };
+  return shownWhileDriven<int>(run, [&](UiDriver& ui) {
+    for (const SaveStep& step : steps) {
+      SCOPED_TRACE(step.page);
+      HWND dialog = ui.waitFor(Query::ofText(kSaveCaption));
+      ASSERT_NE(dialog, nullptr);
+      ASSERT_EQ(ui.text(ui.child(dialog, kPageOfSeries)), step.page);
+      seen.names.push_back(ui.text(ui.child(dialog, kName)));
+      seen.nextPage.push_back(ui.isEnabled(ui.child(dialog, kNext)));
+      if (&step == &steps.front()) seen.firstPreviewShowsThePhoto = previewShowsTheFirstPhoto(ui, dialog);
+      switch (step.end) {
+        case End::Save: {
+          HWND box = ui.child(dialog, kName);
+          ui.focusOn(box);
+          SendMessageA(box, EM_SETSEL, 0, -1);
+          ui.type(box, step.name);
+          ASSERT_TRUE(ui.select(ui.child(dialog, kTypes), step.type));
+          for (int turn = 0; turn < step.turns; ++turn) ASSERT_TRUE(ui.click(ui.child(dialog, kRotate)));
+          ASSERT_TRUE(ui.click(ui.child(dialog, kSave)));
+          break;
+        }
+        case End::NextPage:
+          ASSERT_TRUE(ui.click(ui.child(dialog, kNext)));
+          break;
+        case End::Cancel:
+          ASSERT_TRUE(ui.click(ui.child(dialog, kCancel)));
+          break;
+        case End::Escape:
+          ASSERT_TRUE(ui.pressKey(dialog, VK_ESCAPE));
+          break;
+        case End::CloseBox:
+          // What the caption's close box sends.
+          PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+          break;
+      }
+      ASSERT_TRUE(ui.waitUntilGone(dialog));
+    }
+    // The task ends without another dialog.
+    ui.waitUntil([&] { return ended.load() || ui.find(Query::ofText(kSaveCaption)) != nullptr; });
+    EXPECT_TRUE(ended.load()) << "a save dialog after the last step";
+  });
+}
+
+std::vector<std::string> photoFiles() {
+  std::vector<std::string> files = filesLike("C:\\Photos\\*");
+  std::sort(files.begin(), files.end());
+  return files;
+}
 
 // Three photos scanned at once, each shown in the real save dialog: the
 // first named "Beach" as a PNG and turned once, the second passed by with
@@ -163,69 +252,61 @@ struct SaveStep {
 TEST_F(TaskDialogRoadsTest, EachPhotoIsSavedUnderTheNameTypedInTheSaveDialogAndTurnedWhereThePersonTurnedIt) {
   rig.device().setGlass(photoPage());
   ASSERT_TRUE(CreateDirectoryA("C:\\Photos", nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
-  const SaveStep steps[] = {
-      {"1  of  3", "Beach", kPngType, 1},
-      {"2  of  3", nullptr, 0, 0},
-      {"3  of  3", "Garden", 0, 0},
-  };
-  MultiPhotoScanToFileTask task;
-  ASSERT_EQ(task.SetTaskParams(AIO_SCAN_COLOR_PHOTO, 8, AIO_SCAN_AREA{0, 0, 8.5f, 11.7f, 0},
-                               static_cast<int>(photos().size()), rectanglesBlock(), "C:\\Photos", 1,
-                               rig.deviceName().c_str()),
-            1);
   CAIOReturn result;
-  std::vector<std::string> namesOffered;
-  std::vector<bool> nextOffered;
-  bool firstPreviewShowsThePhoto = false;
-  const int done = shownWhileDriven<int>([&] { return task.DoTask(&result); }, [&](UiDriver& ui) {
-    for (const SaveStep& step : steps) {
-      SCOPED_TRACE(step.page);
-      HWND dialog = ui.waitFor(Query::ofText(kSaveCaption));
-      ASSERT_NE(dialog, nullptr);
-      ASSERT_EQ(ui.text(ui.child(dialog, kPageOfSeries)), step.page);
-      namesOffered.push_back(ui.text(ui.child(dialog, kName)));
-      nextOffered.push_back(ui.isEnabled(ui.child(dialog, kNext)));
-      if (&step == &steps[0]) {
-        // The scanned photo in the preview: the red of the first photo,
-        // not the grey of an empty frame.
-        HWND preview = ui.child(dialog, kPreview);
-        firstPreviewShowsThePhoto = ui.waitUntil([&] {
-          RECT place = ui.clientScreenRect(preview);
-          POINT middle{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
-          ScreenToClient(dialog, &middle);
-          HDC dc = GetDC(dialog);
-          const COLORREF shown = GetPixel(dc, middle.x, middle.y);
-          ReleaseDC(dialog, dc);
-          return GetRValue(shown) > 2 * GetBValue(shown) && GetRValue(shown) > 2 * GetGValue(shown);
-        });
-      }
-      if (!step.name) {
-        ASSERT_TRUE(ui.click(ui.child(dialog, kNext)));
-      } else {
-        HWND box = ui.child(dialog, kName);
-        ui.focusOn(box);
-        SendMessageA(box, EM_SETSEL, 0, -1);
-        ui.type(box, step.name);
-        ASSERT_TRUE(ui.select(ui.child(dialog, kTypes), step.type));
-        for (int turn = 0; turn < step.turns; ++turn) ASSERT_TRUE(ui.click(ui.child(dialog, kRotate)));
-        ASSERT_TRUE(ui.click(ui.child(dialog, kSave)));
-      }
-      ASSERT_TRUE(ui.waitUntilGone(dialog));
-    }
-  });
+  SaveDialogsSeen seen;
+  const int done = savePhotos(rig,
+                              {{"1  of  3", End::Save, "Beach", kPngType, 1},
+                               {"2  of  3", End::NextPage, nullptr},
+                               {"3  of  3", End::Save, "Garden"}},
+                              result, seen);
   ASSERT_EQ(done, AIO_TASK_SUCCESS) << result.GetHResult();
   EXPECT_STREQ(result.GetFilePath(), "C:\\Photos\\");
-  EXPECT_EQ(namesOffered, (std::vector<std::string>{"IMAGE1", "IMAGE2", "IMAGE3"}));
-  EXPECT_EQ(nextOffered, (std::vector<bool>{true, true, false}));
-  EXPECT_TRUE(firstPreviewShowsThePhoto);
+  EXPECT_EQ(seen.names, (std::vector<std::string>{"IMAGE1", "IMAGE2", "IMAGE3"}));
+  EXPECT_EQ(seen.nextPage, (std::vector<bool>{true, true, false}));
+  EXPECT_TRUE(seen.firstPreviewShowsThePhoto);
   EXPECT_EQ(rig.device().flatbedScans().size(), 1u);
-  std::vector<std::string> files = filesLike("C:\\Photos\\*");
-  std::sort(files.begin(), files.end());
-  EXPECT_EQ(files, (std::vector<std::string>{"Beach.PNG", "Garden.JPG"}));
+  EXPECT_EQ(photoFiles(), (std::vector<std::string>{"Beach.PNG", "Garden.JPG"}));
   EXPECT_EQ(center::testing::fileText("C:\\Photos\\Beach.PNG").substr(1, 3), "PNG");
   expectHolds("C:\\Photos\\Beach.PNG", turnedClockwise(glassOf(photos()[0])));
   expectHolds("C:\\Photos\\Garden.JPG", glassOf(photos()[2]));
   EXPECT_EQ(temporaryEntries(), temporaryBefore);
+}
+
+// Cancel, Esc and the close box each stop the series where the person
+// gives up: the photos saved before stay, no later dialog shows, nothing
+// more is stored and no photo is left in the temporary folder; with
+// nothing saved the run fails.
+TEST_F(TaskDialogRoadsTest, CancelEscOrTheCloseBoxStopTheSeriesAndKeepOnlyThePhotosSavedBefore) {
+  rig.device().setGlass(photoPage());
+  const struct {
+    const char* what;
+    std::vector<SaveStep> steps;
+    int done;
+    std::vector<std::string> files;
+  } rows[] = {
+      {"Cancel at the first photo", {{"1  of  3", End::Cancel, nullptr}}, AIO_TASK_FAILURE, {}},
+      {"Esc at the second photo",
+       {{"1  of  3", End::Save, "First"}, {"2  of  3", End::Escape, nullptr}},
+       AIO_TASK_SUCCESS,
+       {"First.JPG"}},
+      {"the close box at the third photo",
+       {{"1  of  3", End::NextPage, nullptr}, {"2  of  3", End::Save, "Second"}, {"3  of  3", End::CloseBox, nullptr}},
+       AIO_TASK_SUCCESS,
+       {"Second.JPG"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    // Each run into an empty folder.
+    for (const std::string& file : photoFiles()) ASSERT_TRUE(DeleteFileA(("C:\\Photos\\" + file).c_str()));
+    ASSERT_TRUE(CreateDirectoryA("C:\\Photos", nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    CAIOReturn result;
+    SaveDialogsSeen seen;
+    EXPECT_EQ(savePhotos(rig, row.steps, result, seen), row.done) << result.GetHResult();
+    EXPECT_EQ(seen.names.size(), row.steps.size());
+    EXPECT_EQ(photoFiles(), row.files);
+    EXPECT_EQ(temporaryEntries(), temporaryBefore);
+  }
+  expectHolds("C:\\Photos\\Second.JPG", glassOf(photos()[1]));
 }
 
 // What the task's thread saw of the progress window as it closed.
