@@ -206,12 +206,14 @@ DWORD JSWProgressDlg::ReadDword(LPCSTR name, DWORD fallback) {
   DWORD value = 0;
   bool found = false;
   try {
-    DWORD disposition = 0;
-    m_Registry.Create(disposition, nullptr, "JSW", 0, KEY_ALL_ACCESS);
-    DWORD size = sizeof value;
-    DWORD type = REG_DWORD;
-    m_Registry.Read(reinterpret_cast<BYTE*>(&value), &size, &type, name);
-    found = type == REG_DWORD && size == sizeof value;
+    // Read access: reading makes no key, and a user who may not write the
+    // machine's settings still reads them.
+    if (m_Registry.Open(nullptr, "JSW", 0, KEY_READ)) {
+      DWORD size = sizeof value;
+      DWORD type = REG_DWORD;
+      m_Registry.Read(reinterpret_cast<BYTE*>(&value), &size, &type, name);
+      found = type == REG_DWORD && size == sizeof value;
+    }
   } catch (CRegistryException* error) {
     error->Delete();
   }
@@ -222,20 +224,22 @@ DWORD JSWProgressDlg::ReadDword(LPCSTR name, DWORD fallback) {
 }
 
 DWORD JSWProgressDlg::ReadSkinChange() {
-  try {
-    if (!m_bSkinChangeKeyOpen) {
-      m_SkinChangeKey.SetFriendlyName(m_strPrinterName);
-      DWORD disposition = 0;
-      m_SkinChangeKey.Create(disposition, nullptr, "JSW", 0, KEY_ALL_ACCESS);
-      m_bSkinChangeKeyOpen = true;
+  if (!m_bSkinChangeKeyOpen) {
+    // Opened after the window's first write of the value, so that a user
+    // who may not write the machine's key holds his own copy.
+    m_SkinChangeKey.SetFriendlyName(m_strPrinterName);
+    m_bSkinChangeKeyOpen = m_SkinChangeKey.Open(nullptr, "JSW", 0, KEY_READ) != FALSE;
+  }
+  if (m_bSkinChangeKeyOpen) {
+    try {
+      DWORD value = 0;
+      DWORD size = sizeof value;
+      DWORD type = REG_DWORD;
+      m_SkinChangeKey.Read(reinterpret_cast<BYTE*>(&value), &size, &type, "JSW Skin Change");
+      if (type == REG_DWORD && size == sizeof value) return value;
+    } catch (CRegistryException* error) {
+      error->Delete();
     }
-    DWORD value = 0;
-    DWORD size = sizeof value;
-    DWORD type = REG_DWORD;
-    m_SkinChangeKey.Read(reinterpret_cast<BYTE*>(&value), &size, &type, "JSW Skin Change");
-    if (type == REG_DWORD && size == sizeof value) return value;
-  } catch (CRegistryException* error) {
-    error->Delete();
   }
   WriteDword("JSW Skin Change", 0);
   return 0;
@@ -273,12 +277,12 @@ CString JSWProgressDlg::ReadSkinName() {
   char name[kMaxSkinBytes + 1] = {};
   bool found = false;
   try {
-    DWORD disposition = 0;
-    m_Registry.Create(disposition, nullptr, "JSW", 0, KEY_ALL_ACCESS);
-    DWORD size = kMaxSkinBytes;
-    DWORD type = REG_SZ;
-    m_Registry.Read(reinterpret_cast<BYTE*>(name), &size, &type, "JSW Skin");
-    found = type == REG_SZ;
+    if (m_Registry.Open(nullptr, "JSW", 0, KEY_READ)) {
+      DWORD size = kMaxSkinBytes;
+      DWORD type = REG_SZ;
+      m_Registry.Read(reinterpret_cast<BYTE*>(name), &size, &type, "JSW Skin");
+      found = type == REG_SZ;
+    }
   } catch (CRegistryException* error) {
     // Longer than the setting may be: as if it were missing.
     error->Delete();

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -229,8 +230,8 @@ TEST_F(JobStatusTest, APrintJobRunsFromItsStartSoundToItsCompletionSoundWithTheW
   terminate();
   EXPECT_TRUE(ui.waitUntilGone(window));
   // Both are the product's own, shipped beside the library.
-  EXPECT_EQ(soundFilesFound(), (std::vector<std::string>{besideTheLibrary("qzv_prst.wav"),
-                                                         besideTheLibrary("qzv_prcp.wav")}))
+  EXPECT_EQ(soundFilesFound(),
+            (std::vector<std::string>{besideTheLibrary("qzv_prst.wav"), besideTheLibrary("qzv_prcp.wav")}))
       << soundsPlayed();
   EXPECT_TRUE(host.calls().empty());
 }
@@ -798,6 +799,53 @@ TEST_F(JobStatusTest, ARegistryThatFailsLeavesTheWindowItsOptionsAndPromptsUpWit
   EXPECT_EQ(number("XKU", "Sound"), 0u);
   EXPECT_EQ(number("JSW", "DuplexDlg"), std::nullopt);
   EXPECT_EQ(text("JSW", "JSW Skin"), std::nullopt);
+}
+
+// A user who may not write the printer's settings, and whose own copy of
+// them cannot be made either (a profile he may not write): reading needs no
+// key of his, so the window still starts as the machine's settings say.
+TEST_F(JobStatusTest, AUserWhoCannotKeepSettingsOfHisOwnStartsTheWindowAsTheMachinesSettingsSay) {
+  const struct {
+    const char* name;
+    DWORD minimized;
+    DWORD shown;
+    bool visible;
+    bool iconic;
+  } cases[] = {{"hidden", 0, 0, false, false}, {"minimised", 1, 1, true, true}};
+  // The printer's settings are the machine's: it was installed.
+  HKEY printer = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE,
+                            (std::string("SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\") + kPrinter +
+                             "\\PrinterDriverData")
+                                .c_str(),
+                            0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &printer, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(printer, "OriginalFriendlyName", 0, REG_SZ, reinterpret_cast<const BYTE*>(kPrinter),
+                 static_cast<DWORD>(std::strlen(kPrinter) + 1));
+  RegCloseKey(printer);
+  CRegistry registry;
+  registry.SetFriendlyName(kPrinter);
+  store("JSW", "JSW Skin", std::string("skin0.skn"));
+  ASSERT_TRUE(registry.Open(nullptr, "JSW", 0, KEY_READ));
+  ASSERT_EQ(registry.GetRootKey(), HKEY_LOCAL_MACHINE);
+  const std::string path = registry.GetSubkeyPath().GetString();
+  registry.Close();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::setRootSetting("administrator", "1");
+    store("JSW", "Job Progress Minimized", c.minimized);
+    store("JSW", "Show Process Window", c.shown);
+    platform::setRootSetting("administrator", "0");
+    platform::failRegistryCalls(HKEY_CURRENT_USER, path, 1000, ERROR_ACCESS_DENIED);
+    ink = fullInk();
+    ASSERT_EQ(init(), 1);
+    HWND window = progressWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(ui.isVisible(window), c.visible);
+    EXPECT_EQ(IsIconic(window) != FALSE, c.iconic);
+    terminate();
+    platform::clearRegistryFaults();
+  }
 }
 
 // Count -> the count line, or none.
