@@ -40,23 +40,26 @@ void logRegistryFailure(const char* what, CRegistryException* error) {
 }
 
 // A 32-bit value of a per-printer key, written as `fallback` when it cannot
-// be read.
+// be read. It is read with read access, so that reading makes no key and a
+// user who may not write the machine's settings still reads them.
 LONG readOrWrite(CRegistry& registry, const char* key, const char* name, LONG fallback) {
-  DWORD disposition = 0;
-  registry.Create(disposition, nullptr, key, 0, KEY_ALL_ACCESS);
   LONG value = 0;
   DWORD size = sizeof value;
-  bool read = true;
-  try {
-    registry.Read(reinterpret_cast<BYTE*>(&value), &size, nullptr, name);
-  } catch (CRegistryException* error) {
-    error->Delete();
-    read = false;
+  bool read = false;
+  if (registry.Open(nullptr, key, 0, KEY_READ)) {
+    try {
+      registry.Read(reinterpret_cast<BYTE*>(&value), &size, nullptr, name);
+      read = size == sizeof value;
+    } catch (CRegistryException* error) {
+      error->Delete();
+    }
   }
-  if (!read || size != sizeof value) {
-    value = fallback;
-    registry.Write(name, reinterpret_cast<const BYTE*>(&value), sizeof value, REG_DWORD);
-  }
+  registry.Close();
+  if (read) return value;
+  value = fallback;
+  DWORD disposition = 0;
+  registry.Create(disposition, nullptr, key, 0, KEY_ALL_ACCESS);
+  registry.Write(name, reinterpret_cast<const BYTE*>(&value), sizeof value, REG_DWORD);
   registry.Close();
   return value;
 }

@@ -92,6 +92,50 @@ TEST_F(PreferencesWindowTest, RegistryFailuresOnTheFirstPaintAndOkLeaveTheRunAcc
   EXPECT_EQ(printerNumber("JSW", "Show Process Window"), -999);
 }
 
+// A printer an administrator installed and opened once, opened again by a
+// user who may not write the machine's settings: the first paint reads the
+// stored switches (the task menu opens at start as stored) and sets as they
+// are, and makes no key of his.
+TEST_F(PreferencesWindowTest, AUserWithoutAdministratorRightsOpensOnTheMachinesSettingsAndMakesNoKeyOfHis) {
+  platform::setRootSetting("os", "xp");
+  HKEY printer = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE,
+                            (std::string("SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\") + kPrinter +
+                             "\\PrinterDriverData")
+                                .c_str(),
+                            0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &printer, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(printer, "OriginalFriendlyName", 0, REG_SZ, reinterpret_cast<const BYTE*>(kPrinter),
+                 static_cast<DWORD>(std::strlen(kPrinter) + 1));
+  RegCloseKey(printer);
+  HWND window = open();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(ui.waitUntil([] { return printerNumber("WANTTOMENU", "Show On Startup") != -999; }));
+  finish(window, IDCANCEL);
+  std::vector<std::string> keyPaths;
+  for (const char* key : {"JSW", "WANTTOMENU", "SLOT1", "SLOT2", "SLOT3", "SLOT4", "SLOT5", "SLOT6", "AUTOMEDIA"}) {
+    CRegistry registry;
+    registry.SetFriendlyName(kPrinter);
+    ASSERT_TRUE(registry.Open(nullptr, key, 0, KEY_READ)) << key;
+    ASSERT_EQ(registry.GetRootKey(), HKEY_LOCAL_MACHINE) << key;
+    keyPaths.emplace_back(registry.GetSubkeyPath().GetString());
+  }
+  platform::setRootSetting("administrator", "0");
+
+  window = open();
+  ASSERT_NE(window, nullptr);
+  HWND menu = ui.waitFor(Query::ofText("I Want To"));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(ui.pressKey(menu, VK_ESCAPE));
+  ASSERT_TRUE(ui.waitUntilGone(menu, true));
+  finish(window, IDCANCEL);
+  EXPECT_EQ(record.dmReturnState, 3);
+  for (const std::string& path : keyPaths) {
+    HKEY key = nullptr;
+    EXPECT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key), ERROR_SUCCESS) << path;
+  }
+}
+
 // A set the registry refuses to store keeps the save dialog open, with the
 // name typed; once the key takes writes again the same OK stores it.
 TEST_F(PreferencesWindowTest, ASetTheRegistryRefusesToStoreKeepsTheSaveDialogOpen) {

@@ -32,23 +32,33 @@ std::string slotKey(int slot) { return "SLOT" + std::to_string(slot); }
 std::string slotName(int slot) { return "Slot" + std::to_string(slot) + " Name"; }
 std::string slotRecord(int slot) { return "Slot" + std::to_string(slot) + " DevMode"; }
 
-// One per-printer key, made (or opened) with Create and closed when it goes.
+// One per-printer key, closed when it goes. It is opened for reading, so
+// that reading makes no key and a user who may not write the machine's
+// settings still reads them; the first write (or Make) makes the key, or
+// the user's own copy of it, and keeps it open for writing.
 class PrinterKey {
  public:
-  PrinterKey(const CString& printer, const char* subkey) {
-    registry.SetFriendlyName(printer);
-    DWORD disposition = 0;
-    registry.Create(disposition, nullptr, subkey, 0, KEY_ALL_ACCESS);
+  PrinterKey(const CString& printer, const char* subkey) : m_subkey(subkey) {
+    m_registry.SetFriendlyName(printer);
+    m_readable = m_registry.Open(nullptr, subkey, 0, KEY_READ) != FALSE;
+    // A missing key reads as empty; any other failure ends the operation.
+    const LONG result = m_registry.GetLastError();
+    if (!m_readable && result != static_cast<LONG>(ERROR_FILE_NOT_FOUND)) throw new CRegistryException(result);
   }
-  ~PrinterKey() { registry.Close(); }
+  ~PrinterKey() { m_registry.Close(); }
   PrinterKey(const PrinterKey&) = delete;
   PrinterKey& operator=(const PrinterKey&) = delete;
 
+  // Makes the key when there is none to read.
+  void Make() {
+    if (!m_readable) ForWriting();
+  }
   // False when the value is missing or longer than `size`; `size` becomes
   // the number of bytes read.
   bool ReadValue(const char* name, void* data, DWORD& size) {
+    if (!m_readable) return false;
     try {
-      registry.Read(static_cast<BYTE*>(data), &size, nullptr, name);
+      m_registry.Read(static_cast<BYTE*>(data), &size, nullptr, name);
     } catch (CRegistryException* error) {
       error->Delete();
       return false;
@@ -64,7 +74,8 @@ class PrinterKey {
     return true;
   }
   void WriteLong(const char* name, LONG value) {
-    registry.Write(name, reinterpret_cast<const BYTE*>(&value), sizeof value, REG_DWORD);
+    ForWriting();
+    m_registry.Write(name, reinterpret_cast<const BYTE*>(&value), sizeof value, REG_DWORD);
   }
   // A name fills at most its 32 bytes; one stored without its zero is cut
   // there, and nothing beyond the 32 bytes is read.
@@ -76,7 +87,8 @@ class PrinterKey {
     return true;
   }
   void WriteName(const char* name, const CString& text) {
-    registry.Write(name, reinterpret_cast<const BYTE*>(static_cast<LPCSTR>(text)), text.GetLength() + 1, REG_SZ);
+    ForWriting();
+    m_registry.Write(name, reinterpret_cast<const BYTE*>(static_cast<LPCSTR>(text)), text.GetLength() + 1, REG_SZ);
   }
   // Only a whole record is taken: a short, long or missing one is refused.
   bool ReadRecord(const char* name, TZDEVMODE& record) {
@@ -87,11 +99,22 @@ class PrinterKey {
     return true;
   }
   void WriteRecord(const char* name, const TZDEVMODE& record) {
-    registry.Write(name, reinterpret_cast<const BYTE*>(&record), sizeof record, REG_BINARY);
+    ForWriting();
+    m_registry.Write(name, reinterpret_cast<const BYTE*>(&record), sizeof record, REG_BINARY);
   }
 
  private:
-  CRegistry registry;
+  void ForWriting() {
+    if (m_writable) return;
+    DWORD disposition = 0;
+    m_registry.Create(disposition, nullptr, m_subkey.c_str(), 0, KEY_ALL_ACCESS);
+    m_readable = m_writable = true;
+  }
+
+  CRegistry m_registry;
+  std::string m_subkey;
+  bool m_readable = false;
+  bool m_writable = false;
 };
 
 // Runs one operation; a registry failure ends it where it happened and is
@@ -119,7 +142,7 @@ bool PPSavedSettings::LacksAutoMedia(LONG portType) {
 
 DWORD PPSavedSettings::NamePass(Slots& slots) {
   return guarded("name pass", [&] {
-    { PrinterKey defaults(m_manager.GetPrinterName(), kDefaultKey); }
+    PrinterKey(m_manager.GetPrinterName(), kDefaultKey).Make();
     for (int slot = kFirstSlot; slot <= kLastSlot; ++slot) {
       Slot& entry = slots[slot - kFirstSlot];
       entry = Slot{};
@@ -257,7 +280,7 @@ DWORD PPSavedSettings::CreateDefaults() {
         key.WriteLong("Show JSW", 1);
       }
     }
-    for (int slot = kFirstSlot; slot <= kLastSlot; ++slot) PrinterKey made(printer, slotKey(slot).c_str());
+    for (int slot = kFirstSlot; slot <= kLastSlot; ++slot) PrinterKey(printer, slotKey(slot).c_str()).Make();
     if (!LacksAutoMedia(m_manager.GetPortType())) {
       PrinterKey key(printer, kAutoMediaKey);
       LONG state = 0;

@@ -3,6 +3,8 @@
 #include "ui/prefs/core/PPSavedSettings.h"
 
 #include "driver/common/TzDevMode.h"
+#include "platform/base/base.h"
+#include "platform/registry/registry.h"
 #include "ui/prefs/core/DevModeCheck.h"
 #include "ui/prefs/core/LocaleDefaults.h"
 #include "ui/prefs/core/PPDevModeManager.h"
@@ -116,6 +118,47 @@ TEST_F(PPSavedSettingsTest, AFirstOpeningWritesTheDefaultSetAndASecondWritesNoth
   EXPECT_EQ(keys.bytes("SLOT1", "Default Dev Mode"), first);
   EXPECT_EQ(keys.number("AUTOMEDIA", "Auto Media"), 0);
   EXPECT_EQ(keys.number("SLOT1", "AutoMedia"), 7);
+}
+
+// The sets of a printer an administrator installed, opened by a user who
+// may not write the machine's settings: the opening and the menu's pass
+// read them as they are and make no key of his.
+TEST_F(PPSavedSettingsTest, AUserWithoutAdministratorRightsReadsTheMachinesSetsAndMakesNoKeyOfHis) {
+  platform::setRootSetting("os", "xp");
+  HKEY printer = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE,
+                            (std::string("SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\") + kPrinter +
+                             "\\PrinterDriverData")
+                                .c_str(),
+                            0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &printer, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(printer, "OriginalFriendlyName", 0, REG_SZ, reinterpret_cast<const BYTE*>(kPrinter),
+                 static_cast<DWORD>(std::strlen(kPrinter) + 1));
+  RegCloseKey(printer);
+  ASSERT_EQ(store.CreateDefaults(), static_cast<DWORD>(ERROR_SUCCESS));
+  PPSavedSettings::Slots slots;
+  ASSERT_EQ(store.NamePass(slots), static_cast<DWORD>(ERROR_SUCCESS));
+  ASSERT_EQ(store.Save(3, "Photos"), static_cast<DWORD>(ERROR_SUCCESS));
+  std::vector<std::string> keyPaths;
+  for (const char* key : {"SLOT1", "SLOT2", "SLOT3", "SLOT4", "SLOT5", "SLOT6", "AUTOMEDIA", "PRP"}) {
+    CRegistry registry;
+    registry.SetFriendlyName(kPrinter);
+    ASSERT_TRUE(registry.Open(nullptr, key, 0, KEY_READ)) << key;
+    ASSERT_EQ(registry.GetRootKey(), HKEY_LOCAL_MACHINE) << key;
+    keyPaths.emplace_back(registry.GetSubkeyPath().GetString());
+  }
+  platform::setRootSetting("administrator", "0");
+
+  ASSERT_EQ(store.CreateDefaults(), static_cast<DWORD>(ERROR_SUCCESS));
+  ASSERT_EQ(store.NamePass(slots), static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_EQ(std::string(slots[1].name), "Photos");
+  PPSavedSettings::Slots again;
+  ASSERT_EQ(store.ReadNames(again), static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_EQ(std::string(again[1].name), "Photos");
+  for (const std::string& path : keyPaths) {
+    HKEY key = nullptr;
+    EXPECT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key), ERROR_SUCCESS) << path;
+  }
 }
 
 TEST_F(PPSavedSettingsTest, ADefaultSetOfTheWrongSizeIsReplacedAndPortsWithoutAutoMediaLeaveTheSwitchAlone) {
