@@ -533,6 +533,41 @@ TEST_F(SettingsPagesTest, ARegistryThatFailsOpensWithTheDefaultsAndAnApplyItCann
   EXPECT_EQ(PrinterNumber("GUI\\XKU", "Bidi", 7), 0u);
 }
 
+// The settings of a printer an administrator installed, opened by a user
+// who may not write them: the page shows the machine's two-way switch (off),
+// and reading the settings makes no key of his, so no default of a fresh
+// copy of his hides what the machine stores.
+TEST_F(SettingsPagesTest, AUserWithoutAdministratorRightsSeesTheMachinesSettingsAndReadingMakesNoKeyOfHis) {
+  port.iPortType = 1;
+  OptionLibrary edition("pnqtjswr.dll", AdvancedEdition());
+  const std::string printerKey = "System\\CurrentControlSet\\control\\Print\\Printers\\Office Printer\\";
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, (printerKey + "GUI\\XKU").c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                            nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  for (const char* name : {"Bidi", "Show Network Errors"}) {
+    const DWORD off = 0;
+    RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&off), sizeof off);
+  }
+  RegCloseKey(key);
+  SetPrinterText("PrinterDriverData", "DisableDOS", "1");
+  platform::setRootSetting("administrator", "0");
+
+  HWND window = openOn(kAdvancedTopic);
+  ASSERT_NE(window, nullptr);
+  HWND box = ui.find(Query::ofClass("Button").in(window).withId(6099));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(ui.checkState(box), static_cast<UINT>(BST_CHECKED));
+  EXPECT_EQ(terminate(), 1);
+  EXPECT_TRUE(ui.waitUntilGone(window));
+  for (const char* subkey : {"GUI\\XKU", "PrinterDriverData"}) {
+    SCOPED_TRACE(subkey);
+    EXPECT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, (printerKey + subkey).c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
+  }
+  EXPECT_EQ(PrinterNumber("GUI\\XKU", "Bidi", 7), 0u);
+  EXPECT_EQ(PrinterText("PrinterDriverData", "DisableDOS").first, "1");
+}
+
 // Each footer button of the contact and advanced pages by the order-buttons
 // option: help opens the page's topic, order starts the edition's ordering
 // program by its path, close ends the session.

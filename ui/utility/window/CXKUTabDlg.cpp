@@ -41,23 +41,45 @@ constexpr TabLook kTabs[kPageCount] = {
     {6019, 6018, 6017, 6306, 60, 10}, {6022, 6021, 6020, 6024, 55, 10}, {6006, 6024, 6023, 6025, 55, 10},
 };
 
-// Reads a DWORD of the open key; a value that cannot be read is written
-// with `fallback`, which is then the answer.
-DWORD ReadOrDefault(CRegistry& key, LPCSTR name, DWORD fallback) {
-  DWORD value = 0;
-  DWORD size = sizeof value;
+bool ReadDword(CRegistry& key, LPCSTR name, DWORD& value) {
+  DWORD read = 0;
+  DWORD size = sizeof read;
   DWORD type = REG_DWORD;
   try {
-    key.Read(reinterpret_cast<BYTE*>(&value), &size, &type, name);
-    return value;
+    key.Read(reinterpret_cast<BYTE*>(&read), &size, &type, name);
   } catch (CRegistryException* error) {
     error->Delete();
+    return false;
   }
+  value = read;
+  return true;
+}
+
+void WriteDword(CRegistry& key, LPCSTR name, DWORD value) {
   try {
-    key.Write(name, reinterpret_cast<const BYTE*>(&fallback), sizeof fallback, REG_DWORD);
+    key.Write(name, reinterpret_cast<const BYTE*>(&value), sizeof value, REG_DWORD);
   } catch (CRegistryException* error) {
     error->Delete();
   }
+}
+
+// A DWORD of the printer's `subkey`. It is read with read access, so that
+// reading makes no key and a user who may not write the machine's key sees
+// its value; one that cannot be read is written as `fallback` (the key made
+// when missing), which is then the answer.
+DWORD ReadPrinterDword(CRegistry& registry, LPCSTR subkey, LPCSTR name, DWORD fallback) {
+  DWORD value = 0;
+  const bool found = registry.Open(nullptr, subkey, 0, KEY_READ) && ReadDword(registry, name, value);
+  registry.Close();
+  if (found) return value;
+  try {
+    DWORD disposition = 0;
+    registry.Create(disposition, nullptr, subkey, 0, KEY_ALL_ACCESS, nullptr);
+    WriteDword(registry, name, fallback);
+  } catch (CRegistryException* error) {
+    error->Delete();
+  }
+  registry.Close();
   return fallback;
 }
 
@@ -396,47 +418,43 @@ void CXKUTabDlg::LoadPrinterSettings(CString printerName) {
   m_sPrinterName = printerName;
   // A registry failure leaves the defaults: two-way on, network errors
   // shown, DOS printing on, peer-to-peer as it was.
-  try {
-    DWORD disposition = 0;
-    m_PrinterRegistry.Create(disposition, nullptr, "XKU", 0, KEY_ALL_ACCESS, nullptr);
-    if (disposition == REG_CREATED_NEW_KEY) {
-      const DWORD one = 1;
-      m_PrinterRegistry.Write("Bidi", reinterpret_cast<const BYTE*>(&one), sizeof one, REG_DWORD);
-      m_PrinterRegistry.Write("Show Network Errors", reinterpret_cast<const BYTE*>(&one), sizeof one, REG_DWORD);
-    }
-    m_bBidi = ReadOrDefault(m_PrinterRegistry, "Bidi", 1);
-    m_bShowNetworkErrors = ReadOrDefault(m_PrinterRegistry, "Show Network Errors", 1);
-  } catch (CRegistryException* error) {
-    error->Delete();
-    m_bBidi = 1;
-    m_bShowNetworkErrors = 1;
-  }
-  m_PrinterRegistry.Close();
-  try {
-    DWORD disposition = 0;
-    m_PrinterRegistry.Create(disposition, nullptr, "PrinterDriverData", 0, KEY_ALL_ACCESS, nullptr);
-    if (disposition == REG_CREATED_NEW_KEY)
-      m_PrinterRegistry.Write("DisableDOS", reinterpret_cast<const BYTE*>("0"), 2, REG_SZ);
-    char text[8] = {};
+  m_bBidi = ReadPrinterDword(m_PrinterRegistry, "XKU", "Bidi", 1);
+  m_bShowNetworkErrors = ReadPrinterDword(m_PrinterRegistry, "XKU", "Show Network Errors", 1);
+  char text[8] = {};
+  bool found = false;
+  if (m_PrinterRegistry.Open(nullptr, "PrinterDriverData", 0, KEY_READ)) {
     DWORD size = sizeof text - 1;
     DWORD type = REG_SZ;
     try {
       m_PrinterRegistry.Read(reinterpret_cast<BYTE*>(text), &size, &type, "DisableDOS");
-      m_bDosEnabled = text[0] == '1' ? 0 : 1;
+      found = true;
     } catch (CRegistryException* error) {
       error->Delete();
-      m_PrinterRegistry.Write("DisableDOS", reinterpret_cast<const BYTE*>("0"), 2, REG_SZ);
-      m_bDosEnabled = 1;
     }
-  } catch (CRegistryException* error) {
-    error->Delete();
-    m_bDosEnabled = 1;
   }
   m_PrinterRegistry.Close();
+  m_bDosEnabled = found && text[0] == '1' ? 0 : 1;
+  if (!found) {
+    try {
+      DWORD disposition = 0;
+      m_PrinterRegistry.Create(disposition, nullptr, "PrinterDriverData", 0, KEY_ALL_ACCESS, nullptr);
+      m_PrinterRegistry.Write("DisableDOS", reinterpret_cast<const BYTE*>("0"), 2, REG_SZ);
+    } catch (CRegistryException* error) {
+      error->Delete();
+    }
+    m_PrinterRegistry.Close();
+  }
   if (!maker.IsEmpty() && maker != "ERROR") {
     CRegistry makerKey;
-    if (makerKey.Open(HKEY_LOCAL_MACHINE, maker, 0, KEY_ALL_ACCESS))
-      m_bEnableP2P = ReadOrDefault(makerKey, "Enable P2P", 1);
+    if (makerKey.Open(HKEY_LOCAL_MACHINE, maker, 0, KEY_READ)) {
+      DWORD value = 0;
+      if (ReadDword(makerKey, "Enable P2P", value)) {
+        m_bEnableP2P = value;
+      } else {
+        m_bEnableP2P = 1;
+        if (makerKey.Open(HKEY_LOCAL_MACHINE, maker, 0, KEY_ALL_ACCESS)) WriteDword(makerKey, "Enable P2P", 1);
+      }
+    }
   }
   m_bBidiChosen = m_bBidi;
   m_bDosChosen = m_bDosEnabled;
