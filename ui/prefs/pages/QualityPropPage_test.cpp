@@ -384,16 +384,19 @@ TEST_F(QualityListPageTest, HelpOnTheQualitiesShowsTheirTopicsAndSharpeningHasNo
 using prefs::testing::firstFreeSystemColour;
 
 // On a display of 256 palette colours the page realises its palette as it
-// paints; in true colour the system palette is left alone.
+// paints; in true colour the system palette is left alone. (The system
+// palette is the process's: a test before this one on a palette display,
+// as in a gallery run of 256 colours, may have filled it already.)
 TEST_F(QualityPageTest, OnA256ColourDisplayThePagePaintsThroughItsPalette) {
   for (const char* bits : {"32", "8"}) {
     SCOPED_TRACE(bits);
     platform::setRootSetting("displaybits", bits);
+    const COLORREF before = firstFreeSystemColour();
     ASSERT_NE(openOnPage(), nullptr);
     if (std::string(bits) == "8") {
       EXPECT_TRUE(ui.waitUntil([] { return firstFreeSystemColour() != RGB(0, 0, 0); }));
     } else {
-      EXPECT_EQ(firstFreeSystemColour(), RGB(0, 0, 0));
+      EXPECT_EQ(firstFreeSystemColour(), before);
     }
     finish(IDCANCEL);
   }
