@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -573,6 +574,174 @@ TEST_F(ControlsTest, ComboBoxesSearchByPrefixWrappingAndTellTheUsersChoice) {
   EXPECT_NE(std::find(commands.begin(), commands.end(), std::pair<int, int>{2, CBN_EDITCHANGE}), commands.end());
   ui.select(drop, 2);
   EXPECT_EQ(ui.text(drop), "A4");
+}
+
+// Owner-drawn sorted combo boxes, as the font box of the text entry dialog
+// is one: the parent measures their items and draws them and the field,
+// sorts those without strings by WM_COMPAREITEM, and those with strings
+// the box sorts itself by text, without case, asking nobody.
+struct OwnerCall {
+  UINT message;
+  UINT ctlType;
+  UINT ctlId;
+  UINT itemId;
+  ULONG_PTR data;
+  UINT state;
+  RECT rect;
+};
+std::vector<OwnerCall> ownerCalls;
+constexpr UINT kOwnerItemHeight = 23;
+// The items without strings: their data index these names.
+const char* const kFaces[] = {"Verdana", "arial", "Tahoma", "Courier New"};
+COLORREF colourOf(ULONG_PTR data) { return RGB(40 * static_cast<int>(data % 5), 200, 90); }
+
+LRESULT CALLBACK ownerHost(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_MEASUREITEM: {
+      auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+      ownerCalls.push_back({message, item->CtlType, item->CtlID, item->itemID, item->itemData, 0, {}});
+      item->itemHeight = kOwnerItemHeight;
+      return TRUE;
+    }
+    case WM_COMPAREITEM: {
+      const auto* item = reinterpret_cast<const COMPAREITEMSTRUCT*>(lParam);
+      ownerCalls.push_back({message, item->CtlType, item->CtlID, item->itemID2, item->itemData1, 0, {}});
+      if (item->itemData1 >= std::size(kFaces) || item->itemData2 >= std::size(kFaces)) return 0;
+      std::string left = kFaces[item->itemData1];
+      std::string right = kFaces[item->itemData2];
+      for (std::string* name : {&left, &right})
+        for (char& c : *name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      return left < right ? -1 : left > right ? 1 : 0;
+    }
+    case WM_DRAWITEM: {
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      ownerCalls.push_back(
+          {message, item->CtlType, item->CtlID, item->itemID, item->itemData, item->itemState, item->rcItem});
+      HBRUSH brush = CreateSolidBrush((item->itemState & ODS_SELECTED) ? RGB(0, 0, 160) : colourOf(item->itemData));
+      FillRect(item->hDC, &item->rcItem, brush);
+      DeleteObject(brush);
+      return TRUE;
+    }
+    default:
+      return DefWindowProcA(hwnd, message, wParam, lParam);
+  }
+}
+
+TEST_F(ControlsTest, OwnerDrawnSortedComboBoxesAreSortedMeasuredAndDrawnByTheirParent) {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = ownerHost;
+  windowClass.lpszClassName = "OwnerHost";
+  RegisterClassA(&windowClass);
+  constexpr int kData = 7, kStrings = 8;
+  HWND owner = nullptr;
+  HWND byData = nullptr;
+  HWND byText = nullptr;
+  ownerCalls.clear();
+  WindowThread drawing([&] {
+    owner = CreateWindowExA(0, "OwnerHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+    byData = CreateWindowExA(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED |
+                             CBS_SORT, 10, 10, 150, 200, owner, reinterpret_cast<HMENU>(kData), nullptr, nullptr);
+    byText = CreateWindowExA(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN | CBS_OWNERDRAWFIXED |
+                             CBS_SORT | CBS_HASSTRINGS, 200, 10, 150, 200, owner, reinterpret_cast<HMENU>(kStrings),
+                             nullptr, nullptr);
+  });
+  ASSERT_TRUE(byData && byText);
+  auto onOwner = [&](const std::function<void()>& work) {
+    ASSERT_TRUE(platform::user::runOnWindowThread(owner, work, 10000));
+  };
+  auto calls = [&](UINT message, int id) {
+    std::vector<OwnerCall> seen;
+    onOwner([&] {
+      for (const auto& call : ownerCalls)
+        if (call.message == message && static_cast<int>(call.ctlId) == id) seen.push_back(call);
+    });
+    return seen;
+  };
+
+  // Measured by the parent at creation, its answer taken for every item.
+  for (int id : {kData, kStrings}) {
+    const std::vector<OwnerCall> measured = calls(WM_MEASUREITEM, id);
+    ASSERT_FALSE(measured.empty()) << id;
+    for (const auto& call : measured) EXPECT_EQ(call.ctlType, static_cast<UINT>(ODT_COMBOBOX)) << id;
+    EXPECT_EQ(SendMessageA(GetDlgItem(owner, id), CB_GETITEMHEIGHT, 0, 0), static_cast<LRESULT>(kOwnerItemHeight)) << id;
+  }
+
+  // Sorted: by the parent's comparisons, or by text without case.
+  onOwner([&] { ownerCalls.clear(); });
+  for (ULONG_PTR face = 0; face < std::size(kFaces); ++face) {
+    SendMessageA(byData, CB_ADDSTRING, 0, static_cast<LPARAM>(face));
+    SendMessageA(byText, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kFaces[face]));
+  }
+  std::vector<LRESULT> dataOrder;
+  for (int i = 0; i < 4; ++i) dataOrder.push_back(SendMessageA(byData, CB_GETITEMDATA, static_cast<WPARAM>(i), 0));
+  EXPECT_EQ(dataOrder, (std::vector<LRESULT>{1, 3, 2, 0}));  // arial, Courier New, Tahoma, Verdana
+  EXPECT_EQ(ui.items(byText), (std::vector<std::string>{"arial", "Courier New", "Tahoma", "Verdana"}));
+  const std::vector<OwnerCall> compared = calls(WM_COMPAREITEM, kData);
+  ASSERT_FALSE(compared.empty());
+  for (const auto& call : compared) EXPECT_EQ(call.ctlType, static_cast<UINT>(ODT_COMBOBOX));
+  EXPECT_TRUE(calls(WM_COMPAREITEM, kStrings).empty());
+
+  // Dropped, each item is drawn by the parent in its place, the chosen one
+  // selected, and shows what the parent drew.
+  for (int id : {kData, kStrings}) {
+    SCOPED_TRACE(id);
+    HWND combo = GetDlgItem(owner, id);
+    SendMessageA(combo, CB_SETCURSEL, 2, 0);
+    SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    HWND list = ui.waitFor(Query::ofClass("ComboLBox"));
+    ASSERT_NE(list, nullptr);
+    RECT dropped = ui.screenRect(list);
+    EXPECT_EQ(dropped.bottom - dropped.top, static_cast<LONG>(4 * kOwnerItemHeight + 2));
+    std::vector<COLORREF> shown;
+    onOwner([&] {
+      ownerCalls.clear();
+      InvalidateRect(list, nullptr, TRUE);
+      UpdateWindow(list);
+      RECT client{};
+      GetClientRect(list, &client);
+      HDC screen = GetDC(nullptr);
+      HDC memory = CreateCompatibleDC(screen);
+      HBITMAP shot = CreateCompatibleBitmap(screen, client.right, client.bottom);
+      HGDIOBJ before = SelectObject(memory, shot);
+      PrintWindow(list, memory, PW_CLIENTONLY);
+      for (int i = 0; i < 4; ++i)
+        shown.push_back(GetPixel(memory, client.right / 2, i * static_cast<int>(kOwnerItemHeight) + 11));
+      SelectObject(memory, before);
+      DeleteObject(shot);
+      DeleteDC(memory);
+      ReleaseDC(nullptr, screen);
+    });
+    std::vector<OwnerCall> drawn;
+    for (const auto& call : calls(WM_DRAWITEM, id))
+      if (!(call.state & ODS_COMBOBOXEDIT) && (drawn.empty() || call.itemId > drawn.back().itemId)) drawn.push_back(call);
+    ASSERT_EQ(drawn.size(), 4u);
+    for (UINT i = 0; i < 4; ++i) {
+      EXPECT_EQ(drawn[i].ctlType, static_cast<UINT>(ODT_COMBOBOX)) << i;
+      EXPECT_EQ(drawn[i].itemId, i);
+      EXPECT_EQ(drawn[i].rect.top, static_cast<LONG>(i * kOwnerItemHeight)) << i;
+      EXPECT_EQ(drawn[i].rect.bottom - drawn[i].rect.top, static_cast<LONG>(kOwnerItemHeight)) << i;
+      EXPECT_EQ((drawn[i].state & ODS_SELECTED) != 0, i == 2) << i;
+      const ULONG_PTR data = static_cast<ULONG_PTR>(SendMessageA(combo, CB_GETITEMDATA, i, 0));
+      if (id == kData) EXPECT_EQ(drawn[i].data, data) << i;
+      EXPECT_EQ(shown[i], i == 2 ? RGB(0, 0, 160) : colourOf(drawn[i].data)) << i;
+    }
+    SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
+    ASSERT_TRUE(ui.waitUntilGone(list, true));
+  }
+
+  // A person's choice: the drop-down list's field is the parent's to draw,
+  // with the item chosen.
+  onOwner([&] { ownerCalls.clear(); });
+  ASSERT_TRUE(ui.select(byData, 0));
+  EXPECT_EQ(SendMessageA(byData, CB_GETCURSEL, 0, 0), 0);
+  onOwner([&] { UpdateWindow(byData); });
+  const std::vector<OwnerCall> field = calls(WM_DRAWITEM, kData);
+  ASSERT_FALSE(field.empty());
+  EXPECT_TRUE(field.back().state & ODS_COMBOBOXEDIT);
+  EXPECT_EQ(field.back().itemId, 0u);
+  EXPECT_EQ(field.back().data, 1u);  // arial
+  PostMessageA(owner, WM_CLOSE, 0, 0);
+  drawing.stop();
 }
 
 TEST_F(ControlsTest, ScrollBarsClampTheirPositionAndTellClicks) {

@@ -345,7 +345,12 @@ void paint(HWND window, HDC dc) {
 }  // namespace
 
 void attachListToCombo(HWND list, HWND combo) {
-  if (ListState* state = stateOf<ListState>(list)) state->combo = combo;
+  ListState* state = stateOf<ListState>(list);
+  if (!state) return;
+  state->combo = combo;
+  // Its creation asked before the list knew its combo box: the owner who
+  // answers is the combo box's parent.
+  if (listStyle(list) & LBS_OWNERDRAWFIXED) measure(list, *state, -1);
 }
 
 LRESULT listBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
