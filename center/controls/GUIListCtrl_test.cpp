@@ -1,7 +1,8 @@
 // The file list over real folders of the root: what it shows and in which
 // order, the thumbnails its worker makes at every zoom, the details view,
-// long names, check boxes as a person clicks them, and the settings it
-// keeps across a restart.
+// long names, check boxes as a person clicks them, the settings it keeps
+// across a restart, and the lock the user-interface thread takes from the
+// worker.
 #include "center/controls/GUIListCtrl.h"
 
 #include "center/controls/testing/FileListPage.h"
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace gui_list_ctrl_test {
@@ -403,6 +405,96 @@ TEST_F(FileListTest, ClosingThePageWhileThumbnailsAreMadeStopsAndJoinsTheWorker)
       l.RedrawIconItems();
     });
   }
+}
+
+// The list's window procedure as a test sees it: the worker's item steps
+// (sent to the list while the worker holds the lock), the items cleared,
+// and the list's end, in the order the list handled them.
+constexpr UINT kEndTheList = WM_APP + 0x3F0;
+WNDPROC listProcedure = nullptr;
+std::vector<std::string> handled;
+LRESULT CALLBACK tracingList(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == CGUIListCtrl::kWorkerReadItem || message == CGUIListCtrl::kWorkerSetImage) handled.emplace_back("step");
+  if (message == LVM_DELETEALLITEMS) handled.emplace_back("cleared");
+  if (message == kEndTheList) {
+    handled.emplace_back("ended");
+    ::DestroyWindow(window);
+    return 0;
+  }
+  return CallWindowProcA(listProcedure, window, message, wParam, lParam);
+}
+
+// On the page's thread: starts a pass of the worker over a list of large
+// photos (16 fill the image list at 260 without recycling) and waits until the worker has sent its next item step, which
+// waits for this thread with the lock held.
+void holdTheWorkerInAStep(CGUIListCtrl& list) {
+  listProcedure = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(list.GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&tracingList)));
+  list.ZoomLevel(260);
+  list.RedrawIconItems();
+  ASSERT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 30000, QS_SENDMESSAGE), WAIT_OBJECT_0);
+  // An end of the pass before this one is not the end waited for below.
+  WaitForSingleObject(list.GetPassEndedEvent(), 0);
+  handled.clear();
+}
+
+// Waits for the object while messages sent to this thread are handled.
+bool waitHandlingSent(HANDLE object) {
+  for (;;) {
+    const DWORD woke = MsgWaitForMultipleObjects(1, &object, FALSE, 30000, QS_SENDMESSAGE);
+    if (woke == WAIT_OBJECT_0) return true;
+    if (woke != WAIT_OBJECT_0 + 1) return false;
+    MSG message{};
+    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+  }
+}
+
+TEST_F(FileListTest, TheMainThreadTakesTheLockOnlyOnceTheWorkerHasLeftItsItemStepAnsweringItMeanwhile) {
+  for (int i = 0; i < 16; ++i) ASSERT_TRUE(writePhoto(in("p" + std::to_string(100 + i) + ".bmp"), 800, 600));
+  FileListPage list(kPhotos);
+  std::vector<std::string> whileTaking;
+  std::vector<std::string> whileHeld;
+  bool passEnded = false;
+  list.on([&](CGUIListCtrl& l) {
+    holdTheWorkerInAStep(l);
+    l.GetLockForMain();
+    whileTaking = handled;
+    handled.clear();
+    // Held, the worker's pass ends without another step reaching the list.
+    passEnded = waitHandlingSent(l.GetPassEndedEvent());
+    whileHeld = handled;
+    l.ReleaseLock();
+    SetWindowLongPtrA(l.GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(listProcedure));
+  });
+  // The step sent before, and any the worker took the lock for again
+  // before this thread woke.
+  EXPECT_FALSE(whileTaking.empty());
+  EXPECT_EQ(std::count(whileTaking.begin(), whileTaking.end(), "step"), static_cast<long>(whileTaking.size()));
+  EXPECT_TRUE(passEnded);
+  EXPECT_EQ(whileHeld, Strings{});
+  // Nothing was lost: every photo gets its thumbnail once the work goes on.
+  list.on([](CGUIListCtrl& l) { l.RedrawIconItems(); });
+  EXPECT_TRUE(list.waitForThumbnails(60000));
+}
+
+// The list ended by a message handled while the main thread waits for the
+// lock: the worker is stopped and joined there, and the wait comes back
+// without touching the worker that is gone.
+TEST_F(FileListTest, AListEndedWhileTheMainThreadWaitsForTheLockStopsTheWorkerThereOnce) {
+  for (int i = 0; i < 16; ++i) ASSERT_TRUE(writePhoto(in("p" + std::to_string(100 + i) + ".bmp"), 800, 600));
+  FileListPage list(kPhotos);
+  const HWND window = list.window();
+  list.on([&](CGUIListCtrl& l) {
+    holdTheWorkerInAStep(l);
+    // From another thread, as the window's end comes while the worker waits.
+    std::thread([window] { ASSERT_TRUE(SendNotifyMessageA(window, kEndTheList, 0, 0)); }).join();
+    l.GetLockForMain();
+    l.ReleaseLock();
+    EXPECT_EQ(l.GetSafeHwnd(), nullptr);
+  });
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(std::count(handled.begin(), handled.end(), "ended"), 1);
+  EXPECT_GE(std::count(handled.begin(), handled.end(), "step"), 1);
 }
 
 }  // namespace
