@@ -535,6 +535,43 @@ TEST_F(ScanPreviewPageTest, AFileOrPrintPreviewFreezesTheSelectionAndShowsItsSiz
   EXPECT_EQ(ask<UINT>([&] { return page().GetStatusId(); }), ScanPreviewPage::kScanPreviewStatus);
 }
 
+// The rectangle the multi-photo page asks for (message 1526 with wParam 3)
+// is given only while it lies within the control; the display stops with
+// the picture no longer drawn and the selection no longer dragged.
+TEST_F(ScanPreviewPageTest, TheSelectionRectangleIsGivenOnlyWithinTheControlAndStoppingEndsTheDisplay) {
+  previewKept(8.5f, 11.7f, kCrop);
+  open();
+  showPreview(glassPicture(), kAutomatic);
+  RECT rect{1, 2, 3, 4};
+  EXPECT_TRUE(ask<bool>([&] { return page().GetSelectionRect(&rect) != FALSE; }));
+  EXPECT_EQ(CRect(rect), ants());
+  // Taller than the bed.
+  onPage([&] { page().UpdateRunningAnts(TRUE, AIO_SCAN_AREA{0, 0, 8.5f, 20.0f, 0}, 0, TRUE); });
+  rect = RECT{1, 2, 3, 4};
+  EXPECT_FALSE(ask<bool>([&] { return page().GetSelectionRect(&rect) != FALSE; }));
+  EXPECT_EQ(CRect(rect), CRect(1, 2, 3, 4));
+
+  onPage([&] { page().UpdateRunningAnts(TRUE, AIO_SCAN_AREA{1, 1, 2, 2, 0}, 0, TRUE); });
+  onPage([&] { page().StopRunningAnts(); });
+  EXPECT_FALSE(ask<bool>([&] { return page().IsImageShown() != FALSE; }));
+  EXPECT_FALSE(visible(1027));
+  const CRect glass = placeOf(1001);
+  // The bed's glass again where the picture lay.
+  EXPECT_NE(shown(POINT{glass.left + 3, glass.top + 3}), kSquare);
+  const CRect before = ants();
+  ASSERT_TRUE(ui.drag(control(1001), POINT{glass.Width() - 40, glass.Height() - 60},
+                      POINT{glass.Width() - 10, glass.Height() - 10}));
+  EXPECT_EQ(ants(), before);
+  // Stopped twice is stopped once; the special background and back.
+  onPage([&] {
+    page().StopRunningAnts();
+    page().ResetBackgroundBitmap(TRUE);
+  });
+  EXPECT_EQ(ask<UINT>([&] { return page().GetBackgroundId(); }), ScanPreviewPage::IDB_ZELKAROPPREVIEWBMP);
+  onPage([&] { page().ResetBackgroundBitmap(FALSE); });
+  EXPECT_EQ(ask<UINT>([&] { return page().GetBackgroundId(); }), ScanPreviewPage::IDB_NEWPREVIEWBKGND);
+}
+
 // The photos found on the glass: a block the control cannot take is freed
 // (the page owns what the message brought); a NULL array is ignored.
 TEST_F(ScanPreviewPageTest, ThePhotosFoundAreShownAndABlockRefusedIsFreedNotLeaked) {
