@@ -191,7 +191,7 @@ void AIORSPropertyPage::GetScanSettings(int* intent, int* colour, int* brightnes
   if (!mainPage) return;
   switch (m_nPageKind) {
     case kCopyPanelSettings:
-      if (CopyToControlDlgStandIn* copy = mainPage->GetCopyPanel())
+      if (CopyToControlDlg* copy = mainPage->GetCopyPanel())
         copy->GetScanSettings(intent, colour, brightness, level, resolution, area);
       break;
     case kScanPanelSettings:
@@ -216,7 +216,7 @@ void AIORSPropertyPage::GetPrintSettings(int* colour, int* brightness, AIO_SCAN_
   if (sheet->GetPageCount() <= source) return;
   auto* page = dynamic_cast<AIORSPropertyPage*>(sheet->GetPage(source));
   if (!page) return;
-  if (CopyToControlDlgStandIn* copy = page->GetCopyPanel()) copy->GetCopySettings(colour, brightness, area, out, devmode);
+  if (CopyToControlDlg* copy = page->GetCopyPanel()) copy->GetCopySettings(colour, brightness, area, out, devmode);
 }
 
 DEVMODEA* AIORSPropertyPage::GetDevMode(BOOL defaultPaper) {

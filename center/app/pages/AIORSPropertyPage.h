@@ -24,7 +24,7 @@
 
 struct AIO_ADV_PRINT_SETTINGS;
 struct DEVMODEA;
-class CopyToControlDlgStandIn;
+class CopyToControlDlg;
 
 // Messages of the main dialog that the pages and the sheet send it
 // (SendMessage to the program's main window).
@@ -88,7 +88,7 @@ class AIORSPropertyPage : public CPropertyPage {
   virtual void OnSelectionCountChanged(int /*count*/) {}
   // The copy panel of a main page (the print settings' source); none on
   // the task pages.
-  virtual CopyToControlDlgStandIn* GetCopyPanel() { return nullptr; }
+  virtual CopyToControlDlg* GetCopyPanel() { return nullptr; }
 
   BOOL OnInitDialog() override;
   BOOL PreTranslateMessage(MSG* message) override;

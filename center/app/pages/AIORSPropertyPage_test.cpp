@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -128,15 +129,23 @@ TEST_F(PageBaseTest, AFreshPageIsOfKindFourWithoutRecordAndReportsTheDefaultScan
 TEST_F(PageBaseTest, KindsOneAndTwoAskThePanelsOfPageZero) {
   CreateSheet();
   mainPage.GetScanPanel().m_settings = {9, 1, 30, 90, 300, {0.5f, 0.5f, 4, 5, 0}};
-  mainPage.GetCopyPanel()->m_settings = {4, 0, -20, 60, 600, {1, 1, 2, 2, 0}};
+  // A colour document on the copy panel at its best quality, a little darker:
+  // 300 dots per inch, the whole page of the locale's paper.
+  CopyToControlDlg& copy = *mainPage.GetCopyPanel();
+  copy.m_contentType.SetCurSel(0);
+  copy.SendMessage(WM_COMMAND, MAKEWPARAM(CopyToControlDlg::kContentType, CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(copy.m_contentType.m_hWnd));
+  copy.SendMessage(WM_COMMAND, MAKEWPARAM(CopyToControlDlg::kQuality3, BN_CLICKED), 0);
+  copy.m_brightness.SetPos(5);
   ASSERT_TRUE(sheet.SetActivePage(&task));
+
   const struct {
     int kind;
     int intent, colour, brightness, level, resolution;
     float left;
   } cases[] = {
       {1, -7, 1, 30, 90, 300, 0.5f},  // the scan panel: the intent stays the caller's
-      {2, 4, 0, -20, 60, 600, 1},     // the copy panel: all six
+      {2, 4, 2, -330, 0, 300, 0},     // the copy panel: all six
   };
   for (const auto& c : cases) {
     task.m_nPageKind = c.kind;
@@ -184,10 +193,12 @@ TEST_F(PageBaseTest, PrintSettingsComeFromPageOnesCopyPanelInTheFileViewElsePage
   ASSERT_TRUE(files.Create(&main, WS_CHILD | WS_VISIBLE));
   ASSERT_TRUE(files.SetActivePage(&fileView));
   ASSERT_TRUE(files.SetActivePage(&asking));
-  scanView.GetCopyPanel()->m_settings.colour = 0;
-  scanView.GetCopyPanel()->m_output.percentage = 150;
-  fileView.GetCopyPanel()->m_settings.colour = 1;
-  fileView.GetCopyPanel()->m_output.percentage = 50;
+  // Black and white at 150 percent in the scan view, grey at 50 in the file view.
+  for (auto [page, row, zoom] : {std::tuple{&scanView, 2, "150"}, std::tuple{&fileView, 3, "50"}}) {
+    CopyToControlDlg& copy = *page->GetCopyPanel();
+    copy.m_contentType.SetCurSel(row);
+    copy.m_zoom.SetWindowText(zoom);
+  }
   for (LRESULT view : {0, 1}) {
     main.fileView = view;
     int colour = -7, brightness = -7;

@@ -57,7 +57,7 @@ BOOL MainRightSidePage::OnInitDialog() {
 
   const CRect copyCollapsed = PlaceOf(m_copyCollapsed), copySecond = PlaceOf(m_copySecondCollapsed),
               copyMiddle = PlaceOf(m_copyMiddle), copyExpanded = PlaceOf(m_copyExpanded);
-  m_copyPanel.Create(CopyToControlDlgStandIn::kTemplate, this);
+  m_copyPanel.Create(CopyToControlDlg::kTemplate, this);
   m_copyPanel.Init(copyCollapsed, copyMiddle, copyExpanded);
   m_copyPanel.SetPanelMode(1);
   m_copyPanel.InitMinSize2(copySecond);

@@ -7,6 +7,7 @@
 
 #include "center/app/pages/AIORSPropertyPage.h"
 #include "center/app/pages/PanelStandIns.h"
+#include "center/app/panels/CopyToControlDlg.h"
 
 class MainRightSidePage : public AIORSPropertyPage {
  public:
@@ -29,7 +30,7 @@ class MainRightSidePage : public AIORSPropertyPage {
   // panel answers and the intent stays as the caller set it.
   void GetScanSettings(int* intent, int* colour, int* brightness, int* level, int* resolution,
                        AIO_SCAN_AREA* area) override;
-  CopyToControlDlgStandIn* GetCopyPanel() override { return &m_copyPanel; }
+  CopyToControlDlg* GetCopyPanel() override { return &m_copyPanel; }
   ScanToControlDlgStandIn& GetScanPanel() { return m_scanPanel; }
   TaskLinksControlDlgStandIn& GetTaskLinksPanel() { return m_taskLinksPanel; }
 
@@ -39,7 +40,7 @@ class MainRightSidePage : public AIORSPropertyPage {
   CStatic m_scanExpanded;
   CStatic m_scanCollapsed;
   CStatic m_scanMiddle;
-  CopyToControlDlgStandIn m_copyPanel;
+  CopyToControlDlg m_copyPanel;
   CStatic m_copyExpanded;
   CStatic m_copyCollapsed;
   CStatic m_copySecondCollapsed;

@@ -90,13 +90,18 @@ TEST_F(MainPageTest, EachViewSizesThePanelsTellsTheMainWindowAndHasItsHelpTopic)
 
 TEST_F(MainPageTest, TheCopyViewAnswersTheCopyPanelsIntentTheOthersKeepTheCallers) {
   mainPage.GetScanPanel().m_settings = {9, 1, 30, 90, 300, {0.5f, 0.5f, 4, 5, 0}};
-  mainPage.GetCopyPanel()->m_settings = {4, 0, -20, 60, 600, {1, 1, 2, 2, 0}};
+  // A black-and-white document at the copy panel's best quality: 600 dots per inch.
+  CopyToControlDlg& copy = *mainPage.GetCopyPanel();
+  copy.m_contentType.SetCurSel(2);
+  copy.SendMessage(WM_COMMAND, MAKEWPARAM(CopyToControlDlg::kContentType, CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(copy.m_contentType.m_hWnd));
+  copy.SendMessage(WM_COMMAND, MAKEWPARAM(CopyToControlDlg::kQuality3, BN_CLICKED), 0);
   const struct {
     void (MainRightSidePage::*show)();
     int intent, colour, resolution;
   } views[] = {
       {&MainRightSidePage::ShowScanPanel, -7, 1, 300},
-      {&MainRightSidePage::ShowCopyPanel, 4, 0, 600},
+      {&MainRightSidePage::ShowCopyPanel, 2, 0, 600},
       {&MainRightSidePage::ShowThirdPanel, -7, 1, 300},
       {&MainRightSidePage::ShowAllPanels, -7, 1, 300},
   };

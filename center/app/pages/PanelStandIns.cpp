@@ -42,26 +42,6 @@ void ScanToControlDlgStandIn::GetScanSettings(int* colour, int* brightness, int*
   *area = m_settings.area;
 }
 
-void CopyToControlDlgStandIn::SetPanelSize(int size) { fitSection(*this, size); }
-
-void CopyToControlDlgStandIn::GetScanSettings(int* intent, int* colour, int* brightness, int* level, int* resolution,
-                                              AIO_SCAN_AREA* area) const {
-  *intent = m_settings.intent;
-  *colour = m_settings.colour;
-  *brightness = m_settings.brightness;
-  *level = m_settings.level;
-  *resolution = m_settings.resolution;
-  *area = m_settings.area;
-}
-
-void CopyToControlDlgStandIn::GetCopySettings(int* colour, int* brightness, AIO_SCAN_AREA* area,
-                                              AIO_PRINT_LAYOUT* out, DEVMODEA**) const {
-  *colour = m_settings.colour;
-  *brightness = m_settings.brightness;
-  *area = m_settings.area;
-  *out = m_output;
-}
-
 void TaskLinksControlDlgStandIn::Init(CRect collapsed, CRect middle, CRect expanded, int fileView) {
   CGUIExpandWnd::Init(collapsed, middle, expanded);
   m_bFileView = fileView;

@@ -1,15 +1,12 @@
-// Plain stand-ins of the three panels of the main right side page (the scan
-// panel, template 133; the copy panel, 134; the task links panel, 151) until
-// the panels themselves are built: expandable sections that take the sizes
-// their page gives them and answer the settings queries with values a test
-// or the defaults set.
+// Plain stand-ins of the panels of the main right side page not built yet
+// (the scan panel, template 133; the task links panel, 151): expandable
+// sections that take the sizes their page gives them and answer the
+// settings queries with values a test or the defaults set.
 #pragma once
 
 #include "center/tasks/AIOTaskTypes.h"
 #include "center/util/AIOTypes.h"
 #include "ui/util/CGUIExpandWnd.h"
-
-struct DEVMODEA;
 
 // What a panel stand-in answers for the scan part of a job.
 struct PanelScanSettingsStandIn {
@@ -45,30 +42,6 @@ class ScanToControlDlgStandIn : public PanelStandIn {
   void GetScanSettings(int* colour, int* brightness, int* level, int* resolution, AIO_SCAN_AREA* area) const;
 
   PanelScanSettingsStandIn m_settings;
-};
-
-class CopyToControlDlgStandIn : public PanelStandIn {
- public:
-  static constexpr UINT kTemplate = 134;
-  explicit CopyToControlDlgStandIn(CWnd* parent = nullptr) : PanelStandIn(kTemplate, parent) {}
-
-  // 1 copy mode, 0 print mode.
-  void SetPanelMode(int mode) { m_nMode = mode; }
-  int GetPanelMode() const { return m_nMode; }
-  void SetPanelSize(int size);
-  // All six, the intent included.
-  void GetScanSettings(int* intent, int* colour, int* brightness, int* level, int* resolution,
-                       AIO_SCAN_AREA* area) const;
-  // The print part: colour, brightness, area and output block; the DEVMODE
-  // pointer is left as the caller set it.
-  void GetCopySettings(int* colour, int* brightness, AIO_SCAN_AREA* area, AIO_PRINT_LAYOUT* out,
-                       DEVMODEA** devmode) const;
-
-  PanelScanSettingsStandIn m_settings;
-  AIO_PRINT_LAYOUT m_output{};
-
- private:
-  int m_nMode = 1;
 };
 
 class TaskLinksControlDlgStandIn : public PanelStandIn {

@@ -7,6 +7,7 @@
 
 #include "center/app/pages/AIORSPropertyPage.h"
 #include "center/app/pages/MainRightSidePage.h"
+#include "center/controls/ControlsModule.h"
 #include "center/testing/CenterResources.h"
 #include "platform/base/base.h"
 #include "platform/classlib/classlib.h"
@@ -82,6 +83,10 @@ inline std::vector<std::string> helpTopicsOpened() {
 class PageHost : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The panels' lists take their texts from the controls' resources,
+    // which are Chinese (PRC).
+    platform::setRootSetting("codepage", "936");
+    ASSERT_NE(InitControlsDLL(), 0);
     ASSERT_NE(resources.module(), nullptr);
     ASSERT_TRUE(main.CreateEx(0, nullptr, "Center", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 440), nullptr, 0));
     program = std::make_unique<CWinThread>();
