@@ -535,18 +535,9 @@ LRESULT AIOMainDlg::OnShowLeftPage(WPARAM wParam, LPARAM) {
 LRESULT AIOMainDlg::OnFolderPaneState(WPARAM, LPARAM) { return m_nFolderPaneState; }
 
 // The handlers below belong to the start pages and the file view services;
-// until those are built they answer 0 and do nothing.
+// until those are built they answer 0 and do nothing (the preview's are in
+// AIOMainDlgPreview.cpp).
 BOOL AIOMainDlg::OnCopyData(CWnd*, COPYDATASTRUCT*) { return FALSE; }
-// The preview's handlers, until the preview is built.
-void AIOMainDlg::OnPreview() {}
-LRESULT AIOMainDlg::OnCancelRequest(WPARAM, LPARAM) { return 0; }
-LRESULT AIOMainDlg::OnSettingsChanged(WPARAM, LPARAM) { return 0; }
-LRESULT AIOMainDlg::OnGetSelectedScanArea(WPARAM, LPARAM) { return 0; }
-LRESULT AIOMainDlg::OnSetSelectionRects(WPARAM, LPARAM) { return 0; }
-LRESULT AIOMainDlg::OnGetSelectionRects(WPARAM, LPARAM) { return 0; }
-LRESULT AIOMainDlg::OnPrintPreview(WPARAM, LPARAM) { return 0; }
-LRESULT AIOMainDlg::OnPreviewState(WPARAM, LPARAM) { return 0; }
-LRESULT AIOMainDlg::OnPreviewSelectedFile(WPARAM, LPARAM) { return 0; }
 LRESULT AIOMainDlg::OnFolderSelected(WPARAM, LPARAM) { return 0; }
 LRESULT AIOMainDlg::OnRefreshTreeCtrl(WPARAM, LPARAM) { return 0; }
 LRESULT AIOMainDlg::OnShellChange(WPARAM, LPARAM) { return 0; }

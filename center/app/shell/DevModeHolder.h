@@ -71,6 +71,8 @@ class CDevModeHolder : public CObject {
   BOOL SetPreviewResult(const CAIOReturn& result);
   HGLOBAL GetPreviewImage() const { return m_hScanPreviewImage; }
   CRect GetPreviewArea() const { return m_rcPreviewArea; }
+  // The auto-crop rectangle found anew by a processing of the preview.
+  void SetPreviewArea(const CRect& area) { m_rcPreviewArea = area; }
   void GetPreviewSize(float& width, float& height) const {
     width = m_fPreviewWidth;
     height = m_fPreviewHeight;

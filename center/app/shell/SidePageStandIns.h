@@ -68,8 +68,13 @@ class FilePreviewPageStandIn : public CPropertyPage {
  public:
   FilePreviewPageStandIn() : CPropertyPage(130u) {}
 
+  // The chosen files' paths as the page gives them (flag 0: folders too);
+  // none until the page is built.
+  void GetSelectedFiles(CString& files, int /*flag*/) const { files = m_strSelectedFiles; }
+
   // Asked for its active page when a folder changes.
   RightSidePropSheet* m_pRightSheet = nullptr;
+  CString m_strSelectedFiles;
 };
 
 class AlbumViewPageStandIn : public CPropertyPage {
