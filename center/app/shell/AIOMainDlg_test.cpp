@@ -42,6 +42,8 @@ class AIOMainDlgPeer {
 namespace {
 
 using platform::user::testing::galleryPicture;
+using platform::user::testing::MeantFlat;
+using platform::user::testing::unpaintedAreas;
 using platform::user::testing::Query;
 using platform::user::testing::shownWhileDriven;
 using platform::user::testing::UiDriver;
@@ -139,12 +141,26 @@ void expectView(const View& seen, const View& wanted) {
 constexpr View kScanView{FALSE, 0, 0, TRUE, true};
 constexpr View kFileView{TRUE, 1, 1, FALSE, false};
 
+// The help link is its short text with the small arrow of every link; the
+// file view does not draw the preview button.
+const MeantFlat kHelpLinkFlat{kHelpLink, "the help link is its text with the links' small arrow"};
+const std::vector<MeantFlat> kScanViewFlat{kHelpLinkFlat};
+const std::vector<MeantFlat> kFileViewFlat{kHelpLinkFlat,
+                                           {kPreviewButton, "the file view does not draw the preview button"}};
+
+// The picture of the window, which shows no unpainted control but those
+// meant flat.
+void picture(HWND window, const std::string& name, const std::vector<MeantFlat>& flat) {
+  EXPECT_EQ(galleryPicture(window, name, flat), std::vector<std::string>{});
+  EXPECT_EQ(unpaintedAreas(window, flat), std::vector<std::string>{});
+}
+
 TEST_F(AIOMainDlgTest, ItOpensInTheScanViewAndTheTabsSwitchBetweenTheViews) {
   run([&](UiDriver& ui, HWND window) {
     EXPECT_EQ(ui.text(window), "Scanner Center - <Office Scanner>");
     expectView(view(ui), kScanView);
     EXPECT_EQ(::SendMessageA(window, AIO_MSG_IS_FILE_VIEW, 0, 0), 0);
-    EXPECT_EQ(galleryPicture(window, "center-main-dialog-scan-view"), std::vector<std::string>{});
+    picture(window, "center-main-dialog-scan-view", kScanViewFlat);
 
     ASSERT_TRUE(ui.click(ui.child(window, kFileTab)));
     expectView(view(ui), kFileView);
@@ -152,7 +168,7 @@ TEST_F(AIOMainDlgTest, ItOpensInTheScanViewAndTheTabsSwitchBetweenTheViews) {
     CString caption;
     onDialog([&] { caption = AIOMainDlgPeer::viewCaption(dialog_); });
     EXPECT_STREQ(caption, "Choose files, then a task");
-    EXPECT_EQ(galleryPicture(window, "center-main-dialog-file-view"), std::vector<std::string>{});
+    picture(window, "center-main-dialog-file-view", kFileViewFlat);
 
     ASSERT_TRUE(ui.click(ui.child(window, kScanTab)));
     expectView(view(ui), kScanView);
@@ -388,7 +404,7 @@ TEST_F(NetworkDeviceTest, TheScanViewShowsTheNetworkPageAndNoPreview) {
     expectView(view(ui), kFileView);
     ASSERT_TRUE(ui.click(ui.child(window, kScanTab)));
     expectView(view(ui), View{FALSE, 0, 15, TRUE, false});
-    EXPECT_EQ(galleryPicture(window, "center-main-dialog-network-device"), std::vector<std::string>{});
+    picture(window, "center-main-dialog-network-device", kScanViewFlat);
   });
 }
 
@@ -410,7 +426,7 @@ TEST_F(VsiOnlyTest, OnlyTheFileViewShowsAndTheTabsCannotBeUsed) {
       EXPECT_FALSE(ui.isVisible(ui.child(window, hidden))) << hidden;
     ui.click(ui.child(window, kScanTab));
     expectView(view(ui), kVsiView);
-    EXPECT_EQ(galleryPicture(window, "center-main-dialog-vsi-only"), std::vector<std::string>{});
+    picture(window, "center-main-dialog-vsi-only", kFileViewFlat);
   });
   EXPECT_EQ(dialog_.commands(kScanTab), 0);
 }
