@@ -402,6 +402,26 @@ TEST_F(ScanPreviewPageTest, APreviewShowsThePictureOnTheGlassWithTheAntsOnTheAut
               1200.0 * 900 * 3, 1200.0 * 900 * 3 * 0.02);
   EXPECT_EQ(ask<UINT>([&] { return page().GetStatusId(); }), ScanPreviewPage::kScanPreviewStatus);
   keepAsShown("center-scan-preview-page");
+
+  // A processing that found another document: the selection follows the
+  // holder's new auto-crop rectangle, (2, 2) to (4, 5) inches.
+  onPage([&] {
+    CAIOReturn found;
+    found.SetDIB(GlobalAlloc(GHND, sizeof(BITMAPINFOHEADER)));
+    found.SetAutoCropRect(CRect(150, static_cast<int>(75 * 6.7), 300, static_cast<int>(75 * 9.7)));
+    found.SetImageDimensions(8.5f, 11.7f);
+    found.SetPreviewResolution(75);
+    GetDevModeHolder().SetPreviewResult(found);
+    page().InitSelection();
+    page().GetSelectedArea(&area);
+  });
+  EXPECT_NEAR(area.left, 2.0, 0.05);
+  EXPECT_NEAR(area.top, 2.0, 0.05);
+  EXPECT_NEAR(area.width, 2.0, 0.05);
+  EXPECT_NEAR(area.height, 3.0, 0.05);
+  const AIO_SCAN_AREA current = ask<AIO_SCAN_AREA>([&] { return page().GetCurrentSelection(); });
+  EXPECT_EQ(current.left, -1);
+  EXPECT_EQ(current.height, -1);
 }
 
 // The user drags a selection; later updates keep it as long as it differs
