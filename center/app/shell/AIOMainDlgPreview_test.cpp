@@ -685,6 +685,73 @@ TEST_F(AIOMainDlgPreviewTest, ASelectionNeedingMoreMemoryThanThereIsShowsTheWarn
   });
 }
 
+TEST_F(AIOMainDlgPreviewTest, WithoutAPreviewEachPageShowsItsInstructions) {
+  constexpr int kBusyText = 1099, kSelectInstructions = 4015;
+  const struct {
+    int page;
+    int shown;  // the one instruction text visible
+  } cases[] = {
+      {RightSidePropSheet::kMultiPhotoPage, kSelectInstructions},
+      {RightSidePropSheet::kMainPage, kStartInstructions},
+      {RightSidePropSheet::kPosterPage, kBusyText},
+      {kScriptedPage, kBusyText},
+  };
+  run(
+      [&](UiDriver& ui, HWND) {
+        HWND page = previewPage();
+        for (const auto& c : cases) {
+          SCOPED_TRACE(c.page);
+          onDialog([&] { AIOMainDlgPeer::rightSheet(dialog_).ShowPage(c.page); });
+          settingsChanged();
+          for (int text : {kStartInstructions, kBusyText, kSelectInstructions})
+            EXPECT_EQ(ui.isVisible(ui.child(page, text)), text == c.shown) << text;
+        }
+        // In the file view (the page hidden) the instructions stay as they are.
+        onDialog([&] { AIOMainDlgPeer::fileView(dialog_); });
+        onDialog([&] { AIOMainDlgPeer::rightSheet(dialog_).ShowPage(RightSidePropSheet::kMultiPhotoPage); });
+        settingsChanged();
+        const auto styled = [&](int text) { return (::GetWindowLongA(ui.child(page, text), GWL_STYLE) & WS_VISIBLE) != 0; };
+        EXPECT_TRUE(styled(kBusyText));
+        EXPECT_FALSE(styled(kSelectInstructions));
+      },
+      false);
+}
+
+TEST_F(AIOMainDlgPreviewTest, TheMultiPhotoAndNupPagesChooseTheBedPictureAndHideThePreviewButton) {
+  run([&](UiDriver& ui, HWND window) {
+    ASSERT_TRUE(clickPreview(ui));
+    HWND button = ui.child(window, kPreviewButton);
+    const struct {
+      WPARAM state;
+      UINT background;
+    } cases[] = {
+        {2, ScanPreviewPage::IDB_ZELKAROPPREVIEWBMP},
+        {3, ScanPreviewPage::IDB_NEWPREVIEWBKGND},
+        {7, ScanPreviewPage::IDB_NEWPREVIEWBKGND},
+    };
+    for (const auto& c : cases) {
+      ::SendMessageA(window, AIO_MSG_PREVIEW_STATE, c.state, 0);
+      UINT background = 0;
+      onDialog([&] { background = preview().GetBackgroundId(); });
+      EXPECT_EQ(background, c.background) << c.state;
+      EXPECT_TRUE(ui.isEnabled(button)) << c.state;
+    }
+    // Busy: the ants stop, the busy text shows and the button goes.
+    ::SendMessageA(window, AIO_MSG_PREVIEW_STATE, 1, 0);
+    BOOL shown = TRUE, busy = FALSE;
+    onDialog([&] {
+      shown = preview().IsImageShown();
+      busy = preview().IsBusy();
+    });
+    EXPECT_FALSE(shown);
+    EXPECT_TRUE(busy);
+    EXPECT_FALSE(ui.isEnabled(button));
+    // The next change of settings brings the button back.
+    settingsChanged();
+    EXPECT_TRUE(ui.isEnabled(button));
+  });
+}
+
 // A network device of an edition that scans on the network.
 class NetworkPreviewTest : public AIOMainDlgPreviewTest {
  protected:
