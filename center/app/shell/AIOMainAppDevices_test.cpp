@@ -192,6 +192,32 @@ TEST_F(CenterOnUsbTest, OneDeviceOpensInTheScanViewOnTheMainPagesAndTheTabsSwitc
   closeCenter(window, center);
 }
 
+// "Set up" in the first start's fax prompt starts the fax set-up program
+// (a recording double here) with its option, and the main window follows
+// with the fax switch of the device choice given back.
+TEST_F(CenterOnUsbTest, SetUpInTheFaxPromptStartsTheFaxSetUpAndTheMainWindowFollows) {
+  setCenterValue("AppListSize", 0);
+  ASSERT_TRUE(platform::registerProgram("pnqtFax.exe", platform::programFolder() + "/postinstall_program_double"));
+  HANDLE ran = CreateSemaphoreA(nullptr, 0, 100, "PostInstallProgramRuns");
+  ASSERT_NE(ran, nullptr);
+  Started center;
+  ASSERT_TRUE(center.start("pnqtaiox"));
+  UiDriver ui(kBound);
+  HWND prompt = ui.waitFor(Query::ofText("Fax Set-up"));
+  ASSERT_NE(prompt, nullptr) << guiLog();
+  ASSERT_TRUE(ui.click(ui.child(prompt, IDOK)));
+  EXPECT_EQ(WaitForSingleObject(ran, kBound), WAIT_OBJECT_0);
+  CloseHandle(ran);
+  HWND window = ui.waitFor(mainWindow(titleFor(rig.deviceName())));
+  ASSERT_NE(window, nullptr) << guiLog();
+  std::ifstream log(platform::rootPath() + "/program-runs.log");
+  std::string run;
+  std::getline(log, run);
+  EXPECT_EQ(run, "C:\\Program Files\\Scanner Center\\pnqtFax.exe\tInvokeFSU");
+  EXPECT_EQ(centerValue("FaxUsingSelectedDevice"), 0);
+  closeCenter(window, center);
+}
+
 // (Which window is in front is each process's own in the layer, so the
 // test sees the second center end without a window of its own.)
 TEST_F(CenterOnUsbTest, ASecondCenterForTheDeviceLeavesTheFirstAloneAndEnds) {
