@@ -341,6 +341,28 @@ TEST_F(ScanPreviewPageTest, APressReleasedOffTheInstructionsAsksForNothingAndThe
   EXPECT_FALSE(ask<bool>([&] { return page().IsBusy() != FALSE; }));
 }
 
+// The borderless edition's notes go with the start instructions.
+TEST_F(ScanPreviewPageTest, TheBorderlessNotesShowOnlyWithTheStartInstructions) {
+  open({"IDO_AIOBORDERLESS"});
+  const struct {
+    const char* what;
+    std::function<void(ScanPreviewPage&)> call;
+    bool notes;
+  } steps[] = {
+      {"busy", [](ScanPreviewPage& page) { page.ShowBusyHint(); }, false},
+      {"back at the start", [](ScanPreviewPage& page) { page.ShowStartHint(); }, true},
+      {"the photos' hint", [](ScanPreviewPage& page) { page.ShowSelectHint(); }, false},
+      {"the start again", [](ScanPreviewPage& page) { page.ShowStartHint(); }, true},
+      {"a preview", [](ScanPreviewPage& page) { page.SetPreviewBitmap(nullptr, TRUE); }, false},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    onPage([&] { step.call(page()); });
+    EXPECT_EQ(visible(2151), step.notes);
+    EXPECT_EQ(visible(2150), step.notes);
+  }
+}
+
 // ------------------------------------------------------------ the preview
 
 // 0.5 inch of a 75-dpi preview of 8.5 x 11.7 inches: the auto-crop
