@@ -29,6 +29,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -287,9 +288,13 @@ TEST_F(AIOMainDlgPreviewTest, ThePreviewShowsTheGlassWithRunningAntsOnItsDocumen
     EXPECT_EQ(done, 1);
     HWND details = ui.child(previewPage(), kDetails);
     EXPECT_TRUE(ui.isVisible(details));
-    EXPECT_NE(detailsText().find(" x "), std::string::npos) << detailsText();
+    // The selection's size and the size of its file, each with its unit.
+    static const std::regex line("[0-9.]+ x [0-9.]+ (in|cm) [0-9.]+ (KB|MB|GB)");
+    EXPECT_TRUE(std::regex_match(detailsText(), line)) << detailsText();
     // Nothing to tell the person on the flatbed.
     EXPECT_EQ(dialogs_->kinds(), std::vector<unsigned>{});
+    // Beside the main page, as the person first sees it.
+    onDialog([&] { AIOMainDlgPeer::rightSheet(dialog_).ShowPage(RightSidePropSheet::kMainPage); });
     EXPECT_EQ(galleryPicture(window, "center-main-dialog-preview"), std::vector<std::string>{});
   });
 }
@@ -629,6 +634,9 @@ TEST_F(AIOMainDlgPreviewTest, PhotoRectanglesGoToThePageAndComeBackInBlocksOfThe
     auto* many = static_cast<RECT*>(GlobalAlloc(GPTR, 21 * sizeof(RECT)));
     ::SendMessageA(window, AIO_MSG_SET_SELECTION_RECTS, 21, reinterpret_cast<LPARAM>(many));
     ::SendMessageA(window, AIO_MSG_SET_SELECTION_RECTS, 0, 0);
+    // No block is left to nobody: the shown one was freed once copied, the
+    // refused ones at once (a freed handle has no size).
+    for (RECT* block : {rects, shortBlock, many}) EXPECT_EQ(GlobalSize(reinterpret_cast<HGLOBAL>(block)), 0u);
 
     // Each asker gets a block of its own, which it frees.
     for (int round = 0; round < 2; ++round) {
