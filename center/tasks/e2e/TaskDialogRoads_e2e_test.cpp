@@ -13,6 +13,7 @@
 #include "center/testing/TestScanTask.h"
 #include "platform/files/files.h"
 #include "platform/gdi/gdi.h"
+#include "platform/user/testing/HeldTimer.h"
 #include "platform/user/testing/ShownWhileDriven.h"
 #include "platform/user/testing/UiDriver.h"
 #include "platform/user/user.h"
@@ -46,9 +47,10 @@ constexpr int kPageOfSeries = 16016, kName = 16018, kRotate = 16019, kNext = 160
               kPreview = 16023, kTypes = 16025;
 constexpr int kPngType = 6;  // in the picture types' list
 constexpr char kSaveCaption[] = "Save Scanned Page";
-// The busy notice's and the progress window's.
+// The busy and lamp notices and the progress window.
 constexpr char kNoticeCaption[] = "Scanner Tasks";
 constexpr int kNoticeText = 16006, kNoticeClose = 2;
+constexpr int kLampText = 16010, kLampCancel = 2;
 constexpr char kProgressCaption[] = "Scanning";
 constexpr int kProgressText = 2086, kProgressBar = 2085;
 
@@ -404,6 +406,90 @@ TEST_F(TaskDialogRoadsTest, ABusyDeviceIsToldUntilThePersonClosesTheNoticeAndAFr
   EXPECT_TRUE(g_seen.visible);
   EXPECT_EQ(g_seen.notices, 0);
   EXPECT_EQ(UiDriver(200).find(Query::ofText(kProgressCaption)), nullptr);
+}
+
+// The lamp notice's ticks, held on the task's thread (HeldTimer) so that
+// the test lets each through; a marker posted behind a tick tells when the
+// thread has handled the tick, since it takes its messages in order.
+constexpr UINT_PTR kLampTimer = 800;
+constexpr UINT kTickHandled = WM_APP + 41;
+std::atomic<int> g_markersTaken{0};
+
+LRESULT CALLBACK countMarkers(int code, WPARAM wParam, LPARAM lParam) {
+  const MSG* message = reinterpret_cast<const MSG*>(lParam);
+  if (code == HC_ACTION && (wParam & PM_REMOVE) && message->message == kTickHandled) ++g_markersTaken;
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// Lets one tick of the notice through and waits until it was handled.
+bool tickHandled(UiDriver& ui, HWND notice) {
+  const int before = g_markersTaken.load();
+  platform::user::testing::HeldTimer::letOneTick(notice);
+  PostMessageA(notice, kTickHandled, 0, 0);
+  return ui.waitUntil([&] { return g_markersTaken.load() > before; });
+}
+
+// A lamp still warming: the task shows the real warming notice, topmost,
+// whose ticks ask the device through the scan core how long it still
+// needs; a tick while the device warms keeps it. Once the device is warm
+// the next tick ends it and the page is scanned into its file; Cancel in
+// the notice ends the run without a scan.
+TEST_F(TaskDialogRoadsTest, AWarmingLampIsToldUntilTheDeviceIsWarmThenTheScanGoesOnUnlessThePersonCancels) {
+  ASSERT_TRUE(CreateDirectoryA("C:\\Scans", nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+  constexpr char kPage[] = "C:\\Scans\\page.png";
+  const struct {
+    const char* what;
+    bool cancel;
+    int done;
+  } rows[] = {{"the lamp grows warm", false, AIO_TASK_SUCCESS}, {"the person cancels", true, AIO_TASK_FAILURE}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    DeleteFileA(kPage);
+    rig.device().clearRecords();
+    sim::ScannerCondition warming;
+    warming.warmUpSeconds = 30;
+    rig.usbDevice()->setScannerCondition(warming);
+    CAIOReturn result;
+    std::string told;
+    bool topmost = false, keptWhileWarming = false, endedByItself = false;
+    const int done = shownWhileDriven<int>(
+        [&] {
+          HHOOK held = platform::user::testing::HeldTimer::hold(kLampTimer);
+          HHOOK markers = SetWindowsHookExA(WH_GETMESSAGE, &countMarkers, nullptr, GetCurrentThreadId());
+          TestScanTask task;
+          task.SetTaskParams(AIO_SCAN_COLOR_DOCUMENT, 1, AIO_SCAN_AREA{1.0f, 2.5f, 4.0f, 3.0f, 0},
+                             rig.deviceName().c_str(), AIO_PROMPT_SINGLE_PAGE);
+          task.SetOutputFile(kPage);
+          const int ran = task.DoTask(&result);
+          UnhookWindowsHookEx(markers);
+          UnhookWindowsHookEx(held);
+          return ran;
+        },
+        [&](UiDriver& ui) {
+          HWND notice = ui.waitFor(Query::ofText(kNoticeCaption));
+          ASSERT_NE(notice, nullptr);
+          told = ui.text(ui.child(notice, kLampText));
+          topmost = (GetWindowLongA(notice, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+          ASSERT_TRUE(tickHandled(ui, notice));
+          keptWhileWarming = IsWindow(notice) && ui.isVisible(notice);
+          if (row.cancel) {
+            ASSERT_TRUE(ui.click(ui.child(notice, kLampCancel)));
+            ASSERT_TRUE(ui.waitUntilGone(notice));
+          } else {
+            rig.usbDevice()->setScannerCondition({});
+            platform::user::testing::HeldTimer::letOneTick(notice);
+            endedByItself = ui.waitUntilGone(notice);
+          }
+        });
+    rig.usbDevice()->setScannerCondition({});
+    EXPECT_EQ(done, row.done) << result.GetHResult();
+    EXPECT_EQ(told, "The scanner lamp is warming up. The scan starts by itself when it is ready.");
+    EXPECT_TRUE(topmost);
+    EXPECT_TRUE(keptWhileWarming);
+    EXPECT_EQ(endedByItself, !row.cancel);
+    EXPECT_EQ(rig.device().flatbedScans().size(), row.cancel ? 0u : 1u);
+    EXPECT_EQ(fileExists(kPage), !row.cancel);
+  }
 }
 
 }  // namespace task_dialog_roads_e2e
