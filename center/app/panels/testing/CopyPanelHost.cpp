@@ -100,6 +100,7 @@ class RecordingTask : public CAIOBaseTask {
 }  // namespace
 
 std::unique_ptr<CAIOBaseTask> TestCopyPanel::NewTask(AIO_TASK_TYPE type) {
+  if (realTasks) return CopyToControlDlg::NewTask(type);
   auto record = std::make_shared<TaskRecord>();
   record->type = type;
   tasks.push_back(record);
@@ -160,6 +161,7 @@ BOOL CopyPanelHost::OnInitDialog() {
 LRESULT CopyPanelHost::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (!isPanelMessage(message)) return CDialog::WindowProc(message, wParam, lParam);
   messages.push_back({message, wParam});
+  if (message == kMsgJobResult) ::SetEvent(jobDone);
   switch (message) {
     case kMsgIsFileView:
       return fileView;

@@ -58,6 +58,8 @@ class TestCopyPanel : public CopyToControlDlg {
   // The sheet's turn: it may change the records and answers.
   std::function<int(AIO_ADV_SCAN_SETTINGS*, AIO_ADV_PRINT_SETTINGS*)> sheet;
   int sheetRuns = 0;
+  // The task framework's own tasks instead of recorded ones.
+  bool realTasks = false;
 
  protected:
   std::unique_ptr<CAIOBaseTask> NewTask(AIO_TASK_TYPE type) override;
@@ -67,6 +69,9 @@ class TestCopyPanel : public CopyToControlDlg {
 class CopyPanelHost : public CDialog {
  public:
   CopyPanelHost();
+  ~CopyPanelHost() override { ::CloseHandle(jobDone); }
+  CopyPanelHost(const CopyPanelHost&) = delete;
+  CopyPanelHost& operator=(const CopyPanelHost&) = delete;
 
   // The main window's answers.
   BOOL fileView = FALSE;
@@ -76,6 +81,8 @@ class CopyPanelHost : public CDialog {
   AIO_SCAN_AREA area{};
   // Every message of the panels' table, in order.
   std::vector<Message> messages;
+  // Set when a job's result (1540) comes.
+  HANDLE jobDone = ::CreateEventA(nullptr, FALSE, FALSE, nullptr);
   std::vector<Message> of(UINT message) const;
 
   TestCopyPanel m_panel;
