@@ -1090,8 +1090,7 @@ TEST_F(AlertLibraryTest, EveryAlertWindowPlaysItsSoundAsItOpensAndNoneWhenTheSwi
     for (const Case& c : cases) {
       const std::string name = std::string(c.name) + (soundSwitch ? "" : ", sound off");
       std::optional<ui::testing::OptionLibrary> options;
-      if (c.parallelPortsOff)
-        options.emplace("pnqtjswr.dll", std::vector{ui::testing::number("IDO_PARALLELPORT", 0)});
+      if (c.parallelPortsOff) options.emplace("pnqtjswr.dll", std::vector{ui::testing::number("IDO_PARALLELPORT", 0)});
       port.iPortType = c.portType;
       const std::size_t before = soundFilesPlayed().size();
       if (c.modal) {
@@ -1278,6 +1277,47 @@ TEST_F(AlertLibraryTest, InkLowIsShownOncePerStepAndAnEmptyCartridgeAsInkOutWher
     if (ui.text(window) == kCaption && ui.isVisible(window)) headings.push_back(textOf(window, 1014));
   std::sort(headings.begin(), headings.end());
   EXPECT_EQ(headings, (std::vector<std::string>{"Black ink is low", "Colour ink is low", "Photo ink is low"}));
+}
+
+// The black cartridge's warning was given at 24 on a printer whose settings
+// are the machine's. A user who may not write them, and whose own copy
+// cannot be made (a profile he may not write), still reads that step: 20
+// gives no second window, 15 gives the next.
+TEST_F(AlertLibraryTest, AUserWhoCannotKeepStepsOfHisOwnIsWarnedOnlyAtTheNextStepTheMachineRecords) {
+  ui::testing::OptionLibrary options("pnqtjswr.dll", {ui::testing::number("IDO_ORNA_INKLOW_WARNING_OPTION", 0)});
+  HKEY printer = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE,
+                            (std::string("SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\") + kPrinter +
+                             "\\PrinterDriverData")
+                                .c_str(),
+                            0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &printer, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(printer, "OriginalFriendlyName", 0, REG_SZ, reinterpret_cast<const BYTE*>(kPrinter),
+                 static_cast<DWORD>(std::strlen(kPrinter) + 1));
+  RegCloseKey(printer);
+  CRegistry key;
+  key.SetFriendlyName(kPrinter);
+  DWORD disposition = 0;
+  key.Create(disposition, nullptr, "PSW", 0, KEY_ALL_ACCESS);
+  ASSERT_EQ(key.GetRootKey(), HKEY_LOCAL_MACHINE);
+  const DWORD announced = 24;
+  key.Write("K Ink Low", reinterpret_cast<const BYTE*>(&announced), sizeof announced, REG_DWORD);
+  const std::string path = key.GetSubkeyPath().GetString();
+  key.Close();
+  platform::setRootSetting("administrator", "0");
+  platform::failRegistryCalls(HKEY_CURRENT_USER, path, 1000, ERROR_ACCESS_DENIED);
+
+  ink.iLogCartID1 = 0x30;
+  ink.InkPercent1 = 20;
+  EXPECT_EQ(error({0x02, 0, 0, 0, 0}), 1);
+  EXPECT_EQ(query(), 0);
+  ink.InkPercent1 = 15;
+  EXPECT_EQ(error({0x02, 0, 0, 0, 0}), 1);
+  EXPECT_EQ(query(), 1);
+  HWND window = alertWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(textOf(window, 1046), "The black cartridge is very low. Replace it soon.");
+  EXPECT_EQ(terminate(), 1);
 }
 
 // A colour cartridge of the alternative three-colour kind: its ink-low
@@ -1494,8 +1534,8 @@ TEST_F(AlertLibraryTest, ThePcMakersWarningStartsTheStatusProgramFromTheProducts
   char buffer[MAX_PATH] = {};
   ASSERT_NE(GetSystemDirectoryA(buffer, sizeof buffer), 0u);
   const std::string system = buffer;
-  ASSERT_TRUE(platform::registerProgram("pnqtdiro.exe",
-                                        platform::testing::programFolder() + "/postinstall_program_double"));
+  ASSERT_TRUE(
+      platform::registerProgram("pnqtdiro.exe", platform::testing::programFolder() + "/postinstall_program_double"));
   const struct {
     const char* folder;
     std::string started;
@@ -1506,9 +1546,10 @@ TEST_F(AlertLibraryTest, ThePcMakersWarningStartsTheStatusProgramFromTheProducts
   };
   for (const auto& c : cases) {
     ui::testing::OptionLibrary options(
-        "pnqtjswr.dll", {ui::testing::number("IDO_ORNA_INKLOW_WARNING_OPTION", 1),
-                         ui::testing::text("IDO_XKU_EXECUTABLENAME_WIN2000_PATH", c.folder),
-                         ui::testing::text("IDO_DIRO_NT", "pnqtdiro.exe"), ui::testing::text("IDO_PRINTER_MODEL", "Nuvela K470")});
+        "pnqtjswr.dll",
+        {ui::testing::number("IDO_ORNA_INKLOW_WARNING_OPTION", 1),
+         ui::testing::text("IDO_XKU_EXECUTABLENAME_WIN2000_PATH", c.folder),
+         ui::testing::text("IDO_DIRO_NT", "pnqtdiro.exe"), ui::testing::text("IDO_PRINTER_MODEL", "Nuvela K470")});
     // Each run's program is where the rule leads; an attacker's copy in
     // the temporary folder is never the one started.
     for (const std::string& folder : {system + "\\Status", std::string("C:\\Temp")}) {

@@ -607,11 +607,13 @@ bool PSWMainClass::InkLowThresholdReached(int group, LONG level) {
   const char* name = group == kBlackGroup ? "K Ink Low" : group == kColourGroup ? "CMY Ink Low" : "KCM Ink Low";
   DWORD stored = util::kInkLowNotAnnounced;
   try {
+    // Read access: a user who may not write the machine's steps, and has
+    // no copy of his own, still reads the step last announced.
     m_registry.SetFriendlyName(m_printer);
-    DWORD disposition = 0;
-    m_registry.Create(disposition, nullptr, "PSW", 0, KEY_READ | KEY_WRITE, nullptr);
-    DWORD size = sizeof stored;
-    m_registry.Read(reinterpret_cast<BYTE*>(&stored), &size, nullptr, name);
+    if (m_registry.Open(nullptr, "PSW", 0, KEY_READ)) {
+      DWORD size = sizeof stored;
+      m_registry.Read(reinterpret_cast<BYTE*>(&stored), &size, nullptr, name);
+    }
   } catch (CRegistryException* error) {
     error->Delete();
     stored = util::kInkLowNotAnnounced;
