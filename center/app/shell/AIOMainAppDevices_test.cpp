@@ -21,9 +21,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <atomic>
+#include <condition_variable>
 #include <iterator>
+#include <mutex>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -218,6 +222,72 @@ TEST_F(CenterOnUsbTest, SetUpInTheFaxPromptStartsTheFaxSetUpAndTheMainWindowFoll
   closeCenter(window, center);
 }
 
+// A top-level window titled with the product's name, on a thread of its
+// own (the center's message waits for it), counting the Cancel commands it
+// is sent.
+class ProductWindowDouble {
+ public:
+  ProductWindowDouble() {
+    thread_ = std::thread([this] {
+      WNDCLASSA windowClass{};
+      windowClass.lpfnWndProc = &ProductWindowDouble::procedure;
+      windowClass.lpszClassName = "ProductWindowDouble";
+      RegisterClassA(&windowClass);
+      HWND window = CreateWindowExA(0, "ProductWindowDouble", center::testing::kProductName, WS_OVERLAPPED, 0, 0, 200,
+                                    100, nullptr, nullptr, nullptr, nullptr);
+      {
+        std::lock_guard lock(mutex_);
+        window_ = window;
+        made_ = true;
+      }
+      madeChanged_.notify_all();
+      MSG message{};
+      while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
+      DestroyWindow(window);
+    });
+    std::unique_lock lock(mutex_);
+    madeChanged_.wait(lock, [this] { return made_; });
+  }
+  ~ProductWindowDouble() {
+    if (window_) PostMessageA(window_, WM_QUIT, 0, 0);
+    thread_.join();
+  }
+  HWND window() const { return window_; }
+  static int cancels() { return cancels_; }
+
+ private:
+  static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {
+      ++cancels_;
+      return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+  static inline std::atomic<int> cancels_{0};
+  std::mutex mutex_;
+  std::condition_variable madeChanged_;
+  bool made_ = false;
+  HWND window_ = nullptr;
+  std::thread thread_;
+};
+
+// "-108" with no center running for the device cancels the window of the
+// product's name, then the center opens as without options.
+TEST_F(CenterOnUsbTest, TheCodeMinus108CancelsTheProductsWindowAndTheCenterOpens) {
+  seenBefore();
+  ProductWindowDouble product;
+  ASSERT_NE(product.window(), nullptr);
+  const int before = ProductWindowDouble::cancels();
+  Started center;
+  ASSERT_TRUE(center.start("pnqtaiox -108"));
+  UiDriver ui(kBound);
+  HWND window = ui.waitFor(mainWindow(titleFor(rig.deviceName())));
+  ASSERT_NE(window, nullptr) << guiLog();
+  EXPECT_EQ(ProductWindowDouble::cancels() - before, 1);
+  EXPECT_EQ(viewOf(ui, window), (View{0, 0, true, true}));
+  closeCenter(window, center);
+}
+
 // (Which window is in front is each process's own in the layer, so the
 // test sees the second center end without a window of its own.)
 TEST_F(CenterOnUsbTest, ASecondCenterForTheDeviceLeavesTheFirstAloneAndEnds) {
@@ -234,7 +304,8 @@ TEST_F(CenterOnUsbTest, ASecondCenterForTheDeviceLeavesTheFirstAloneAndEnds) {
   // the second's monitor finds the first's and ends, perhaps only after the
   // center that started it.
   EXPECT_EQ(ui.find(mainWindow(titleFor(rig.deviceName()))), window);
-  EXPECT_EQ(processesNamed("pnqtaiox"), 1);
+  // (An ended process may stay listed a moment after its end was seen.)
+  EXPECT_TRUE(ui.waitUntil([] { return processesNamed("pnqtaiox") == 1; })) << processesNamed("pnqtaiox");
   EXPECT_TRUE(ui.waitUntil([] { return processesNamed("pnqtmon") == 1; })) << processesNamed("pnqtmon");
   closeCenter(window, first);
 }
