@@ -10,6 +10,7 @@
 #include "center/app/panels/testing/CopyPanelTesting.h"
 #include "platform/files/testing/FileHelpers.h"
 #include "platform/testing/TempRoot.h"
+#include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/UiDriver.h"
 
 #include <gtest/gtest.h>
@@ -304,6 +305,8 @@ TEST_F(CopyJobTest, AnAcceptedAdvancedSheetIsInForceUntilAQualityIsClicked) {
     EXPECT_EQ(ui.checkState(Item(id)), static_cast<UINT>(BST_UNCHECKED)) << id;
   EXPECT_EQ(ui.items(Item(CopyToControlDlg::kContentType)).size(), 5u);
   EXPECT_EQ(ui.selection(Item(CopyToControlDlg::kContentType)), 4);
+  EXPECT_EQ(platform::user::testing::galleryPicture(run->window(), "center-copy-panel-advanced"),
+            std::vector<std::string>{});
   EXPECT_EQ(run->ask<int>([&] { return Panel().GetResolution(); }), 1200);
   EXPECT_EQ(run->ask<int>([&] { return Panel().m_brightness.GetColorMode(); }), AIO_COLOR_GRAYSCALE);
   EXPECT_EQ(run->ask<int>([&] { return Panel().m_paperSize.GetPaperSize(0); }), AIO_PAPER_LETTER);
