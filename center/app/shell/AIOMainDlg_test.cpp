@@ -24,6 +24,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The tests' look at the dialog's members, on the dialog's own thread.
@@ -37,6 +38,10 @@ class AIOMainDlgPeer {
   static CPropertyPage* leftSheetPage(AIOMainDlg& dialog, int index) { return dialog.m_leftSheet.GetPage(index); }
   static HWND tooltip(AIOMainDlg& dialog) { return dialog.m_tooltip.m_hWnd; }
   static MainRightSidePage& mainPage(AIOMainDlg& dialog) { return dialog.m_rightSheet.m_mainPage; }
+  static HWND rightPageWindow(AIOMainDlg& dialog) {
+    CPropertyPage* page = dialog.m_rightSheet.GetActivePage();
+    return page ? page->m_hWnd : nullptr;
+  }
 };
 
 namespace {
@@ -289,6 +294,41 @@ TEST_F(AIOMainDlgTest, ThePagesAndTheDialogAnswerItsQuestions) {
     for (WPARAM code : {13, 14, 15}) ::SendMessageA(window, AIO_MSG_REDRAW, code, 0);
   });
   EXPECT_EQ(dialog_.commands(kPreviewButton), 1);
+}
+
+// The dialog given the focus hands it to the shown right page in the scan
+// view; in the file view it keeps it among its own controls.
+TEST_F(AIOMainDlgTest, TheFocusGoesToTheShownRightPageOnlyInTheScanView) {
+  run([&](UiDriver& ui, HWND window) {
+    for (int tab : {kFileTab, kScanTab, kFileTab}) {
+      SCOPED_TRACE(tab);
+      ASSERT_TRUE(ui.click(ui.child(window, tab)));
+      HWND focus = nullptr, page = nullptr;
+      onDialog([&] {
+        ::SetFocus(nullptr);
+        ::SetFocus(window);
+        focus = ::GetFocus();
+        page = AIOMainDlgPeer::rightPageWindow(dialog_);
+      });
+      ASSERT_NE(page, nullptr);
+      ASSERT_NE(focus, nullptr);
+      EXPECT_EQ(focus == page || ::IsChild(page, focus), tab == kScanTab);
+    }
+  });
+}
+
+// A page asks for a left page by its index; one outside the three changes
+// nothing.
+TEST_F(AIOMainDlgTest, APageAsksTheLeftSheetForItsPage) {
+  run([&](UiDriver&, HWND window) {
+    for (const auto& [index, shown] : {std::pair{2, 2}, std::pair{3, 2}, std::pair{-1, 2}, std::pair{1, 1}}) {
+      SCOPED_TRACE(index);
+      EXPECT_EQ(::SendMessageA(window, AIO_MSG_SHOW_LEFT_PAGE, static_cast<WPARAM>(index), 0), 0);
+      int left = -1;
+      onDialog([&] { left = AIOMainDlgPeer::leftPage(dialog_); });
+      EXPECT_EQ(left, shown);
+    }
+  });
 }
 
 TEST_F(AIOMainDlgTest, ThePreviewButtonAndTheLinksExplainThemselvesAndTheWindowCannotGrow) {
