@@ -288,6 +288,46 @@ TEST_F(CenterOnUsbTest, TheCodeMinus108CancelsTheProductsWindowAndTheCenterOpens
   closeCenter(window, center);
 }
 
+// The whole-line start codes in the running program: the panel's and the
+// tools' codes open the main window and end at once (the panel's only on an
+// edition with a panel display, as this one), the printer's codes leave it
+// open (minimised, which the main dialog's own tests see), "-101" runs the
+// application editor instead; "-101" to "-104" as the whole line leave the
+// monitor's restart switch alone.
+TEST_F(CenterOnUsbTest, EachStartCodeGivesItsStartInTheRunningProgram) {
+  seenBefore();
+  enum Start { EndsAlone, StaysOpen, Editor };
+  const struct {
+    const char* line;
+    Start start;
+    long long restartSwitch;  // -1: never looked at
+  } cases[] = {
+      {"-104", EndsAlone, -1},  {"-102", StaysOpen, -1}, {"-103", StaysOpen, -1}, {"-101", Editor, -1},
+      {"-104 7", EndsAlone, 0}, {"-105", EndsAlone, 0},  {"-106", EndsAlone, 0},  {"-107", EndsAlone, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Started center;
+    ASSERT_TRUE(center.start(std::string("pnqtaiox ") + c.line));
+    UiDriver ui(kBound);
+    if (c.start == StaysOpen) {
+      HWND window = ui.waitFor(mainWindow(titleFor(rig.deviceName())));
+      ASSERT_NE(window, nullptr) << guiLog();
+      closeCenter(window, center);
+    } else if (c.start == Editor) {
+      HWND editor = ui.waitFor(Query::ofClass("#32770").withText("Applications"));
+      ASSERT_NE(editor, nullptr) << guiLog();
+      EXPECT_EQ(ui.find(mainWindow(titleFor(rig.deviceName()))), nullptr);
+      ASSERT_TRUE(ui.click(ui.child(editor, IDCANCEL)));
+      EXPECT_EQ(center.waitEnd(kBound), 0u);
+    } else {
+      EXPECT_EQ(center.waitEnd(kBound), 0u);
+    }
+    EXPECT_EQ(centerValue("RestartBmgr"), c.restartSwitch);
+  }
+  EXPECT_TRUE(UiDriver(kBound).waitUntil([] { return processesNamed("pnqtmon") == 1; })) << processesNamed("pnqtmon");
+}
+
 // (Which window is in front is each process's own in the layer, so the
 // test sees the second center end without a window of its own.)
 TEST_F(CenterOnUsbTest, ASecondCenterForTheDeviceLeavesTheFirstAloneAndEnds) {
