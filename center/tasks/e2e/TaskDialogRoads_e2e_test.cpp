@@ -6,17 +6,21 @@
 // person turned them; a busy device told in the busy notice until the
 // person closes it, and a free device's page sent under the progress
 // window.
+#include "center/tasks/EmailTask.h"
 #include "center/tasks/MultiPhotoScanToFileTask.h"
 
 #include "center/testing/FilePictures.h"
+#include "center/testing/TaskDialogsCaller.h"
 #include "center/testing/TaskFiles.h"
 #include "center/testing/TestScanTask.h"
 #include "platform/files/files.h"
 #include "platform/gdi/gdi.h"
+#include "platform/mapi/mapi.h"
 #include "platform/user/testing/HeldTimer.h"
 #include "platform/user/testing/ShownWhileDriven.h"
 #include "platform/user/testing/UiDriver.h"
 #include "platform/user/user.h"
+#include "scan/director/testing/Outbox.h"
 #include "scan/testing/ScanRig.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +29,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -47,6 +52,9 @@ constexpr int kPageOfSeries = 16016, kName = 16018, kRotate = 16019, kNext = 160
               kPreview = 16023, kTypes = 16025;
 constexpr int kPngType = 6;  // in the picture types' list
 constexpr char kSaveCaption[] = "Save Scanned Page";
+constexpr char kPictureCaption[] = "Save Scanned Picture";  // of a single picture
+// The question whether to scan another page of an e-mail or fax.
+constexpr int kQuestionText = 16032, kAlwaysAsk = 16034, kAnotherPage = 16035, kDone = 16036;
 // The busy and lamp notices and the progress window.
 constexpr char kNoticeCaption[] = "Scanner Tasks";
 constexpr int kNoticeText = 16006, kNoticeClose = 2;
@@ -309,6 +317,78 @@ TEST_F(TaskDialogRoadsTest, CancelEscOrTheCloseBoxStopTheSeriesAndKeepOnlyThePho
     EXPECT_EQ(temporaryEntries(), temporaryBefore);
   }
   expectHolds("C:\\Photos\\Second.JPG", glassOf(photos()[1]));
+}
+
+// A photo e-mail: the scanned photo shown in the real save dialog of a
+// single picture, named there "Holiday" as a PNG and turned once; then the
+// real question whether to scan another page, answered "Scan another page"
+// with its box unticked; the next photo's save dialog cancelled. The one
+// message in the outbox carries the one attachment, a PNG of the glass
+// turned; the box's choice is kept, and nothing of either scan is left in
+// the temporary folder. (The attachment's name in the message is the data
+// director's own for the file it writes, not asserted here.)
+TEST_F(TaskDialogRoadsTest, AnEmailCarriesThePhotoInTheTypeAndTurnChosenInTheSaveDialogAndTheQuestionKeepsItsBox) {
+  platform::setRootSetting("messagebox", "ok");
+  platform::mapi::registerMailClient();
+  constexpr AIO_SCAN_AREA kWindow{1.0f, 2.5f, 4.0f, 3.0f, 0};
+  CAIOReturn result;
+  std::vector<bool> nextPageHidden;
+  std::string question;
+  UINT alwaysAsk = 0;
+  const int done = shownWhileDriven<int>(
+      [&] {
+        CEmailTask task;
+        task.SetTaskParams(AIO_SCAN_COLOR_PHOTO, 1, kWindow, AIO_PROMPT_EMAIL_FAX, rig.deviceName().c_str());
+        return task.DoTask(&result);
+      },
+      [&](UiDriver& ui) {
+        HWND dialog = ui.waitFor(Query::ofText(kPictureCaption));
+        ASSERT_NE(dialog, nullptr);
+        nextPageHidden.push_back(!ui.isVisible(ui.child(dialog, kNext)));
+        HWND box = ui.child(dialog, kName);
+        ui.focusOn(box);
+        SendMessageA(box, EM_SETSEL, 0, -1);
+        ui.type(box, "Holiday");
+        ASSERT_TRUE(ui.select(ui.child(dialog, kTypes), kPngType));
+        ASSERT_TRUE(ui.click(ui.child(dialog, kRotate)));
+        ASSERT_TRUE(ui.click(ui.child(dialog, kSave)));
+        ASSERT_TRUE(ui.waitUntilGone(dialog));
+
+        HWND asked = ui.waitFor(Query::ofText(kNoticeCaption));
+        ASSERT_NE(asked, nullptr);
+        question = ui.text(ui.child(asked, kQuestionText));
+        alwaysAsk = ui.checkState(ui.child(asked, kAlwaysAsk));
+        ASSERT_TRUE(ui.click(ui.child(asked, kAlwaysAsk)));
+        ASSERT_TRUE(ui.click(ui.child(asked, kAnotherPage)));
+        ASSERT_TRUE(ui.waitUntilGone(asked));
+
+        dialog = ui.waitFor(Query::ofText(kPictureCaption));
+        ASSERT_NE(dialog, nullptr);
+        nextPageHidden.push_back(!ui.isVisible(ui.child(dialog, kNext)));
+        ASSERT_TRUE(ui.click(ui.child(dialog, kCancel)));
+        ASSERT_TRUE(ui.waitUntilGone(dialog));
+      });
+  ASSERT_EQ(done, AIO_TASK_SUCCESS) << result.GetHResult();
+  EXPECT_EQ(nextPageHidden, (std::vector<bool>{true, true}));
+  EXPECT_EQ(question, "Scan another page?");
+  EXPECT_EQ(alwaysAsk, static_cast<UINT>(BST_CHECKED));
+  EXPECT_EQ(center::testing::storedSwitch("AlwaysAskEmailFax"), 0u);
+  EXPECT_EQ(rig.device().flatbedScans().size(), 2u);
+  const std::vector<platform::mapi::SentMessage> outbox = platform::mapi::outbox();
+  ASSERT_EQ(outbox.size(), 1u);
+  const std::map<std::string, std::string> attachments = scan::testing::attachmentsOf(outbox[0].hostPath);
+  ASSERT_EQ(attachments.size(), 1u);
+  EXPECT_EQ(attachments.begin()->second.substr(1, 3), "PNG");
+  Picture picture;
+  ASSERT_EQ(center::testing::pictureOfBytes(attachments.begin()->second, picture), "");
+  const Picture expected = turnedClockwise(scan::testing::glassView(
+      *sim::Glass::defaultPage(), kWindow.left, kWindow.top, kWindow.width, kWindow.height, 150, 150, SC_COLOR_RGB));
+  ASSERT_EQ(picture.width, expected.width);
+  ASSERT_EQ(picture.height, expected.height);
+  const scan::testing::Difference difference = scan::testing::compare(picture, expected);
+  EXPECT_LT(difference.mean, 6.0);
+  EXPECT_LT(difference.farShare, 0.03);
+  EXPECT_EQ(temporaryEntries(), temporaryBefore);
 }
 
 // What the task's thread saw of the progress window as it closed.
