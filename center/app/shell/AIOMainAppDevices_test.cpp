@@ -222,6 +222,44 @@ TEST_F(CenterOnUsbTest, SetUpInTheFaxPromptStartsTheFaxSetUpAndTheMainWindowFoll
   closeCenter(window, center);
 }
 
+// While the fax program runs, "Set up" starts no other: the task dialogs'
+// notice says the set-up is on its way, and the main window follows.
+TEST_F(CenterOnUsbTest, SetUpWhileTheFaxProgramRunsStartsNoOtherAndSaysSo) {
+  setCenterValue("AppListSize", 0);
+  for (const char* program : {"pnqtFax.exe", "FaxCtr.exe"})
+    ASSERT_TRUE(platform::registerProgram(program, platform::programFolder() + "/postinstall_program_double"));
+  platform::setRootSetting("programs.hold", "1");
+  HANDLE ran = CreateSemaphoreA(nullptr, 0, 100, "PostInstallProgramRuns");
+  HANDLE release = CreateEventA(nullptr, TRUE, FALSE, "PostInstallProgramsRelease");
+  ASSERT_NE(ran, nullptr);
+  ASSERT_NE(release, nullptr);
+  Started fax;
+  ASSERT_TRUE(fax.start("FaxCtr.exe"));
+  ASSERT_EQ(WaitForSingleObject(ran, kBound), WAIT_OBJECT_0);
+
+  Started center;
+  ASSERT_TRUE(center.start("pnqtaiox"));
+  UiDriver ui(kBound);
+  HWND prompt = ui.waitFor(Query::ofText("Fax Set-up"));
+  ASSERT_NE(prompt, nullptr) << guiLog();
+  ASSERT_TRUE(ui.click(ui.child(prompt, IDOK)));
+  HWND window = ui.waitFor(mainWindow(titleFor(rig.deviceName())));
+  ASSERT_NE(window, nullptr) << guiLog();
+  std::ifstream boxes(platform::rootPath() + "/user/messageboxes.log");
+  const std::string shown{std::istreambuf_iterator<char>(boxes), std::istreambuf_iterator<char>()};
+  EXPECT_NE(shown.find("Scanner Tasks\tThe fax set-up is being started."), std::string::npos) << shown;
+  closeCenter(window, center);
+  SetEvent(release);
+  EXPECT_EQ(fax.waitEnd(kBound), 0u);
+  // The one run is the fax program's own.
+  std::ifstream log(platform::rootPath() + "/program-runs.log");
+  std::vector<std::string> runs;
+  for (std::string line; std::getline(log, line);) runs.push_back(line);
+  EXPECT_EQ(runs, std::vector<std::string>{"FaxCtr.exe"});
+  CloseHandle(release);
+  CloseHandle(ran);
+}
+
 // A top-level window titled with the product's name, on a thread of its
 // own (the center's message waits for it), counting the Cancel commands it
 // is sent.
