@@ -47,17 +47,20 @@ bool isBareFileName(LPCSTR name) {
   return std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
 }
 
-bool isRelativeFolder(LPCSTR folder) {
-  if (!folder || !*folder || folder[0] == '\\' || folder[0] == '/' || std::strchr(folder, ':')) return false;
-  const std::string path(folder);
+bool hasParentStep(const std::string& path) {
   std::size_t start = 0;
   while (start <= path.size()) {
     std::size_t end = path.find_first_of("\\/", start);
     if (end == std::string::npos) end = path.size();
-    if (end - start == 2 && path.compare(start, 2, "..") == 0) return false;
+    if (end - start == 2 && path.compare(start, 2, "..") == 0) return true;
     start = end + 1;
   }
-  return true;
+  return false;
+}
+
+bool isRelativeFolder(LPCSTR folder) {
+  if (!folder || !*folder || folder[0] == '\\' || folder[0] == '/' || std::strchr(folder, ':')) return false;
+  return !hasParentStep(folder);
 }
 
 CString companionPath(LPCSTR name) {

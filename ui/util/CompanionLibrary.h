@@ -24,6 +24,9 @@ CString utilityFolder();
 
 // A name without folder, drive or "..": what an option may name.
 bool isBareFileName(LPCSTR name);
+// Whether a path has a ".." step (between separators, or at an end), which
+// would lead out of the folder it starts in.
+bool hasParentStep(const std::string& path);
 // A folder below another one: not empty, no drive, no root, no "..". What
 // an option may name as a folder of the product.
 bool isRelativeFolder(LPCSTR folder);

@@ -8,17 +8,6 @@ namespace util {
 
 namespace {
 
-bool climbs(const std::string& path) {
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    std::size_t end = path.find_first_of("\\/", start);
-    if (end == std::string::npos) end = path.size();
-    if (path.compare(start, end - start, "..") == 0 && end - start == 2) return true;
-    start = end + 1;
-  }
-  return false;
-}
-
 std::string directory(UINT (*read)(LPSTR, UINT)) {
   char buffer[MAX_PATH + 1] = {};
   const UINT length = read(buffer, sizeof buffer);
@@ -29,7 +18,7 @@ std::string directory(UINT (*read)(LPSTR, UINT)) {
 }  // namespace
 
 std::string productProgramPath(const std::string& folder, const std::string& fileName) {
-  if (folder.empty() || !isBareFileName(fileName.c_str()) || climbs(folder)) return {};
+  if (folder.empty() || !isBareFileName(fileName.c_str()) || hasParentStep(folder)) return {};
   std::string path = folder;
   if (path.back() != '\\' && path.back() != '/') path += '\\';
   return path + fileName;

@@ -1,6 +1,7 @@
 #include "ui/util/QzvIniFile.h"
 
 #include "platform/files/files.h"
+#include "ui/util/CompanionLibrary.h"
 #include "ui/util/QzvProduct.h"
 #include "ui/util/UtilityExports.h"
 
@@ -34,9 +35,7 @@ CString QzvIniFile::ReadINI(CString file, CString key, CString section, CString 
 
 CString SuppliesPhoneNumber(const CString& fileName, const CString& section, const CString& fallbackKey) {
   // A name from the edition must not walk out of the driver's folder.
-  const std::string name = static_cast<LPCSTR>(fileName);
-  if (name.empty() || name.find_first_of("\\/:") != std::string::npos || name.find("..") != std::string::npos)
-    return CString();
+  if (!util::isBareFileName(fileName)) return CString();
   char system[MAX_PATH] = {};
   const UINT length = GetSystemDirectoryA(system, sizeof system);
   if (length == 0 || length >= sizeof system) return CString();
@@ -45,6 +44,7 @@ CString SuppliesPhoneNumber(const CString& fileName, const CString& section, con
   Get32CountryLanguage(locale, language);
   const std::string key = std::string("  0x") + (std::strlen(locale) >= 8 ? locale + 4 : "");
   QzvIniFile ini;
-  return ini.ReadINI(CString((std::string(system, length) + "\\spool\\drivers\\w32x86\\3\\" + name).c_str()),
-                     CString(key.c_str()), section, fallbackKey);
+  return ini.ReadINI(
+      CString((std::string(system, length) + "\\spool\\drivers\\w32x86\\3\\" + static_cast<LPCSTR>(fileName)).c_str()),
+      CString(key.c_str()), section, fallbackKey);
 }

@@ -1,5 +1,6 @@
 #include "ui/utility/postinstall/CInstallBackendCartPage2.h"
 
+#include "ui/util/CompanionLibrary.h"
 #include "ui/util/UtilityExports.h"
 #include "ui/utility/postinstall/Options.h"
 #include "ui/utility/window/CXKUTabDlg.h"
@@ -32,8 +33,7 @@ void CInstallBackendCartPage2::ShowHelp() {
   // The folder of the loaded library the edition names, from its module
   // handle; the help file is a bare name of that folder.
   CString help = postinstall::Option("IDO_XKU_HELPFILE");
-  if (help.IsEmpty() || help == "ERROR" || help.FindOneOf("\\/:") >= 0 || help.Find("..") >= 0)
-    help = utility::kHelpFileName;
+  if (help == "ERROR" || !util::isBareFileName(help)) help = utility::kHelpFileName;
   const CString folder = utility::FolderOfModule(postinstall::Option("IDO_XKU_DLL")).c_str();
   CatsWinHelp(nullptr, folder + help, HELP_CONTEXT, kAlignmentHelpContext, window->m_PortInfo.SerialNumber);
 }

@@ -560,8 +560,13 @@ TEST_F(PostInstallPagesTest, TheValuePagesHelpIsTheFileBesideTheLoadedLibrary) {
     const char* helpOption;
     const char* file;  // the file asked for, in the library's folder
   };
-  // A name that leaves the folder is no help file of the library's.
-  const Case cases[] = {{"pnqtbook.hlp", "pnqtbook.hlp"}, {"..\\other\\x.hlp", "pnqtxku.hlp"}};
+  // A name that leaves the folder is no help file of the library's; two
+  // dots inside a bare name are part of the name.
+  const Case cases[] = {{"pnqtbook.hlp", "pnqtbook.hlp"},
+                        {"pnqt..book.hlp", "pnqt..book.hlp"},
+                        {"..\\other\\x.hlp", "pnqtxku.hlp"},
+                        {"..", "pnqtxku.hlp"},
+                        {"d:x.hlp", "pnqtxku.hlp"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.helpOption);
     Edition({text("IDO_XKU_DLL", "pnqtxku.dll"), text("IDO_XKU_HELPFILE", c.helpOption)});
@@ -577,7 +582,7 @@ TEST_F(PostInstallPagesTest, TheValuePagesHelpIsTheFileBesideTheLoadedLibrary) {
     EXPECT_EQ(line.substr(line.find('\t')), "\t1\t261");
     const std::string name = file.substr(file.rfind('\\') + 1);
     EXPECT_EQ(name, c.file);
-    EXPECT_EQ(file.find(".."), std::string::npos);
+    EXPECT_EQ(file.find("\\..\\"), std::string::npos);
     // The library's own folder, as the library names it for its help.
     EXPECT_EQ(file.substr(1, 2), ":\\");
     ASSERT_TRUE(ui.click(Control(sheet, 6001)));

@@ -321,19 +321,23 @@ TEST_F(SettingsPagesTest, TheContactPagesLocalPagesOpenFromTheLibrarysFolder) {
 }
 
 // The supplies number by the locale's key in the driver's INI file, else
-// the fallback key; a name with a folder in it reads nothing.
+// the fallback key; a name with a folder in it reads nothing, while two dots
+// inside a bare name are part of the name.
 TEST_F(SettingsPagesTest, TheSuppliesNumberIsReadByTheLocalesKeyOrTheFallback) {
   const std::string folder = SystemFolder() + "\\spool\\drivers\\w32x86\\3\\";
   MakeFolders(folder);
-  const std::string file = folder + "pnqtphon.ini";
-  ::WritePrivateProfileStringA("Phone", "0x0407", "555-0407", file.c_str());
-  ::WritePrivateProfileStringA("Phone", "Default", "555-0100", file.c_str());
+  for (const char* name : {"pnqtphon.ini", "pnqt..phon.ini"}) {
+    const std::string file = folder + name;
+    ::WritePrivateProfileStringA("Phone", "0x0407", "555-0407", file.c_str());
+    ::WritePrivateProfileStringA("Phone", "Default", "555-0100", file.c_str());
+  }
   const struct {
     const char* locale;
     const char* fileName;
     const char* number;
   } cases[] = {{"00000407", "pnqtphon.ini", "555-0407"},
                {"0000040C", "pnqtphon.ini", "555-0100"},
+               {"00000407", "pnqt..phon.ini", "555-0407"},
                {"00000407", "..\\3\\pnqtphon.ini", ""}};
   for (const auto& c : cases) {
     SetLocale(c.locale);
