@@ -178,6 +178,25 @@ TEST_F(CopyPanelTest, AZoomBelowTwentyFiveBecomesTwentyFiveOnLeavingAndAboveFour
   EXPECT_EQ(output.percentage, 400);
 }
 
+// The arrows step the copies and the zoom; while an arrow key is held the
+// zoom steps without a print preview, which comes when the key is let go.
+TEST_F(CopyPanelTest, TheArrowsStepCopiesAndZoomAndTheHeldKeyWaitsForThePreview) {
+  Start();
+  Expand();
+  RECT spin = ui.clientScreenRect(Item(CopyToControlDlg::kCopiesSpin));
+  ASSERT_TRUE(ui.clickAt(Item(CopyToControlDlg::kCopiesSpin), POINT{(spin.right - spin.left) / 2, 2}));
+  EXPECT_EQ(ui.text(Item(CopyToControlDlg::kCopies)), "2");
+  Forget();
+  ASSERT_TRUE(ui.focusOn(Item(CopyToControlDlg::kZoom)));
+  ASSERT_TRUE(ui.pressKey(Item(CopyToControlDlg::kZoom), VK_UP));
+  EXPECT_EQ(ui.text(Item(CopyToControlDlg::kZoom)), "101");
+  EXPECT_EQ(Of(1532).size(), 1u) << "once, at the key's release";
+  ASSERT_TRUE(ui.pressKey(Item(CopyToControlDlg::kZoom), VK_DOWN));
+  ASSERT_TRUE(ui.pressKey(Item(CopyToControlDlg::kZoom), VK_DOWN));
+  EXPECT_EQ(ui.text(Item(CopyToControlDlg::kZoom)), "99");
+  EXPECT_EQ(Of(1532).size(), 3u);
+}
+
 // Photos are found on the glass, documents are taken at the locale's
 // paper; black and white and grey have their own brightness steps.
 TEST_F(CopyPanelTest, TheContentTypeMovesTheSlidersColourModeAndTheOriginalSize) {
