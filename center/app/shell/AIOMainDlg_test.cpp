@@ -7,6 +7,8 @@
 #include "center/app/pages/testing/PageHost.h"
 #include "center/app/shell/DevModeHolder.h"
 #include "center/testing/CenterResources.h"
+#include "center/testing/CenterTesting.h"
+#include "platform/files/testing/FileHelpers.h"
 #include "platform/kernel/kernel.h"
 #include "platform/registry/registry.h"
 #include "platform/user/testing/Gallery.h"
@@ -422,6 +424,38 @@ TEST_F(AIOMainDlgTest, AChineseUserAskingForTheUsKeyboardGetsItAndOtherUsersNoth
       EXPECT_STREQ(name, c.after);
     }
   });
+}
+
+// An edition that records the use of its windows: the dialog's opening and
+// each view chosen are recorded, in that order, for the printer's serial
+// number.
+class UsageRecordedTest : public AIOMainDlgTest {
+ protected:
+  void SetUp() override {
+    AIOMainDlgTest::SetUp();
+    ASSERT_TRUE(center::testing::installSerialNumberLibrary());
+    platform::setRootSetting(center::testing::kSerialSetting, "SN5550100");
+  }
+  std::string title() const override { return "Scanner Center"; }
+  ui::testing::OptionLibrary edition_{"pnqtjswr.dll",
+                                      {ui::testing::number("IDO_DATA_REC_SUPPORTED", 1),
+                                       ui::testing::text("IDO_FARROWGATE_DLL", "pnqtfgpt.dll"),
+                                       ui::testing::text("IDO_DATA_RECORDER_DLL", "pnqtfgrc.dll"),
+                                       ui::testing::text("IDO_DATARETRIEVER_FILENAME", "pnqtfgrt.dll")}};
+};
+
+TEST_F(UsageRecordedTest, TheOpeningAndEachViewChosenAreRecorded) {
+  run([&](UiDriver& ui, HWND window) {
+    ASSERT_TRUE(ui.click(ui.child(window, kFileTab)));
+    ASSERT_TRUE(ui.click(ui.child(window, kScanTab)));
+  });
+  // The items as the recorder writes them (decimal): 0x7000, 0x7100, 0x700D.
+  const std::string usage = platform::testing::readText("C:\\usage.log");
+  std::vector<std::string> items;
+  for (std::size_t at = usage.find("number "); at != std::string::npos; at = usage.find("number ", at + 1))
+    items.push_back(usage.substr(at + 7, usage.find(' ', at + 7) - at - 7));
+  EXPECT_EQ(items, (std::vector<std::string>{"28672", "28928", "28685"})) << usage;
+  EXPECT_NE(usage.find("serial SN5550100\n"), std::string::npos) << usage;
 }
 
 // A network device of an edition that scans on the network: the title
