@@ -307,6 +307,43 @@ TEST_F(CopyPanelTest, PrintModeShowsItsControlsAndTextsWithAndWithoutThePrintKio
   }
 }
 
+// What the print preview reads: the colour, brightness, area, output block
+// and the DEVMODE it hands over filled with quality, paper and copies.
+TEST_F(CopyPanelTest, TheCopySettingsFillTheGivenDevModeAndTheOutputBlock) {
+  Start();
+  Expand();
+  ASSERT_TRUE(ui.select(Item(CopyToControlDlg::kContentType), kBwPhotoRow));
+  ASSERT_TRUE(ui.click(Item(CopyToControlDlg::kQuality3)));
+  run->onHost([&] {
+    ::SetWindowTextA(Item(CopyToControlDlg::kCopies), "3");
+    ::SetWindowTextA(Item(CopyToControlDlg::kZoom), "75");
+    Panel().m_paperSize.SetCurSelection(AIO_PAPER_A4);
+    Panel().m_brightness.SetPos(1);
+  });
+  DEVMODEA devmode{};
+  devmode.dmMediaType = 262;
+  DEVMODEA* given = &devmode;
+  int colour = -7, brightness = -7;
+  AIO_SCAN_AREA area{};
+  AIO_PRINT_LAYOUT out{};
+  run->onHost([&] { Panel().GetCopySettings(&colour, &brightness, &area, &out, &given); });
+  EXPECT_EQ(colour, AIO_COLOR_GRAYSCALE);
+  EXPECT_EQ(brightness, 113);
+  EXPECT_TRUE(sameArea(area, kAutomatic));
+  EXPECT_EQ(out.layoutKind, AIO_LAYOUT_PERCENTAGE);
+  EXPECT_EQ(out.percentage, 75);
+  EXPECT_EQ(devmode.dmPrintQuality, -3);
+  EXPECT_EQ(devmode.dmPaperSize, AIO_PAPER_A4);
+  EXPECT_EQ(devmode.dmCopies, 3);
+  EXPECT_EQ(devmode.dmMediaType, 262u) << "not the panel's";
+  // Without a DEVMODE the rest is still answered.
+  DEVMODEA* none = nullptr;
+  out = AIO_PRINT_LAYOUT{};
+  run->onHost([&] { Panel().GetCopySettings(&colour, &brightness, &area, &out, &none); });
+  run->onHost([&] { Panel().GetCopySettings(&colour, &brightness, &area, &out, nullptr); });
+  EXPECT_EQ(out.percentage, 75);
+}
+
 TEST_F(CopyPanelTest, TheFileViewsSelectionCountEnablesTheButtonAndTheExpandLink) {
   Start();
   const struct {
