@@ -12,6 +12,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/registry/registry.h"
 #include "platform/user/testing/Gallery.h"
+#include "platform/user/testing/HeldTimer.h"
 #include "platform/user/testing/ShownWhileDriven.h"
 #include "platform/user/testing/UiDriver.h"
 #include "platform/user/user.h"
@@ -109,7 +110,14 @@ class AIOMainDlgTest : public ::testing::Test {
 
   // Runs the dialog while `drive` acts on it; the dialog's result.
   INT_PTR run(const std::function<void(UiDriver&, HWND)>& drive) {
-    return shownWhileDriven<INT_PTR>([&] { return dialog_.DoModal(); },
+    return shownWhileDriven<INT_PTR>(
+        [&] {
+          // A held timer's ticks wait for the test from the dialog's start.
+          HHOOK held = heldTimer_ ? platform::user::testing::HeldTimer::hold(heldTimer_) : nullptr;
+          const INT_PTR result = dialog_.DoModal();
+          if (held) UnhookWindowsHookEx(held);
+          return result;
+        },
                                      [&](UiDriver& ui) {
                                        HWND window = ui.waitFor(Query::ofClass("#32770").withText(title()));
                                        ASSERT_NE(window, nullptr);
@@ -135,6 +143,7 @@ class AIOMainDlgTest : public ::testing::Test {
   center::testing::CenterResources resources_;
   DrivenMainDlg dialog_;
   HWND window_ = nullptr;
+  UINT_PTR heldTimer_ = 0;
 };
 
 void expectView(const View& seen, const View& wanted) {
@@ -296,6 +305,38 @@ TEST_F(AIOMainDlgTest, ThePagesAndTheDialogAnswerItsQuestions) {
     for (WPARAM code : {13, 14, 15}) ::SendMessageA(window, AIO_MSG_REDRAW, code, 0);
   });
   EXPECT_EQ(dialog_.commands(kPreviewButton), 1);
+}
+
+// A second after it opened the dialog comes above the windows that covered
+// it meanwhile.
+TEST_F(AIOMainDlgTest, ASecondAfterItOpensItComesAboveWhatCoversIt) {
+  constexpr UINT_PTR kTopTimer = 1967;
+  heldTimer_ = kTopTimer;
+  run([&](UiDriver& ui, HWND window) {
+    HWND cover = nullptr;
+    onDialog([&] {
+      cover = ::CreateWindowExA(0, "Static", "Cover", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, nullptr, nullptr, nullptr,
+                                nullptr);
+    });
+    ASSERT_NE(cover, nullptr);
+    // Which of the two comes first from the top of the thread's windows.
+    auto above = [&](HWND upper, HWND lower) {
+      bool answer = false;
+      onDialog([&] {
+        for (HWND each = ::GetTopWindow(nullptr); each; each = ::GetWindow(each, GW_HWNDNEXT)) {
+          if (each == upper || each == lower) {
+            answer = each == upper;
+            break;
+          }
+        }
+      });
+      return answer;
+    };
+    EXPECT_TRUE(above(cover, window));
+    platform::user::testing::HeldTimer::letOneTick(window);
+    EXPECT_TRUE(ui.waitUntil([&] { return above(window, cover); }));
+    onDialog([&] { ::DestroyWindow(cover); });
+  });
 }
 
 // The dialog given the focus hands it to the shown right page in the scan
