@@ -128,7 +128,8 @@ TEST_F(PageBaseTest, AFreshPageIsOfKindFourWithoutRecordAndReportsTheDefaultScan
 
 TEST_F(PageBaseTest, KindsOneAndTwoAskThePanelsOfPageZero) {
   CreateSheet();
-  mainPage.GetScanPanel().m_settings = {9, 1, 30, 90, 300, {0.5f, 0.5f, 4, 5, 0}};
+  // A black-and-white photo on the scan panel: grey, 200 dots per inch, the photo found on the glass.
+  mainPage.GetScanPanel().SendMessage(WM_COMMAND, MAKEWPARAM(2156, BN_CLICKED), 0);
   // A colour document on the copy panel at its best quality, a little darker:
   // 300 dots per inch, the whole page of the locale's paper.
   CopyToControlDlg& copy = *mainPage.GetCopyPanel();
@@ -144,7 +145,7 @@ TEST_F(PageBaseTest, KindsOneAndTwoAskThePanelsOfPageZero) {
     int intent, colour, brightness, level, resolution;
     float left;
   } cases[] = {
-      {1, -7, 1, 30, 90, 300, 0.5f},  // the scan panel: the intent stays the caller's
+      {1, -7, 1, 0, 128, 200, -1},    // the scan panel: the intent stays the caller's
       {2, 4, 2, -330, 0, 300, 0},     // the copy panel: all six
   };
   for (const auto& c : cases) {

@@ -51,7 +51,7 @@ BOOL MainRightSidePage::OnInitDialog() {
 
   const CRect scanCollapsed = PlaceOf(m_scanCollapsed), scanMiddle = PlaceOf(m_scanMiddle),
               scanExpanded = PlaceOf(m_scanExpanded);
-  m_scanPanel.Create(ScanToControlDlgStandIn::kTemplate, this);
+  m_scanPanel.Create(ScanToControlDlg::kTemplate, this);
   m_scanPanel.Init(scanCollapsed, scanMiddle, scanExpanded);
   m_scanPanel.SetPanelSize(2);
 

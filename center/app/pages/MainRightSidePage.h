@@ -8,8 +8,9 @@
 #include "center/app/pages/AIORSPropertyPage.h"
 #include "center/app/pages/PanelStandIns.h"
 #include "center/app/panels/CopyToControlDlg.h"
+#include "center/app/panels/ScanToControlDlg.h"
 
-class MainRightSidePage : public AIORSPropertyPage {
+class MainRightSidePage : public AIORSPropertyPage, public ScanPanelHost {
  public:
   DECLARE_DYNAMIC(MainRightSidePage)
 
@@ -20,10 +21,10 @@ class MainRightSidePage : public AIORSPropertyPage {
 
   // The views: the panels' sizes, the view kept, and message 1525 to the
   // main window (wParam 1 for the copy view).
-  void ShowScanPanel();
+  void ShowScanPanel() override;
   void ShowCopyPanel();
   void ShowThirdPanel();
-  void ShowAllPanels();
+  void ShowAllPanels() override;
 
   void ShowPageHelp() override;
   // The copy panel answers in the copy view; in every other view the scan
@@ -31,12 +32,12 @@ class MainRightSidePage : public AIORSPropertyPage {
   void GetScanSettings(int* intent, int* colour, int* brightness, int* level, int* resolution,
                        AIO_SCAN_AREA* area) override;
   CopyToControlDlg* GetCopyPanel() override { return &m_copyPanel; }
-  ScanToControlDlgStandIn& GetScanPanel() { return m_scanPanel; }
+  ScanToControlDlg& GetScanPanel() { return m_scanPanel; }
   TaskLinksControlDlgStandIn& GetTaskLinksPanel() { return m_taskLinksPanel; }
 
   BOOL OnInitDialog() override;
 
-  ScanToControlDlgStandIn m_scanPanel;
+  ScanToControlDlg m_scanPanel;
   CStatic m_scanExpanded;
   CStatic m_scanCollapsed;
   CStatic m_scanMiddle;

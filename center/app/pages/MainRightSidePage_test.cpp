@@ -89,7 +89,8 @@ TEST_F(MainPageTest, EachViewSizesThePanelsTellsTheMainWindowAndHasItsHelpTopic)
 }
 
 TEST_F(MainPageTest, TheCopyViewAnswersTheCopyPanelsIntentTheOthersKeepTheCallers) {
-  mainPage.GetScanPanel().m_settings = {9, 1, 30, 90, 300, {0.5f, 0.5f, 4, 5, 0}};
+  // A black-and-white photo on the scan panel: grey at 200 dots per inch.
+  mainPage.GetScanPanel().SendMessage(WM_COMMAND, MAKEWPARAM(2156, BN_CLICKED), 0);
   // A black-and-white document at the copy panel's best quality: 600 dots per inch.
   CopyToControlDlg& copy = *mainPage.GetCopyPanel();
   copy.m_contentType.SetCurSel(2);
@@ -100,10 +101,10 @@ TEST_F(MainPageTest, TheCopyViewAnswersTheCopyPanelsIntentTheOthersKeepTheCaller
     void (MainRightSidePage::*show)();
     int intent, colour, resolution;
   } views[] = {
-      {&MainRightSidePage::ShowScanPanel, -7, 1, 300},
+      {&MainRightSidePage::ShowScanPanel, -7, 1, 200},
       {&MainRightSidePage::ShowCopyPanel, 2, 0, 600},
-      {&MainRightSidePage::ShowThirdPanel, -7, 1, 300},
-      {&MainRightSidePage::ShowAllPanels, -7, 1, 300},
+      {&MainRightSidePage::ShowThirdPanel, -7, 1, 200},
+      {&MainRightSidePage::ShowAllPanels, -7, 1, 200},
   };
   for (const auto& each : views) {
     (mainPage.*each.show)();

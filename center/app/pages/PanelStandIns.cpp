@@ -31,17 +31,6 @@ HBRUSH PanelStandIn::OnCtlColor(CDC* dc, CWnd*, UINT) {
   return static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
 }
 
-void ScanToControlDlgStandIn::SetPanelSize(int size) { fitSection(*this, size); }
-
-void ScanToControlDlgStandIn::GetScanSettings(int* colour, int* brightness, int* level, int* resolution,
-                                              AIO_SCAN_AREA* area) const {
-  *colour = m_settings.colour;
-  *brightness = m_settings.brightness;
-  *level = m_settings.level;
-  *resolution = m_settings.resolution;
-  *area = m_settings.area;
-}
-
 void TaskLinksControlDlgStandIn::Init(CRect collapsed, CRect middle, CRect expanded, int fileView) {
   CGUIExpandWnd::Init(collapsed, middle, expanded);
   m_bFileView = fileView;
