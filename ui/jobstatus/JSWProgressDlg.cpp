@@ -203,23 +203,13 @@ INT JSWProgressDlg::Init(LPCSTR docName, const INKINFO* ink, INT page, INT copy,
 
 DWORD JSWProgressDlg::ReadDword(LPCSTR name, DWORD fallback) {
   m_Registry.SetFriendlyName(m_strPrinterName);
-  DWORD value = 0;
-  bool found = false;
   try {
-    // Read access: reading makes no key, and a user who may not write the
-    // machine's settings still reads them.
-    if (m_Registry.Open(nullptr, "JSW", 0, KEY_READ)) {
-      DWORD size = sizeof value;
-      DWORD type = REG_DWORD;
-      m_Registry.Read(reinterpret_cast<BYTE*>(&value), &size, &type, name);
-      found = type == REG_DWORD && size == sizeof value;
-    }
+    return m_Registry.ReadOrStoreDword("JSW", name, fallback);
   } catch (CRegistryException* error) {
+    // A key the user may not write keeps its value; the window goes on.
+    theSpy.OutputData(CString("JSWProgressDlg: a setting could not be written"));
     error->Delete();
   }
-  m_Registry.Close();
-  if (found) return value;
-  WriteDword(name, fallback);
   return fallback;
 }
 

@@ -294,6 +294,33 @@ void CRegistry::RestoreKey(LPCSTR file, DWORD flags) {
   Check(RegRestoreKeyA(m_hKey, file, flags));
 }
 
+DWORD CRegistry::ReadOrStoreDword(LPCSTR subkey, LPCSTR name, DWORD fallback) {
+  DWORD value = 0;
+  bool found = false;
+  if (Open(nullptr, subkey, 0, KEY_READ)) {
+    DWORD size = sizeof value;
+    DWORD type = REG_NONE;
+    try {
+      Read(reinterpret_cast<BYTE*>(&value), &size, &type, name);
+      found = type == REG_DWORD && size == sizeof value;
+    } catch (CRegistryException* error) {
+      error->Delete();
+    }
+  }
+  Close();
+  if (found) return value;
+  try {
+    DWORD disposition = 0;
+    Create(disposition, nullptr, subkey, 0, KEY_ALL_ACCESS);
+    Write(name, reinterpret_cast<const BYTE*>(&fallback), sizeof fallback, REG_DWORD);
+  } catch (CRegistryException*) {
+    Close();
+    throw;
+  }
+  Close();
+  return fallback;
+}
+
 void CRegistry::LoadKey(LPCSTR subkey, LPCSTR file) {
   RequireOpen();
   Check(RegLoadKeyA(m_hKey, subkey, file));

@@ -75,6 +75,13 @@ class CRegistry {
   virtual void LoadKey(LPCSTR subkey, LPCSTR file);
   virtual void UnloadKey(LPCSTR subkey);
 
+  // A DWORD setting of `subkey` (selected as Open selects it), read with
+  // read access: reading makes no key, and a user who may not write the
+  // machine's key reads its value. A value that is missing or no DWORD is
+  // stored as `fallback` (the key made when missing), which is then the
+  // answer; a store that fails is thrown. The key is closed after either.
+  DWORD ReadOrStoreDword(LPCSTR subkey, LPCSTR name, DWORD fallback);
+
   // Where the last Create or Open went (the root and the path below it).
   HKEY GetRootKey() const { return m_hRootKey; }
   const CString& GetSubkeyPath() const { return m_strSubkey; }

@@ -1,5 +1,6 @@
 #include "ui/util/CRegistry.h"
 
+#include "platform/registry/registry.h"
 #include "ui/testing/OptionLibrary.h"
 #include "ui/util/CRegistryException.h"
 
@@ -130,6 +131,61 @@ TEST(CRegistryTest, AUserWithoutAdministratorRightsSeesTheMachinesValuesHeHasNot
     EXPECT_EQ(error->m_lError, static_cast<LONG>(ERROR_FILE_NOT_FOUND));
     error->Delete();
   }
+}
+
+// A DWORD setting read where a user without administrator rights finds it:
+// the machine's value is read and no key of his is made; a value missing or
+// of another kind is stored as the fallback, in his own copy; a store that
+// fails is thrown with its number.
+TEST(CRegistryTest, ASettingIsReadWithoutMakingAKeyAndAMissingOneIsStoredAsItsFallback) {
+  platform::setRootSetting("os", "xp");
+  OptionLibrary options("pnqtjswr.dll", {text("IDO_OEM_INKJET_IDENT", "SOFTWARE\\Nuvela")});
+  setText(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\Office\\PrinterDriverData",
+          "OriginalFriendlyName", "Office");
+  const char* machinePath = "SOFTWARE\\Nuvela\\IJPrtSettings\\Office\\GUI\\JSW";
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, machinePath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  const DWORD seven = 7;
+  RegSetValueExA(key, "Stored", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&seven), sizeof seven);
+  RegSetValueExA(key, "Text", 0, REG_SZ, reinterpret_cast<const BYTE*>("7"), 2);
+  RegCloseKey(key);
+  platform::setRootSetting("administrator", "0");
+  const auto userValue = [&](const char* name) -> LONG {
+    HKEY user = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, machinePath, 0, KEY_READ, &user) != ERROR_SUCCESS) return -1;
+    DWORD value = 0;
+    DWORD size = sizeof value;
+    const LONG result = RegQueryValueExA(user, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
+    RegCloseKey(user);
+    return result == ERROR_SUCCESS ? static_cast<LONG>(value) : -2;
+  };
+  CRegistry registry;
+  registry.SetFriendlyName("Office");
+  EXPECT_EQ(registry.ReadOrStoreDword("JSW", "Stored", 1), 7u);
+  EXPECT_EQ(userValue("Stored"), -1);
+  const struct {
+    const char* name;
+    DWORD fallback;
+  } missing[] = {{"Missing", 1}, {"Text", 0}};
+  for (const auto& c : missing) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(registry.ReadOrStoreDword("JSW", c.name, c.fallback), c.fallback);
+    EXPECT_EQ(userValue(c.name), static_cast<LONG>(c.fallback));
+    EXPECT_EQ(registry.ReadOrStoreDword("JSW", c.name, 5), c.fallback);
+  }
+  EXPECT_EQ(registry.ReadOrStoreDword("JSW", "Stored", 1), 7u);
+
+  platform::failRegistryCalls(HKEY_CURRENT_USER, machinePath, 1000, ERROR_WRITE_FAULT);
+  try {
+    registry.ReadOrStoreDword("JSW", "Other", 1);
+    ADD_FAILURE() << "a store that failed was not told";
+  } catch (CRegistryException* error) {
+    EXPECT_EQ(error->m_lError, static_cast<LONG>(ERROR_WRITE_FAULT));
+    error->Delete();
+  }
+  // The machine's value is still read through the user's failing copy.
+  EXPECT_EQ(registry.ReadOrStoreDword("JSW", "Stored", 1), 7u);
 }
 
 TEST(CRegistryTest, FailuresAreThrownWithTheirNumberAndOpenAndCloseNeverThrow) {

@@ -40,28 +40,9 @@ void logRegistryFailure(const char* what, CRegistryException* error) {
 }
 
 // A 32-bit value of a per-printer key, written as `fallback` when it cannot
-// be read. It is read with read access, so that reading makes no key and a
-// user who may not write the machine's settings still reads them.
+// be read.
 LONG readOrWrite(CRegistry& registry, const char* key, const char* name, LONG fallback) {
-  LONG value = 0;
-  DWORD size = sizeof value;
-  bool read = false;
-  if (registry.Open(nullptr, key, 0, KEY_READ)) {
-    try {
-      registry.Read(reinterpret_cast<BYTE*>(&value), &size, nullptr, name);
-      read = size == sizeof value;
-    } catch (CRegistryException* error) {
-      error->Delete();
-    }
-  }
-  registry.Close();
-  if (read) return value;
-  value = fallback;
-  DWORD disposition = 0;
-  registry.Create(disposition, nullptr, key, 0, KEY_ALL_ACCESS);
-  registry.Write(name, reinterpret_cast<const BYTE*>(&value), sizeof value, REG_DWORD);
-  registry.Close();
-  return value;
+  return static_cast<LONG>(registry.ReadOrStoreDword(key, name, static_cast<DWORD>(fallback)));
 }
 
 void writeLong(CRegistry& registry, const char* key, const char* name, LONG value) {

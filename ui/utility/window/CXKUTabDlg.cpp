@@ -63,23 +63,14 @@ void WriteDword(CRegistry& key, LPCSTR name, DWORD value) {
   }
 }
 
-// A DWORD of the printer's `subkey`. It is read with read access, so that
-// reading makes no key and a user who may not write the machine's key sees
-// its value; one that cannot be read is written as `fallback` (the key made
-// when missing), which is then the answer.
+// A DWORD of the printer's `subkey`; one that cannot be read is stored as
+// `fallback`, which is then the answer also when it cannot be stored.
 DWORD ReadPrinterDword(CRegistry& registry, LPCSTR subkey, LPCSTR name, DWORD fallback) {
-  DWORD value = 0;
-  const bool found = registry.Open(nullptr, subkey, 0, KEY_READ) && ReadDword(registry, name, value);
-  registry.Close();
-  if (found) return value;
   try {
-    DWORD disposition = 0;
-    registry.Create(disposition, nullptr, subkey, 0, KEY_ALL_ACCESS, nullptr);
-    WriteDword(registry, name, fallback);
+    return registry.ReadOrStoreDword(subkey, name, fallback);
   } catch (CRegistryException* error) {
     error->Delete();
   }
-  registry.Close();
   return fallback;
 }
 
