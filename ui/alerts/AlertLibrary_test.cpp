@@ -1320,6 +1320,65 @@ TEST_F(AlertLibraryTest, AUserWhoCannotKeepStepsOfHisOwnIsWarnedOnlyAtTheNextSte
   EXPECT_EQ(terminate(), 1);
 }
 
+// The PC maker's warning on a printer whose settings are the machine's and
+// whose cartridge the machine records as ordered: a user who may not write
+// them, and whose own copy cannot be made, is not warned; once the record
+// says not ordered, he is.
+TEST_F(AlertLibraryTest, AUserWhoCannotKeepFlagsOfHisOwnIsNotWarnedOfACartridgeTheMachineRecordsAsOrdered) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE,
+                            (std::string("SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\") + kPrinter +
+                             "\\PrinterDriverData")
+                                .c_str(),
+                            0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(key, "OriginalFriendlyName", 0, REG_SZ, reinterpret_cast<const BYTE*>(kPrinter),
+                 static_cast<DWORD>(std::strlen(kPrinter) + 1));
+  RegCloseKey(key);
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Orna\\Supplies\\Nuvela K470", 0, nullptr, 0, KEY_WRITE,
+                            nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  for (const auto& [name, value] :
+       {std::pair<const char*, DWORD>{"LowInkWarning", 25}, {"LowInkWarning2", 15}, {"LowInkAlert", 5}}) {
+    RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  }
+  RegCloseKey(key);
+  CRegistry settings;
+  settings.SetFriendlyName(kPrinter);
+  const auto recordOrdered = [&](DWORD ordered) {
+    platform::setRootSetting("administrator", "1");
+    DWORD disposition = 0;
+    settings.Create(disposition, nullptr, "PSW", 0, KEY_ALL_ACCESS);
+    ASSERT_EQ(settings.GetRootKey(), HKEY_LOCAL_MACHINE);
+    settings.Write("CartAlreadyOrdered", reinterpret_cast<const BYTE*>(&ordered), sizeof ordered, REG_DWORD);
+    settings.Close();
+    platform::setRootSetting("administrator", "0");
+    platform::failRegistryCalls(HKEY_CURRENT_USER, settings.GetSubkeyPath().GetString(), 1000, ERROR_ACCESS_DENIED);
+  };
+  const auto warningShown = [&]() -> HWND {
+    for (HWND window : ui.topLevelWindows())
+      if (ui.text(window).rfind("Office Printer - ", 0) == 0 && ui.isVisible(window)) return window;
+    return nullptr;
+  };
+  ink = INKINFO{};
+  ink.InkPercent1 = 20;
+  ink.InkPercent2 = ink.InkPercent3 = ink.InkPercent4 = 60;
+  ink.InkPercent5 = ink.InkPercent6 = ink.InkPercent7 = 70;
+
+  recordOrdered(1);
+  EXPECT_EQ(error({0x02, 0, 0, 0, 0}), 1);
+  EXPECT_EQ(query(), 0);
+  EXPECT_EQ(warningShown(), nullptr);
+
+  recordOrdered(0);
+  EXPECT_EQ(error({0x02, 0, 0, 0, 0}), 1);
+  HWND warning = nullptr;
+  ASSERT_TRUE(ui.waitUntil([&] { return (warning = warningShown()) != nullptr; }));
+  EXPECT_EQ(ui.text(warning), "Office Printer - Ink is running low");
+  ASSERT_TRUE(ui.pressKey(warning, VK_ESCAPE));
+  EXPECT_TRUE(ui.waitUntilGone(warning));
+}
+
 // A colour cartridge of the alternative three-colour kind: its ink-low
 // window has the photo group's wording and sound.
 TEST_F(AlertLibraryTest, TheAlternativeColourCartridgesInkLowHasThePhotoWordingAndSound) {

@@ -142,22 +142,16 @@ DWORD PSWMainClass::ReadPrinterValue(LPCSTR name, DWORD fallback, bool createWhe
   // takes its default.
   try {
     m_registry.SetFriendlyName(m_printer);
-    if (createWhenMissing) {
-      DWORD disposition = 0;
-      m_registry.Create(disposition, nullptr, "XKU", 0, KEY_READ | KEY_WRITE, nullptr);
-    } else if (!m_registry.Open(nullptr, "XKU", 0, KEY_READ)) {
-      return fallback;
-    }
-    DWORD read = 0;
-    DWORD size = sizeof read;
-    DWORD type = 0;
-    try {
-      m_registry.Read(reinterpret_cast<BYTE*>(&read), &size, &type, name);
-      value = read;
-    } catch (CRegistryException* error) {
-      error->Delete();
-      if (createWhenMissing) {
-        m_registry.Write(name, reinterpret_cast<const BYTE*>(&fallback), sizeof fallback, REG_DWORD);
+    if (createWhenMissing) return m_registry.ReadOrStoreDword("XKU", name, fallback);
+    if (m_registry.Open(nullptr, "XKU", 0, KEY_READ)) {
+      DWORD read = 0;
+      DWORD size = sizeof read;
+      DWORD type = 0;
+      try {
+        m_registry.Read(reinterpret_cast<BYTE*>(&read), &size, &type, name);
+        value = read;
+      } catch (CRegistryException* error) {
+        error->Delete();
       }
     }
   } catch (CRegistryException* error) {
@@ -707,24 +701,13 @@ void PSWMainClass::InkLow() {
 
 DWORD PSWMainClass::ReadFlag(const CString& name) {
   if (name.IsEmpty()) return 0;
-  DWORD value = 0;
   try {
     m_registry.SetFriendlyName(m_printer);
-    DWORD disposition = 0;
-    m_registry.Create(disposition, nullptr, "PSW", 0, KEY_READ | KEY_WRITE, nullptr);
-    DWORD size = sizeof value;
-    try {
-      m_registry.Read(reinterpret_cast<BYTE*>(&value), &size, nullptr, name);
-    } catch (CRegistryException* error) {
-      error->Delete();
-      value = 0;
-      m_registry.Write(name, reinterpret_cast<const BYTE*>(&value), sizeof value, REG_DWORD);
-    }
+    return m_registry.ReadOrStoreDword("PSW", name, 0);
   } catch (CRegistryException* error) {
     error->Delete();
   }
-  m_registry.Close();
-  return value;
+  return 0;
 }
 
 BOOL PSWMainClass::CheckThresholds(int group) {
