@@ -3,11 +3,13 @@
 // program's main window and the panel's page at once. That window answers
 // the selected scan area (1526), records what the panel sends and posts it
 // (1525, 1526, 1540), the views it asks its page for and the files it has
-// shown in the file view. A test drives the panel with the test driver and
+// shown in the file view. The controls' resource library is linked in as
+// the center's start links it. A test drives the panel with the test driver and
 // reads or calls it on its thread (onPanel). Header only.
 #pragma once
 
 #include "center/app/panels/ScanToControlDlg.h"
+#include "center/controls/ControlsModule.h"
 #include "platform/registry/registry.h"
 #include "platform/user/testing/WindowThread.h"
 #include "platform/user/user.h"
@@ -76,6 +78,8 @@ template <class Panel>
 class ScanPanelWindow {
  public:
   explicit ScanPanelWindow(std::unique_ptr<Panel> panel) : panel_(std::move(panel)) {
+    // The controls' texts and pictures, as the center's start links them in.
+    InitControlsDLL();
     thread_ = std::make_unique<platform::user::testing::WindowThread>([this] {
       program_ = std::make_unique<CWinThread>();
       if (!main_.CreateEx(0, nullptr, "Center", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 440), nullptr, 0)) return;
