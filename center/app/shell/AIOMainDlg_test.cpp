@@ -204,9 +204,13 @@ TEST_F(AIOMainDlgTest, BackInTheScanViewWithTheCopyPanelOpenThePrintPreviewFollo
       const int before = dialog_.commands(AIO_MSG_PRINT_PREVIEW);
       ASSERT_TRUE(ui.click(ui.child(window, kFileTab)));
       ASSERT_TRUE(ui.click(ui.child(window, kScanTab)));
-      // A round trip: what the scan view posted has been taken.
-      ASSERT_TRUE(ui.waitUntil([&] { return ::SendMessageA(window, WM_NULL, 0, 0) == 0; }));
-      onDialog([] {});
+      // What the scan view posted may still wait behind the sent messages:
+      // the dialog's thread takes it now.
+      onDialog([&] {
+        MSG posted{};
+        while (::PeekMessageA(&posted, window, AIO_MSG_PRINT_PREVIEW, AIO_MSG_PRINT_PREVIEW, PM_REMOVE))
+          ::DispatchMessageA(&posted);
+      });
       EXPECT_EQ(dialog_.commands(AIO_MSG_PRINT_PREVIEW) - before, copyPanel ? 1 : 0);
     }
   });
