@@ -5,6 +5,7 @@
 // were handed; the end-to-end tests run the real ones).
 #include "center/app/panels/ScanToControlDlg.h"
 
+#include "center/app/panels/testing/CopyPanelTesting.h"
 #include "center/app/panels/testing/ScanPanelWindow.h"
 #include "center/app/shell/DevModeHolder.h"
 #include "center/tasks/AIOBaseTask.h"
@@ -47,6 +48,8 @@ const tagVIEWAPPINFO kWriter = appRecord("Writer", "Writer", "C:\\Apps\\writer.e
 const tagVIEWAPPINFO kNotes = appRecord("Notes", "Notes", "C:\\Apps\\notes.exe", "TXT");
 const tagVIEWAPPINFO kOffice = appRecord("Office", "Office", "C:\\Apps\\office.exe", "DOC");
 const tagVIEWAPPINFO kArchive = appRecord("Archive", "Archive", "C:\\Apps\\archive.exe", "PDF,TIF");
+const tagVIEWAPPINFO kDocManager =
+    appRecord("Document Manager", "Documents", "C:\\Program Files\\Nuvela K470\\PageManager\\DocMgrPM.exe", "PDF");
 
 // What a task was handed, and how it was run.
 struct TaskCall {
@@ -579,6 +582,68 @@ TEST_F(ScanPanelTest, TheTitleLinkExpandsTheScanPanelAndAtFullSizeShowsAllPanels
     panel().SendMessage(WM_COMMAND, MAKEWPARAM(kTitleLink, BN_CLICKED), 0);
     EXPECT_EQ(read<std::vector<std::string>>([&] { return main().views; }), std::vector<std::string>{c.view});
   }
+}
+
+// The document manager's application is scanned to a file; the file goes
+// to the document manager where the edition sends it there, as a document
+// file (RTF, TXT, PDF) of the file destination does; else the file view
+// shows it.
+TEST_F(ScanPanelTest, TheDocumentManagerOpensTheScannedFileWhereTheEditionSendsItThere) {
+  const struct {
+    const char* destination;
+    bool option;
+    const char* file;
+    std::vector<int> tasks;
+    const char* shown;  // "" for none
+  } cases[] = {
+      {"Document Manager", true, "C:\\Scans\\page.jpg", {2, 37}, ""},
+      {"Document Manager", false, "C:\\Scans\\page.jpg", {2}, "C:\\Scans\\|page"},
+      {kFile, true, "C:\\Scans\\page.pdf", {2, 37}, ""},
+      {kFile, true, "C:\\Scans\\page.jpg", {2}, "C:\\Scans\\|page"},
+      {kFile, false, "C:\\Scans\\page.txt", {2}, "C:\\Scans\\|page"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.destination) + (c.option ? " on " : " off ") + c.file);
+    ui::testing::OptionLibrary edition(
+        "pnqtjswr.dll", c.option ? std::vector<ui::testing::Option>{center::panels::testing::on("IDO_SMBTARGET")}
+                                 : std::vector<ui::testing::Option>{});
+    tasks = TaskScript{};
+    tasks.filePath = c.file;
+    tasks.answers[37] = {5};
+    Open({kViewer, kDocManager});
+    ASSERT_TRUE(chooseDestination(c.destination));
+    scan();
+    std::vector<int> made;
+    for (const TaskCall& call : calls()) made.push_back(call.type);
+    EXPECT_EQ(made, c.tasks);
+    EXPECT_EQ(calls()[0].application, "");
+    if (c.tasks.size() > 1) {
+      EXPECT_EQ(calls()[1].documentPath, c.file);
+      EXPECT_EQ(sentOf(1540).back(), (Sent{1540, 5}));  // the document manager's answer
+    }
+    const std::vector<std::string> shown = read<std::vector<std::string>>([&] { return main().filesShown; });
+    EXPECT_EQ(shown, *c.shown ? std::vector<std::string>{c.shown} : std::vector<std::string>{});
+  }
+}
+
+// The usage events: Scan pressed, the panel expanded by its title link
+// (not shown at full size), the advanced link.
+TEST_F(ScanPanelTest, ThePersonsActionsAreRecordedAsUsageEvents) {
+  ui::testing::OptionLibrary edition("pnqtjswr.dll", center::panels::testing::editionOptions());
+  Open({kViewer});
+  center::panels::testing::forgetUsageEvents();
+  scan();
+  EXPECT_EQ(center::panels::testing::usageEvents(), std::vector<int>{28674});
+  for (int size : {2, 3, 1}) {
+    SCOPED_TRACE(size);
+    center::panels::testing::forgetUsageEvents();
+    onPanel([&] { panel().SetPanelSize(size); });
+    panel().SendMessage(WM_COMMAND, MAKEWPARAM(kTitleLink, BN_CLICKED), 0);
+    EXPECT_EQ(center::panels::testing::usageEvents(), size == 1 ? std::vector<int>{} : std::vector<int>{28676});
+  }
+  center::panels::testing::forgetUsageEvents();
+  ASSERT_TRUE(press(kAdvancedLink));
+  EXPECT_EQ(center::panels::testing::usageEvents(), std::vector<int>{28678});
 }
 
 TEST_F(ScanPanelTest, TheExpandedPanelIsPictured) {
