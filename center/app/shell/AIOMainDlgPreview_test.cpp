@@ -114,6 +114,11 @@ class DrivenMainDlg : public AIOMainDlg {
     std::lock_guard lock(mutex_);
     return commands_[id];
   }
+  // The commands whose handling has returned.
+  int finished(int id) {
+    std::lock_guard lock(mutex_);
+    return finished_[id];
+  }
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -121,16 +126,23 @@ class DrivenMainDlg : public AIOMainDlg {
       (*reinterpret_cast<const std::function<void()>*>(lParam))();
       return 0;
     }
-    if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
+    const bool command = message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED;
+    if (command) {
       std::lock_guard lock(mutex_);
       ++commands_[LOWORD(wParam)];
     }
-    return AIOMainDlg::WindowProc(message, wParam, lParam);
+    const LRESULT result = AIOMainDlg::WindowProc(message, wParam, lParam);
+    if (command) {
+      std::lock_guard lock(mutex_);
+      ++finished_[LOWORD(wParam)];
+    }
+    return result;
   }
 
  private:
   std::mutex mutex_;
   std::map<int, int> commands_;
+  std::map<int, int> finished_;
 };
 
 // The two sizes of a details line ("8.5 x 11.0 ..."), in inches whatever
@@ -214,17 +226,21 @@ class AIOMainDlgPreviewTest : public ::testing::Test {
     return page;
   }
 
-  // Clicks the preview button and waits until the preview ended (the
-  // button's text changes with a picture; else until it is back).
+  // Clicks the preview button and waits until the preview ended: the
+  // button is back with the focus (and with a picture its text changed).
   bool clickPreview(UiDriver& ui, bool expectPicture = true) {
     HWND button = ui.child(window_, kPreviewButton);
-    if (!ui.click(button)) return false;
-    if (expectPicture) return ui.waitUntil([&] { return ui.text(button) == "Preview Again" && ui.isEnabled(button); });
-    return ui.waitUntil([&] {
-      bool done = false;
-      onDialog([&] { done = dialog_.commands(kPreviewButton) > 0; });
-      return done && ui.isEnabled(button) && ui.focus(window_) == button;
-    });
+    const int before = dialog_.finished(kPreviewButton);
+    // A press where the last one was, so soon after it (a preview of the
+    // simulator is fast), would be a double click: each click lands beside
+    // the last.
+    const RECT place = ui.clientScreenRect(button);
+    const POINT middle{(place.right - place.left) / 2, (place.bottom - place.top) / 2};
+    const LONG beside = (clicks_++ % 2) * 8;
+    if (!ui.clickAt(button, POINT{middle.x + beside, middle.y})) return false;
+    if (!ui.waitUntil([&] { return dialog_.finished(kPreviewButton) == before + 1; })) return false;
+    if (!ui.isEnabled(button) || ui.focus(window_) != button) return false;
+    return !expectPicture || ui.text(button) == "Preview Again";
   }
 
   // The details line as the page shows it.
@@ -246,6 +262,7 @@ class AIOMainDlgPreviewTest : public ::testing::Test {
   DrivenMainDlg dialog_;
   ScriptedTaskPage page_;
   HWND window_ = nullptr;
+  int clicks_ = 0;
 };
 
 TEST_F(AIOMainDlgPreviewTest, ThePreviewShowsTheGlassWithRunningAntsOnItsDocumentAndTheDetails) {
@@ -296,6 +313,27 @@ TEST_F(AIOMainDlgPreviewTest, ThePreviewShowsTheGlassWithRunningAntsOnItsDocumen
     // Beside the main page, as the person first sees it.
     onDialog([&] { AIOMainDlgPeer::rightSheet(dialog_).ShowPage(RightSidePropSheet::kMainPage); });
     EXPECT_EQ(galleryPicture(window, "center-main-dialog-preview"), std::vector<std::string>{});
+  });
+}
+
+TEST_F(AIOMainDlgPreviewTest, ADeviceLostMidPreviewKeepsTheLastPreviewAndGivesTheButtonBack) {
+  run([&](UiDriver& ui, HWND window) {
+    ASSERT_TRUE(clickPreview(ui));
+    const HGLOBAL kept = GetDevModeHolder().GetPreviewImage();
+    const CRect found = GetDevModeHolder().GetPreviewArea();
+    rig_.usbDevice()->disconnectAfterScanBytes(20000);
+    ASSERT_TRUE(clickPreview(ui, false));
+    EXPECT_EQ(ui.text(ui.child(window, kPreviewButton)), "Preview Again");
+    EXPECT_EQ(GetDevModeHolder().GetPreviewImage(), kept);
+    EXPECT_EQ(GetDevModeHolder().GetPreviewArea(), found);
+    int done = 0;
+    onDialog([&] { done = page_.previewsDone; });
+    EXPECT_EQ(done, 1);
+    // The center goes on: the page's settings still redraw the last preview.
+    page_.settings.brightness = 25;
+    settingsChanged();
+    EXPECT_EQ(processingsLogged(), 1);
+    EXPECT_TRUE(ui.isVisible(window));
   });
 }
 
