@@ -103,6 +103,23 @@ int colouredPixels(const Screenshot& shot, const RECT& box) {
   return coloured;
 }
 
+// Whether a screen rectangle shows the test photos' picture: red at its
+// left, blue at its right (a placeholder or a folder shows neither).
+bool showsRedToBlue(const Screenshot& shot, const RECT& box) {
+  auto mean = [&](LONG left, LONG right, int shift) {
+    long sum = 0, count = 0;
+    for (LONG y = std::max<LONG>(box.top, 0); y < std::min<LONG>(box.bottom, shot.height); ++y)
+      for (LONG x = std::max<LONG>(left, 0); x < std::min<LONG>(right, shot.width); ++x, ++count)
+        sum += (shot.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(shot.width) +
+                            static_cast<std::size_t>(x)] >> shift) & 0xFF;
+    return count ? sum / count : 0;
+  };
+  const LONG quarter = (box.right - box.left) / 4;
+  const long redLeft = mean(box.left, box.left + quarter, 16), redRight = mean(box.right - quarter, box.right, 16);
+  const long blueLeft = mean(box.left, box.left + quarter, 0), blueRight = mean(box.right - quarter, box.right, 0);
+  return redLeft > redRight + 40 && blueRight > blueLeft + 40;
+}
+
 POINT middleOf(const RECT& box) { return POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2}; }
 
 class FileListDisplayTest : public ::testing::Test {
@@ -229,10 +246,12 @@ TEST_F(FileListDisplayTest, TheTreeAndTheListShowOnTheDisplayAndTakeAPersonsClic
   ASSERT_TRUE(waitForThumbnails());
   const RECT first = onScreen(0);
   const RECT second = onScreen(1);
+  const RECT folderItem = onScreen(2);
   EXPECT_TRUE(waitForScreen(
       [&](const Screenshot& shot) {
         const int area = (first.right - first.left) * (first.bottom - first.top);
-        return colouredPixels(shot, first) > area / 4 && colouredPixels(shot, second) > area / 4;
+        return colouredPixels(shot, first) > area / 4 && colouredPixels(shot, second) > area / 4 &&
+               showsRedToBlue(shot, first) && showsRedToBlue(shot, second) && !showsRedToBlue(shot, folderItem);
       },
       "controls-file-list-screen.png"));
 
