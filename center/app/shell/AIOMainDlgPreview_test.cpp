@@ -160,8 +160,9 @@ int count(const std::string& text, const std::string& what) {
   return found;
 }
 
-// A packed 24-bit DIB of w x h white pixels at `dpi`, in a fixed block.
-HGLOBAL whiteDib(int w, int h, int dpi) {
+// A packed 24-bit DIB of w x h pixels of one grey (white unless told) at
+// `dpi`, in a fixed block.
+HGLOBAL whiteDib(int w, int h, int dpi, unsigned char grey = 0xFF) {
   const int stride = (w * 3 + 3) & ~3;
   const SIZE_T size = sizeof(BITMAPINFOHEADER) + static_cast<SIZE_T>(stride) * h;
   auto* header = static_cast<BITMAPINFOHEADER*>(GlobalAlloc(GPTR, size));
@@ -173,7 +174,7 @@ HGLOBAL whiteDib(int w, int h, int dpi) {
   header->biBitCount = 24;
   header->biSizeImage = static_cast<DWORD>(stride * h);
   header->biXPelsPerMeter = header->biYPelsPerMeter = static_cast<LONG>(dpi / 0.0254 + 0.5);
-  std::memset(header + 1, 0xFF, header->biSizeImage);
+  std::memset(header + 1, grey, header->biSizeImage);
   return reinterpret_cast<HGLOBAL>(header);
 }
 
@@ -579,7 +580,7 @@ TEST_F(AIOMainDlgPreviewTest, APreviewShorterThanLegalIsShownAsALegalPageForTheL
     // A flatbed preview 11.65 inches long (within 0.1 of the glass).
     {
       CAIOReturn result;
-      result.SetDIB(whiteDib(637, 874, 75));
+      result.SetDIB(whiteDib(637, 874, 75, 0x40));
       result.SetImageDimensions(8.5f, 11.65f);
       result.SetPreviewResolution(75);
       ASSERT_TRUE(GetDevModeHolder().SetPreviewResult(result));
@@ -609,6 +610,9 @@ TEST_F(AIOMainDlgPreviewTest, APreviewShorterThanLegalIsShownAsALegalPageForTheL
     ASSERT_EQ(scan::testing::readDib(image, legal), "");
     EXPECT_EQ(legal.width, 637);
     EXPECT_EQ(legal.height, 1050);
+    // The glass at the top, white paper below it.
+    for (const auto& [y, grey] : {std::pair{0, 0x40}, std::pair{873, 0x40}, std::pair{874, 0xFF}, std::pair{1049, 0xFF}})
+      for (int x : {0, 636}) EXPECT_EQ(legal.pixel(x, y)[1], grey) << x << "," << y;
     GlobalFree(image);
 
     // Any other area: the flatbed again, and the picture redrawn.
