@@ -8,7 +8,6 @@
 
 #include "center/app/shell/DevModeHolder.h"
 #include "center/app/shell/TaskGuiInterface.h"
-#include "center/app/settings/AdvPrintSettings.h"
 #include "center/tasks/AIOReturn.h"
 #include "center/tasks/AIOTask.h"
 #include "center/tasks/QueryTask.h"
@@ -36,9 +35,9 @@ constexpr int kAreaBelowGlassDialog = 23, kFeederPreviewDialog = 11;
 constexpr float kGlassLength = 11.7f, kGlassTolerance = 0.1f;
 constexpr float kLegalWidth = 8.5f, kLegalLength = 14.0f;
 // The Legal page drawn from a flatbed preview is resolution x 8.5 by
-// resolution x 14 pixels of 24 bits. Past this many bytes (a Legal page at
-// some 340 dots per inch; previews are 75) it is not made and the picture
-// stays as it was.
+// resolution x 14 pixels of 24 bits, the resolution the device's word.
+// Past this many bytes (a Legal page at some 430 dots per inch; previews
+// are 75) it is not made and the picture stays as it was.
 constexpr long long kMaxLegalPictureBytes = 64ll << 20;
 
 constexpr AIO_SCAN_AREA kEmptyArea{0, 0, 0, 0, 0};
