@@ -9,9 +9,11 @@
 #include "center/app/shell/testing/CenterProgram.h"
 #include "center/app/shell/testing/RunningCenterDouble.h"
 #include "center/testing/CenterTesting.h"
+#include "driver/testing/InterfacePrinter.h"
 #include "platform/kernel/kernel.h"
 #include "platform/modules/modules.h"
 #include "platform/registry/registry.h"
+#include "platform/spooler/spooler.h"
 #include "platform/user/testing/UiDriver.h"
 #include "platform/user/user.h"
 #include "scan/testing/ScanRig.h"
@@ -19,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <atomic>
@@ -194,6 +197,29 @@ TEST_F(CenterOnUsbTest, OneDeviceOpensInTheScanViewOnTheMainPagesAndTheTabsSwitc
   ASSERT_TRUE(ui.click(ui.child(window, kScanTab)));
   EXPECT_TRUE(ui.waitUntil([&] { return viewOf(ui, window) == scanView; })) << viewOf(ui, window);
   closeCenter(window, center);
+}
+
+// The center reads the settings of the device's printer (the printer that
+// bears its name, of the system's driver, in the spooler): without it the
+// start says they could not be read, with it the main window opens
+// without a word.
+TEST_F(CenterOnUsbTest, ThePrinterOfTheDevicesNameGivesItsSettingsWithoutTheNotice) {
+  seenBefore();
+  for (bool installed : {false, true}) {
+    SCOPED_TRACE(installed ? "with the printer" : "without it");
+    if (installed) ASSERT_TRUE(driver::testing::InstallInterfacePrinter(rig.deviceName(), "USB003"));
+    std::remove((platform::rootPath() + "/user/messageboxes.log").c_str());
+    Started center;
+    ASSERT_TRUE(center.start("pnqtaiox"));
+    UiDriver ui(kBound);
+    HWND window = ui.waitFor(mainWindow(titleFor(rig.deviceName())));
+    ASSERT_NE(window, nullptr) << guiLog();
+    std::ifstream boxes(platform::rootPath() + "/user/messageboxes.log");
+    const std::string shown{std::istreambuf_iterator<char>(boxes), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(shown.find("The printer's settings could not be read.") != std::string::npos, !installed) << shown;
+    closeCenter(window, center);
+  }
+  EXPECT_TRUE(platform::spooler::stopSpooler(kBound));
 }
 
 // "Set up" in the first start's fax prompt starts the fax set-up program
