@@ -7,8 +7,10 @@
 // person closes it, and a free device's page sent under the progress
 // window.
 #include "center/tasks/EmailTask.h"
+#include "center/tasks/FaxTask.h"
 #include "center/tasks/MultiPhotoScanToFileTask.h"
 
+#include "center/testing/CenterTesting.h"
 #include "center/testing/FilePictures.h"
 #include "center/testing/TaskDialogsCaller.h"
 #include "center/testing/TaskFiles.h"
@@ -22,6 +24,7 @@
 #include "platform/user/user.h"
 #include "scan/director/testing/Outbox.h"
 #include "scan/testing/ScanRig.h"
+#include "ui/testing/PrinterDouble.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +32,10 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace task_dialog_roads_e2e {
@@ -55,6 +60,9 @@ constexpr char kSaveCaption[] = "Save Scanned Page";
 constexpr char kPictureCaption[] = "Save Scanned Picture";  // of a single picture
 // The question whether to scan another page of an e-mail or fax.
 constexpr int kQuestionText = 16032, kAlwaysAsk = 16034, kAnotherPage = 16035, kDone = 16036;
+// The fax printer choice's list, and the fax task's answer without a fax driver.
+constexpr int kFaxPrinterList = 16049;
+constexpr int kNoFaxDriver = -17;
 // The busy and lamp notices and the progress window.
 constexpr char kNoticeCaption[] = "Scanner Tasks";
 constexpr int kNoticeText = 16006, kNoticeClose = 2;
@@ -388,6 +396,79 @@ TEST_F(TaskDialogRoadsTest, AnEmailCarriesThePhotoInTheTypeAndTurnChosenInTheSav
   const scan::testing::Difference difference = scan::testing::compare(picture, expected);
   EXPECT_LT(difference.mean, 6.0);
   EXPECT_LT(difference.farShare, 0.03);
+  EXPECT_EQ(temporaryEntries(), temporaryBefore);
+}
+
+// The pages the printer double received, each its printer's name.
+std::vector<std::string> printersOfPagesReceived() {
+  std::vector<std::string> printers;
+  std::ifstream log(platform::rootPath() + "/" + ui::testing::kDoublePagesLog);
+  for (std::string line; std::getline(log, line);) printers.push_back(line.substr(0, line.find('\t')));
+  return printers;
+}
+
+// A fax with two fax printers and none chosen yet: the real choice lists
+// both, the spooler's order reversed. Esc there ends the run before any
+// scan, prints nothing and stores no choice, so the next fax asks again;
+// the printer the person chooses then gets the page (after the question
+// whether to scan another page, answered "Done"), and its driver is kept.
+TEST_F(TaskDialogRoadsTest, WithTwoFaxPrintersTheFaxGoesWhereThePersonChoosesAndEscSendsNothing) {
+  platform::setRootSetting("messagebox", "ok");
+  for (const auto& [printer, driver] : {std::pair{"Home Fax", "Home Fax Driver"}, {"Office Fax Printer", "Office Fax"}}) {
+    ASSERT_TRUE(center::testing::addPrinter(printer, driver));
+    ASSERT_TRUE(ui::testing::SetDoublePapers(printer, {{1, 0, 850, 1100, 25, 25, 800, 1050}}, 100, 100));
+  }
+  const struct {
+    const char* what;
+    bool choose;
+    int done;
+  } rows[] = {{"Esc in the choice", false, AIO_TASK_FAILURE}, {"Home Fax chosen", true, AIO_TASK_SUCCESS}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    CAIOReturn result;
+    std::vector<std::string> listed;
+    std::string question;
+    const int done = shownWhileDriven<int>(
+        [&] {
+          FaxTask task;
+          task.SetTaskParams(AIO_SCAN_BW_DOCUMENT, 2, AIO_SCAN_AREA{1.0f, 2.5f, 4.0f, 3.0f, 0}, AIO_PROMPT_EMAIL_FAX,
+                             rig.deviceName().c_str());
+          return task.DoTask(&result);
+        },
+        [&](UiDriver& ui) {
+          HWND choice = ui.waitFor(Query::ofText(kNoticeCaption));
+          ASSERT_NE(choice, nullptr);
+          HWND list = ui.child(choice, kFaxPrinterList);
+          listed = ui.items(list);
+          if (!row.choose) {
+            ASSERT_TRUE(ui.pressKey(choice, VK_ESCAPE));
+            ASSERT_TRUE(ui.waitUntilGone(choice));
+            return;
+          }
+          ASSERT_TRUE(ui.select(list, 1));
+          ASSERT_TRUE(ui.click(ui.child(choice, IDOK)));
+          ASSERT_TRUE(ui.waitUntilGone(choice));
+          HWND asked = ui.waitFor(Query::ofText(kNoticeCaption));
+          ASSERT_NE(asked, nullptr);
+          question = ui.text(ui.child(asked, kQuestionText));
+          ASSERT_TRUE(ui.click(ui.child(asked, kDone)));
+          ASSERT_TRUE(ui.waitUntilGone(asked));
+        });
+    EXPECT_EQ(done, row.done) << result.GetHResult();
+    EXPECT_EQ(listed, (std::vector<std::string>{"Office Fax Printer", "Home Fax"}));
+    if (row.choose) {
+      EXPECT_EQ(question, "Scan another page?");
+      EXPECT_EQ(rig.device().flatbedScans().size(), 1u);
+      EXPECT_EQ(printersOfPagesReceived(), std::vector<std::string>{"Home Fax"});
+      EXPECT_EQ(CString(center::testing::storedText("FaxDriver").c_str()).CompareNoCase("Home Fax Driver"), 0)
+          << center::testing::storedText("FaxDriver");
+    } else {
+      EXPECT_EQ(result.GetHResult(), kNoFaxDriver);
+      EXPECT_TRUE(rig.device().flatbedScans().empty());
+      EXPECT_TRUE(printersOfPagesReceived().empty());
+      EXPECT_EQ(center::testing::storedText("FaxDriver"), "");
+    }
+  }
   EXPECT_EQ(temporaryEntries(), temporaryBefore);
 }
 
