@@ -567,6 +567,35 @@ TEST_F(ScanPanelTest, WithoutApplicationsTheFaxIsChosenAndTheEditorStaysClosed) 
   }
 }
 
+// Each size shows what fits: the middle size the destination and the scan
+// button, the collapsed one only the header with its links.
+TEST_F(ScanPanelTest, EachSizeShowsTheControlsThatFitAndTheExpandLinksText) {
+  Open({kViewer});
+  const struct {
+    int size;
+    bool destination, scanButton, choices, quality;
+    const char* link;
+  } cases[] = {
+      {1, true, true, true, true, "Fewer options"},
+      {2, true, true, false, false, "More options"},
+      {3, false, false, false, false, "Open"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    onPanel([&] { panel().SetPanelSize(c.size); });
+    EXPECT_EQ(ui.isVisible(control(kDestinationList)), c.destination);
+    EXPECT_EQ(ui.isVisible(control(kScanButton)), c.scanButton);
+    for (int radio : kRadios) EXPECT_EQ(ui.isVisible(control(radio)), c.choices) << radio;
+    EXPECT_EQ(ui.isVisible(control(kQualityList)), c.quality);
+    EXPECT_TRUE(ui.isVisible(control(kTitleLink)));
+    EXPECT_TRUE(ui.isVisible(control(1017)));
+    EXPECT_EQ(ui.text(control(1017)), c.link);
+    // The expand link keeps to the bottom edge.
+    RECT panelRect = ui.screenRect(page_->window()), linkRect = ui.screenRect(control(1017));
+    EXPECT_EQ(linkRect.bottom, panelRect.bottom - 2);
+  }
+}
+
 TEST_F(ScanPanelTest, TheTitleLinkExpandsTheScanPanelAndAtFullSizeShowsAllPanels) {
   Open({kViewer});
   const struct {
