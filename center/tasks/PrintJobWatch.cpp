@@ -3,6 +3,7 @@
 #include "platform/spooler/spooler.h"
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -10,15 +11,9 @@ namespace {
 // small; the list is asked for again, a few times at most.
 constexpr int kFetchAttempts = 8;
 
-// The ids of the printer's jobs, ended ones too. `known` is false when the
-// printer could not be opened (`opened` false) or its list not read.
-struct JobList {
-  bool opened = false;
-  bool known = false;
-  std::vector<DWORD> ids;
-};
+}  // namespace
 
-JobList jobsOf(const CString& printer) {
+CPrintJobWatch::JobList CPrintJobWatch::listJobs(const CString& printer) const {
   JobList list;
   HANDLE handle = nullptr;
   if (printer.IsEmpty() || !OpenPrinterA(const_cast<LPSTR>(static_cast<LPCSTR>(printer)), &handle, nullptr))
@@ -42,11 +37,13 @@ JobList jobsOf(const CString& printer) {
   return list;
 }
 
-}  // namespace
+bool CPrintJobWatch::waitForEnd(DWORD job, DWORD milliseconds, DWORD& status) const {
+  return platform::spooler::waitForJobEnd(job, milliseconds, status);
+}
 
 void CPrintJobWatch::Begin(const char* printer) {
   m_strPrinter = printer ? printer : "";
-  const JobList list = jobsOf(m_strPrinter);
+  const JobList list = listJobs(m_strPrinter);
   // A printer the spooler does not know has no jobs to follow; one whose
   // list could not be read leaves the jobs of the send unknown.
   m_bFollowed = list.opened;
@@ -58,7 +55,7 @@ void CPrintJobWatch::Begin(const char* printer) {
 bool CPrintJobWatch::queuedJobs(std::vector<DWORD>& queued) const {
   queued.clear();
   if (!m_bBegun || !m_bFollowed) return m_bKnown;
-  const JobList list = jobsOf(m_strPrinter);
+  const JobList list = listJobs(m_strPrinter);
   for (DWORD id : list.ids)
     if (id > m_dwNewestBefore) queued.push_back(id);
   return m_bKnown && list.known;
@@ -72,15 +69,27 @@ std::vector<DWORD> CPrintJobWatch::QueuedJobs() const {
 
 BOOL CPrintJobWatch::AllPrinted(DWORD bound) {
   const DWORD start = GetTickCount();
-  std::vector<DWORD> queued;
-  // Jobs that cannot be listed are not known to be printed.
-  if (!queuedJobs(queued)) return FALSE;
-  for (DWORD id : queued) {
-    const DWORD elapsed = GetTickCount() - start;
-    DWORD status = 0;
-    // Still in the queue at the bound: sent, the queue prints it later.
-    if (!platform::spooler::waitForJobEnd(id, elapsed < bound ? bound - elapsed : 0, status)) continue;
-    if ((status & JOB_STATUS_PRINTED) == 0) return FALSE;
+  std::set<DWORD> followed;
+  // The jobs are listed again once those followed have ended: a print
+  // processor queues its replay while the job it processes prints, and
+  // that replay is what the device takes. The spooler's records do not tie
+  // a replay to its journal's job, so every job queued on the printer
+  // meanwhile is followed.
+  for (;;) {
+    std::vector<DWORD> queued;
+    // Jobs that cannot be listed are not known to be printed.
+    if (!queuedJobs(queued)) return FALSE;
+    bool followedNew = false;
+    for (DWORD id : queued) {
+      if (!followed.insert(id).second) continue;
+      followedNew = true;
+      const DWORD elapsed = GetTickCount() - start;
+      DWORD status = 0;
+      // Still in the queue at the bound: sent, the queue prints it later.
+      if (!waitForEnd(id, elapsed < bound ? bound - elapsed : 0, status)) continue;
+      if ((status & JOB_STATUS_PRINTED) == 0) return FALSE;
+    }
+    // Past the bound, what is queued meanwhile is the queue's to print.
+    if (!followedNew || GetTickCount() - start >= bound) return TRUE;
   }
-  return TRUE;
 }

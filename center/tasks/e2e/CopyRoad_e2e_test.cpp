@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -274,12 +275,26 @@ TEST_F(CopyRoadTest, AScanPreviewShowsTheGlassWithItsPhotosWhereTheyLie) {
 // The device goes away once part of the printed page reached it: the
 // spooler's job fails after the send has returned, and the task that
 // queued it reports the failure (copies of an area and of the sheet found
-// on the glass, and a file printed).
+// on the glass, and a file printed). Spooled raw, the job the task queued
+// is the one that fails; spooled as a journal, the task's job ends printed
+// once its print processor has queued the replay, and the replay fails.
 enum class PrintRoad { CopyOfAnArea, CopyOfTheSheet, FilePrinted };
 
-class PrintLossTest : public CopyRoadTest, public ::testing::WithParamInterface<PrintRoad> {};
+class PrintLossTest : public CopyRoadTest, public ::testing::WithParamInterface<std::tuple<PrintRoad, BYTE>> {
+ protected:
+  PrintRoad Road() const { return std::get<0>(GetParam()); }
+  bool Journal() const { return std::get<1>(GetParam()) == driver::SPOOL_JOURNAL; }
+};
 
 TEST_P(PrintLossTest, ADeviceLostMidPrintGivesFailureNeverSuccess) {
+  if (Journal()) {
+    const std::string processor = ProgramFolder() + "qemfproc.so";
+    ASSERT_TRUE(AddPrintProcessorA(nullptr, nullptr, const_cast<LPSTR>(processor.c_str()),
+                                   const_cast<LPSTR>("Test Journal Print Processor")));
+    driver::DriverDevmode record = SmallPageDevmode(kDriverName);
+    record.dmSpoolMode = driver::SPOOL_JOURNAL;
+    devmode = Narrowed(record);
+  }
   HGLOBAL picture = blackDib(200, 100, 100);
   ASSERT_TRUE(center::testing::writeBmp("C:\\bar.bmp", picture));
   GlobalFree(picture);
@@ -292,11 +307,11 @@ TEST_P(PrintLossTest, ADeviceLostMidPrintGivesFailureNeverSuccess) {
     CopyTask copy;
     PrintTask print;
     CAIOBaseTask* task = &copy;
-    switch (GetParam()) {
+    switch (Road()) {
       case PrintRoad::CopyOfAnArea:
       case PrintRoad::CopyOfTheSheet: {
         const AIO_SCAN_AREA area =
-            GetParam() == PrintRoad::CopyOfAnArea ? AIO_SCAN_AREA{1, 1, 3, 3, 0} : AIO_SCAN_AREA{-1, -1, -1, -1, 0};
+            Road() == PrintRoad::CopyOfAnArea ? AIO_SCAN_AREA{1, 1, 3, 3, 0} : AIO_SCAN_AREA{-1, -1, -1, -1, 0};
         copy.SetTaskParams(AIO_SCAN_COLOR_DOCUMENT, AIO_LAYOUT_PERCENTAGE, 1, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1,
                            area, 0, reinterpret_cast<DEVMODEA*>(&devmode), rig.deviceName().c_str());
         break;
@@ -313,8 +328,12 @@ TEST_P(PrintLossTest, ADeviceLostMidPrintGivesFailureNeverSuccess) {
   EXPECT_EQ(result.GetHResult(), SC_ERROR_SEND);
   // The page was queued and failed at the device, which took part of it.
   const DWORD job = NewestJob(printer.c_str());
-  ASSERT_EQ(job, before + 1);
+  ASSERT_EQ(job, before + (Journal() ? 2 : 1));
   DWORD status = 0;
+  if (Journal()) {
+    ASSERT_TRUE(platform::spooler::waitForJobEnd(before + 1, kBound, status));
+    EXPECT_NE(status & JOB_STATUS_PRINTED, 0u) << "the journal's job " << std::hex << status;
+  }
   ASSERT_TRUE(platform::spooler::waitForJobEnd(job, kBound, status));
   EXPECT_NE(status & JOB_STATUS_ERROR, 0u) << std::hex << status;
   EXPECT_EQ(status & JOB_STATUS_PRINTED, 0u) << std::hex << status;
@@ -323,16 +342,23 @@ TEST_P(PrintLossTest, ADeviceLostMidPrintGivesFailureNeverSuccess) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, PrintLossTest,
-                         ::testing::Values(PrintRoad::CopyOfAnArea, PrintRoad::CopyOfTheSheet, PrintRoad::FilePrinted),
-                         [](const ::testing::TestParamInfo<PrintRoad>& info) {
-                           switch (info.param) {
+                         ::testing::Combine(::testing::Values(PrintRoad::CopyOfAnArea, PrintRoad::CopyOfTheSheet,
+                                                              PrintRoad::FilePrinted),
+                                            ::testing::Values(driver::SPOOL_RAW, driver::SPOOL_JOURNAL)),
+                         [](const ::testing::TestParamInfo<std::tuple<PrintRoad, BYTE>>& info) {
+                           const char* road = "FilePrinted";
+                           switch (std::get<0>(info.param)) {
                              case PrintRoad::CopyOfAnArea:
-                               return std::string("CopyOfAnArea");
+                               road = "CopyOfAnArea";
+                               break;
                              case PrintRoad::CopyOfTheSheet:
-                               return std::string("CopyOfTheSheet");
+                               road = "CopyOfTheSheet";
+                               break;
                              default:
-                               return std::string("FilePrinted");
+                               break;
                            }
+                           return std::string(road) +
+                                  (std::get<1>(info.param) == driver::SPOOL_JOURNAL ? "Journal" : "Raw");
                          });
 
 }  // namespace
