@@ -3,9 +3,11 @@
 // from its own folder, the core scans the simulator's glass on USB, and the
 // person answers the dialogs the library shows. Photos of the glass saved
 // one by one under the names typed into the save dialog, turned where the
-// person turned them; a busy device told in the busy notice until the
-// person closes it, and a free device's page sent under the progress
-// window.
+// person turned them, the series stopped where the person gives up; a
+// photo e-mail in the type and turn chosen there; a fax to the printer
+// chosen among two; a busy device told in the busy notice until the person
+// closes it, a free device's page sent under the progress window; a
+// warming lamp told until the device is warm.
 #include "center/tasks/EmailTask.h"
 #include "center/tasks/FaxTask.h"
 #include "center/tasks/MultiPhotoScanToFileTask.h"
@@ -34,6 +36,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
