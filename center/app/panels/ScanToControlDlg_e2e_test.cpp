@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -123,6 +124,53 @@ TEST_F(ScanPanelRoadTest, AScanToAFileHoldsTheGlassUnderTheWindowSelectedInThePr
   // The new file is shown in the file view.
   EXPECT_EQ(page->read<std::vector<std::string>>([&] { return page->main().filesShown; }),
             std::vector<std::string>{"C:\\Scans\\|glass"});
+}
+
+// The clipboard: the page under the window as a DIB in the layer's
+// clipboard, no file and no save dialog.
+TEST_F(ScanPanelRoadTest, AScanToTheClipboardLeavesTheWindowsPageThereAsADib) {
+  ASSERT_TRUE(ui.selectText(page->control(kDestinationList), "Clipboard"));
+  ASSERT_TRUE(press(kColourPhoto));
+  ASSERT_TRUE(ui.select(page->control(kQualityList), 1));
+  const std::size_t before = page->sentOf(1540).size();
+  ASSERT_TRUE(press(kScanButton));
+  UiDriver patient(60000);
+  ASSERT_TRUE(patient.waitUntil([&] { return page->sentOf(1540).size() > before; }));
+  EXPECT_EQ(page->sentOf(1540).back(), (Sent{1540, 1}));
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  Picture held;
+  const std::string read = scan::testing::readDib(GetClipboardData(CF_DIB), held);
+  CloseClipboard();
+  ASSERT_EQ(read, "");
+  EXPECT_EQ(held.width, 600);
+  EXPECT_EQ(held.height, 450);
+  const scan::testing::Difference difference =
+      scan::testing::compare(held, scan::testing::glassView(*sim::Glass::defaultPage(), kWindow.left, kWindow.top,
+                                                            kWindow.width, kWindow.height, 150, 150, SC_COLOR_RGB));
+  EXPECT_LT(difference.mean, 6.0);
+  EXPECT_TRUE(filesLike("C:\\Scans\\*").empty());
+}
+
+// An e-mail program that Windows names but that is not there: the e-mail
+// task cannot serve the scan, and the same scan goes to a file.
+TEST_F(ScanPanelRoadTest, WithoutAWorkingEmailProgramTheScanGoesToAFile) {
+  page.reset();
+  center::testing::setDefaultMailProgram("Gone Mail");
+  page = std::make_unique<ScanPanelWindow<ScanToControlDlg>>(std::make_unique<ScanToControlDlg>());
+  page->onPanel([&] { page->main().selectedArea = kWindow; });
+  ASSERT_TRUE(ui.selectText(page->control(kDestinationList), "E-mail (Gone Mail)"));
+  ASSERT_TRUE(press(kColourPhoto));
+  ASSERT_TRUE(ui.select(page->control(kQualityList), 1));
+  SaveDialogSeen seen;
+  ASSERT_EQ(scanTo("C:\\Scans\\mail.jpg", seen), 1);
+  EXPECT_TRUE(seen.shown);
+  Picture written;
+  ASSERT_EQ(readPicture("C:\\Scans\\mail.jpg", written), "");
+  EXPECT_EQ(written.width, 600);
+  EXPECT_EQ(written.height, 450);
+  // The person was told there is no e-mail program.
+  const std::vector<unsigned> kinds = dialogs->kinds();
+  EXPECT_NE(std::find(kinds.begin(), kinds.end(), unsigned{AIO_DLG_NO_EMAIL}), kinds.end());
 }
 
 // The faults of the road: the device sends fewer bytes than the window, or
