@@ -812,6 +812,53 @@ TEST_F(AlertLibraryTest, TheTwoWaySettingIsReadWrittenOnOkAndLeftOnCancel) {
   }
 }
 
+// The two-way setting of a printer whose settings are the machine's, off
+// there, opened by a user who may not write it and whose own copy cannot be
+// made: the box shows it off.
+TEST_F(AlertLibraryTest, TheTwoWaySettingShowsTheMachinesValueToAUserWhoCannotKeepHisOwn) {
+  ui::testing::OptionLibrary options("pnqtjswr.dll", {ui::testing::number("IDO_PARALLELPORT", 1)});
+  port.iPortType = 1;
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE,
+                            (std::string("SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\") + kPrinter +
+                             "\\PrinterDriverData")
+                                .c_str(),
+                            0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(key, "OriginalFriendlyName", 0, REG_SZ, reinterpret_cast<const BYTE*>(kPrinter),
+                 static_cast<DWORD>(std::strlen(kPrinter) + 1));
+  RegCloseKey(key);
+  CRegistry settings;
+  settings.SetFriendlyName(kPrinter);
+  DWORD disposition = 0;
+  settings.Create(disposition, nullptr, "XKU", 0, KEY_ALL_ACCESS);
+  ASSERT_EQ(settings.GetRootKey(), HKEY_LOCAL_MACHINE);
+  const DWORD off = 0;
+  settings.Write("Bidi", reinterpret_cast<const BYTE*>(&off), sizeof off, REG_DWORD);
+  settings.Close();
+  platform::setRootSetting("administrator", "0");
+  platform::failRegistryCalls(HKEY_CURRENT_USER, settings.GetSubkeyPath().GetString(), 1000, ERROR_ACCESS_DENIED);
+
+  // The window offers the setting the second time it shows.
+  const char* caption = "Office Printer (parallel port)";
+  for (const int offer : {0, 1}) {
+    errorInBackground({0x01, 0, 0, 0, 0});
+    HWND window = ui.waitFor(Query::ofText(caption));
+    ASSERT_NE(window, nullptr) << offer;
+    if (offer) {
+      ASSERT_TRUE(ui.click(ui.child(window, 5029)));
+      HWND bidi = windowWithControl(ui, 5032, window);
+      ASSERT_NE(bidi, nullptr);
+      EXPECT_EQ(ui.checkState(ui.child(bidi, 5032)), static_cast<UINT>(BST_UNCHECKED));
+      ASSERT_TRUE(ui.click(ui.child(bidi, 2)));
+      EXPECT_TRUE(ui.waitUntilGone(bidi));
+    }
+    ASSERT_TRUE(ui.pressKey(window, VK_ESCAPE)) << offer;
+    EXPECT_EQ(finish(), 2) << offer;
+    EXPECT_TRUE(ui.waitUntilGone(window)) << offer;
+  }
+}
+
 // The communication, general error, fax queue and corner notice windows
 // answered by each of their buttons and by Escape.
 TEST_F(AlertLibraryTest, CommunicationAndNoticeWindowsAnswerEachButtonAndEscape) {

@@ -62,22 +62,12 @@ BOOL CBidiDlg::OnInitDialog() {
   // A value that cannot be read counts as missing: on, and stored so.
   m_dwBidi = 1;
   try {
-    OpenKey();
-    DWORD value = 0;
-    DWORD size = sizeof value;
-    DWORD type = 0;
-    try {
-      m_registry.Read(reinterpret_cast<BYTE*>(&value), &size, &type, kValue);
-      m_dwBidi = value;
-    } catch (CRegistryException* error) {
-      error->Delete();
-      m_registry.Write(kValue, reinterpret_cast<const BYTE*>(&m_dwBidi), sizeof m_dwBidi, REG_DWORD);
-    }
+    m_registry.SetFriendlyName(m_printer);
+    m_dwBidi = m_registry.ReadOrStoreDword("XKU", kValue, 1);
   } catch (CRegistryException* error) {
     // The box still shows "on"; nothing reaches the host.
     error->Delete();
   }
-  m_registry.Close();
   if (m_dwBidi == 1) CheckDlgButton(kCheckBox, BST_CHECKED);
   return TRUE;
 }
