@@ -154,10 +154,10 @@ BOOL ScanToControlDlg::OnInitDialog() {
     link->SetLinkHoverColor(kLinkColour);
     link->SetTextStart(15, 0);
   }
-  m_titleLink.SetFont(&m_titleFont);
-  m_titleLink.SetTextStart(0, 0);
-  m_titleLink.SetLinkHoverColor(0);
   m_titleLink.Initialize(kTitleBitmap, kTitleBitmap, kTitleBitmap, kTransparent, kWhite);
+  m_titleLink.SetFont(&m_titleFont);
+  m_titleLink.SetTextOffset(0, 0);
+  m_titleLink.SetLinkHoverColor(0);
 
   m_scanButton.Initialize(kScanBitmap, kScanPressedBitmap, kTransparent, 0);
   for (int choice = 0; choice < kChoices; ++choice)
