@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -131,8 +132,10 @@ class RecordingTask : public CAIOBaseTask {
 struct OutsideScript {
   std::deque<int> sheetAnswers;
   int sheetRuns = 0;
-  // What the sheet writes into the record it is given (-1: nothing).
+  // What the sheet writes into the record it is given (-1: nothing), and
+  // the application list it stores (none: it leaves the list).
   int brightness = -1;
+  std::vector<tagVIEWAPPINFO> listAfterSheet;
   INT_PTR editorAnswer = IDCANCEL;
   bool editorChangesList = false;
   std::vector<tagVIEWAPPINFO> listAfterEditor;
@@ -150,6 +153,10 @@ class TestScanPanel : public ScanToControlDlg {
     const int answer = outside_.sheetAnswers.empty() ? 2 : outside_.sheetAnswers.front();
     if (!outside_.sheetAnswers.empty()) outside_.sheetAnswers.pop_front();
     if (outside_.brightness != -1) record->nBrightness = outside_.brightness;
+    if (!outside_.listAfterSheet.empty()) {
+      center::testing::storeAppList(outside_.listAfterSheet, -1);
+      record->bAppListChanged = 1;
+    }
     return answer;
   }
   INT_PTR RunAppListEditor(BOOL& listChanged) override {
@@ -461,6 +468,23 @@ TEST_F(ScanPanelTest, CancellingAFirstAdvancedDialogDeletesItsRecordALaterOneKee
   ASSERT_TRUE(press(kRadios[1]));
   EXPECT_TRUE(read<bool>([&] { return panel().GetAdvancedRecord() == nullptr; }));
   EXPECT_EQ(checked(), "B");
+}
+
+// The advanced sheet's scan page can edit the application list: the
+// panel's list is read again after it, whatever the sheet's answer.
+TEST_F(ScanPanelTest, AnApplicationListTheAdvancedSheetChangedIsReadAgain) {
+  Open({kViewer});
+  for (int answer : {2, 1}) {
+    SCOPED_TRACE(answer);
+    outside.sheetAnswers = {answer};
+    outside.listAfterSheet = answer == 2 ? std::vector<tagVIEWAPPINFO>{kViewer, kNotes}
+                                         : std::vector<tagVIEWAPPINFO>{kViewer, kNotes, kWriter};
+    ASSERT_TRUE(press(kAdvancedLink));
+    const std::vector<std::string> all = destinations();
+    EXPECT_NE(std::find(all.begin(), all.end(), "Notes"), all.end());
+    EXPECT_EQ(std::find(all.begin(), all.end(), "Writer") != all.end(), answer == 1);
+    EXPECT_EQ(checked(), answer == 1 ? "E" : "A");
+  }
 }
 
 // No e-mail program to hand the scan to: the same scan goes to a file.
