@@ -75,9 +75,13 @@ BOOL CDosSettingsDlg::PreTranslateMessage(MSG* pMsg) {
   return CDialog::PreTranslateMessage(pMsg);
 }
 
-BOOL CDosSettingsDlg::OpenDriverData() {
+void CDosSettingsDlg::SelectPrinter() {
   CXKUTabDlg* window = g_pXKUTabDlg;
   m_Registry.SetFriendlyName(PrinterKeyName(window ? window->m_sPrinterName : CString()));
+}
+
+BOOL CDosSettingsDlg::OpenDriverData() {
+  SelectPrinter();
   DWORD disposition = 0;
   m_Registry.Create(disposition, nullptr, kDriverData, 0, KEY_READ | KEY_WRITE, nullptr);
   return disposition == REG_CREATED_NEW_KEY;
@@ -89,27 +93,42 @@ void CDosSettingsDlg::WriteText(LPCSTR name, const CString& value) {
                    static_cast<DWORD>(value.GetLength() + 1), REG_SZ);
 }
 
+// Read with read access: reading makes no key, and a user who may not write
+// the machine's settings sees them, not defaults of a fresh copy of his.
 CString CDosSettingsDlg::ReadOrRepair(LPCSTR name, const CString& fallback) {
   char text[64] = {};
-  DWORD size = sizeof text - 1;
-  DWORD type = 0;
-  try {
-    m_Registry.Read(reinterpret_cast<BYTE*>(text), &size, &type, name);
-    return CString(text, static_cast<int>(strnlen(text, sizeof text - 1)));
-  } catch (CRegistryException* error) {
-    error->Delete();
+  bool found = false;
+  SelectPrinter();
+  if (m_Registry.Open(nullptr, kDriverData, 0, KEY_READ)) {
+    DWORD size = sizeof text - 1;
+    DWORD type = 0;
+    try {
+      m_Registry.Read(reinterpret_cast<BYTE*>(text), &size, &type, name);
+      found = true;
+    } catch (CRegistryException* error) {
+      error->Delete();
+    }
   }
+  m_Registry.Close();
+  if (found) return CString(text, static_cast<int>(strnlen(text, sizeof text - 1)));
   try {
+    OpenDriverData();
     WriteText(name, fallback);
   } catch (CRegistryException* error) {
     error->Delete();
   }
+  m_Registry.Close();
   return fallback;
 }
 
 void CDosSettingsDlg::LoadValues() {
   const CString charSet = Decimal(DefaultDosCharacterSet(m_szLocaleId));
-  if (OpenDriverData()) {
+  SelectPrinter();
+  const bool exists = m_Registry.Open(nullptr, kDriverData, 0, KEY_READ) != FALSE;
+  m_Registry.Close();
+  // A printer without the key gets it with the defaults; a key that can be
+  // neither read nor made is thrown.
+  if (!exists && OpenDriverData()) {
     const std::pair<LPCSTR, CString> defaults[] = {
         {"CharSet", charSet}, {"TypeFace", "3"}, {"Pitch", "1000"}, {"CarriageDef", "0"}};
     for (const auto& [name, value] : defaults) {
@@ -120,13 +139,13 @@ void CDosSettingsDlg::LoadValues() {
       }
     }
   }
+  m_Registry.Close();
   m_sPitch = ReadOrRepair("Pitch", "1000");
   m_sCharSet = ReadOrRepair("CharSet", charSet);
   m_sTypeFace = ReadOrRepair("TypeFace", "3");
   m_sCarriageDef = ReadOrRepair("CarriageDef", "0");
   const CString disable = ReadOrRepair("DisableDOS", "0");
   m_bEnableDos = !disable.IsEmpty() && disable[0] == '1' ? 0 : 1;
-  m_Registry.Close();
 }
 
 BOOL CDosSettingsDlg::OnInitDialog() {

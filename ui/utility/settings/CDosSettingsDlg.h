@@ -61,6 +61,8 @@ class CDosSettingsDlg : public CDialog {
   void OnCancel() override { EndDialog(0); }
 
  private:
+  // Names the window's printer to the registry wrapper.
+  void SelectPrinter();
   // Creates or opens the printer's "PrinterDriverData"; TRUE when created.
   BOOL OpenDriverData();
   void WriteText(LPCSTR name, const CString& value);

@@ -868,6 +868,32 @@ TEST_F(DosSettingsTest, StoredValuesChooseTheRowsAndDefaultsThenCancelKeepThem) 
   }
 }
 
+// The DOS settings an administrator stored, opened by a user who may not
+// write them: the dialog shows the machine's rows and switches, and reading
+// them makes no key of his.
+TEST_F(DosSettingsTest, AUserWithoutAdministratorRightsSeesTheMachinesSettingsAndReadingMakesNoKeyOfHis) {
+  SetPrinterText("PrinterDriverData", "TypeFace", "6");
+  SetPrinterText("PrinterDriverData", "Pitch", "1200");
+  SetPrinterText("PrinterDriverData", "CharSet", "14");
+  SetPrinterText("PrinterDriverData", "CarriageDef", "1");
+  SetPrinterText("PrinterDriverData", "DisableDOS", "1");
+  platform::setRootSetting("administrator", "0");
+  HWND dialog = openDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(typeface(dialog), "Letter Gothic 12 cpi");
+  EXPECT_EQ(characterSet(dialog), "Symbol set 0N");
+  EXPECT_EQ(ui.checkState(item(dialog, 6052)), static_cast<UINT>(BST_CHECKED));
+  EXPECT_EQ(ui.checkState(item(dialog, 6099)), static_cast<UINT>(BST_UNCHECKED));
+  ASSERT_TRUE(ui.click(item(dialog, 6002)));
+  EXPECT_TRUE(ui.waitUntilGone(dialog));
+  terminate();
+  HKEY key = nullptr;
+  EXPECT_NE(RegOpenKeyExA(HKEY_CURRENT_USER,
+                          "System\\CurrentControlSet\\control\\Print\\Printers\\Office Printer\\PrinterDriverData", 0,
+                          KEY_READ, &key),
+            ERROR_SUCCESS);
+}
+
 // The network settings, opened from the advanced page.
 class NetworkSettingsTest : public SettingsPagesTest {
  protected:
