@@ -131,61 +131,66 @@ class TemplateCopyRoadTest : public ::testing::TestWithParam<Picture> {
   }
   void TearDown() override { monitor_testing::endSpoolerRoad(kBound); }
 
+  // "Greetings": a picture frame of 3.5 x 4.5 inches at 1/4 inch from the
+  // corner of a 4 x 6 inch page, its caption below. The frame's picture is
+  // `picture`, black before the copy.
+  void ReadGreetings(const std::string& picture) {
+    CQZVTemplate records;
+    std::string file = templatesFolder() + "Layouts.gdf";
+    layouts.count = records.ReadQZVTemplate(&layouts.block, file.data());
+    ASSERT_EQ(layouts.count, 2) << file;
+    greetings = &layouts.block[1];
+    ASSERT_EQ(greetings->iPaperSize, 258);
+    for (int i = 0; i < greetings->iNumTemplateItems; ++i)
+      if (greetings->lpTemplateItemArray[i].dwType == kTemplateItemPicture) frame = &greetings->lpTemplateItemArray[i];
+    ASSERT_NE(frame, nullptr);
+    HGLOBAL black = center::testing::makeDib(70, 90, 20);
+    {
+      auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(black));
+      std::memset(header + 1, 0, ((70 * 3 + 3) & ~3) * 90);
+      GlobalUnlock(black);
+    }
+    ASSERT_TRUE(center::testing::writeBmp(picture, black));
+    GlobalFree(black);
+    center::util::testing::setPicture(*frame, picture.c_str(), 0, FRECT{0, 0, 70, 90}, frame->outFRect);
+  }
+  // Copies the glass's area into the frame and prints the page.
+  int CopyIntoGreetings(CAIOReturn& result) {
+    CFilledTemplateList album;
+    album.Add(greetings);
+    CTemplateCopyTask task;
+    task.SetTaskParams(&album, reinterpret_cast<DEVMODEA*>(&devmode),
+                       AIO_SCAN_AREA{kAreaLeft, kAreaTop, kAreaWidth, kAreaHeight, 0}, 150, 0, AIO_SCAN_COLOR_PHOTO, 2,
+                       printer.c_str());
+    return task.DoTask(&result);
+  }
+
   ScanRig rig{Road::Usb};
   driver::NarrowDriverDevmode devmode{};
   int width = 0;
   int height = 0;
   int dpi = 0;
   std::string printer;
+  center::util::testing::ReadGuard layouts;
+  QZVTemplate* greetings = nullptr;
+  TemplateItem* frame = nullptr;
 };
 
 TEST_P(TemplateCopyRoadTest, TheGlassIsPrintedInTheTemplatesPictureFrame) {
-  // "Greetings": a picture frame of 3.5 x 4.5 inches at 1/4 inch from the
-  // corner of a 4 x 6 inch page, its caption below.
-  center::util::testing::ReadGuard layouts;
-  CQZVTemplate records;
-  std::string file = templatesFolder() + "Layouts.gdf";
-  layouts.count = records.ReadQZVTemplate(&layouts.block, file.data());
-  ASSERT_EQ(layouts.count, 2) << file;
-  QZVTemplate* greetings = &layouts.block[1];
-  ASSERT_EQ(greetings->iPaperSize, 258);
-  TemplateItem* frame = nullptr;
-  for (int i = 0; i < greetings->iNumTemplateItems; ++i)
-    if (greetings->lpTemplateItemArray[i].dwType == kTemplateItemPicture) frame = &greetings->lpTemplateItemArray[i];
-  ASSERT_NE(frame, nullptr);
+  const std::string picture = GetParam() == Picture::CutOut ? center::testing::temporaryFolder() + "CutOut1.bmp"
+                                                            : std::string("C:\\Album\\picture.bmp");
+  if (GetParam() == Picture::PersonsFile) ASSERT_TRUE(CreateDirectoryA("C:\\Album", nullptr));
+  ASSERT_NO_FATAL_FAILURE(ReadGreetings(picture));
   const float frameLeft = frame->outFRect.left / 25.4f, frameTop = frame->outFRect.top / 25.4f;
   const float frameRight = frame->outFRect.right / 25.4f, frameBottom = frame->outFRect.bottom / 25.4f;
   ASSERT_NEAR(frameRight - frameLeft, kAreaWidth, 0.01);
   ASSERT_NEAR(frameBottom - frameTop, kAreaHeight, 0.01);
-
-  // The frame's picture as it is before the copy: black.
-  const std::string picture = GetParam() == Picture::CutOut ? center::testing::temporaryFolder() + "CutOut1.bmp"
-                                                            : std::string("C:\\Album\\picture.bmp");
-  if (GetParam() == Picture::PersonsFile) ASSERT_TRUE(CreateDirectoryA("C:\\Album", nullptr));
-  HGLOBAL black = center::testing::makeDib(70, 90, 20);
-  {
-    auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(black));
-    std::memset(header + 1, 0, ((70 * 3 + 3) & ~3) * 90);
-    GlobalUnlock(black);
-  }
-  ASSERT_TRUE(center::testing::writeBmp(picture, black));
-  GlobalFree(black);
   const std::vector<char> before = fileBytes(picture);
-  center::util::testing::setPicture(*frame, picture.c_str(), 0, FRECT{0, 0, 70, 90}, frame->outFRect);
   const std::vector<std::string> temporaryBefore = center::testing::temporaryEntries();
 
-  CFilledTemplateList album;
-  album.Add(greetings);
   const DWORD newestBefore = NewestJob(printer.c_str());
   CAIOReturn result;
-  int answer = 0;
-  {
-    CTemplateCopyTask task;
-    task.SetTaskParams(&album, reinterpret_cast<DEVMODEA*>(&devmode),
-                       AIO_SCAN_AREA{kAreaLeft, kAreaTop, kAreaWidth, kAreaHeight, 0}, 150, 0, AIO_SCAN_COLOR_PHOTO, 2,
-                       printer.c_str());
-    answer = task.DoTask(&result);
-  }
+  const int answer = CopyIntoGreetings(result);
   ASSERT_EQ(answer, AIO_TASK_SUCCESS) << "scan core " << result.GetHResult() << ", "
                                       << rig.device().flatbedScans().size() << " scans";
   const DWORD job = NewestJob(printer.c_str());
@@ -251,5 +256,44 @@ INSTANTIATE_TEST_SUITE_P(Pictures, TemplateCopyRoadTest, ::testing::Values(Pictu
                          [](const ::testing::TestParamInfo<Picture>& info) {
                            return std::string(info.param == Picture::CutOut ? "CutOut" : "PersonsFile");
                          });
+
+// Spooled as a journal, the page reaches the device as the replay that the
+// print processor queues while the journal's job prints: the device lost
+// once part of it arrived fails the copy, though the journal's job ended
+// printed, and the cut-out is gone all the same.
+class TemplateCopyLossTest : public TemplateCopyRoadTest {};
+
+TEST_P(TemplateCopyLossTest, ACopyWhoseJournalsReplayLosesTheDeviceReportsFailure) {
+  const std::string processor = ProgramFolder() + "qemfproc.so";
+  ASSERT_TRUE(AddPrintProcessorA(nullptr, nullptr, const_cast<LPSTR>(processor.c_str()),
+                                 const_cast<LPSTR>("Test Journal Print Processor")));
+  driver::DriverDevmode record = SmallPageDevmode(kDriverName);
+  record.pub.dmPaperSize = 258;
+  record.tz.dmPaperSize = 258;
+  record.dmSpoolMode = driver::SPOOL_JOURNAL;
+  ComputePageGeometry(record);
+  devmode = Narrowed(record);
+  const std::string picture = center::testing::temporaryFolder() + "CutOut1.bmp";
+  ASSERT_NO_FATAL_FAILURE(ReadGreetings(picture));
+  constexpr std::size_t kLostAfter = 30000;
+  rig.usbDevice()->disconnectAfterPrintBytes(kLostAfter);
+  const DWORD newestBefore = NewestJob(printer.c_str());
+  CAIOReturn result;
+  EXPECT_EQ(CopyIntoGreetings(result), AIO_TASK_FAILURE);
+  EXPECT_EQ(result.GetHResult(), SC_ERROR_SEND);
+  ASSERT_EQ(NewestJob(printer.c_str()), newestBefore + 2) << "the journal and its replay";
+  DWORD status = 0;
+  ASSERT_TRUE(platform::spooler::waitForJobEnd(newestBefore + 1, kBound, status));
+  EXPECT_NE(status & JOB_STATUS_PRINTED, 0u) << "the journal's job " << std::hex << status;
+  ASSERT_TRUE(platform::spooler::waitForJobEnd(newestBefore + 2, kBound, status));
+  EXPECT_NE(status & JOB_STATUS_ERROR, 0u) << std::hex << status;
+  EXPECT_EQ(status & JOB_STATUS_PRINTED, 0u) << std::hex << status;
+  EXPECT_GE(rig.usbDevice()->printData().size(), kLostAfter);
+  EXPECT_FALSE(ParseStream(rig.usbDevice()->printData()).complete);
+  EXPECT_FALSE(center::testing::fileExists(picture));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, TemplateCopyLossTest, ::testing::Values(Picture::CutOut),
+                         [](const ::testing::TestParamInfo<Picture>&) { return std::string("CutOut"); });
 
 }  // namespace

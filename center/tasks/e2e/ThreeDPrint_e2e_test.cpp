@@ -125,4 +125,41 @@ TEST_F(ThreeDPrintRoadTest, A3DPrintPageReachesTheDeviceAtItsOwnSize) {
   EXPECT_EQ(filesLike("C:\\Album\\*").size(), 0u);
 }
 
+// Spooled as a journal, the 3D page reaches the device as the replay that
+// the print processor queues while the journal's job prints: the device
+// lost once part of it arrived fails the print, though the journal's job
+// ended printed, and no picture of the run is left.
+TEST_F(ThreeDPrintRoadTest, A3DPrintWhoseJournalsReplayLosesTheDeviceReportsFailure) {
+  const std::string processor = ProgramFolder() + "qemfproc.so";
+  ASSERT_TRUE(AddPrintProcessorA(nullptr, nullptr, const_cast<LPSTR>(processor.c_str()),
+                                 const_cast<LPSTR>("Test Journal Print Processor")));
+  driver::DriverDevmode record = SmallPageDevmode(kDriverName);
+  record.dmSpoolMode = driver::SPOOL_JOURNAL;
+  devmode = Narrowed(record);
+  constexpr std::size_t kLostAfter = 10000;
+  rig.usbDevice()->disconnectAfterPrintBytes(kLostAfter);
+  ASSERT_TRUE(CreateDirectoryA("C:\\Album", nullptr));
+  const std::vector<std::string> before = filesLike(temporaryFolder() + "*");
+  AlbumPages album(2, 76.2f, 50.8f);
+  const DWORD job = NewestJob(printer.c_str());
+  CAIOReturn result;
+  {
+    ThreeDPrintTask task;
+    task.SetTaskParams(AIO_THREE_D_3D_PRINT, &album.list, center::testing::kAlbumPicture,
+                       reinterpret_cast<DEVMODEA*>(&devmode), 3, 2, RECT{}, RECT{}, printer.c_str());
+    EXPECT_EQ(task.DoTask(&result), AIO_TASK_FAILURE);
+  }
+  EXPECT_EQ(result.GetHResult(), SC_ERROR_SEND);
+  ASSERT_EQ(NewestJob(printer.c_str()), job + 2) << "the journal and its replay";
+  DWORD status = 0;
+  ASSERT_TRUE(platform::spooler::waitForJobEnd(job + 1, kBound, status));
+  EXPECT_NE(status & JOB_STATUS_PRINTED, 0u) << "the journal's job " << std::hex << status;
+  ASSERT_TRUE(platform::spooler::waitForJobEnd(job + 2, kBound, status));
+  EXPECT_NE(status & JOB_STATUS_ERROR, 0u) << std::hex << status;
+  EXPECT_EQ(status & JOB_STATUS_PRINTED, 0u) << std::hex << status;
+  EXPECT_GE(rig.usbDevice()->printData().size(), kLostAfter);
+  EXPECT_FALSE(ParseStream(rig.usbDevice()->printData()).complete);
+  EXPECT_EQ(filesLike(temporaryFolder() + "*"), before) << "no page picture and no print output left";
+}
+
 }  // namespace
