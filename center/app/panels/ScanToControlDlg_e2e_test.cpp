@@ -119,6 +119,27 @@ TEST_F(ScanPanelRoadTest, AScanToAFileHoldsTheGlassUnderTheWindowSelectedInThePr
                                                                kWindow.width, kWindow.height, 150, 150, SC_COLOR_RGB));
   EXPECT_LT(difference.mean, 6.0);
   EXPECT_LT(difference.farShare, 0.03);
+  // The raw scan of the same window through the scan core alone.
+  scan::testing::ScanCoreLibrary library;
+  scan::testing::ScanCoreLibrary::Core core(library);
+  scan::testing::ScanCoreLibrary::ScanRecord raw(library);
+  ASSERT_TRUE(core && raw);
+  raw->SetDeviceName(rig.deviceName().c_str());
+  raw->SetScanWindow(kWindow.left, kWindow.top, kWindow.width, kWindow.height);
+  raw->SetResolution(150, 150);
+  int colour = SC_COLOR_RGB;
+  raw->SetColorFormat(&colour);
+  HGLOBAL dib = nullptr;
+  ASSERT_EQ(core->AcquireImage(&dib, raw.get(), nullptr, 0), SC_OK);
+  Picture rawPicture;
+  const std::string read = scan::testing::readDib(dib, rawPicture);
+  GlobalFree(dib);
+  ASSERT_EQ(read, "");
+  ASSERT_EQ(rawPicture.width, written.width);
+  ASSERT_EQ(rawPicture.height, written.height);
+  const scan::testing::Difference fromRaw = scan::testing::compare(written, rawPicture);
+  EXPECT_LT(fromRaw.mean, 4.0);
+  EXPECT_LT(fromRaw.farShare, 0.02);
   EXPECT_EQ(filesLike("C:\\Scans\\*"), std::vector<std::string>{"glass.jpg"});
   EXPECT_EQ(temporaryEntries(), temporaryBefore);
   // The new file is shown in the file view.
