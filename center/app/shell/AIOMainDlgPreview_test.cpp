@@ -501,6 +501,17 @@ TEST_F(AIOMainDlgPreviewTest, InTheFileViewTheScanAreaIsNotAnsweredAndNothingIsL
         ::SendMessageA(window, AIO_MSG_GET_SELECTED_SCAN_AREA, 0, reinterpret_cast<LPARAM>(&area));
         EXPECT_EQ(std::memcmp(&area, &panel, sizeof area), 0);
         EXPECT_NE(std::memcmp(&area, &untouched, sizeof area), 0);
+        // For a copy: the copy panel's.
+        AIO_SCAN_AREA copyPanel = untouched;
+        onDialog([&] {
+          int intent = 3, colour = 2, brightness = 0, level = 0, resolution = 0;
+          AIOMainDlgPeer::rightSheet(dialog_).m_mainPage.GetCopyPanel()->GetScanSettings(
+              &intent, &colour, &brightness, &level, &resolution, &copyPanel);
+        });
+        area = untouched;
+        ::SendMessageA(window, AIO_MSG_GET_SELECTED_SCAN_AREA, 1, reinterpret_cast<LPARAM>(&area));
+        EXPECT_EQ(std::memcmp(&area, &copyPanel, sizeof area), 0);
+        EXPECT_NE(std::memcmp(&area, &untouched, sizeof area), 0);
         // A rectangle without a preview: none, and the failure logged.
         struct {
           RECT rect{1, 2, 3, 4};
