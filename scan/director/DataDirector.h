@@ -34,6 +34,15 @@
 // out file, of a type with pages (TIF, PDF, TXT, RTF), appends the next
 // send's pages to it; the first send to a file replaces it.
 //
+// E-mail. One message with the page attached: the out file (it stays) under
+// its name, else a temporary file named "Scan" and the type's extension. A
+// send of in-files without an out file attaches each in-file under its own
+// name, in the format chosen for it as above (the default type: the file's
+// own): the file as it lies when it is of that format, else recoded, one
+// picture per page for BMP, JPG and PNG ("name (2).jpg" for a second page).
+// Only a record of a type with pages joins several in-files into one
+// attachment ("Scan" and its extension).
+//
 // Temporary files (the attachment of a mail, pieces of a send) have unique
 // names and are removed on every way out, except the file handed to an
 // application, which is the application's from then on.

@@ -101,6 +101,162 @@ TEST_F(DestinationTest, AnEmailThePersonAbandonsIsCancelledAndLeavesNothing) {
   expectNoTemporaryFiles();
 }
 
+// Writes `image` as the file `path` of the type (a record of its own).
+void writeInFile(LoadedDirector& lib, const char* path, int type, const std::vector<platform::DibImage>& pages) {
+  CSendInfo* record = lib.record();
+  record->SetSendDestination(DDS_FILE);
+  record->SetImageOutFile(path);
+  record->SetOutFileType(type);
+  for (const platform::DibImage& image : pages) {
+    GlobalBlock block(makePackedDib(image));
+    ASSERT_EQ(lib.director().SendImage(block.block, record), DDS_SUCCESS) << path;
+  }
+}
+
+std::string bytesOf(const std::string& path) {
+  const std::vector<BYTE> bytes = fileBytes(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// Several photos in one mail, each an attachment of its own under its own
+// name: of its own format as it lies, of another picture type recoded
+// (each page of a multi-page file a picture); a type with pages joins
+// them. The photos stay and nothing of the director's is left behind.
+TEST_F(DestinationTest, AnEmailOfSeveralPhotosAttachesEachUnderItsOwnName) {
+  const platform::DibImage red = testImage(120, 90, 24, 150), grey = testImage(64, 48, 8, 150);
+  writeInFile(lib, "C:\\Scans\\Holiday.png", SC_FILETYPE_PNG, {red});
+  writeInFile(lib, "C:\\Scans\\Garden.JPG", SC_FILETYPE_JPG, {grey});
+  writeInFile(lib, "C:\\Scans\\Beach.bmp", SC_FILETYPE_BMP, {grey});
+  writeInFile(lib, "C:\\Scans\\Pages.tif", SC_FILETYPE_TIF, {red, grey});
+  struct Attached {
+    const char* name;
+    const platform::DibImage* picture;  // null: the in-file's bytes as they lie
+    const char* inFile;
+  };
+  const struct {
+    const char* what;
+    int type;
+    std::vector<const char*> files;
+    std::vector<Attached> attached;
+  } rows[] = {
+      {"two photos of the record's type",
+       SC_FILETYPE_PNG,
+       {"C:\\Scans\\Holiday.png", "C:\\Scans\\Beach.bmp"},
+       {{"Holiday.png", nullptr, "C:\\Scans\\Holiday.png"}, {"Beach.png", &grey, nullptr}}},
+      {"the default type: each of its own",
+       SC_FILETYPE_DEFAULT,
+       {"C:\\Scans\\Holiday.png", "C:\\Scans\\Garden.JPG", "C:\\Scans\\Beach.bmp"},
+       {{"Holiday.png", nullptr, "C:\\Scans\\Holiday.png"},
+        {"Garden.JPG", nullptr, "C:\\Scans\\Garden.JPG"},
+        {"Beach.bmp", nullptr, "C:\\Scans\\Beach.bmp"}}},
+      {"a file of pages into pictures",
+       SC_FILETYPE_BMP,
+       {"C:\\Scans\\Pages.tif", "C:\\Scans\\Holiday.png"},
+       {{"Pages.bmp", &red, nullptr}, {"Pages (2).bmp", &grey, nullptr}, {"Holiday.bmp", &red, nullptr}}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const std::size_t before = platform::mapi::outbox().size();
+    CSendInfo* record = recordFor(DDS_EMAIL);
+    record->SetOutFileType(row.type);
+    record->SetInFileList(row.files.data(), static_cast<int>(row.files.size()));
+    ASSERT_EQ(lib.director().SendImage(nullptr, record), DDS_SUCCESS);
+    const std::vector<platform::mapi::SentMessage> outbox = platform::mapi::outbox();
+    ASSERT_EQ(outbox.size(), before + 1);
+    const std::map<std::string, std::string> attachments = attachmentsOf(outbox.back().hostPath);
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : attachments) names.push_back(name);
+    std::vector<std::string> expected;
+    for (const Attached& one : row.attached) expected.push_back(one.name);
+    std::sort(expected.begin(), expected.end());
+    ASSERT_EQ(names, expected);
+    for (const Attached& one : row.attached) {
+      SCOPED_TRACE(one.name);
+      if (one.inFile) {
+        EXPECT_EQ(attachments.at(one.name), bytesOf(one.inFile));
+        continue;
+      }
+      platform::DibImage back;
+      ASSERT_TRUE(decodeBytes(attachments.at(one.name), back));
+      EXPECT_EQ(largestDifference(back, *one.picture), 0);
+    }
+    expectNoTemporaryFiles();
+  }
+  // A type with pages: one attachment of all the pages.
+  CSendInfo* record = recordFor(DDS_EMAIL);
+  record->SetOutFileType(SC_FILETYPE_TIF);
+  const char* files[] = {"C:\\Scans\\Holiday.png", "C:\\Scans\\Pages.tif"};
+  record->SetInFileList(files, 2);
+  ASSERT_EQ(lib.director().SendImage(nullptr, record), DDS_SUCCESS);
+  const std::map<std::string, std::string> joined = attachmentsOf(platform::mapi::outbox().back().hostPath);
+  ASSERT_EQ(joined.size(), 1u);
+  ASSERT_EQ(joined.begin()->first, "Scan.tif");
+  int pages = 0;
+  ASSERT_EQ(platform::countImagePages(joined.begin()->second.data(), joined.begin()->second.size(), &pages), 0u);
+  EXPECT_EQ(pages, 3);
+  std::vector<std::string> kept = folderNames("C:\\Scans");
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<std::string>{"Beach.bmp", "Garden.JPG", "Holiday.png", "Pages.tif"}));
+  expectNoTemporaryFiles();
+}
+
+// A mail of photos the person abandons, or one of them unreadable, sends
+// nothing and leaves nothing of the director's; the photos stay.
+TEST_F(DestinationTest, AnEmailOfSeveralPhotosThatFailsSendsNothingAndKeepsThePhotos) {
+  writeInFile(lib, "C:\\Scans\\one.png", SC_FILETYPE_PNG, {page});
+  writeInFile(lib, "C:\\Scans\\two.png", SC_FILETYPE_PNG, {page});
+  const struct {
+    const char* what;
+    const char* mailAnswer;
+    std::vector<const char*> files;
+    int answer;
+  } rows[] = {
+      {"abandoned", "abort", {"C:\\Scans\\one.png", "C:\\Scans\\two.png"}, DDS_ERROR_CANCELLED},
+      {"a photo missing", "", {"C:\\Scans\\one.png", "C:\\Scans\\gone.png"}, DDS_ERROR_BAD_IMAGE},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    platform::setRootSetting("mailanswer", row.mailAnswer);
+    CSendInfo* record = recordFor(DDS_EMAIL);
+    record->SetOutFileType(SC_FILETYPE_JPG);  // both recoded
+    record->SetInFileList(row.files.data(), static_cast<int>(row.files.size()));
+    EXPECT_EQ(lib.director().SendImage(nullptr, record), row.answer);
+    EXPECT_TRUE(platform::mapi::outbox().empty());
+    expectNoTemporaryFiles();
+  }
+  std::vector<std::string> kept = folderNames("C:\\Scans");
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<std::string>{"one.png", "two.png"}));
+}
+
+// The name the person gave the photo reaches the receiver: a mail of one
+// in-file without an out file attaches it under its own name (its stem and
+// the type's extension when it is recoded), not under the director's.
+TEST_F(DestinationTest, AnEmailOfOnePhotoCarriesThePhotosNameNotTheDirectors) {
+  writeInFile(lib, "C:\\Scans\\Holiday.PNG", SC_FILETYPE_PNG, {page});
+  const struct {
+    int type;
+    const char* name;
+  } rows[] = {{SC_FILETYPE_PNG, "Holiday.PNG"}, {SC_FILETYPE_DEFAULT, "Holiday.PNG"}, {SC_FILETYPE_JPG, "Holiday.jpg"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::size_t before = platform::mapi::outbox().size();
+    CSendInfo* record = recordFor(DDS_EMAIL);
+    record->SetOutFileType(row.type);
+    record->SetInFile("C:\\Scans\\Holiday.PNG");
+    ASSERT_EQ(lib.director().SendImage(nullptr, record), DDS_SUCCESS);
+    const std::vector<platform::mapi::SentMessage> outbox = platform::mapi::outbox();
+    ASSERT_EQ(outbox.size(), before + 1);
+    const std::map<std::string, std::string> attachments = attachmentsOf(outbox.back().hostPath);
+    ASSERT_EQ(attachments.size(), 1u);
+    EXPECT_EQ(attachments.begin()->first, row.name);
+    platform::DibImage attached;
+    ASSERT_TRUE(decodeBytes(attachments.begin()->second, attached));
+    EXPECT_LT(meanDifference(attached, page), 3);
+  }
+  expectNoTemporaryFiles();
+}
+
 // The mail key names the client; the client's own key must be there.
 TEST_F(DestinationTest, EmailIsOfferedOnlyWhenTheMailKeyNamesAClient) {
   EXPECT_FALSE(lib.director().CanEmail());

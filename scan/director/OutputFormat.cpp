@@ -83,7 +83,7 @@ bool formatOfType(int type, OutputFormat& format) {
   }
 }
 
-int chooseFormat(const SendRecord& record, OutputFormat& format) {
+int chooseFormatFor(const SendRecord& record, const std::string& inFile, OutputFormat& format) {
   switch (formatOfName(record.outFile(), format)) {
     case NamedFormat::Written:
       return DDS_SUCCESS;
@@ -93,10 +93,18 @@ int chooseFormat(const SendRecord& record, OutputFormat& format) {
       break;
   }
   // The default type changes nothing of the pages' form: a send of in-files
-  // writes what the first of them is.
-  if (record.GetOutFileType() == SC_FILETYPE_DEFAULT && !record.inFiles().empty())
-    return formatOfName(record.inFiles().front(), format) == NamedFormat::Written ? DDS_SUCCESS : DDS_ERROR_FILE_TYPE;
+  // writes what the file is.
+  if (record.GetOutFileType() == SC_FILETYPE_DEFAULT && !inFile.empty())
+    return formatOfName(inFile, format) == NamedFormat::Written ? DDS_SUCCESS : DDS_ERROR_FILE_TYPE;
   return formatOfType(record.GetOutFileType(), format) ? DDS_SUCCESS : DDS_ERROR_FILE_TYPE;
+}
+
+int chooseFormat(const SendRecord& record, OutputFormat& format) {
+  return chooseFormatFor(record, record.inFiles().empty() ? std::string() : record.inFiles().front(), format);
+}
+
+bool formatOfFile(const std::string& path, OutputFormat& format) {
+  return formatOfName(path, format) == NamedFormat::Written;
 }
 
 const char* extensionOf(OutputFormat format) {

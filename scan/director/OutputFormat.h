@@ -16,6 +16,11 @@ enum class OutputFormat { Bmp, Jpeg, Png, Tiff, Pdf, Text, RichText };
 // and a type that is not written (SC_FILETYPE_DEFAULT without an in-file,
 // or with a first in-file whose extension names none that is written).
 int chooseFormat(const SendRecord& record, OutputFormat& format);
+// As chooseFormat for one of the record's in-files sent on its own: the
+// default type keeps that file's format.
+int chooseFormatFor(const SendRecord& record, const std::string& inFile, OutputFormat& format);
+// The written format that a file's extension names; false for none.
+bool formatOfFile(const std::string& path, OutputFormat& format);
 // The format of an SC_FILETYPE_ value; false for one that is not written.
 bool formatOfType(int type, OutputFormat& format);
 // ".jpg" ...

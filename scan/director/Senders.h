@@ -38,9 +38,16 @@ class FileSender : public Sender {
   int deliver(const std::vector<platform::DibImage>& pages, SendRecord& record) override;
 };
 
+// One message, addressed by the person in the mail client's window. Its
+// attachment is the pages of a send; a send of in-files without an out
+// file attaches each in-file under its own name (as it lies when it is of
+// its format already, else recoded: one picture per page for the types of
+// one picture), unless the record's type has pages and several files are
+// joined into it.
 class MailSender : public Sender {
  public:
   int deliver(const std::vector<platform::DibImage>& pages, SendRecord& record) override;
+  int deliverInFiles(SendRecord& record) override;
 };
 
 // The record's application command: the program's path (a quoted first
