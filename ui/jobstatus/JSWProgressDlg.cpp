@@ -75,10 +75,10 @@ JSWProgressDlg::~JSWProgressDlg() {
 void JSWProgressDlg::DoDataExchange(CDataExchange* exchange) {
   CDialog::DoDataExchange(exchange);
   DDX_Control(exchange, 2000, m_SkinPanel.m_ProgressBar);
-  DDX_Control(exchange, 2025, m_Tank2025);
-  DDX_Control(exchange, 2026, m_Tank2026);
-  DDX_Control(exchange, 2027, m_Tank2027);
-  DDX_Control(exchange, 2028, m_Tank2028);
+  DDX_Control(exchange, 2025, m_SecondGauge);
+  DDX_Control(exchange, 2026, m_FirstGauge);
+  DDX_Control(exchange, 2027, m_ThirdGauge);
+  DDX_Control(exchange, 2028, m_FourthGauge);
   DDX_Control(exchange, 2001, m_Heading);
   DDX_Control(exchange, 2029, m_SecondLine);
   DDX_Control(exchange, 2042, m_StatusText);
@@ -392,12 +392,12 @@ void JSWProgressDlg::CreateSkinnedWindow(const CString& skinName) {
 
 void JSWProgressDlg::InitializeTanks() {
   m_InkDisplay.SetInkInfo(&m_Ink, m_hBmpDll);
-  m_Tank2026.SetSaveBmp(TRUE);
-  m_Tank2025.SetSaveBmp(TRUE);
-  m_InkDisplay.InitializeInkTanks(&m_Tank2026, CGUIInkTank::Standard, &m_Tank2025, CGUIInkTank::Standard, &m_Tank2027,
-                                  CGUIInkTank::Standard, &m_Tank2028, CGUIInkTank::Standard);
+  m_FirstGauge.SetSaveBmp(TRUE);
+  m_SecondGauge.SetSaveBmp(TRUE);
+  m_InkDisplay.InitializeInkTanks(&m_FirstGauge, CGUIInkTank::Standard, &m_SecondGauge, CGUIInkTank::Standard,
+                                  &m_ThirdGauge, CGUIInkTank::Standard, &m_FourthGauge, CGUIInkTank::Standard);
   // The background step draws the gauges; their controls stay out of sight.
-  for (CGUIInkTank* tank : {&m_Tank2025, &m_Tank2026, &m_Tank2027, &m_Tank2028})
+  for (CGUIInkTank* tank : {&m_SecondGauge, &m_FirstGauge, &m_ThirdGauge, &m_FourthGauge})
     if (tank->m_hWnd) tank->ShowWindow(SW_HIDE);
 }
 

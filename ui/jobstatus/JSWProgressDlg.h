@@ -126,7 +126,8 @@ class JSWProgressDlg : public CDialog {
   CString m_strHeading, m_strHeadingScan, m_strHeading3, m_strOptionsLabel, m_strCancelLabel, m_strCancelLabelScan,
       m_strCancelLabel3, m_strSecondLine, m_strPageWord, m_strCopyWord, m_strOfWord, m_strTimePrefix, m_strDocName,
       m_strStatusLine;
-  CGUIInkTank m_Tank2028, m_Tank2025, m_Tank2026, m_Tank2027;
+  // The ink display's gauges in its order (controls 2026, 2025, 2027, 2028).
+  CGUIInkTank m_FirstGauge, m_SecondGauge, m_ThirdGauge, m_FourthGauge;
   CString m_strSkin;
   JSWSkinPanel m_SkinPanel;
   CGUIInkDisplay m_InkDisplay;
