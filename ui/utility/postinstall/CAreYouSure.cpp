@@ -46,8 +46,8 @@ void CAreYouSure::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, 6107, m_bmpFooter);
   DDX_Control(pDX, 6109, m_bmpPicture);
   DDX_Control(pDX, 6057, m_Title);
-  DDX_Control(pDX, 6068, m_Text6068);
-  DDX_Control(pDX, 6219, m_Text6219);
+  DDX_Control(pDX, 6068, m_RegisterAnyTimeText);
+  DDX_Control(pDX, 6219, m_ReminderText);
 }
 
 BOOL CAreYouSure::OnInitDialog() {
@@ -71,8 +71,8 @@ BOOL CAreYouSure::OnInitDialog() {
   m_Title.SetSize(SkinTextSize(kTitleSize));
   m_Title.SetBold();
   m_Title.SetTextColor(postinstall::kStepGrey);
-  KeepTemplateText(m_Text6068);
-  KeepTemplateText(m_Text6219);
+  KeepTemplateText(m_RegisterAnyTimeText);
+  KeepTemplateText(m_ReminderText);
   KeepTemplateText(m_RemindBox);
 
   if (CXKUTabDlg* window = theCXKUTabDlg) {

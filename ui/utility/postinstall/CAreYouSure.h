@@ -33,6 +33,6 @@ class CAreYouSure : public CSkinnedWizardPage {
   CTransStaticBmp m_bmpFooter;
   CTransStaticBmp m_bmpPicture;
   transbkstatic m_Title;
-  transbkstatic m_Text6068;
-  transbkstatic m_Text6219;
+  transbkstatic m_RegisterAnyTimeText;  // 6068
+  transbkstatic m_ReminderText;         // 6219
 };

@@ -51,14 +51,14 @@ void CInstallBackendCongratsPage::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, 6050, m_bmpHeader);
   DDX_Control(pDX, 6231, m_LaunchBox);
   DDX_Control(pDX, 6057, m_Title);
-  DDX_Control(pDX, 6068, m_Text6068);
-  DDX_Control(pDX, 6234, m_Text6234);
-  DDX_Control(pDX, 6063, m_Text6063);
-  DDX_Control(pDX, 6064, m_Text6064);
-  DDX_Control(pDX, 6065, m_Text6065);
-  DDX_Control(pDX, 6066, m_Text6066);
-  DDX_Control(pDX, 6030, m_Text6030);
-  DDX_Control(pDX, 6031, m_Text6031);
+  DDX_Control(pDX, 6068, m_FinishText);
+  DDX_Control(pDX, 6234, m_LaterNote);
+  DDX_Control(pDX, 6063, m_FirstListItem);
+  DDX_Control(pDX, 6064, m_SecondListItem);
+  DDX_Control(pDX, 6065, m_ThirdListItem);
+  DDX_Control(pDX, 6066, m_FourthListItem);
+  DDX_Control(pDX, 6030, m_ReadyText);
+  DDX_Control(pDX, 6031, m_TestPageText);
 }
 
 BOOL CInstallBackendCongratsPage::OnInitDialog() {
@@ -79,7 +79,7 @@ BOOL CInstallBackendCongratsPage::OnInitDialog() {
   AddSkinButton(m_btnTestPage);
 
   InitSkinText(m_Title, 6071, kTitleSize, postinstall::kStepGrey);
-  InitPlainText(m_Text6068, 6066);
+  InitPlainText(m_FinishText, 6066);
   m_BoxFont.SetBold(TRUE);
 
   CString keyName;
@@ -100,8 +100,8 @@ BOOL CInstallBackendCongratsPage::OnInitDialog() {
       m_LaunchBox.EnableWindow(FALSE);
     }
   } else {
-    for (CWnd* control : std::initializer_list<CWnd*>{&m_LaunchBox, &m_Text6234, &m_Text6068, &m_Text6063, &m_Text6064,
-                                                      &m_Text6065, &m_Text6066})
+    for (CWnd* control : std::initializer_list<CWnd*>{&m_LaunchBox, &m_LaterNote, &m_FinishText, &m_FirstListItem,
+                                                      &m_SecondListItem, &m_ThirdListItem, &m_FourthListItem})
       control->ShowWindow(SW_HIDE);
   }
   InitSuppliesAlertFlags();

@@ -47,14 +47,14 @@ class CInstallBackendCongratsPage : public CSkinnedWizardPage {
   CTransStaticBmp m_bmpHeader;   // 6050
   CTransStaticBmp m_bmpPicture;  // 6062
   transbkstatic m_Title;         // 6057
-  transbkstatic m_Text6068;
-  transbkstatic m_Text6234;
-  transbkstatic m_Text6063;
-  transbkstatic m_Text6064;
-  transbkstatic m_Text6065;
-  transbkstatic m_Text6066;
-  transbkstatic m_Text6030;
-  transbkstatic m_Text6031;
+  transbkstatic m_FinishText;    // 6068
+  transbkstatic m_LaterNote;     // 6234
+  transbkstatic m_FirstListItem;   // 6063
+  transbkstatic m_SecondListItem;  // 6064
+  transbkstatic m_ThirdListItem;   // 6065
+  transbkstatic m_FourthListItem;  // 6066
+  transbkstatic m_ReadyText;       // 6030
+  transbkstatic m_TestPageText;    // 6031
   CButton m_LaunchBox;
   CGUIFont m_BoxFont;
   CRegistry m_Registry;

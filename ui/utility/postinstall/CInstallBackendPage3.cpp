@@ -45,13 +45,13 @@ void CInstallBackendPage3::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, 6096, m_bmpIconLeft);
   DDX_Control(pDX, 6097, m_bmpIconRight);
   DDX_Control(pDX, 6062, m_bmpIcon);
-  DDX_Control(pDX, 6068, m_Text6068);
-  DDX_Control(pDX, 6234, m_Text6234);
-  DDX_Control(pDX, 6069, m_List6069);
-  DDX_Control(pDX, 6063, m_List6063);
-  DDX_Control(pDX, 6064, m_List6064);
-  DDX_Control(pDX, 6065, m_List6065);
-  DDX_Control(pDX, 6066, m_List6066);
+  DDX_Control(pDX, 6068, m_FinishText);
+  DDX_Control(pDX, 6234, m_LaterNote);
+  DDX_Control(pDX, 6069, m_ListIntro);
+  DDX_Control(pDX, 6063, m_FirstListItem);
+  DDX_Control(pDX, 6064, m_SecondListItem);
+  DDX_Control(pDX, 6065, m_ThirdListItem);
+  DDX_Control(pDX, 6066, m_FourthListItem);
   DDX_Control(pDX, 6073, m_IconNote);
   DDX_Control(pDX, 6052, m_IconBox);
   DDX_Control(pDX, 6231, m_LaunchBox);
@@ -83,13 +83,13 @@ BOOL CInstallBackendPage3::OnInitDialog() {
   if (postinstall::RegistrationReminderMode()) HideStepBar(8037);
   else FillSteps();
 
-  InitPlainText(m_Text6068, launchPad ? 6066 : 6562);
-  transbkstatic* list[] = {&m_List6063, &m_List6064, &m_List6065, &m_List6066};
+  InitPlainText(m_FinishText, launchPad ? 6066 : 6562);
+  transbkstatic* list[] = {&m_FirstListItem, &m_SecondListItem, &m_ThirdListItem, &m_FourthListItem};
   const bool templateList = launchPad ? IsOne("IDO_SMBTARGET") : aio;
   if (templateList) {
-    m_List6069.ShowWindow(SW_HIDE);
+    m_ListIntro.ShowWindow(SW_HIDE);
   } else {
-    InitPlainText(m_List6069, 6073);
+    InitPlainText(m_ListIntro, 6073);
     const UINT texts[] = {launchPad ? 7121u : 6074u, launchPad ? 7122u : 6075u, launchPad ? 6074u : 6076u, 6077u};
     for (int i = 0; i < 4; ++i) InitPlainText(*list[i], texts[i]);
   }

@@ -31,13 +31,13 @@ class CInstallBackendPage3 : public CPostInstallStepPage {
   CTransStaticBmp m_bmpIconLeft;   // 6096
   CTransStaticBmp m_bmpIconRight;  // 6097
   CTransStaticBmp m_bmpIcon;       // 6062
-  transbkstatic m_Text6068;
-  transbkstatic m_Text6234;
-  transbkstatic m_List6069;
-  transbkstatic m_List6063;
-  transbkstatic m_List6064;
-  transbkstatic m_List6065;
-  transbkstatic m_List6066;
+  transbkstatic m_FinishText;      // 6068
+  transbkstatic m_LaterNote;       // 6234
+  transbkstatic m_ListIntro;       // 6069
+  transbkstatic m_FirstListItem;   // 6063
+  transbkstatic m_SecondListItem;  // 6064
+  transbkstatic m_ThirdListItem;   // 6065
+  transbkstatic m_FourthListItem;  // 6066
   transbkstatic m_IconNote;  // 6073
   CButton m_IconBox;
   CButton m_LaunchBox;

@@ -50,11 +50,11 @@ void CInstallBackendPage4::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, 6002, m_btnBack);
   DDX_Control(pDX, 6004, m_btnTestPage);
   DDX_Control(pDX, 6005, m_btnOffer);
-  DDX_Control(pDX, 6030, m_Text6030);
-  DDX_Control(pDX, 6071, m_Text6071);
-  DDX_Control(pDX, 6074, m_Text6074);
-  DDX_Control(pDX, 6072, m_Text6072);
-  DDX_Control(pDX, 6075, m_Text6075);
+  DDX_Control(pDX, 6030, m_ReadyText);
+  DDX_Control(pDX, 6071, m_TestPageHeading);
+  DDX_Control(pDX, 6074, m_TestPageText);
+  DDX_Control(pDX, 6072, m_OfferHeading);
+  DDX_Control(pDX, 6075, m_OfferText);
 }
 
 BOOL CInstallBackendPage4::OnInitDialog() {
@@ -93,16 +93,16 @@ BOOL CInstallBackendPage4::OnInitDialog() {
 
   InitTitle(6079);
   FillSteps();
-  if (!IsOne("IDO_AIO_FAMILY")) InitPlainText(m_Text6030, 6080);
-  InitPlainText(m_Text6071, 6084);
-  m_Text6071.SetBold();
+  if (!IsOne("IDO_AIO_FAMILY")) InitPlainText(m_ReadyText, 6080);
+  InitPlainText(m_TestPageHeading, 6084);
+  m_TestPageHeading.SetBold();
   if (m_bOffer) {
-    m_Text6072.SetBold();
+    m_OfferHeading.SetBold();
   } else {
-    m_Text6072.ShowWindow(SW_HIDE);
-    m_Text6075.ShowWindow(SW_HIDE);
+    m_OfferHeading.ShowWindow(SW_HIDE);
+    m_OfferText.ShowWindow(SW_HIDE);
   }
-  InitPlainText(m_Text6074, 6085);
+  InitPlainText(m_TestPageText, 6085);
   return TRUE;
 }
 

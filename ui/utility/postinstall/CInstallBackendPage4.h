@@ -37,11 +37,11 @@ class CInstallBackendPage4 : public CPostInstallStepPage {
   CGUIButton m_btnTestPage;
   CGUIButton m_btnOffer;
   CGUIUrlLink m_OfferLink;
-  transbkstatic m_Text6030;
-  transbkstatic m_Text6071;
-  transbkstatic m_Text6074;
-  transbkstatic m_Text6072;
-  transbkstatic m_Text6075;
+  transbkstatic m_ReadyText;        // 6030
+  transbkstatic m_TestPageHeading;  // 6071
+  transbkstatic m_TestPageText;     // 6074
+  transbkstatic m_OfferHeading;     // 6072
+  transbkstatic m_OfferText;        // 6075
 
  private:
   void FillSteps();

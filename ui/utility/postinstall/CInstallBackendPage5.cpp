@@ -33,8 +33,8 @@ void CInstallBackendPage5::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, 6001, m_btnNotNow);
   DDX_Control(pDX, 6002, m_btnBack);
   DDX_Control(pDX, 6109, m_bmpPicture);
-  DDX_Control(pDX, 6068, m_Text6068);
-  DDX_Control(pDX, 6081, m_Text6081);
+  DDX_Control(pDX, 6068, m_RegisterText);
+  DDX_Control(pDX, 6081, m_RegisterHeading);
 }
 
 BOOL CInstallBackendPage5::OnInitDialog() {
@@ -48,9 +48,9 @@ BOOL CInstallBackendPage5::OnInitDialog() {
 
   InitTitle(reminder ? 6509 : 0);
   CString text;
-  m_Text6081.GetWindowText(text);
-  m_Text6081.SetWindowText(text);
-  m_Text6081.SetBold();
+  m_RegisterHeading.GetWindowText(text);
+  m_RegisterHeading.SetWindowText(text);
+  m_RegisterHeading.SetBold();
 
   FillRegistrationStepBar();
   return TRUE;

@@ -30,7 +30,7 @@ class CInstallBackendPage5 : public CPostInstallStepPage {
   CGUIButton m_btnNotNow;
   CGUIButton m_btnBack;
   CTransStaticBmp m_bmpPicture;
-  transbkstatic m_Text6068;
-  transbkstatic m_Text6081;
+  transbkstatic m_RegisterText;     // 6068
+  transbkstatic m_RegisterHeading;  // 6081
   CGUIUrlLink m_RegistrationLink;
 };

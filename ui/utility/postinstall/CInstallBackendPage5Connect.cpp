@@ -44,12 +44,12 @@ void CInstallBackendPage5Connect::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, 6001, m_btnExit);
   DDX_Control(pDX, 6002, m_btnBack);
   DDX_Control(pDX, 6109, m_bmpPicture);
-  DDX_Control(pDX, 6081, m_Text6081);
+  DDX_Control(pDX, 6081, m_Heading);
   DDX_Control(pDX, 7078, m_RegisterBox);
   DDX_Control(pDX, 7080, m_ParticipateBox);
   DDX_Control(pDX, 7082, m_HelpLink);
-  DDX_Control(pDX, 7113, m_Text7113);
-  DDX_Control(pDX, 7114, m_Text7114);
+  DDX_Control(pDX, 7113, m_RegisterNote);
+  DDX_Control(pDX, 7114, m_ParticipateNote);
 }
 
 bool CInstallBackendPage5Connect::ParticipationDefault() {
@@ -69,16 +69,16 @@ BOOL CInstallBackendPage5Connect::OnInitDialog() {
   InitRegistrationButtons(m_btnNext, m_btnExit, m_btnBack);
 
   InitTitle(reminder ? 6509 : 0);
-  InitPlainText(m_Text6081, 7077);
+  InitPlainText(m_Heading, 7077);
 
   m_BoxFont.SetBold(TRUE);
   InitPlainText(m_RegisterBox, 7079);
   m_RegisterBox.SetFont(m_BoxFont.GetFont());
   m_RegisterBox.SetCheck(BST_CHECKED);
-  InitPlainText(m_Text7113, 7109);
+  InitPlainText(m_RegisterNote, 7109);
   InitPlainText(m_ParticipateBox, 7081);
   m_ParticipateBox.SetFont(m_BoxFont.GetFont());
-  InitPlainText(m_Text7114, 7110);
+  InitPlainText(m_ParticipateNote, 7110);
   const bool participate = ParticipationDefault();
   postinstall::LogStep("CInstallBackendPage5Connect", "OnInitDialog() participation", participate);
   m_ParticipateBox.SetCheck(participate ? BST_CHECKED : BST_UNCHECKED);

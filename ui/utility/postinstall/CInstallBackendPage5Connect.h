@@ -44,12 +44,12 @@ class CInstallBackendPage5Connect : public CPostInstallStepPage {
   CGUIButton m_btnExit;
   CGUIButton m_btnBack;
   CTransStaticBmp m_bmpPicture;
-  transbkstatic m_Text6081;
+  transbkstatic m_Heading;  // 6081
   CButton m_RegisterBox;
   CButton m_ParticipateBox;
   CGUILink m_HelpLink;
-  transbkstatic m_Text7113;
-  transbkstatic m_Text7114;
+  transbkstatic m_RegisterNote;     // 7113
+  transbkstatic m_ParticipateNote;  // 7114
   CGUIUrlLink m_RegistrationLink;
   CGUIFont m_BoxFont;
   CDataRetriever m_DataRetriever;
