@@ -68,24 +68,24 @@ void CXKUHomePage::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, swapped ? 6166 : 6165, m_Cart1Name);
   DDX_Control(pDX, swapped ? 6165 : 6166, m_Cart2Name);
   DDX_Control(pDX, 6014, m_DetailLine);
-  DDX_Control(pDX, 2028, m_Tank2028);
-  DDX_Control(pDX, 2025, m_Tank2025);
-  DDX_Control(pDX, 2026, m_Tank2026);
-  DDX_Control(pDX, 2027, m_Tank2027);
-  DDX_Control(pDX, 2023, m_Tank2023);
-  DDX_Control(pDX, 2024, m_Tank2024);
-  DDX_Control(pDX, 6013, m_Picture6013);
-  DDX_Control(pDX, 6161, m_Picture6161);
-  DDX_Control(pDX, 6015, m_Picture6015);
+  DDX_Control(pDX, 2028, m_FourthGauge);
+  DDX_Control(pDX, 2025, m_SecondGauge);
+  DDX_Control(pDX, 2026, m_FirstGauge);
+  DDX_Control(pDX, 2027, m_ThirdGauge);
+  DDX_Control(pDX, 2023, m_OverrideSecondGauge);
+  DDX_Control(pDX, 2024, m_OverrideFirstGauge);
+  DDX_Control(pDX, 6013, m_FramePicture);
+  DDX_Control(pDX, 6161, m_LogoPicture);
+  DDX_Control(pDX, 6015, m_CartridgesPicture);
   DDX_Control(pDX, 6043, m_btnClose);
   DDX_Control(pDX, 6039, m_btnHelp);
   DDX_Control(pDX, 6041, m_btnApply);
   DDX_Control(pDX, 6042, m_btnDiscard);
   DDX_Control(pDX, 6007, m_Title);
-  DDX_Control(pDX, 6010, m_Label6010);
-  DDX_Control(pDX, 6008, m_Label6008);
-  DDX_Control(pDX, 6009, m_Label6009);
-  DDX_Control(pDX, 6019, m_Label6019);
+  DDX_Control(pDX, 6010, m_Subtitle);
+  DDX_Control(pDX, 6008, m_StatusLabel);
+  DDX_Control(pDX, 6009, m_MediaLabel);
+  DDX_Control(pDX, 6019, m_CartridgesLabel);
   DDX_Control(pDX, 6040, m_LinkLabel);
   DDX_Control(pDX, 6016, m_HomeLink);
 }
@@ -154,10 +154,10 @@ BOOL CXKUHomePage::OnInitDialog() {
   m_Title.SetBold();
   m_Title.SetTextColor(RGB(231, 24, 24));
   m_Title.SetTextAlignmentFlags(kCentred);
-  SetText(m_Label6010, 6008);
-  m_Label6010.SetTextAlignmentFlags(kCentred);
-  SetText(m_Label6008, 6010);
-  m_Label6008.SetTextAlignmentFlags(kCentred);
+  SetText(m_Subtitle, 6008);
+  m_Subtitle.SetTextAlignmentFlags(kCentred);
+  SetText(m_StatusLabel, 6010);
+  m_StatusLabel.SetTextAlignmentFlags(kCentred);
   for (transbkstatic* line : {&m_DetailLine, &m_StatusLine}) {
     SetText(*line, 6012);
     line->SetBold();
@@ -166,7 +166,7 @@ BOOL CXKUHomePage::OnInitDialog() {
   // Media labels.
   if (g_XkuProduct.CompareSetting("IDO_AUTOMEDIASENSE_AUTOQUALITY", 1)) {
     if (g_XkuProduct.CompareSetting("IDO_AUTOMEDIASENSEDUALTRAY", 1)) {
-      SetText(m_Label6009, 8065);
+      SetText(m_MediaLabel, 8065);
       SetText(m_MediaLine1, 6536);
       SetText(m_MediaLine2, 6537);
       for (transbkstatic* line : {&m_MediaLine1, &m_MediaLine2}) {
@@ -174,23 +174,23 @@ BOOL CXKUHomePage::OnInitDialog() {
         line->SetTextAlignmentFlags(kCentred);
       }
     } else {
-      SetText(m_Label6009, 6013);
+      SetText(m_MediaLabel, 6013);
       SetText(m_MediaLine2, 6014);
       m_MediaLine2.SetBold();
       m_MediaLine2.SetTextAlignmentFlags(kCentred);
       m_MediaLine1.ShowWindow(SW_HIDE);
       m_MediaLine1.Invalidate();
     }
-    m_Label6009.SetTextAlignmentFlags(kCentred);
+    m_MediaLabel.SetTextAlignmentFlags(kCentred);
   } else {
-    m_Label6009.ShowWindow(SW_HIDE);
+    m_MediaLabel.ShowWindow(SW_HIDE);
     m_MediaLine1.ShowWindow(SW_HIDE);
     m_MediaLine2.ShowWindow(SW_HIDE);
   }
-  SetText(m_Label6019, 6015);
-  m_Label6019.SetTextAlignmentFlags(kCentred);
-  m_Picture6015.Initialize(6031, kSkinTransparent, CTransStaticBmp::Position(2));
-  m_Picture6161.Initialize(6338, kSkinTransparent, CTransStaticBmp::Position(2));
+  SetText(m_CartridgesLabel, 6015);
+  m_CartridgesLabel.SetTextAlignmentFlags(kCentred);
+  m_CartridgesPicture.Initialize(6031, kSkinTransparent, CTransStaticBmp::Position(2));
+  m_LogoPicture.Initialize(6338, kSkinTransparent, CTransStaticBmp::Position(2));
   SetText(m_LinkLabel, 6312);
   m_HomeLink.Initialize(6069, 6069, 6069, kSkinTransparent, RGB(255, 255, 255));
   {
@@ -252,11 +252,11 @@ BOOL CXKUHomePage::OnInitDialog() {
     m_InkDisplay.SetInkInfo(window->m_InfoStruct.lpInk, nullptr);
     const auto standard = CGUIInkTank::Standard;
     if (g_XkuProduct.CompareSetting("IDO_CARTRIDGE_BITMAP_OVERRIDE", CString("1")))
-      m_InkDisplay.InitializeInkTanks(&m_Tank2024, standard, &m_Tank2023, standard, &m_Tank2027, standard, &m_Tank2028,
-                                      standard);
+      m_InkDisplay.InitializeInkTanks(&m_OverrideFirstGauge, standard, &m_OverrideSecondGauge, standard, &m_ThirdGauge,
+                                      standard, &m_FourthGauge, standard);
     else
-      m_InkDisplay.InitializeInkTanks(&m_Tank2026, standard, &m_Tank2025, standard, &m_Tank2027, standard, &m_Tank2028,
-                                      standard);
+      m_InkDisplay.InitializeInkTanks(&m_FirstGauge, standard, &m_SecondGauge, standard, &m_ThirdGauge, standard,
+                                      &m_FourthGauge, standard);
   }
   return TRUE;
 }
@@ -324,17 +324,17 @@ BOOL CXKUHomePage::OnEraseBkgnd(CDC* pDC) {
 }
 
 void CXKUHomePage::DrawPage(CDC* memory) {
-  m_Picture6161.DrawBmp(memory);
-  m_Picture6015.DrawBmp(memory);
+  m_LogoPicture.DrawBmp(memory);
+  m_CartridgesPicture.DrawBmp(memory);
   const bool override = g_XkuProduct.CompareSetting("IDO_CARTRIDGE_BITMAP_OVERRIDE", CString("1")) != FALSE;
   const bool oneHead = g_XkuProduct.CompareSetting("IDO_HEADTYPE", 1) != FALSE;
   if (!override) {
-    m_Label6019.ShowWindow(SW_SHOW);
+    m_CartridgesLabel.ShowWindow(SW_SHOW);
     m_Cart1Picture.DrawBmp(memory);
     m_Cart1Name.ShowWindow(SW_SHOW);
     if (!oneHead) m_Head1Picture.DrawBmp(memory);
   } else {
-    m_Label6019.ShowWindow(SW_HIDE);
+    m_CartridgesLabel.ShowWindow(SW_HIDE);
     m_Cart1Name.ShowWindow(SW_HIDE);
   }
   if (m_bSecondCartShown == 1 && !override) {

@@ -34,25 +34,27 @@ class CXKUHomePage : public CPropertyPage {
   transbkstatic m_DetailLine;
   BYTE m_bSecondCartShown = 0;
   BYTE m_bDetailShown = 0;
-  CGUIInkTank m_Tank2028;
-  CGUIInkTank m_Tank2025;
-  CGUIInkTank m_Tank2026;
-  CGUIInkTank m_Tank2027;
-  CGUIInkTank m_Tank2023;
-  CGUIInkTank m_Tank2024;
-  CTransStaticBmp m_Picture6013;
-  CTransStaticBmp m_Picture6161;
-  CTransStaticBmp m_Picture6015;
+  // The ink display's gauges in its order; the override pair stands in for
+  // the first two when the edition overrides the cartridge pictures.
+  CGUIInkTank m_FirstGauge;             // 2026
+  CGUIInkTank m_SecondGauge;            // 2025
+  CGUIInkTank m_ThirdGauge;             // 2027
+  CGUIInkTank m_FourthGauge;            // 2028
+  CGUIInkTank m_OverrideFirstGauge;     // 2024
+  CGUIInkTank m_OverrideSecondGauge;    // 2023
+  CTransStaticBmp m_FramePicture;       // 6013
+  CTransStaticBmp m_LogoPicture;        // 6161
+  CTransStaticBmp m_CartridgesPicture;  // 6015
   CGUIButton m_btnClose;
   CGUIButton m_btnHelp;
   CGUIButton m_btnApply;
   CGUIButton m_btnDiscard;
   CPalette256 m_Palette;
   transbkstatic m_Title;
-  transbkstatic m_Label6010;
-  transbkstatic m_Label6008;
-  transbkstatic m_Label6009;
-  transbkstatic m_Label6019;
+  transbkstatic m_Subtitle;         // 6010
+  transbkstatic m_StatusLabel;      // 6008
+  transbkstatic m_MediaLabel;       // 6009
+  transbkstatic m_CartridgesLabel;  // 6019
   transbkstatic m_LinkLabel;
   CGUIUrlLink m_HomeLink;
 
