@@ -82,6 +82,9 @@ class CGUIListCtrl : public CListCtrl {
   void SetViewType(DWORD view);
   void SetInitializationNeeded(int needed) { m_bReInit = needed; }
   void SetReNameInProgress(int renaming) { m_bRenameInProgress = renaming; }
+  // The next folder change tells the main dialog's folder tree (0 and up),
+  // or not (-1).
+  void SetTreeNotifyIndex(int index) { m_nTreeNotifyIndex = index; }
   int IsDragSource() const { return m_bDragSource; }
   static int IsDraggingFolderOnly() { return m_bDraggingFolderOnly; }
   CIPTKInterface* GetIptk() { return m_pIptk.get(); }
