@@ -4,6 +4,7 @@
 // step with the right-side pages; the keyboard never turns them.
 #pragma once
 
+#include "center/app/pages/FilePreviewPage.h"
 #include "center/app/pages/ScanPreviewPage.h"
 #include "center/app/shell/SidePageStandIns.h"
 #include "platform/classlib/classlib.h"
@@ -37,7 +38,7 @@ class LeftSidePropSheet : public CPropertySheet {
   BOOL PreTranslateMessage(MSG* message) override;
 
   // The pages, in the order they are constructed; destroyed in reverse.
-  FilePreviewPageStandIn m_filePreviewPage;
+  FilePreviewPage m_filePreviewPage;
   ScanPreviewPage m_scanPreviewPage;
   AlbumViewPageStandIn m_albumViewPage;
 

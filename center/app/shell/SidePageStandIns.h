@@ -4,14 +4,12 @@
 // Each gives way to its page when that is built.
 //
 // The task page stand-ins carry only the Back button (1010) of the page
-// base; the file view's main page keeps the view its panel layouts chose,
-// the file preview the right-side sheet it was given.
+// base; the file view's main page keeps the view its panel layouts chose.
 #pragma once
 
 #include "center/app/pages/AIORSPropertyPage.h"
 #include "platform/classlib/classlib.h"
 
-class RightSidePropSheet;
 
 // A task page of the right-side sheet on template `TemplateId`. It counts
 // how often the sheet prepared it for showing.
@@ -64,19 +62,6 @@ using CThreeDPageStandIn = TaskPageStandIn<234>;
 using ScanToDocMgrPageStandIn = TaskPageStandIn<3995>;
 
 // The left-side sheet's pages are plain property pages, not task pages.
-class FilePreviewPageStandIn : public CPropertyPage {
- public:
-  FilePreviewPageStandIn() : CPropertyPage(130u) {}
-
-  // The chosen files' paths as the page gives them (flag 0: folders too);
-  // none until the page is built.
-  void GetSelectedFiles(CString& files, int /*flag*/) const { files = m_strSelectedFiles; }
-
-  // Asked for its active page when a folder changes.
-  RightSidePropSheet* m_pRightSheet = nullptr;
-  CString m_strSelectedFiles;
-};
-
 class AlbumViewPageStandIn : public CPropertyPage {
  public:
   AlbumViewPageStandIn() : CPropertyPage(2256u) {}
