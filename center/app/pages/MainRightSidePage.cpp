@@ -65,7 +65,7 @@ BOOL MainRightSidePage::OnInitDialog() {
 
   const CRect linksCollapsed = PlaceOf(m_taskLinksCollapsed), linksMiddle = PlaceOf(m_taskLinksMiddle),
               linksExpanded = PlaceOf(m_taskLinksExpanded);
-  m_taskLinksPanel.Create(TaskLinksControlDlgStandIn::kTemplate, this);
+  m_taskLinksPanel.Create(TaskLinksControlDlg::kTemplate, this);
   m_taskLinksPanel.Init(linksCollapsed, linksMiddle, linksExpanded, 0);
   m_taskLinksPanel.SetPanelSize(2);
 

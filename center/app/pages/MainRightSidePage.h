@@ -6,9 +6,9 @@
 #pragma once
 
 #include "center/app/pages/AIORSPropertyPage.h"
-#include "center/app/pages/PanelStandIns.h"
 #include "center/app/panels/CopyToControlDlg.h"
 #include "center/app/panels/ScanToControlDlg.h"
+#include "center/app/panels/TaskLinksControlDlg.h"
 
 class MainRightSidePage : public AIORSPropertyPage, public ScanPanelHost {
  public:
@@ -33,7 +33,7 @@ class MainRightSidePage : public AIORSPropertyPage, public ScanPanelHost {
                        AIO_SCAN_AREA* area) override;
   CopyToControlDlg* GetCopyPanel() override { return &m_copyPanel; }
   ScanToControlDlg& GetScanPanel() { return m_scanPanel; }
-  TaskLinksControlDlgStandIn& GetTaskLinksPanel() { return m_taskLinksPanel; }
+  TaskLinksControlDlg& GetTaskLinksPanel() { return m_taskLinksPanel; }
 
   BOOL OnInitDialog() override;
 
@@ -46,7 +46,7 @@ class MainRightSidePage : public AIORSPropertyPage, public ScanPanelHost {
   CStatic m_copyCollapsed;
   CStatic m_copySecondCollapsed;
   CStatic m_copyMiddle;
-  TaskLinksControlDlgStandIn m_taskLinksPanel;
+  TaskLinksControlDlg m_taskLinksPanel;
   CStatic m_taskLinksExpanded;
   CStatic m_taskLinksCollapsed;
   CStatic m_taskLinksMiddle;

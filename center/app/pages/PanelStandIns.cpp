@@ -2,16 +2,6 @@
 
 #include "ui/util/CMemDC.h"
 
-namespace {
-
-void fitSection(CGUIExpandWnd& section, int size) {
-  section.SetSize(size);
-  section.UpdateVisibleControls();
-  if (section.m_hWnd) section.Invalidate();
-}
-
-}  // namespace
-
 BEGIN_MESSAGE_MAP(PanelStandIn, CGUIExpandWnd)
   ON_WM_ERASEBKGND()
   ON_WM_CTLCOLOR()
@@ -31,9 +21,3 @@ HBRUSH PanelStandIn::OnCtlColor(CDC* dc, CWnd*, UINT) {
   return static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
 }
 
-void TaskLinksControlDlgStandIn::Init(CRect collapsed, CRect middle, CRect expanded, int fileView) {
-  CGUIExpandWnd::Init(collapsed, middle, expanded);
-  m_bFileView = fileView;
-}
-
-void TaskLinksControlDlgStandIn::SetPanelSize(int size) { fitSection(*this, size); }
