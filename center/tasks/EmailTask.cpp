@@ -278,6 +278,10 @@ int CEmailTask::SendEmail(CAIOReturn* result) {
   m_pSendInfo->SetSendDestination(DDS_EMAIL);
   if (m_bDeleteAttachment) m_pSendInfo->SetInFile(m_szAttachment);
   else m_pSendInfo->SetInFileList(m_ppPageFiles, m_nPageFiles);
+  // What the scan made is as the person saved it, each attachment under
+  // its name in its type: the mail takes each as it is, whatever type the
+  // last conversion left in the record.
+  if (GetDestinationName().IsEmpty()) m_pSendInfo->SetOutFileType(SC_FILETYPE_DEFAULT);
   m_pSendInfo->SetImageOutFile("");
   const int code =
       m_pScanCore->SendImage(nullptr, nullptr, m_nResizePercent <= 99 ? m_pImageInfo : nullptr, m_pSendInfo);

@@ -4,10 +4,11 @@
 // person answers the dialogs the library shows. Photos of the glass saved
 // one by one under the names typed into the save dialog, turned where the
 // person turned them, the series stopped where the person gives up; a
-// photo e-mail in the type and turn chosen there; a fax to the printer
-// chosen among two; a busy device told in the busy notice until the person
-// closes it, a free device's page sent under the progress window; a
-// warming lamp told until the device is warm.
+// photo e-mail in the type and turn chosen there, and two photos in one
+// e-mail under the names typed for them; a fax to the printer chosen among
+// two; a busy device told in the busy notice until the person closes it, a
+// free device's page sent under the progress window; a warming lamp told
+// until the device is warm.
 #include "center/tasks/EmailTask.h"
 #include "center/tasks/FaxTask.h"
 #include "center/tasks/MultiPhotoScanToFileTask.h"
@@ -336,8 +337,7 @@ TEST_F(TaskDialogRoadsTest, CancelEscOrTheCloseBoxStopTheSeriesAndKeepOnlyThePho
 // with its box unticked; the next photo's save dialog cancelled. The one
 // message in the outbox carries the one attachment, a PNG of the glass
 // turned; the box's choice is kept, and nothing of either scan is left in
-// the temporary folder. (The attachment's name in the message is the data
-// director's own for the file it writes, not asserted here.)
+// the temporary folder. The attachment carries the name typed there.
 TEST_F(TaskDialogRoadsTest, AnEmailCarriesThePhotoInTheTypeAndTurnChosenInTheSaveDialogAndTheQuestionKeepsItsBox) {
   platform::setRootSetting("messagebox", "ok");
   platform::mapi::registerMailClient();
@@ -389,6 +389,7 @@ TEST_F(TaskDialogRoadsTest, AnEmailCarriesThePhotoInTheTypeAndTurnChosenInTheSav
   ASSERT_EQ(outbox.size(), 1u);
   const std::map<std::string, std::string> attachments = scan::testing::attachmentsOf(outbox[0].hostPath);
   ASSERT_EQ(attachments.size(), 1u);
+  EXPECT_EQ(attachments.begin()->first, "Holiday.PNG");
   EXPECT_EQ(attachments.begin()->second.substr(1, 3), "PNG");
   Picture picture;
   ASSERT_EQ(center::testing::pictureOfBytes(attachments.begin()->second, picture), "");
@@ -399,6 +400,73 @@ TEST_F(TaskDialogRoadsTest, AnEmailCarriesThePhotoInTheTypeAndTurnChosenInTheSav
   const scan::testing::Difference difference = scan::testing::compare(picture, expected);
   EXPECT_LT(difference.mean, 6.0);
   EXPECT_LT(difference.farShare, 0.03);
+  EXPECT_EQ(temporaryEntries(), temporaryBefore);
+}
+
+// Two photos in one e-mail: the first named "Holiday" as a PNG and turned
+// once, the second named "Garden" as it is, a JPEG; the question after
+// each, answered "Scan another page", then "Done". The one message carries
+// both, each under the name typed for it, in its type and turn, and
+// nothing of either scan is left in the temporary folder.
+TEST_F(TaskDialogRoadsTest, AnEmailOfTwoPhotosCarriesEachUnderTheNameTypedForIt) {
+  platform::setRootSetting("messagebox", "ok");
+  platform::mapi::registerMailClient();
+  constexpr AIO_SCAN_AREA kWindow{1.0f, 2.5f, 4.0f, 3.0f, 0};
+  const struct {
+    const char* name;
+    int type;
+    int turns;
+    int answer;  // in the question that follows
+  } steps[] = {{"Holiday", kPngType, 1, kAnotherPage}, {"Garden", 0, 0, kDone}};
+  CAIOReturn result;
+  const int done = shownWhileDriven<int>(
+      [&] {
+        CEmailTask task;
+        task.SetTaskParams(AIO_SCAN_COLOR_PHOTO, 1, kWindow, AIO_PROMPT_EMAIL_FAX, rig.deviceName().c_str());
+        return task.DoTask(&result);
+      },
+      [&](UiDriver& ui) {
+        for (const auto& step : steps) {
+          SCOPED_TRACE(step.name);
+          HWND dialog = ui.waitFor(Query::ofText(kPictureCaption));
+          ASSERT_NE(dialog, nullptr);
+          HWND box = ui.child(dialog, kName);
+          ui.focusOn(box);
+          SendMessageA(box, EM_SETSEL, 0, -1);
+          ui.type(box, step.name);
+          ASSERT_TRUE(ui.select(ui.child(dialog, kTypes), step.type));
+          for (int turn = 0; turn < step.turns; ++turn) ASSERT_TRUE(ui.click(ui.child(dialog, kRotate)));
+          ASSERT_TRUE(ui.click(ui.child(dialog, kSave)));
+          ASSERT_TRUE(ui.waitUntilGone(dialog));
+          HWND asked = ui.waitFor(Query::ofText(kNoticeCaption));
+          ASSERT_NE(asked, nullptr);
+          ASSERT_TRUE(ui.click(ui.child(asked, step.answer)));
+          ASSERT_TRUE(ui.waitUntilGone(asked));
+        }
+      });
+  ASSERT_EQ(done, AIO_TASK_SUCCESS) << result.GetHResult();
+  EXPECT_EQ(rig.device().flatbedScans().size(), 2u);
+  const std::vector<platform::mapi::SentMessage> outbox = platform::mapi::outbox();
+  ASSERT_EQ(outbox.size(), 1u);
+  const std::map<std::string, std::string> attachments = scan::testing::attachmentsOf(outbox[0].hostPath);
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : attachments) names.push_back(name);
+  ASSERT_EQ(names, (std::vector<std::string>{"Garden.JPG", "Holiday.PNG"}));
+  EXPECT_EQ(attachments.at("Holiday.PNG").substr(1, 3), "PNG");
+  EXPECT_EQ(attachments.at("Garden.JPG").substr(0, 3), "\xFF\xD8\xFF");
+  const Picture glass = scan::testing::glassView(*sim::Glass::defaultPage(), kWindow.left, kWindow.top, kWindow.width,
+                                                 kWindow.height, 150, 150, SC_COLOR_RGB);
+  const std::pair<const char*, Picture> expected[] = {{"Holiday.PNG", turnedClockwise(glass)}, {"Garden.JPG", glass}};
+  for (const auto& [name, picture] : expected) {
+    SCOPED_TRACE(name);
+    Picture attached;
+    ASSERT_EQ(center::testing::pictureOfBytes(attachments.at(name), attached), "");
+    ASSERT_EQ(attached.width, picture.width);
+    ASSERT_EQ(attached.height, picture.height);
+    const scan::testing::Difference difference = scan::testing::compare(attached, picture);
+    EXPECT_LT(difference.mean, 6.0);
+    EXPECT_LT(difference.farShare, 0.03);
+  }
   EXPECT_EQ(temporaryEntries(), temporaryBefore);
 }
 
