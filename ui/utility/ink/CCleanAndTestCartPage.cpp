@@ -28,17 +28,17 @@ LRESULT CCleanAndTestCartPage::WindowProc(UINT message, WPARAM wParam, LPARAM lP
 
 void CCleanAndTestCartPage::DoDataExchange(CDataExchange* pDX) {
   CSkinnedWizardPage::DoDataExchange(pDX);
-  DDX_Control(pDX, 6023, m_Picture6023);
-  DDX_Control(pDX, 6164, m_Picture6164);
+  DDX_Control(pDX, 6023, m_CartridgePicture);
+  DDX_Control(pDX, 6164, m_CornerPicture);
   DDX_Control(pDX, 6017, m_Heading);
 }
 
 BOOL CCleanAndTestCartPage::OnInitDialog() {
   CSkinnedWizardPage::OnInitDialog();
   InitSkinText(m_Heading, 63, kTitleSize);
-  m_Picture6164.Initialize(6344, kSkinTransparent, CTransStaticBmp::Position(2));
-  AddSkinPicture(m_Picture6023);
-  AddSkinPicture(m_Picture6164);
+  m_CornerPicture.Initialize(6344, kSkinTransparent, CTransStaticBmp::Position(2));
+  AddSkinPicture(m_CartridgePicture);
+  AddSkinPicture(m_CornerPicture);
   return TRUE;
 }
 
@@ -48,24 +48,24 @@ void CCleanAndTestCartPage::SetText(transbkstatic& control, UINT id) {
   control.SetWindowText(text);
 }
 
-void CCleanAndTestCartPage::InitInstructions(transbkstatic& step6068, transbkstatic& step6081, transbkstatic& step6086,
-                                             transbkstatic& step6123, transbkstatic& step6124, UINT thirdPageStep6086) {
+void CCleanAndTestCartPage::InitInstructions(transbkstatic& look, transbkstatic& check, transbkstatic& verdict,
+                                             transbkstatic& cleanAgain, transbkstatic& inkUseNote, UINT verdictText) {
   CXKUTabDlg* window = g_pXKUTabDlg;
   if (window) m_Carrier.GetCarrierState(window->m_InkInfo);
   const DWORD style = window ? window->m_InkInfo.InkStyle : 0;
-  m_Picture6023.Initialize(CleaningPictureFor(m_Carrier.m_CarrierState, style), kSkinTransparent,
-                           CTransStaticBmp::Position(2));
+  m_CartridgePicture.Initialize(CleaningPictureFor(m_Carrier.m_CarrierState, style), kSkinTransparent,
+                                CTransStaticBmp::Position(2));
   // Editions without ramps clean in two steps; the others in five.
   const bool twoSteps = g_XkuProduct.CompareSetting("IDO_CLEANPAGE_RAMPS", static_cast<DWORD>(0)) != FALSE;
-  SetText(step6068, twoSteps ? 6418 : 6272);
-  SetText(step6086, thirdPageStep6086 ? thirdPageStep6086 : twoSteps ? 6419 : 6274);
+  SetText(look, twoSteps ? 6418 : 6272);
+  SetText(verdict, verdictText ? verdictText : twoSteps ? 6419 : 6274);
   if (twoSteps) {
-    for (transbkstatic* step : {&step6081, &step6123, &step6124}) step->ShowWindow(SW_HIDE);
+    for (transbkstatic* step : {&check, &cleanAgain, &inkUseNote}) step->ShowWindow(SW_HIDE);
     return;
   }
-  SetText(step6081, 6273);
-  SetText(step6123, 6275);
-  SetText(step6124, 6276);
+  SetText(check, 6273);
+  SetText(cleanAgain, 6275);
+  SetText(inkUseNote, 6276);
 }
 
 BOOL CCleanAndTestCartPage::EnsurePrinterReady() {

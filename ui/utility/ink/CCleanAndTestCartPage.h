@@ -16,8 +16,8 @@ class CCleanAndTestCartPage : public CSkinnedWizardPage {
   explicit CCleanAndTestCartPage(UINT templateId);
   ~CCleanAndTestCartPage() override;
 
-  CTransStaticBmp m_Picture6023;
-  CTransStaticBmp m_Picture6164;
+  CTransStaticBmp m_CartridgePicture;  // 6023
+  CTransStaticBmp m_CornerPicture;     // 6164
   transbkstatic m_Heading;
   InkCarrier m_Carrier;
 
@@ -41,8 +41,8 @@ class CCleanAndTestCartPage : public CSkinnedWizardPage {
   // could not carry out ends the wizard. False when the page stays.
   bool Clean(bool openSession, int nextPage);
   // The picture and the step texts of the second and third pages.
-  void InitInstructions(transbkstatic& step6068, transbkstatic& step6081, transbkstatic& step6086,
-                        transbkstatic& step6123, transbkstatic& step6124, UINT thirdPageStep6086);
+  void InitInstructions(transbkstatic& look, transbkstatic& check, transbkstatic& verdict, transbkstatic& cleanAgain,
+                        transbkstatic& inkUseNote, UINT verdictText);
   static void SetText(transbkstatic& control, UINT id);
 
  private:

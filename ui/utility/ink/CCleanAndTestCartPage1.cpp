@@ -12,10 +12,10 @@ void CCleanAndTestCartPage1::DoDataExchange(CDataExchange* pDX) {
   CCleanAndTestCartPage::DoDataExchange(pDX);
   DDX_Control(pDX, 6001, m_btnClean);
   DDX_Control(pDX, 6000, m_btnCancel);
-  DDX_Control(pDX, 6020, m_Step6020);
-  DDX_Control(pDX, 6021, m_Step6021);
-  DDX_Control(pDX, 6018, m_Step6018);
-  DDX_Control(pDX, 6019, m_Step6019);
+  DDX_Control(pDX, 6020, m_LoadPaperStep);
+  DDX_Control(pDX, 6021, m_ClickStep);
+  DDX_Control(pDX, 6018, m_InkUseNote);
+  DDX_Control(pDX, 6019, m_CleanPrompt);
 }
 
 BOOL CCleanAndTestCartPage1::OnInitDialog() {
@@ -24,12 +24,12 @@ BOOL CCleanAndTestCartPage1::OnInitDialog() {
   InitSkinButton(m_btnCancel, 6067, 6068, 61);
   AddSkinButton(m_btnClean);
   AddSkinButton(m_btnCancel);
-  m_Picture6023.Initialize(6075, kSkinTransparent, CTransStaticBmp::Position(2));
-  SetText(m_Step6020, 64);
-  SetText(m_Step6021, 65);
-  SetText(m_Step6018, 66);
-  SetText(m_Step6019, 6271);
-  m_Step6019.SetBold();
+  m_CartridgePicture.Initialize(6075, kSkinTransparent, CTransStaticBmp::Position(2));
+  SetText(m_LoadPaperStep, 64);
+  SetText(m_ClickStep, 65);
+  SetText(m_InkUseNote, 66);
+  SetText(m_CleanPrompt, 6271);
+  m_CleanPrompt.SetBold();
   return TRUE;
 }
 

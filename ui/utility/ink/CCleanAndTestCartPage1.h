@@ -12,10 +12,10 @@ class CCleanAndTestCartPage1 : public CCleanAndTestCartPage {
 
   CGUIButton m_btnClean;
   CGUIButton m_btnCancel;
-  transbkstatic m_Step6020;
-  transbkstatic m_Step6021;
-  transbkstatic m_Step6018;
-  transbkstatic m_Step6019;
+  transbkstatic m_LoadPaperStep;  // 6020
+  transbkstatic m_ClickStep;      // 6021
+  transbkstatic m_InkUseNote;     // 6018
+  transbkstatic m_CleanPrompt;    // 6019
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

@@ -8,11 +8,11 @@ void CCleanAndTestCartPage2::DoDataExchange(CDataExchange* pDX) {
   CCleanAndTestCartPage::DoDataExchange(pDX);
   DDX_Control(pDX, 6024, m_btnClose);
   DDX_Control(pDX, 6000, m_btnCleanAgain);
-  DDX_Control(pDX, 6068, m_Step6068);
-  DDX_Control(pDX, 6081, m_Step6081);
-  DDX_Control(pDX, 6086, m_Step6086);
-  DDX_Control(pDX, 6123, m_Step6123);
-  DDX_Control(pDX, 6124, m_Step6124);
+  DDX_Control(pDX, 6068, m_LookStep);
+  DDX_Control(pDX, 6081, m_CheckStep);
+  DDX_Control(pDX, 6086, m_VerdictStep);
+  DDX_Control(pDX, 6123, m_CleanAgainStep);
+  DDX_Control(pDX, 6124, m_InkUseNote);
 }
 
 BOOL CCleanAndTestCartPage2::OnInitDialog() {
@@ -21,7 +21,7 @@ BOOL CCleanAndTestCartPage2::OnInitDialog() {
   InitSkinButton(m_btnCleanAgain, 6067, 6068, 6270);
   AddSkinButton(m_btnClose);
   AddSkinButton(m_btnCleanAgain);
-  InitInstructions(m_Step6068, m_Step6081, m_Step6086, m_Step6123, m_Step6124, 0);
+  InitInstructions(m_LookStep, m_CheckStep, m_VerdictStep, m_CleanAgainStep, m_InkUseNote, 0);
   return TRUE;
 }
 

@@ -11,11 +11,11 @@ class CCleanAndTestCartPage3 : public CCleanAndTestCartPage {
   CCleanAndTestCartPage3();
 
   CGUIButton m_btnClose;
-  transbkstatic m_Step6068;
-  transbkstatic m_Step6081;
-  transbkstatic m_Step6086;
-  transbkstatic m_Step6123;
-  transbkstatic m_Step6124;
+  transbkstatic m_LookStep;        // 6068
+  transbkstatic m_CheckStep;       // 6081
+  transbkstatic m_VerdictStep;     // 6086
+  transbkstatic m_CleanAgainStep;  // 6123
+  transbkstatic m_InkUseNote;      // 6124
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

@@ -47,16 +47,16 @@ LRESULT CPaperFeedHelpDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
 void CPaperFeedHelpDlg::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
   DDX_Control(pDX, 6000, m_btnClose);
-  DDX_Control(pDX, 6087, m_Picture6087);
-  DDX_Control(pDX, 6050, m_Picture6050);
-  DDX_Control(pDX, 6089, m_Picture6089);
+  DDX_Control(pDX, 6087, m_ButtonPicture);
+  DDX_Control(pDX, 6050, m_HeaderPicture);
+  DDX_Control(pDX, 6089, m_MarkPicture);
   DDX_Control(pDX, 6082, m_Heading);
   DDX_Control(pDX, 6203, m_SubHeading);
-  DDX_Control(pDX, 6068, m_Step6068);
-  DDX_Control(pDX, 6081, m_Step6081);
-  DDX_Control(pDX, 6086, m_Step6086);
-  DDX_Control(pDX, 6110, m_Step6110);
-  DDX_Control(pDX, 6088, m_Step6088);
+  DDX_Control(pDX, 6068, m_EmptyTrayStep);
+  DDX_Control(pDX, 6081, m_WetClothStep);
+  DDX_Control(pDX, 6086, m_PressButtonStep);
+  DDX_Control(pDX, 6110, m_TurnRollersStep);
+  DDX_Control(pDX, 6088, m_ReleaseButtonStep);
 }
 
 BOOL CPaperFeedHelpDlg::PreTranslateMessage(MSG* pMsg) {
@@ -67,8 +67,8 @@ BOOL CPaperFeedHelpDlg::PreTranslateMessage(MSG* pMsg) {
 BOOL CPaperFeedHelpDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   m_Palette.CreatePalette256(6025);
-  m_Picture6089.Initialize(6155, kGreen, CTransStaticBmp::Position(2));
-  m_Picture6050.Initialize(6345, kGreen, CTransStaticBmp::Position(0));
+  m_MarkPicture.Initialize(6155, kGreen, CTransStaticBmp::Position(2));
+  m_HeaderPicture.Initialize(6345, kGreen, CTransStaticBmp::Position(0));
   CString caption;
   caption.LoadString(6145);
   SetWindowText(caption);
@@ -81,21 +81,21 @@ BOOL CPaperFeedHelpDlg::OnInitDialog() {
   m_Heading.SetBold();
   SetText(m_SubHeading, 6402);
   m_SubHeading.SetBold();
-  SetText(m_Step6068, 6140);
-  SetText(m_Step6081, 6141);
-  SetText(m_Step6110, 6401);
+  SetText(m_EmptyTrayStep, 6140);
+  SetText(m_WetClothStep, 6141);
+  SetText(m_TurnRollersStep, 6401);
   const bool manualFeed = Option("IDO_MANUALFEED_PAPEROUT", 1);
   if (manualFeed) {
-    SetText(m_Step6081, 6405);
-    m_Step6110.ShowWindow(SW_HIDE);
-    m_Step6088.ShowWindow(SW_HIDE);
+    SetText(m_WetClothStep, 6405);
+    m_TurnRollersStep.ShowWindow(SW_HIDE);
+    m_ReleaseButtonStep.ShowWindow(SW_HIDE);
   }
-  if (Option("IDO_CLEANROLLER_STEP4", 0)) m_Step6110.ShowWindow(SW_HIDE);
+  if (Option("IDO_CLEANROLLER_STEP4", 0)) m_TurnRollersStep.ShowWindow(SW_HIDE);
   const PaperFeedWording wording = PaperFeedWordingFor(
       Option("IDO_SELECT_BUTTON", 1), Option("IDO_PAPERFEED_ARROW_BUTTON", 1), Option("IDO_PAPERFEED_POWERRESUME", 1));
-  SetText(m_Step6086, wording.step6086);
-  SetText(m_Step6088, wording.step6088);
-  m_Picture6087.Initialize(wording.picture6087, kGreen, CTransStaticBmp::Position(2));
+  SetText(m_PressButtonStep, wording.pressStep);
+  SetText(m_ReleaseButtonStep, wording.releaseStep);
+  m_ButtonPicture.Initialize(wording.buttonPicture, kGreen, CTransStaticBmp::Position(2));
   return TRUE;
 }
 
@@ -115,9 +115,9 @@ BOOL CPaperFeedHelpDlg::OnEraseBkgnd(CDC* pDC) {
   CRect client;
   GetClientRect(&client);
   pDC->FillSolidRect(&client, RGB(255, 255, 255));
-  m_Picture6087.DrawBmp(pDC);
-  m_Picture6050.DrawBmp(pDC);
-  m_Picture6089.DrawBmp(pDC);
+  m_ButtonPicture.DrawBmp(pDC);
+  m_HeaderPicture.DrawBmp(pDC);
+  m_MarkPicture.DrawBmp(pDC);
   return FALSE;
 }
 

@@ -10,13 +10,13 @@
 #include "ui/util/CTransStaticBmp.h"
 #include "ui/util/transbkstatic.h"
 
-// The texts of steps 6086 and 6088 and the picture of 6087 by the button
-// options: select, arrow, else the paper-feed button; the power-resume
-// model names its own button whatever the others say.
+// The texts of the press and release steps and the picture of the button by
+// the button options: select, arrow, else the paper-feed button; the
+// power-resume model names its own button whatever the others say.
 struct PaperFeedWording {
-  UINT step6086;
-  UINT step6088;
-  UINT picture6087;
+  UINT pressStep;
+  UINT releaseStep;
+  UINT buttonPicture;
 };
 PaperFeedWording PaperFeedWordingFor(bool selectButton, bool arrowButton, bool powerResume);
 
@@ -27,16 +27,16 @@ class CPaperFeedHelpDlg : public CDialog {
   ~CPaperFeedHelpDlg() override;
 
   COwnButton m_btnClose;
-  CTransStaticBmp m_Picture6087;
-  CTransStaticBmp m_Picture6050;
-  CTransStaticBmp m_Picture6089;
+  CTransStaticBmp m_ButtonPicture;  // 6087
+  CTransStaticBmp m_HeaderPicture;  // 6050
+  CTransStaticBmp m_MarkPicture;    // 6089
   transbkstatic m_Heading;
   transbkstatic m_SubHeading;
-  transbkstatic m_Step6068;
-  transbkstatic m_Step6081;
-  transbkstatic m_Step6086;
-  transbkstatic m_Step6110;
-  transbkstatic m_Step6088;
+  transbkstatic m_EmptyTrayStep;      // 6068
+  transbkstatic m_WetClothStep;       // 6081
+  transbkstatic m_PressButtonStep;    // 6086
+  transbkstatic m_TurnRollersStep;    // 6110
+  transbkstatic m_ReleaseButtonStep;  // 6088
   CPalette256 m_Palette;
 
  protected:

@@ -33,8 +33,8 @@ void CXKUInkCartridgePage::DoDataExchange(CDataExchange* pDX) {
   CXKUSkinnedPage::DoDataExchange(pDX);
   DDX_Control(pDX, 6040, m_LinkLabel);
   DDX_Control(pDX, 6069, m_Title);
-  DDX_Control(pDX, 6197, m_Label6197);
-  DDX_Control(pDX, 6196, m_Label6196);
+  DDX_Control(pDX, 6197, m_InkLevelsLabel);
+  DDX_Control(pDX, 6196, m_MaintenanceLabel);
   DDX_Control(pDX, 6016, m_SuppliesLink);
   DDX_Control(pDX, 6070, m_InstallLink);
   DDX_Control(pDX, 6071, m_TestPageLink);
@@ -47,14 +47,14 @@ void CXKUInkCartridgePage::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, 6039, m_btnHelp);
   DDX_Control(pDX, 6041, m_btnApply);
   DDX_Control(pDX, 6042, m_btnDiscard);
-  DDX_Control(pDX, 2028, m_Tank2028);
-  DDX_Control(pDX, 2025, m_Tank2025);
-  DDX_Control(pDX, 2026, m_Tank2026);
-  DDX_Control(pDX, 2027, m_Tank2027);
-  DDX_Control(pDX, 6013, m_Picture6013);
-  DDX_Control(pDX, 6161, m_Picture6161);
-  DDX_Control(pDX, 6029, m_Picture6029);
-  DDX_Control(pDX, 6031, m_Picture6031);
+  DDX_Control(pDX, 2028, m_FourthGauge);
+  DDX_Control(pDX, 2025, m_SecondGauge);
+  DDX_Control(pDX, 2026, m_FirstGauge);
+  DDX_Control(pDX, 2027, m_ThirdGauge);
+  DDX_Control(pDX, 6013, m_FramePicture);
+  DDX_Control(pDX, 6161, m_LogoPicture);
+  DDX_Control(pDX, 6029, m_UpperRightPicture);
+  DDX_Control(pDX, 6031, m_LowerRightPicture);
 }
 
 bool CXKUInkCartridgePage::RollersShown() const { return Option("IDO_SUPPORT_CLEANROLLERS", 1); }
@@ -65,8 +65,8 @@ BOOL CXKUInkCartridgePage::OnInitDialog() {
   SetText(m_LinkLabel, 19);
   m_LinkLabel.SetTextAlignmentFlags(0);
   m_Title.SetBold();
-  m_Label6197.SetBold();
-  m_Label6196.SetBold();
+  m_InkLevelsLabel.SetBold();
+  m_MaintenanceLabel.SetBold();
   if (const int size = SizeFromString(8008); size > 0) m_Title.SetSize(size);
   if (window && IsNetworkPort(window->m_PortInfo.iPortType)) {
     const struct {
@@ -84,14 +84,14 @@ BOOL CXKUInkCartridgePage::OnInitDialog() {
   }
   m_InkDisplay.SetInkInfo(window ? window->m_InfoStruct.lpInk : nullptr, nullptr);
   const auto standard = CGUIInkTank::Standard;
-  m_InkDisplay.InitializeInkTanks(&m_Tank2026, standard, &m_Tank2025, standard, &m_Tank2027, standard, &m_Tank2028,
-                                  standard);
+  m_InkDisplay.InitializeInkTanks(&m_FirstGauge, standard, &m_SecondGauge, standard, &m_ThirdGauge, standard,
+                                  &m_FourthGauge, standard);
   return TRUE;
 }
 
 void CXKUInkCartridgePage::PreparePage() {
-  m_Picture6013.Initialize(6014, kGreen, CTransStaticBmp::Position(0));
-  m_Picture6161.Initialize(6338, kGreen, CTransStaticBmp::Position(2));
+  m_FramePicture.Initialize(6014, kGreen, CTransStaticBmp::Position(0));
+  m_LogoPicture.Initialize(6338, kGreen, CTransStaticBmp::Position(2));
   const struct {
     CGUILink& link;
     UINT normal, hover;
@@ -113,8 +113,8 @@ void CXKUInkCartridgePage::PreparePage() {
 }
 
 void CXKUInkCartridgePage::DrawPage(CDC* dc) {
-  m_Picture6161.DrawBmp(dc);
-  m_Picture6013.DrawBmp(dc);
+  m_LogoPicture.DrawBmp(dc);
+  m_FramePicture.DrawBmp(dc);
   m_InkDisplay.DrawTanks(dc);
   for (CGUILink* link : {&m_InstallLink, &m_TestPageLink, static_cast<CGUILink*>(&m_SuppliesLink), &m_AlignLink,
                          &m_CleanLink, &m_HelpLink, &m_OrderLink})

@@ -29,8 +29,8 @@ class CXKUInkCartridgePage : public CXKUSkinnedPage {
   CGUIInkDisplay m_InkDisplay;
   transbkstatic m_LinkLabel;
   transbkstatic m_Title;
-  transbkstatic m_Label6197;
-  transbkstatic m_Label6196;
+  transbkstatic m_InkLevelsLabel;    // 6197
+  transbkstatic m_MaintenanceLabel;  // 6196
   CGUIUrlLink m_SuppliesLink;
   CGUILink m_InstallLink;
   CGUILink m_TestPageLink;
@@ -43,14 +43,16 @@ class CXKUInkCartridgePage : public CXKUSkinnedPage {
   CGUIButton m_btnHelp;
   CGUIButton m_btnApply;
   CGUIButton m_btnDiscard;
-  CGUIInkTank m_Tank2028;
-  CGUIInkTank m_Tank2025;
-  CGUIInkTank m_Tank2026;
-  CGUIInkTank m_Tank2027;
-  CTransStaticBmp m_Picture6013;
-  CTransStaticBmp m_Picture6161;
-  CTransStaticBmp m_Picture6029;
-  CTransStaticBmp m_Picture6031;
+  // The ink display's gauges in its order.
+  CGUIInkTank m_FirstGauge;        // 2026
+  CGUIInkTank m_SecondGauge;       // 2025
+  CGUIInkTank m_ThirdGauge;        // 2027
+  CGUIInkTank m_FourthGauge;       // 2028
+  CTransStaticBmp m_FramePicture;  // 6013
+  CTransStaticBmp m_LogoPicture;   // 6161
+  // Bound but never given a picture: the page shows nothing there.
+  CTransStaticBmp m_UpperRightPicture;  // 6029
+  CTransStaticBmp m_LowerRightPicture;  // 6031
   BOOL m_bCartChangeRequest = 0;
 
  protected:

@@ -36,17 +36,17 @@ void CXKUInkTanksPage::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, 6074, m_UtilityLink);
   DDX_Control(pDX, 6076, m_HelpLink);
   DDX_Control(pDX, 6030, m_OrderLink);
-  DDX_Control(pDX, 2028, m_Tank2028);
-  DDX_Control(pDX, 2026, m_Tank2026);
-  DDX_Control(pDX, 2025, m_Tank2025);
-  DDX_Control(pDX, 2027, m_Tank2027);
-  DDX_Control(pDX, 6013, m_Picture6013);
-  DDX_Control(pDX, 6014, m_Picture6014);
-  DDX_Control(pDX, 6048, m_Picture6048);
-  DDX_Control(pDX, 6049, m_Picture6049);
-  DDX_Control(pDX, 6029, m_Picture6029);
-  DDX_Control(pDX, 6031, m_Picture6031);
-  DDX_Control(pDX, 6032, m_Picture6032);
+  DDX_Control(pDX, 2028, m_FourthGauge);
+  DDX_Control(pDX, 2026, m_SecondGauge);
+  DDX_Control(pDX, 2025, m_FirstGauge);
+  DDX_Control(pDX, 2027, m_ThirdGauge);
+  DDX_Control(pDX, 6013, m_FramePicture);
+  DDX_Control(pDX, 6014, m_TanksPicture);
+  DDX_Control(pDX, 6048, m_DevicePicture);
+  DDX_Control(pDX, 6049, m_PrintHeadPicture);
+  DDX_Control(pDX, 6029, m_BlackTankPicture);
+  DDX_Control(pDX, 6031, m_ColourTankPicture);
+  DDX_Control(pDX, 6032, m_FourInkTankPicture);
 }
 
 BOOL CXKUInkTanksPage::OnInitDialog() {
@@ -68,8 +68,8 @@ BOOL CXKUInkTanksPage::OnInitDialog() {
   }
   m_InkDisplay.SetInkInfo(window ? window->m_InfoStruct.lpInk : nullptr, nullptr);
   const auto standard = CGUIInkTank::Standard;
-  m_InkDisplay.InitializeInkTanks(&m_Tank2025, standard, &m_Tank2026, standard, &m_Tank2027, standard, &m_Tank2028,
-                                  standard);
+  m_InkDisplay.InitializeInkTanks(&m_FirstGauge, standard, &m_SecondGauge, standard, &m_ThirdGauge, standard,
+                                  &m_FourthGauge, standard);
   return TRUE;
 }
 
@@ -78,9 +78,9 @@ void CXKUInkTanksPage::PreparePage() {
     CTransStaticBmp& picture;
     UINT bitmap;
     int position;
-  } pictures[] = {{m_Picture6048, 6041, 2}, {m_Picture6013, 6014, 0}, {m_Picture6014, 6015, 2},
-                  {m_Picture6049, 6042, 2}, {m_Picture6029, 6073, 2}, {m_Picture6031, 6072, 2},
-                  {m_Picture6032, 6071, 2}};
+  } pictures[] = {{m_DevicePicture, 6041, 2},     {m_FramePicture, 6014, 0},     {m_TanksPicture, 6015, 2},
+                  {m_PrintHeadPicture, 6042, 2},  {m_BlackTankPicture, 6073, 2}, {m_ColourTankPicture, 6072, 2},
+                  {m_FourInkTankPicture, 6071, 2}};
   for (const auto& each : pictures)
     each.picture.Initialize(each.bitmap, kGreen, CTransStaticBmp::Position(each.position));
   const struct {
@@ -101,10 +101,11 @@ void CXKUInkTanksPage::PreparePage() {
 }
 
 void CXKUInkTanksPage::DrawPage(CDC* dc) {
-  for (CTransStaticBmp* picture : {&m_Picture6014, &m_Picture6013, &m_Picture6048, &m_Picture6049})
+  for (CTransStaticBmp* picture : {&m_TanksPicture, &m_FramePicture, &m_DevicePicture, &m_PrintHeadPicture})
     picture->DrawBmp(dc);
   m_InkDisplay.DrawTanks(dc);
-  for (CTransStaticBmp* picture : {&m_Picture6029, &m_Picture6031, &m_Picture6032}) picture->DrawBmp(dc);
+  for (CTransStaticBmp* picture : {&m_BlackTankPicture, &m_ColourTankPicture, &m_FourInkTankPicture})
+    picture->DrawBmp(dc);
   for (CGUILink* link : {&m_InstallLink, &m_TestPageLink, static_cast<CGUILink*>(&m_SoftwareLink), &m_AlignLink,
                          &m_CleanLink, &m_UtilityLink, &m_HelpLink, &m_OrderLink})
     link->DrawButton(dc);

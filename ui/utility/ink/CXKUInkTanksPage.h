@@ -34,17 +34,18 @@ class CXKUInkTanksPage : public CXKUSkinnedPage {
   CGUILink m_UtilityLink;
   CGUILink m_HelpLink;
   CGUILink m_OrderLink;
-  CGUIInkTank m_Tank2028;
-  CGUIInkTank m_Tank2026;
-  CGUIInkTank m_Tank2025;
-  CGUIInkTank m_Tank2027;
-  CTransStaticBmp m_Picture6013;
-  CTransStaticBmp m_Picture6014;
-  CTransStaticBmp m_Picture6048;
-  CTransStaticBmp m_Picture6049;
-  CTransStaticBmp m_Picture6029;
-  CTransStaticBmp m_Picture6031;
-  CTransStaticBmp m_Picture6032;
+  // The ink display's gauges in its order.
+  CGUIInkTank m_FirstGauge;              // 2025
+  CGUIInkTank m_SecondGauge;             // 2026
+  CGUIInkTank m_ThirdGauge;              // 2027
+  CGUIInkTank m_FourthGauge;             // 2028
+  CTransStaticBmp m_FramePicture;        // 6013
+  CTransStaticBmp m_TanksPicture;        // 6014
+  CTransStaticBmp m_DevicePicture;       // 6048
+  CTransStaticBmp m_PrintHeadPicture;    // 6049
+  CTransStaticBmp m_BlackTankPicture;    // 6029
+  CTransStaticBmp m_ColourTankPicture;   // 6031
+  CTransStaticBmp m_FourInkTankPicture;  // 6032
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

@@ -63,17 +63,17 @@ LRESULT CXKUMediaQualityDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
 
 void CXKUMediaQualityDlg::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
-  DDX_Control(pDX, 6253, m_Label6253);
-  DDX_Control(pDX, 6254, m_Label6254);
+  DDX_Control(pDX, 6253, m_Tray1Label);
+  DDX_Control(pDX, 6254, m_Tray2Label);
   DDX_Control(pDX, 6255, m_Tray1Media);
   DDX_Control(pDX, 6256, m_Tray2Media);
   DDX_Control(pDX, 6257, m_Tray1Quality);
   DDX_Control(pDX, 6258, m_Tray2Quality);
-  DDX_Control(pDX, 6259, m_Heading6259);
-  DDX_Control(pDX, 6260, m_Heading6260);
+  DDX_Control(pDX, 6259, m_MediaHeading);
+  DDX_Control(pDX, 6260, m_QualityHeading);
   DDX_Control(pDX, 6262, m_Divider);
-  DDX_Control(pDX, 6263, m_Line6263);
-  DDX_Control(pDX, 6264, m_Line6264);
+  DDX_Control(pDX, 6263, m_ChooseQualityNote);
+  DDX_Control(pDX, 6264, m_BestQualityNote);
   DDX_Control(pDX, 6261, m_Explanation);
   DDX_Control(pDX, 6005, m_btnHelp);
   DDX_Control(pDX, 6252, m_btnHelp2);
@@ -90,11 +90,11 @@ BOOL CXKUMediaQualityDlg::OnInitDialog() {
   const struct {
     CWnd& control;
     UINT text;
-  } texts[] = {{m_Label6253, 6538},   {m_Label6254, 6539}, {m_Heading6259, 6540}, {m_Heading6260, 6541},
-               {m_Explanation, 6542}, {m_Line6263, 6543},  {m_Line6264, 6544},    {m_btnHelp, 6545}};
+  } texts[] = {{m_Tray1Label, 6538},  {m_Tray2Label, 6539},        {m_MediaHeading, 6540},    {m_QualityHeading, 6541},
+               {m_Explanation, 6542}, {m_ChooseQualityNote, 6543}, {m_BestQualityNote, 6544}, {m_btnHelp, 6545}};
   for (const auto& each : texts) SetText(each.control, each.text);
-  m_Heading6259.SetBold();
-  m_Heading6260.SetBold();
+  m_MediaHeading.SetBold();
+  m_QualityHeading.SetBold();
 
   const CXKUTabDlg* window = g_pXKUTabDlg;
   const int media1 = window ? window->m_InfoStruct.iMedia : kUnknownMedia;
@@ -108,11 +108,11 @@ BOOL CXKUMediaQualityDlg::OnInitDialog() {
     if (const UINT text = MediaTextFor(media2)) SetText(m_Tray2Media, text);
     if (qualityShown) SetQualityText(media1, media2);
   } else if (utility::OptionNumber("IDO_AUTO_QUALITY_IMPLEMENTED") == 0) {
-    hide({&m_Label6253, &m_Label6254, &m_Tray2Media, &m_Tray1Quality, &m_Tray2Quality, &m_Heading6260});
+    hide({&m_Tray1Label, &m_Tray2Label, &m_Tray2Media, &m_Tray1Quality, &m_Tray2Quality, &m_QualityHeading});
   } else {
     if (qualityShown) SetQualityText(media1, 0);
-    else hide({&m_Heading6260, &m_Tray1Quality});
-    hide({&m_Label6253, &m_Label6254, &m_Tray2Media, &m_Tray2Quality});
+    else hide({&m_QualityHeading, &m_Tray1Quality});
+    hide({&m_Tray1Label, &m_Tray2Label, &m_Tray2Media, &m_Tray2Quality});
   }
   return TRUE;
 }

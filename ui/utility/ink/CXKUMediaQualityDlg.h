@@ -27,17 +27,17 @@ class CXKUMediaQualityDlg : public CDialog {
   std::array<DWORD, 12> m_Quality{};
   int m_iTray1Media = 0;
   int m_iTray2Media = 0;
-  transbkstatic m_Label6253;
-  transbkstatic m_Label6254;
+  transbkstatic m_Tray1Label;  // 6253
+  transbkstatic m_Tray2Label;  // 6254
   transbkstatic m_Tray1Media;
   transbkstatic m_Tray2Media;
   transbkstatic m_Tray1Quality;
   transbkstatic m_Tray2Quality;
-  transbkstatic m_Heading6259;
-  transbkstatic m_Heading6260;
+  transbkstatic m_MediaHeading;    // 6259
+  transbkstatic m_QualityHeading;  // 6260
   transbkstatic m_Divider;
-  transbkstatic m_Line6263;
-  transbkstatic m_Line6264;
+  transbkstatic m_ChooseQualityNote;  // 6263
+  transbkstatic m_BestQualityNote;    // 6264
   TransStaticEdit m_Explanation;
   CButton m_btnHelp;
   CButton m_btnHelp2;

@@ -70,10 +70,10 @@ void CXKUPrinterFeaturesPage::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, 6188, m_List1);
   DDX_Control(pDX, 6189, m_List2);
   DDX_Control(pDX, 6190, m_List3);
-  DDX_Control(pDX, 2028, m_Tank2028);
-  DDX_Control(pDX, 2025, m_Tank2025);
-  DDX_Control(pDX, 2026, m_Tank2026);
-  DDX_Control(pDX, 2027, m_Tank2027);
+  DDX_Control(pDX, 2028, m_FourthGauge);
+  DDX_Control(pDX, 2025, m_SecondGauge);
+  DDX_Control(pDX, 2026, m_FirstGauge);
+  DDX_Control(pDX, 2027, m_ThirdGauge);
   DDX_Control(pDX, 6043, m_btnClose);
   DDX_Control(pDX, 6039, m_btnHelp);
   DDX_Control(pDX, 6041, m_btnApply);
@@ -81,11 +81,11 @@ void CXKUPrinterFeaturesPage::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, 6191, m_btnGo1);
   DDX_Control(pDX, 6192, m_btnGo2);
   DDX_Control(pDX, 6196, m_btnGo3);
-  DDX_Control(pDX, 6013, m_Picture6013);
-  DDX_Control(pDX, 6161, m_Picture6161);
-  DDX_Control(pDX, 6197, m_Picture6197);
-  DDX_Control(pDX, 6198, m_Picture6198);
-  DDX_Control(pDX, 6199, m_Picture6199);
+  DDX_Control(pDX, 6013, m_FramePicture);
+  DDX_Control(pDX, 6161, m_LogoPicture);
+  DDX_Control(pDX, 6197, m_PrintPicture);
+  DDX_Control(pDX, 6198, m_ScanPicture);
+  DDX_Control(pDX, 6199, m_SoftwarePicture);
 }
 
 BOOL CXKUPrinterFeaturesPage::OnInitDialog() {
@@ -104,17 +104,17 @@ BOOL CXKUPrinterFeaturesPage::OnInitDialog() {
   }
   m_InkDisplay.SetInkInfo(window ? window->m_InfoStruct.lpInk : nullptr, nullptr);
   const auto standard = CGUIInkTank::Standard;
-  m_InkDisplay.InitializeInkTanks(&m_Tank2026, standard, &m_Tank2025, standard, &m_Tank2027, standard, &m_Tank2028,
-                                  standard);
+  m_InkDisplay.InitializeInkTanks(&m_FirstGauge, standard, &m_SecondGauge, standard, &m_ThirdGauge, standard,
+                                  &m_FourthGauge, standard);
   return TRUE;
 }
 
 void CXKUPrinterFeaturesPage::PreparePage() {
-  m_Picture6013.Initialize(6014, kGreen, CTransStaticBmp::Position(0));
+  m_FramePicture.Initialize(6014, kGreen, CTransStaticBmp::Position(0));
   const struct {
     CTransStaticBmp& picture;
     UINT bitmap;
-  } pictures[] = {{m_Picture6161, 6338}, {m_Picture6197, 8039}, {m_Picture6198, 8040}, {m_Picture6199, 8041}};
+  } pictures[] = {{m_LogoPicture, 6338}, {m_PrintPicture, 8039}, {m_ScanPicture, 8040}, {m_SoftwarePicture, 8041}};
   for (const auto& each : pictures) each.picture.Initialize(each.bitmap, kGreen, CTransStaticBmp::Position(2));
   m_RewardLink.Initialize(6069, 6069, 6069, kGreen, kWhite);
   SetText(m_RewardLink, 6311);
@@ -149,7 +149,8 @@ void CXKUPrinterFeaturesPage::DropDownCombo(int combo) {
 }
 
 void CXKUPrinterFeaturesPage::DrawPage(CDC* dc) {
-  for (CTransStaticBmp* picture : {&m_Picture6161, &m_Picture6013, &m_Picture6197, &m_Picture6198, &m_Picture6199})
+  for (CTransStaticBmp* picture :
+       {&m_LogoPicture, &m_FramePicture, &m_PrintPicture, &m_ScanPicture, &m_SoftwarePicture})
     picture->DrawBmp(dc);
   m_InkDisplay.DrawTanks(dc);
   m_HelpLink.DrawButton(dc);

@@ -48,10 +48,11 @@ class CXKUPrinterFeaturesPage : public CXKUSkinnedPage {
   CComboBox m_List1;
   CComboBox m_List2;
   CComboBox m_List3;
-  CGUIInkTank m_Tank2028;
-  CGUIInkTank m_Tank2025;
-  CGUIInkTank m_Tank2026;
-  CGUIInkTank m_Tank2027;
+  // The ink display's gauges in its order.
+  CGUIInkTank m_FirstGauge;   // 2026
+  CGUIInkTank m_SecondGauge;  // 2025
+  CGUIInkTank m_ThirdGauge;   // 2027
+  CGUIInkTank m_FourthGauge;  // 2028
   CGUIButton m_btnClose;
   CGUIButton m_btnHelp;
   CGUIButton m_btnApply;
@@ -59,11 +60,11 @@ class CXKUPrinterFeaturesPage : public CXKUSkinnedPage {
   CGUIButton m_btnGo1;
   CGUIButton m_btnGo2;
   CGUIButton m_btnGo3;
-  CTransStaticBmp m_Picture6013;
-  CTransStaticBmp m_Picture6161;
-  CTransStaticBmp m_Picture6197;
-  CTransStaticBmp m_Picture6198;
-  CTransStaticBmp m_Picture6199;
+  CTransStaticBmp m_FramePicture;     // 6013
+  CTransStaticBmp m_LogoPicture;      // 6161
+  CTransStaticBmp m_PrintPicture;     // 6197
+  CTransStaticBmp m_ScanPicture;      // 6198
+  CTransStaticBmp m_SoftwarePicture;  // 6199
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

@@ -27,22 +27,22 @@ void CXKUTroubleshootingPage::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, 6205, m_Heading2);
   DDX_Control(pDX, 6040, m_SupportCaption);
   DDX_Control(pDX, 6016, m_SupportLink);
-  DDX_Control(pDX, 6054, m_Help6054);
-  DDX_Control(pDX, 6055, m_Help6055);
-  DDX_Control(pDX, 6056, m_Help6056);
-  DDX_Control(pDX, 6057, m_Help6057);
-  DDX_Control(pDX, 6058, m_Help6058);
+  DDX_Control(pDX, 6054, m_PrintingHelp);
+  DDX_Control(pDX, 6055, m_PaperHelp);
+  DDX_Control(pDX, 6056, m_PrintQualityHelp);
+  DDX_Control(pDX, 6057, m_ScanOrConnectionHelp);
+  DDX_Control(pDX, 6058, m_AllTopicsHelp);
   DDX_Control(pDX, 6038, m_btnClose);
   DDX_Control(pDX, 6039, m_btnHelp);
   DDX_Control(pDX, 6041, m_btnApply);
   DDX_Control(pDX, 6042, m_btnDiscard);
-  DDX_Control(pDX, 2028, m_Tank2028);
-  DDX_Control(pDX, 2025, m_Tank2025);
-  DDX_Control(pDX, 2026, m_Tank2026);
-  DDX_Control(pDX, 2027, m_Tank2027);
-  DDX_Control(pDX, 6013, m_Picture6013);
-  DDX_Control(pDX, 6161, m_Picture6161);
-  DDX_Control(pDX, 6237, m_Picture6237);
+  DDX_Control(pDX, 2028, m_FourthGauge);
+  DDX_Control(pDX, 2025, m_SecondGauge);
+  DDX_Control(pDX, 2026, m_FirstGauge);
+  DDX_Control(pDX, 2027, m_ThirdGauge);
+  DDX_Control(pDX, 6013, m_FramePicture);
+  DDX_Control(pDX, 6161, m_LogoPicture);
+  DDX_Control(pDX, 6237, m_TroubleshootingPicture);
 }
 
 BOOL CXKUTroubleshootingPage::OnInitDialog() {
@@ -59,8 +59,8 @@ BOOL CXKUTroubleshootingPage::OnInitDialog() {
   }
   m_InkDisplay.SetInkInfo(window ? window->m_InfoStruct.lpInk : nullptr, nullptr);
   const auto standard = CGUIInkTank::Standard;
-  m_InkDisplay.InitializeInkTanks(&m_Tank2026, standard, &m_Tank2025, standard, &m_Tank2027, standard, &m_Tank2028,
-                                  standard);
+  m_InkDisplay.InitializeInkTanks(&m_FirstGauge, standard, &m_SecondGauge, standard, &m_ThirdGauge, standard,
+                                  &m_FourthGauge, standard);
   return TRUE;
 }
 
@@ -74,11 +74,11 @@ void CXKUTroubleshootingPage::PreparePage() {
     UINT text;
     UINT normal, lit;
   } helpLinks[] = {
-      {m_Help6054, allInOne ? 40u : 6560u, 6064, 6050},
-      {m_Help6055, 41, 6064, 6050},
-      {m_Help6056, Option("IDO_SUPPORT_BANNERPRINTING", 1) ? 42u : 6377u, 6064, 6050},
-      {m_Help6057, allInOne ? 43u : 6561u, 6064, 6050},
-      {m_Help6058, 44, 8044, 8043},
+      {m_PrintingHelp, allInOne ? 40u : 6560u, 6064, 6050},
+      {m_PaperHelp, 41, 6064, 6050},
+      {m_PrintQualityHelp, Option("IDO_SUPPORT_BANNERPRINTING", 1) ? 42u : 6377u, 6064, 6050},
+      {m_ScanOrConnectionHelp, allInOne ? 43u : 6561u, 6064, 6050},
+      {m_AllTopicsHelp, 44, 8044, 8043},
   };
   for (const auto& each : helpLinks) {
     each.link.Initialize(each.normal, each.lit, each.lit, kGreen, kWhite);
@@ -102,9 +102,9 @@ void CXKUTroubleshootingPage::RefreshStatus() {
   m_Headline.SetWindowText(headline);
   m_Headline.SetBold();
   m_Headline.ShowWindow(SW_SHOW);
-  m_Picture6013.Initialize(6014, kGreen, CTransStaticBmp::Position(0));
-  m_Picture6161.Initialize(6338, kGreen, CTransStaticBmp::Position(2));
-  m_Picture6237.Initialize(8042, kGreen, CTransStaticBmp::Position(2));
+  m_FramePicture.Initialize(6014, kGreen, CTransStaticBmp::Position(0));
+  m_LogoPicture.Initialize(6338, kGreen, CTransStaticBmp::Position(2));
+  m_TroubleshootingPicture.Initialize(8042, kGreen, CTransStaticBmp::Position(2));
   m_SupportLink.Initialize(6069, 6069, 6069, kGreen, kWhite);
   SetText(m_SupportLink, 45);
   m_SupportLink.SetTextAlignmentFlags(0);
@@ -126,12 +126,12 @@ void CXKUTroubleshootingPage::RefreshStatus() {
 }
 
 void CXKUTroubleshootingPage::DrawPage(CDC* dc) {
-  for (CTransStaticBmp* picture : {&m_Picture6161, &m_Picture6013, &m_Picture6237}) picture->DrawBmp(dc);
-  for (CGUILink* link :
-       {static_cast<CGUILink*>(&m_Solution1), static_cast<CGUILink*>(&m_Solution2), static_cast<CGUILink*>(&m_Help6054),
-        static_cast<CGUILink*>(&m_Help6055), static_cast<CGUILink*>(&m_Help6056), static_cast<CGUILink*>(&m_Help6057),
-        static_cast<CGUILink*>(&m_Help6058), static_cast<CGUILink*>(&m_Solution3),
-        static_cast<CGUILink*>(&m_SupportLink)})
+  for (CTransStaticBmp* picture : {&m_LogoPicture, &m_FramePicture, &m_TroubleshootingPicture}) picture->DrawBmp(dc);
+  for (CGUILink* link : {static_cast<CGUILink*>(&m_Solution1), static_cast<CGUILink*>(&m_Solution2),
+                         static_cast<CGUILink*>(&m_PrintingHelp), static_cast<CGUILink*>(&m_PaperHelp),
+                         static_cast<CGUILink*>(&m_PrintQualityHelp), static_cast<CGUILink*>(&m_ScanOrConnectionHelp),
+                         static_cast<CGUILink*>(&m_AllTopicsHelp), static_cast<CGUILink*>(&m_Solution3),
+                         static_cast<CGUILink*>(&m_SupportLink)})
     if (link->IsWindowVisible()) link->DrawButton(dc);
   m_InkDisplay.DrawTanks(dc);
   ArrangeFooter(TheFooter(), dc);

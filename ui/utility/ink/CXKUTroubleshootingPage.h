@@ -34,22 +34,23 @@ class CXKUTroubleshootingPage : public CXKUSkinnedPage {
   transbkstatic m_Heading2;
   transbkstatic m_SupportCaption;
   CGUIUrlLink m_SupportLink;
-  CGUIHelpLink m_Help6054;
-  CGUIHelpLink m_Help6055;
-  CGUIHelpLink m_Help6056;
-  CGUIHelpLink m_Help6057;
-  CGUIHelpLink m_Help6058;
+  CGUIHelpLink m_PrintingHelp;          // 6054
+  CGUIHelpLink m_PaperHelp;             // 6055
+  CGUIHelpLink m_PrintQualityHelp;      // 6056
+  CGUIHelpLink m_ScanOrConnectionHelp;  // 6057
+  CGUIHelpLink m_AllTopicsHelp;         // 6058
   CGUIButton m_btnClose;
   CGUIButton m_btnHelp;
   CGUIButton m_btnApply;
   CGUIButton m_btnDiscard;
-  CGUIInkTank m_Tank2028;
-  CGUIInkTank m_Tank2025;
-  CGUIInkTank m_Tank2026;
-  CGUIInkTank m_Tank2027;
-  CTransStaticBmp m_Picture6013;
-  CTransStaticBmp m_Picture6161;
-  CTransStaticBmp m_Picture6237;
+  // The ink display's gauges in its order.
+  CGUIInkTank m_FirstGauge;                  // 2026
+  CGUIInkTank m_SecondGauge;                 // 2025
+  CGUIInkTank m_ThirdGauge;                  // 2027
+  CGUIInkTank m_FourthGauge;                 // 2028
+  CTransStaticBmp m_FramePicture;            // 6013
+  CTransStaticBmp m_LogoPicture;             // 6161
+  CTransStaticBmp m_TroubleshootingPicture;  // 6237
 
   // The alert class of the last refresh, read by the solution links.
   static AlertSolutions s_solutions;

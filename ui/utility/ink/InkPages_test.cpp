@@ -733,9 +733,9 @@ TEST(PaperFeedWordingTest, TheButtonOptionsChooseTheStepsAndPowerResumeWins) {
   };
   for (const auto& c : cases) {
     const PaperFeedWording w = PaperFeedWordingFor(c.select, c.arrow, c.powerResume);
-    EXPECT_EQ(w.step6086, c.wording.step6086) << c.select << c.arrow << c.powerResume;
-    EXPECT_EQ(w.step6088, c.wording.step6088) << c.select << c.arrow << c.powerResume;
-    EXPECT_EQ(w.picture6087, c.wording.picture6087) << c.select << c.arrow << c.powerResume;
+    EXPECT_EQ(w.pressStep, c.wording.pressStep) << c.select << c.arrow << c.powerResume;
+    EXPECT_EQ(w.releaseStep, c.wording.releaseStep) << c.select << c.arrow << c.powerResume;
+    EXPECT_EQ(w.buttonPicture, c.wording.buttonPicture) << c.select << c.arrow << c.powerResume;
   }
 }
 
