@@ -43,7 +43,7 @@ class AIOMainDlgPeer {
     return dialog.FitPreviewToLegal(&dialog.m_leftSheet.m_scanPreviewPage, image, area);
   }
   static void fileView(AIOMainDlg& dialog) { dialog.OnFileView(); }
-  static FilePreviewPageStandIn& filePreview(AIOMainDlg& dialog) { return dialog.m_leftSheet.m_filePreviewPage; }
+  static auto& filePreview(AIOMainDlg& dialog) { return dialog.m_leftSheet.m_filePreviewPage; }
 };
 
 namespace {
@@ -469,7 +469,13 @@ TEST_F(AIOMainDlgPreviewTest, AFilePreviewShowsTheFileAndTheNextChangeRedrawsThe
   }
   run([&](UiDriver& ui, HWND window) {
     ASSERT_TRUE(clickPreview(ui));
-    onDialog([&] { AIOMainDlgPeer::filePreview(dialog_).m_strSelectedFiles = "C:\\Pictures\\white.bmp"; });
+    // The folder in the file view's list: its one file chosen.
+    CString chosen;
+    onDialog([&] {
+      AIOMainDlgPeer::filePreview(dialog_).SetCurrentDir("C:\\Pictures");
+      AIOMainDlgPeer::filePreview(dialog_).GetSelectedFiles(chosen, 0);
+    });
+    ASSERT_STREQ(chosen, "C:\\Pictures\\white.bmp");
     ::SendMessageA(window, AIO_MSG_PREVIEW_SELECTED_FILE, 0, 0);
     ASSERT_NE(GetDevModeHolder().GetFilePreviewImage(), nullptr);
     UINT status = 0;
