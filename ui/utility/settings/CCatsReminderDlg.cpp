@@ -32,8 +32,8 @@ LRESULT CCatsReminderDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 void CCatsReminderDlg::DoDataExchange(CDataExchange* pDX) {
   CXKUChildDlg::DoDataExchange(pDX);
   DDX_Control(pDX, 7094, m_Heading);
-  DDX_Control(pDX, 7095, m_Text7095);
-  DDX_Control(pDX, 7097, m_Text7097);
+  DDX_Control(pDX, 7095, m_ProgrammeText);
+  DDX_Control(pDX, 7097, m_AnyTimeText);
   DDX_Control(pDX, 7096, m_HelpButton);
   DDX_Control(pDX, 7075, m_CloseButton);
   DDX_Control(pDX, 7098, m_RemindBox);
@@ -51,8 +51,8 @@ BOOL CCatsReminderDlg::OnInitDialog() {
   if (m_bResourceTitle) text.LoadString(7086);
   else if (g_pXKUTabDlg) text = g_pXKUTabDlg->m_sPrinterName;
   SetWindowText(text);
-  const std::pair<CWnd*, UINT> texts[] = {{&m_Heading, 7056},    {&m_Text7095, 7099},  {&m_Text7097, 7100},
-                                          {&m_HelpButton, 6545}, {&m_RemindBox, 7101}, {&m_CloseButton, 6096}};
+  const std::pair<CWnd*, UINT> texts[] = {{&m_Heading, 7056},    {&m_ProgrammeText, 7099}, {&m_AnyTimeText, 7100},
+                                          {&m_HelpButton, 6545}, {&m_RemindBox, 7101},     {&m_CloseButton, 6096}};
   for (const auto& [control, id] : texts) {
     text.LoadString(id);
     control->SetWindowText(text);

@@ -23,8 +23,8 @@ class CCatsReminderDlg : public CXKUChildDlg {
   BOOL m_bResourceTitle = 1;
   CPalette256 m_Palette;
   transbkstatic m_Heading;
-  transbkstatic m_Text7095;
-  transbkstatic m_Text7097;
+  transbkstatic m_ProgrammeText;  // 7095
+  transbkstatic m_AnyTimeText;    // 7097
   CButton m_HelpButton;
   CButton m_CloseButton;
   CButton m_RemindBox;

@@ -31,8 +31,8 @@ void CChoosePrinterDlg::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, kList, m_PrinterList);
   DDX_Control(pDX, 6000, m_btnOK);
   DDX_Control(pDX, 6092, m_btnCancel);
-  DDX_Control(pDX, 6050, m_Picture6050);
-  DDX_Control(pDX, 6089, m_Picture6089);
+  DDX_Control(pDX, 6050, m_HeaderPicture);
+  DDX_Control(pDX, 6089, m_MarkPicture);
   DDX_Control(pDX, 6094, m_Heading);
   DDX_Control(pDX, 6095, m_Text);
 }
@@ -74,8 +74,8 @@ BOOL CChoosePrinterDlg::PreTranslateMessage(MSG* pMsg) {
 BOOL CChoosePrinterDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   m_Palette.CreatePalette256(6025);
-  m_Picture6050.Initialize(6345, kSkinTransparent, CTransStaticBmp::Position(0));
-  m_Picture6089.Initialize(6155, kSkinTransparent, CTransStaticBmp::Position(2));
+  m_HeaderPicture.Initialize(6345, kSkinTransparent, CTransStaticBmp::Position(0));
+  m_MarkPicture.Initialize(6155, kSkinTransparent, CTransStaticBmp::Position(2));
   CString text;
   text.LoadString(6154);
   SetWindowText(text);
@@ -124,8 +124,8 @@ BOOL CChoosePrinterDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 BOOL CChoosePrinterDlg::OnEraseBkgnd(CDC* pDC) {
   PaintSkin(*this, pDC, m_Palette, [this](CDC* memory) {
-    m_Picture6050.DrawBmp(memory);
-    m_Picture6089.DrawBmp(memory);
+    m_HeaderPicture.DrawBmp(memory);
+    m_MarkPicture.DrawBmp(memory);
     m_btnOK.DrawButton(memory);
     m_btnCancel.DrawButton(memory);
   });

@@ -30,8 +30,8 @@ class CChoosePrinterDlg : public CDialog {
   int m_NumPrinters = 0;
   CGUIButton m_btnOK;
   CGUIButton m_btnCancel;
-  CTransStaticBmp m_Picture6050;
-  CTransStaticBmp m_Picture6089;
+  CTransStaticBmp m_HeaderPicture;  // 6050
+  CTransStaticBmp m_MarkPicture;    // 6089
   transbkstatic m_Heading;
   transbkstatic m_Text;
   CPalette256 m_Palette;

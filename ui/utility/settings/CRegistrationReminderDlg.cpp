@@ -18,15 +18,15 @@ CRegistrationReminderDlg::~CRegistrationReminderDlg() = default;
 void CRegistrationReminderDlg::DoDataExchange(CDataExchange* pDX) {
   CXKUSkinnedChildDlg::DoDataExchange(pDX);
   DDX_Control(pDX, 7043, m_Heading);
-  DDX_Control(pDX, 7045, m_Body7045);
-  DDX_Control(pDX, 7046, m_Body7046);
-  DDX_Control(pDX, 7048, m_Body7048);
-  DDX_Control(pDX, 7050, m_Body7050);
+  DDX_Control(pDX, 7045, m_BenefitText);
+  DDX_Control(pDX, 7046, m_TimeText);
+  DDX_Control(pDX, 7048, m_InternetText);
+  DDX_Control(pDX, 7050, m_SerialNumberText);
   DDX_Control(pDX, 7052, m_Closing);
   DDX_Control(pDX, 7065, m_btnRegister);
   DDX_Control(pDX, 7066, m_btnLater);
-  DDX_Control(pDX, 6050, m_Picture6050);
-  DDX_Control(pDX, 7102, m_Picture7102);
+  DDX_Control(pDX, 6050, m_RegistrationPicture);
+  DDX_Control(pDX, 7102, m_MarkPicture);
 }
 
 BOOL CRegistrationReminderDlg::PreTranslateMessage(MSG* pMsg) {
@@ -36,8 +36,8 @@ BOOL CRegistrationReminderDlg::PreTranslateMessage(MSG* pMsg) {
 
 BOOL CRegistrationReminderDlg::OnInitDialog() {
   CXKUSkinnedChildDlg::OnInitDialog();
-  m_Picture6050.Initialize(8055, kSkinTransparent, CTransStaticBmp::Position(0));
-  m_Picture7102.Initialize(8056, kSkinTransparent, CTransStaticBmp::Position(0));
+  m_RegistrationPicture.Initialize(8055, kSkinTransparent, CTransStaticBmp::Position(0));
+  m_MarkPicture.Initialize(8056, kSkinTransparent, CTransStaticBmp::Position(0));
   CString text;
   text.LoadString(7041);
   SetWindowText(text);
@@ -48,8 +48,9 @@ BOOL CRegistrationReminderDlg::OnInitDialog() {
   }
   text.LoadString(8006);
   const int size = std::atoi(static_cast<LPCSTR>(text)) * 10;
-  const std::pair<transbkstatic*, UINT> texts[] = {{&m_Heading, 7042},  {&m_Body7045, 7044}, {&m_Body7046, 7047},
-                                                   {&m_Body7048, 7049}, {&m_Body7050, 7051}, {&m_Closing, 7053}};
+  const std::pair<transbkstatic*, UINT> texts[] = {{&m_Heading, 7042},          {&m_BenefitText, 7044},
+                                                   {&m_TimeText, 7047},         {&m_InternetText, 7049},
+                                                   {&m_SerialNumberText, 7051}, {&m_Closing, 7053}};
   for (const auto& [label, id] : texts) {
     text.LoadString(id);
     label->SetWindowText(text);
@@ -114,8 +115,8 @@ void CRegistrationReminderDlg::Finish() {
 }
 
 void CRegistrationReminderDlg::DrawDialog(CDC* dc) {
-  m_Picture6050.DrawBmp(dc);
-  m_Picture7102.DrawBmp(dc);
+  m_RegistrationPicture.DrawBmp(dc);
+  m_MarkPicture.DrawBmp(dc);
   m_btnRegister.DrawButton(dc);
   m_btnLater.DrawButton(dc);
 }

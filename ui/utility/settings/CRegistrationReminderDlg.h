@@ -17,15 +17,15 @@ class CRegistrationReminderDlg : public CXKUSkinnedChildDlg {
 
   BOOL m_bModal = 1;
   transbkstatic m_Heading;
-  transbkstatic m_Body7045;
-  transbkstatic m_Body7046;
-  transbkstatic m_Body7048;
-  transbkstatic m_Body7050;
+  transbkstatic m_BenefitText;       // 7045
+  transbkstatic m_TimeText;          // 7046
+  transbkstatic m_InternetText;      // 7048
+  transbkstatic m_SerialNumberText;  // 7050
   transbkstatic m_Closing;
   CGUIButton m_btnRegister;
   CGUIButton m_btnLater;
-  CTransStaticBmp m_Picture6050;
-  CTransStaticBmp m_Picture7102;
+  CTransStaticBmp m_RegistrationPicture;  // 6050
+  CTransStaticBmp m_MarkPicture;          // 7102
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

@@ -53,23 +53,23 @@ void CXKUAdvancedPage::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, 7107, m_btnParticipation);
   DDX_Control(pDX, 6040, m_LinkLabel);
   DDX_Control(pDX, 6041, m_Title);
-  DDX_Control(pDX, 6168, m_Label6168);
-  DDX_Control(pDX, 6169, m_Label6169);
-  DDX_Control(pDX, 6175, m_Label6175);
-  DDX_Control(pDX, 6180, m_Label6180);
-  DDX_Control(pDX, 6176, m_Label6176);
-  DDX_Control(pDX, 6178, m_Label6178);
-  DDX_Control(pDX, 6179, m_Label6179);
-  DDX_Control(pDX, 6177, m_Label6177);
-  DDX_Control(pDX, 7108, m_Label7108);
+  DDX_Control(pDX, 6168, m_NetworkHeading);
+  DDX_Control(pDX, 6169, m_OptionsHeading);
+  DDX_Control(pDX, 6175, m_CommunicationHeading);
+  DDX_Control(pDX, 6180, m_TwoWayNote);
+  DDX_Control(pDX, 6176, m_JobStatusLabel);
+  DDX_Control(pDX, 6178, m_DosLabel);
+  DDX_Control(pDX, 6179, m_NetworkLabel);
+  DDX_Control(pDX, 6177, m_WebUpdateLabel);
+  DDX_Control(pDX, 7108, m_ParticipationState);
   DDX_Control(pDX, 6083, m_SoftwareLink);
   DDX_Control(pDX, 6099, m_TwoWayBox);
-  DDX_Control(pDX, 6013, m_Picture6013);
-  DDX_Control(pDX, 6161, m_Picture6161);
+  DDX_Control(pDX, 6013, m_FramePicture);
+  DDX_Control(pDX, 6161, m_LogoPicture);
 }
 
 void CXKUAdvancedPage::ShowParticipation(int level) {
-  SetText(m_Label7108, level == 2 ? 7104 : 7105);
+  SetText(m_ParticipationState, level == 2 ? 7104 : 7105);
   m_btnParticipation.EnableWindow(level == 2 || level == 3);
 }
 
@@ -82,12 +82,12 @@ BOOL CXKUAdvancedPage::OnInitDialog() {
   SetText(m_Title, 2);
   if (const int size = HeadingSize(8008); size > 0) m_Title.SetSize(size);
   m_Title.SetBold();
-  const std::pair<transbkstatic*, UINT> labels[] = {{&m_Label6168, 6357}, {&m_Label6175, 6350}, {&m_Label6169, 6349},
-                                                    {&m_Label6180, 6351}, {&m_Label6178, 6353}, {&m_Label6179, 6352},
-                                                    {&m_Label6177, 6354}};
+  const std::pair<transbkstatic*, UINT> labels[] = {
+      {&m_NetworkHeading, 6357}, {&m_CommunicationHeading, 6350}, {&m_OptionsHeading, 6349}, {&m_TwoWayNote, 6351},
+      {&m_DosLabel, 6353},       {&m_NetworkLabel, 6352},         {&m_WebUpdateLabel, 6354}};
   for (const auto& [label, id] : labels) SetText(*label, id);
-  for (transbkstatic* bold : {&m_Label6168, &m_Label6175, &m_Label6169}) bold->SetBold();
-  SetText(m_Label6176, g_XkuProduct.CompareSetting("IDO_HIDE_SOUND_OPTION", DWORD{0}) ? 6355 : 6583);
+  for (transbkstatic* bold : {&m_NetworkHeading, &m_CommunicationHeading, &m_OptionsHeading}) bold->SetBold();
+  SetText(m_JobStatusLabel, g_XkuProduct.CompareSetting("IDO_HIDE_SOUND_OPTION", DWORD{0}) ? 6355 : 6583);
 
   m_nParticipation = m_DataRetriever.GetParticipationLevel();
   ShowParticipation(m_nParticipation);
@@ -103,12 +103,12 @@ BOOL CXKUAdvancedPage::OnInitDialog() {
   }
   if (g_XkuProduct.CompareSetting("IDO_SUPPORT_WEBUPDATE", DWORD{0})) {
     m_btnWebUpdate.ShowWindow(SW_HIDE);
-    m_Label6177.ShowWindow(SW_HIDE);
+    m_WebUpdateLabel.ShowWindow(SW_HIDE);
   }
   if (g_XkuProduct.CompareSetting("IDO_CORVEXAP2PFIGURATION", DWORD{0})) {
     m_btnNetwork.ShowWindow(SW_HIDE);
-    m_Label6179.ShowWindow(SW_HIDE);
-    m_Label6168.ShowWindow(SW_HIDE);
+    m_NetworkLabel.ShowWindow(SW_HIDE);
+    m_NetworkHeading.ShowWindow(SW_HIDE);
   }
   if (IsOneOf(port, {5, 6, 7, 9}) || g_XkuProduct.CompareSetting("IDO_PARALLELPORT", DWORD{0})) {
     m_TwoWayBox.EnableWindow(FALSE);
@@ -118,13 +118,13 @@ BOOL CXKUAdvancedPage::OnInitDialog() {
     SetText(m_btnParticipation, 7106);
   } else {
     m_btnParticipation.ShowWindow(SW_HIDE);
-    m_Label7108.ShowWindow(SW_HIDE);
+    m_ParticipationState.ShowWindow(SW_HIDE);
   }
 
   // What the window's sheet prepares once for the page: pictures, link
   // and buttons.
-  m_Picture6013.Initialize(6014, kGreen, CTransStaticBmp::Position(0));
-  m_Picture6161.Initialize(6338, kGreen, CTransStaticBmp::Position(2));
+  m_FramePicture.Initialize(6014, kGreen, CTransStaticBmp::Position(0));
+  m_LogoPicture.Initialize(6338, kGreen, CTransStaticBmp::Position(2));
   m_SoftwareLink.Initialize(6069, 6069, 6069, kGreen, RGB(255, 255, 255));
   SetText(m_SoftwareLink, 3);
   const std::pair<CGUIButton*, UINT> buttons[] = {{&m_btnDos, 58},         {&m_btnJobStatus, 6317},
@@ -149,13 +149,13 @@ bool CXKUAdvancedPage::DosOffered() {
 bool CXKUAdvancedPage::ArrangeDosEntry() {
   const bool offered = DosOffered();
   m_btnDos.ShowWindow(offered ? SW_SHOW : SW_HIDE);
-  m_Label6178.ShowWindow(offered ? SW_SHOW : SW_HIDE);
+  m_DosLabel.ShowWindow(offered ? SW_SHOW : SW_HIDE);
   return offered;
 }
 
 void CXKUAdvancedPage::DrawPage(CDC* memory) {
-  m_Picture6013.DrawBmp(memory);
-  m_Picture6161.DrawBmp(memory);
+  m_FramePicture.DrawBmp(memory);
+  m_LogoPicture.DrawBmp(memory);
   if (g_XkuProduct.CompareSetting("IDO_SOFTWARE_URL_OVERRIDE", CString("1"))) {
     m_SoftwareLink.ShowWindow(SW_HIDE);
     m_LinkLabel.ShowWindow(SW_HIDE);

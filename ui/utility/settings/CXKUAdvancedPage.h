@@ -42,19 +42,19 @@ class CXKUAdvancedPage : public CXKUSettingsPage {
   CGUIButton m_btnParticipation;
   transbkstatic m_LinkLabel;  // 6040
   transbkstatic m_Title;      // 6041
-  transbkstatic m_Label6168;
-  transbkstatic m_Label6169;
-  transbkstatic m_Label6175;
-  transbkstatic m_Label6180;
-  transbkstatic m_Label6176;
-  transbkstatic m_Label6178;
-  transbkstatic m_Label6179;
-  transbkstatic m_Label6177;
-  transbkstatic m_Label7108;
+  transbkstatic m_NetworkHeading;        // 6168
+  transbkstatic m_OptionsHeading;        // 6169
+  transbkstatic m_CommunicationHeading;  // 6175
+  transbkstatic m_TwoWayNote;            // 6180
+  transbkstatic m_JobStatusLabel;        // 6176
+  transbkstatic m_DosLabel;              // 6178
+  transbkstatic m_NetworkLabel;          // 6179
+  transbkstatic m_WebUpdateLabel;        // 6177
+  transbkstatic m_ParticipationState;    // 7108
   CGUIUrlLink m_SoftwareLink;
   CButton m_TwoWayBox;
-  CTransStaticBmp m_Picture6013;
-  CTransStaticBmp m_Picture6161;
+  CTransStaticBmp m_FramePicture;  // 6013
+  CTransStaticBmp m_LogoPicture;   // 6161
   CDataRetriever m_DataRetriever;
   CCatsWizardSheet* m_pCatsSheet = nullptr;
   int m_nPaintedParticipation = 0;

@@ -34,8 +34,8 @@ void CXKUContactInfoPage::DoDataExchange(CDataExchange* pDX) {
   CXKUSettingsPage::DoDataExchange(pDX);
   DDX_Control(pDX, 6040, m_LinkLabel);
   DDX_Control(pDX, 6077, m_Title);
-  DDX_Control(pDX, 6078, m_Heading6078);
-  DDX_Control(pDX, 6079, m_Heading6079);
+  DDX_Control(pDX, 6078, m_SuppliesHeading);
+  DDX_Control(pDX, 6079, m_RegistrationHeading);
   DDX_Control(pDX, 6030, m_PhoneLabel);
   DDX_Control(pDX, 6003, m_PhoneNumber);
   DDX_Control(pDX, 6016, m_HomeLink);
@@ -46,10 +46,10 @@ void CXKUContactInfoPage::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, 6076, m_SpecialOfferLink);
   DDX_Control(pDX, 6074, m_SupplyNumbersLink);
   DDX_Control(pDX, 6075, m_TechSupportLink);
-  DDX_Control(pDX, 6013, m_Picture6013);
-  DDX_Control(pDX, 6161, m_Picture6161);
-  DDX_Control(pDX, 6109, m_Picture6109);
-  DDX_Control(pDX, 6108, m_Picture6108);
+  DDX_Control(pDX, 6013, m_FramePicture);
+  DDX_Control(pDX, 6161, m_LogoPicture);
+  DDX_Control(pDX, 6109, m_SuppliesPicture);
+  DDX_Control(pDX, 6108, m_GlobePicture);
 }
 
 CString CXKUContactInfoPage::SuppliesPhoneNumber() {
@@ -69,7 +69,7 @@ BOOL CXKUContactInfoPage::OnInitDialog() {
   SetText(m_Title, 4);
   m_Title.SetBold();
   if (const int size = HeadingSize(8008); size > 0) m_Title.SetSize(size);
-  for (auto [heading, id] : {std::pair{&m_Heading6078, 5u}, std::pair{&m_Heading6079, 6u}}) {
+  for (auto [heading, id] : {std::pair{&m_SuppliesHeading, 5u}, std::pair{&m_RegistrationHeading, 6u}}) {
     SetText(*heading, id);
     heading->SetBold();
     heading->SetTextColor(RGB(0, 0, 0));
@@ -84,10 +84,10 @@ BOOL CXKUContactInfoPage::OnInitDialog() {
   }
 
   // What the window's sheet prepares once for the page: pictures, links.
-  m_Picture6013.Initialize(6014, kGreen, CTransStaticBmp::Position(0));
-  m_Picture6161.Initialize(6338, kGreen, CTransStaticBmp::Position(2));
-  m_Picture6109.Initialize(6027, kGreen, CTransStaticBmp::Position(2));
-  m_Picture6108.Initialize(6026, kGreen, CTransStaticBmp::Position(2));
+  m_FramePicture.Initialize(6014, kGreen, CTransStaticBmp::Position(0));
+  m_LogoPicture.Initialize(6338, kGreen, CTransStaticBmp::Position(2));
+  m_SuppliesPicture.Initialize(6027, kGreen, CTransStaticBmp::Position(2));
+  m_GlobePicture.Initialize(6026, kGreen, CTransStaticBmp::Position(2));
   const std::pair<CGUILink*, UINT> links[] = {
       {&m_SuppliesLink, 10},        {&m_SupportLink, 12},       {&m_RegistrationLink, 13},   {&m_SoftwareLink, 14},
       {&m_SupplyNumbersLink, 6250}, {&m_TechSupportLink, 6251}, {&m_SpecialOfferLink, 6416}, {&m_HomeLink, 16}};
@@ -114,7 +114,7 @@ BOOL CXKUContactInfoPage::OnInitDialog() {
 }
 
 void CXKUContactInfoPage::DrawPage(CDC* memory) {
-  for (CTransStaticBmp* picture : {&m_Picture6013, &m_Picture6161, &m_Picture6109, &m_Picture6108})
+  for (CTransStaticBmp* picture : {&m_FramePicture, &m_LogoPicture, &m_SuppliesPicture, &m_GlobePicture})
     picture->DrawBmp(memory);
   m_InkDisplay.DrawTanks(memory);
   for (CGUILink* link : {&m_SuppliesLink, &m_SupportLink, &m_RegistrationLink, &m_SoftwareLink})

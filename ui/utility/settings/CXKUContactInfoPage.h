@@ -26,8 +26,8 @@ class CXKUContactInfoPage : public CXKUSettingsPage {
   CString m_sModuleDir;
   transbkstatic m_LinkLabel;
   transbkstatic m_Title;
-  transbkstatic m_Heading6078;
-  transbkstatic m_Heading6079;
+  transbkstatic m_SuppliesHeading;      // 6078
+  transbkstatic m_RegistrationHeading;  // 6079
   transbkstatic m_PhoneLabel;
   transbkstatic m_PhoneNumber;
   CGUIUrlLink m_HomeLink;
@@ -38,10 +38,10 @@ class CXKUContactInfoPage : public CXKUSettingsPage {
   CGUIUrlLink m_SpecialOfferLink;
   CGUIWizardLink m_SupplyNumbersLink;
   CGUIUrlLink m_TechSupportLink;
-  CTransStaticBmp m_Picture6013;
-  CTransStaticBmp m_Picture6161;
-  CTransStaticBmp m_Picture6109;
-  CTransStaticBmp m_Picture6108;
+  CTransStaticBmp m_FramePicture;     // 6013
+  CTransStaticBmp m_LogoPicture;      // 6161
+  CTransStaticBmp m_SuppliesPicture;  // 6109
+  CTransStaticBmp m_GlobePicture;     // 6108
   BOOL m_bNorthAmerica = 0;
 
  protected:

@@ -51,11 +51,11 @@ void CXKUNetworkSettingsDlg::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, 6177, m_MainHelpButton);
   DDX_Control(pDX, 6265, m_PeerToPeerBox);
   DDX_Control(pDX, 7121, m_InstallHelperLink);
-  DDX_Control(pDX, 6185, m_Label6185);
-  DDX_Control(pDX, 6184, m_Label6184);
-  DDX_Control(pDX, 6182, m_Label6182);
-  DDX_Control(pDX, 6194, m_Label6194);
-  DDX_Control(pDX, 6186, m_Label6186);
+  DDX_Control(pDX, 6185, m_AddressText);
+  DDX_Control(pDX, 6184, m_HowToLabel);
+  DDX_Control(pDX, 6182, m_NetworkPrintingHeading);
+  DDX_Control(pDX, 6194, m_AddressHeading);
+  DDX_Control(pDX, 6186, m_ConfigureNote);
 }
 
 BOOL CXKUNetworkSettingsDlg::PreTranslateMessage(MSG* pMsg) {
@@ -72,13 +72,13 @@ BOOL CXKUNetworkSettingsDlg::OnInitDialog() {
   m_PeerToPeerBox.SetCheck(window && window->m_bEnableP2P ? BST_CHECKED : BST_UNCHECKED);
   m_NetworkErrorsBox.SetCheck(window && window->m_bShowNetworkErrors ? BST_CHECKED : BST_UNCHECKED);
   if (!g_XkuProduct.CompareSetting("IDO_NETWORKCONFIGURATION", 1)) {
-    for (CWnd* control :
-         std::initializer_list<CWnd*>{&m_Label6184, &m_Label6185, &m_Label6186, &m_ConfigureButton, &m_MainHelpButton})
+    for (CWnd* control : std::initializer_list<CWnd*>{&m_HowToLabel, &m_AddressText, &m_ConfigureNote,
+                                                      &m_ConfigureButton, &m_MainHelpButton})
       control->ShowWindow(SW_HIDE);
   }
-  m_Label6182.SetBold();
-  m_Label6194.SetUnderline();
-  m_Label6184.SetUnderline();
+  m_NetworkPrintingHeading.SetBold();
+  m_AddressHeading.SetUnderline();
+  m_HowToLabel.SetUnderline();
   if (g_XkuProduct.CompareSetting("IDO_PCNAMEPIN_DIALOG", 1)) {
     m_InstallHelperLink.Initialize(6069, 6069, 6069, kSkinTransparent, RGB(255, 255, 255));
     SetText(m_InstallHelperLink, 7120);

@@ -27,11 +27,11 @@ class CXKUNetworkSettingsDlg : public CDialog {
   CButton m_MainHelpButton;
   CButton m_PeerToPeerBox;
   CGUILink m_InstallHelperLink;
-  transbkstatic m_Label6185;
-  transbkstatic m_Label6184;
-  transbkstatic m_Label6182;
-  transbkstatic m_Label6194;
-  transbkstatic m_Label6186;
+  transbkstatic m_AddressText;             // 6185
+  transbkstatic m_HowToLabel;              // 6184
+  transbkstatic m_NetworkPrintingHeading;  // 6182
+  transbkstatic m_AddressHeading;          // 6194
+  transbkstatic m_ConfigureNote;           // 6186
   CPalette256 m_Palette;
   CString m_sModuleDir;
 

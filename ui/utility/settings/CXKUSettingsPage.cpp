@@ -42,10 +42,10 @@ LRESULT CXKUSettingsPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 void CXKUSettingsPage::DoDataExchange(CDataExchange* pDX) {
   CPropertyPage::DoDataExchange(pDX);
-  DDX_Control(pDX, 2028, m_Tank2028);
-  DDX_Control(pDX, 2025, m_Tank2025);
-  DDX_Control(pDX, 2026, m_Tank2026);
-  DDX_Control(pDX, 2027, m_Tank2027);
+  DDX_Control(pDX, 2028, m_FourthGauge);
+  DDX_Control(pDX, 2025, m_SecondGauge);
+  DDX_Control(pDX, 2026, m_FirstGauge);
+  DDX_Control(pDX, 2027, m_ThirdGauge);
   DDX_Control(pDX, m_Footer.close, m_btnClose);
   DDX_Control(pDX, m_Footer.reorderOrHelp, m_btnReorderOrHelp);
   DDX_Control(pDX, m_Footer.applyOrClose, m_btnApplyOrClose);
@@ -66,8 +66,8 @@ BOOL CXKUSettingsPage::OnInitDialog() {
   if (CXKUTabDlg* window = g_pXKUTabDlg) {
     m_InkDisplay.SetInkInfo(window->m_InfoStruct.lpInk, nullptr);
     const auto standard = CGUIInkTank::Standard;
-    m_InkDisplay.InitializeInkTanks(&m_Tank2026, standard, &m_Tank2025, standard, &m_Tank2027, standard, &m_Tank2028,
-                                    standard);
+    m_InkDisplay.InitializeInkTanks(&m_FirstGauge, standard, &m_SecondGauge, standard, &m_ThirdGauge, standard,
+                                    &m_FourthGauge, standard);
   }
   for (CGUIButton* button : {&m_btnClose, &m_btnReorderOrHelp, &m_btnApplyOrClose, &m_btnHelpOrDiscard})
     button->Initialize(6331, 6332, kGreen, 0);

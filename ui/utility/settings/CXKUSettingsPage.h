@@ -28,10 +28,11 @@ class CXKUSettingsPage : public CPropertyPage {
   ~CXKUSettingsPage() override;
 
   CGUIInkDisplay m_InkDisplay;
-  CGUIInkTank m_Tank2028;
-  CGUIInkTank m_Tank2025;
-  CGUIInkTank m_Tank2026;
-  CGUIInkTank m_Tank2027;
+  // The ink display's gauges in its order.
+  CGUIInkTank m_FirstGauge;   // 2026
+  CGUIInkTank m_SecondGauge;  // 2025
+  CGUIInkTank m_ThirdGauge;   // 2027
+  CGUIInkTank m_FourthGauge;  // 2028
   CPalette256 m_Palette;
 
  protected:
