@@ -43,7 +43,7 @@ class AIOMainDlgPeer {
     return dialog.FitPreviewToLegal(&dialog.m_leftSheet.m_scanPreviewPage, image, area);
   }
   static void fileView(AIOMainDlg& dialog) { dialog.OnFileView(); }
-  static auto& filePreview(AIOMainDlg& dialog) { return dialog.m_leftSheet.m_filePreviewPage; }
+  static FilePreviewPage& filePreview(AIOMainDlg& dialog) { return dialog.m_leftSheet.m_filePreviewPage; }
 };
 
 namespace {
