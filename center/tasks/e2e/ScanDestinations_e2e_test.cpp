@@ -3,9 +3,9 @@
 // destinations. To an application: the program started with its switch
 // and a file that holds the glass; the document manager started on the
 // document. To e-mail: a message in the root's outbox, parsed back, whose
-// attachment is the glass; files sent at half size arrive at half size. A
-// device lost mid-scan starts no application, fills no clipboard, sends
-// nothing and leaves nothing behind.
+// attachment is the glass, a document under its name in its type; files
+// sent at half size arrive at half size. A device lost mid-scan starts no
+// application, fills no clipboard, sends nothing and leaves nothing behind.
 #include "center/tasks/AIOTask.h"
 #include "center/tasks/EmailTask.h"
 #include "center/tasks/LaunchAppTask.h"
@@ -129,6 +129,38 @@ TEST_F(ScanDestinationsTest, AnEmailOfAPhotoCarriesTheGlassAndLeavesNothingBehin
   ASSERT_NO_FATAL_FAILURE(readTheAttachment(picture));
   expectTheGlass(picture);
   EXPECT_EQ(temporaryEntries(), before);
+}
+
+// A scanned document is one attachment, of the type and under the name
+// given it in the attachment dialog: a PDF of the page, a TIFF of the glass.
+TEST_F(ScanDestinationsTest, AnEmailOfADocumentCarriesItUnderItsNameInItsType) {
+  const struct {
+    const char* name;
+    const char* starts;
+  } rows[] = {{"Letter.pdf", "%PDF-"}, {"Letter.tif", "II*"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    attachAs(row.name);
+    const std::size_t sent = platform::mapi::outbox().size();
+    {
+      CEmailTask task;
+      task.SetTaskParams(AIO_SCAN_COLOR_DOCUMENT, 1, kWindow, AIO_PROMPT_SINGLE_PAGE, rig.deviceName().c_str());
+      CAIOReturn result;
+      ASSERT_EQ(task.DoTask(&result), AIO_TASK_SUCCESS) << result.GetHResult();
+    }
+    const std::vector<platform::mapi::SentMessage> outbox = platform::mapi::outbox();
+    ASSERT_EQ(outbox.size(), sent + 1);
+    const std::map<std::string, std::string> attachments = attachmentsOf(outbox.back().hostPath);
+    ASSERT_EQ(attachments.size(), 1u);
+    EXPECT_EQ(attachments.begin()->first, row.name);
+    EXPECT_EQ(attachments.begin()->second.rfind(row.starts, 0), 0u);
+    if (std::strcmp(row.starts, "II*") == 0) {
+      Picture picture;
+      ASSERT_EQ(pictureOfBytes(attachments.begin()->second, picture), "");
+      expectTheGlass(picture);
+    }
+    EXPECT_EQ(temporaryEntries(), before);
+  }
 }
 
 TEST_F(ScanDestinationsTest, FilesSentAtHalfSizeArriveAtHalfSize) {
