@@ -78,8 +78,8 @@ void CCartProblemRpt::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, kProblemSign, m_bmpProblemSign);
   DDX_Control(pDX, kTitle, m_Title);
   DDX_Control(pDX, kExplanation, m_Explanation);
-  DDX_Control(pDX, 6248, m_Text6248);
-  DDX_Control(pDX, 6249, m_Text6249);
+  DDX_Control(pDX, 6248, m_FirstCaption);
+  DDX_Control(pDX, 6249, m_SecondCaption);
 }
 
 int CCartProblemRpt::GetCartState() {

@@ -79,8 +79,8 @@ class CCartProblemRpt : public CSkinnedWizardPage {
   CTransStaticBmp m_bmpProblemSign;
   transbkstatic m_Title;
   transbkstatic m_Explanation;
-  transbkstatic m_Text6248;
-  transbkstatic m_Text6249;
+  transbkstatic m_FirstCaption;   // 6248
+  transbkstatic m_SecondCaption;  // 6249
   CGUIInkDisplay m_display;
   InkCarrier m_carrier;
 };

@@ -26,10 +26,10 @@ void CServiceTagDlg::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, kResellerLink, m_ResellerLink);
   DDX_Control(pDX, kTelephoneLink, m_TelephoneLink);
   DDX_Control(pDX, 6029, m_Heading);
-  DDX_Control(pDX, 6030, m_Text6030);
-  DDX_Control(pDX, 6031, m_Text6031);
-  DDX_Control(pDX, 6032, m_Text6032);
-  DDX_Control(pDX, 6033, m_Text6033);
+  DDX_Control(pDX, 6030, m_ResellerLabel);
+  DDX_Control(pDX, 6031, m_SuppliesLabel);
+  DDX_Control(pDX, 6032, m_TelephoneLabel);
+  DDX_Control(pDX, 6033, m_ServiceTagNote);
 }
 
 BOOL CServiceTagDlg::PreTranslateMessage(MSG* pMsg) {
@@ -72,23 +72,23 @@ BOOL CServiceTagDlg::OnInitDialog() {
     each.link->SetWindowText(text);
   }
   m_TelephoneLink.SetTextUnderline();
-  for (auto [label, id] : {std::pair{&m_Text6030, 6037u}, std::pair{&m_Text6031, 6038u}, std::pair{&m_Text6032, 6039u},
-                           std::pair{&m_Text6033, 6041u}}) {
+  for (auto [label, id] : {std::pair{&m_ResellerLabel, 6037u}, std::pair{&m_SuppliesLabel, 6038u},
+                           std::pair{&m_TelephoneLabel, 6039u}, std::pair{&m_ServiceTagNote, 6041u}}) {
     text.LoadString(id);
     label->SetWindowText(text);
-    if (label != &m_Text6033) label->SetBold();
+    if (label != &m_ServiceTagNote) label->SetBold();
   }
   m_bmpPicture.Initialize(6344, kSkinTransparent, CTransStaticBmp::InParent);
   SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_SHOWWINDOW);
-  for (transbkstatic* label : {&m_Heading, &m_Text6030, &m_Text6031, &m_Text6032})
+  for (transbkstatic* label : {&m_Heading, &m_ResellerLabel, &m_SuppliesLabel, &m_TelephoneLabel})
     label->SetBkColor(RGB(255, 255, 255));
   if (g_XkuProduct.CompareSetting("IDO_SUPPLIES_URL_OVERRIDE", CString("1"))) {
     m_SuppliesLink.ShowWindow(SW_HIDE);
-    m_Text6031.ShowWindow(SW_HIDE);
+    m_SuppliesLabel.ShowWindow(SW_HIDE);
   }
   if (g_XkuProduct.CompareSetting("IDO_RESELLER_URL_OVERRIDE", CString("1"))) m_ResellerLink.ShowWindow(SW_HIDE);
   if (g_XkuProduct.CompareSetting("IDO_CONTACT_SUPPLIES_NUMBERS_BUTTON", static_cast<DWORD>(0))) {
-    m_Text6032.ShowWindow(SW_HIDE);
+    m_TelephoneLabel.ShowWindow(SW_HIDE);
     m_TelephoneLink.ShowWindow(SW_HIDE);
   }
   return TRUE;

@@ -55,8 +55,8 @@ class CServiceTagDlg : public CXKUSkinnedChildDlg {
   CGUIUrlLink m_ResellerLink;
   CGUIUrlLink m_TelephoneLink;
   transbkstatic m_Heading;
-  transbkstatic m_Text6030;
-  transbkstatic m_Text6031;
-  transbkstatic m_Text6032;
-  transbkstatic m_Text6033;
+  transbkstatic m_ResellerLabel;   // 6030
+  transbkstatic m_SuppliesLabel;   // 6031
+  transbkstatic m_TelephoneLabel;  // 6032
+  transbkstatic m_ServiceTagNote;  // 6033
 };
