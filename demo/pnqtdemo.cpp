@@ -12,20 +12,24 @@
 // library PNQTcomc loaded by name as a client program does, it runs a scan
 // and receives a panel report; Scan pressed on the device's panel goes
 // through the device monitor pnqtmon and rundll32 to the center's panel
-// task, whose save dialog it answers as a person does. At the end it
-// uninstalls as the system's uninstaller does (the printer, the
-// monitor, the server's installation). Each is checked against what the
-// simulator saw or the spooler lists, and an account printed. Exit code
-// 0 when everything held.
+// task, whose save dialog it answers as a person does. The center program
+// pnqtaiox, laid out as its installation lays it out with the device's
+// printer beside it, starts on the device and shows its main window. At
+// the end it uninstalls as the system's uninstaller does (a center still
+// open, the printers, the monitor, the server's installation). Each is
+// checked against what the simulator saw or the spooler lists, and an
+// account printed. Exit code 0 when everything held.
 //
 //   pnqtdemo [--control NAME] [--ready EVENT] [--pictures FOLDER]
 //
 // pnqtsim is started beside it (scripts/demo) with the same control socket
 // and ready event names; pnqtdemo waits for the event, drives the simulator
 // through its control socket and ends it with "quit".
+#include "center/app/shell/testing/CenterProgram.h"
 #include "demo/ShowWindows.h"
 #include "driver/testing/DevmodeFixture.h"
 #include "driver/testing/DriverPrinter.h"
+#include "driver/testing/InterfacePrinter.h"
 #include "export/Common/BasicLogger.h"
 #include "export/Common/LogChannel.h"
 #include "export/Common/Localize.h"
@@ -40,6 +44,7 @@
 #include "platform/kernel/lifetime.h"
 #include "platform/modules/modules.h"
 #include "platform/registry/registry.h"
+#include "platform/spooler/driverui.h"
 #include "platform/spooler/spooler.h"
 #include "platform/commdlg/commdlg.h"
 #include "platform/user/testing/UiDriver.h"
@@ -110,6 +115,12 @@ constexpr int kPanelWidth = 2149;
 constexpr int kPanelHeight = 3035;
 // The installer's lines in the system's log.
 LogChannel installChannel("Install", 1);
+// The center's title ("Scanner Center", its resource 65) with the device's
+// name, as this network-scanning edition shows it.
+const char* const kCenterTitle = "Scanner Center";
+std::string centerTitle(const std::string& device) { return std::string(kCenterTitle) + " - <" + device + ">"; }
+// The notice of a start that could not read the device's printer.
+const char* const kPrinterNotice = "The printer's settings could not be read.";
 
 // What the library's callbacks delivered; they run on its threads.
 struct Inbox {
@@ -330,14 +341,16 @@ class Demo {
   // the monitor may be left.
   bool finish() {
     const auto begin = Clock::now();
-    bool ok = true;
-    // The printers on the monitor's port go, the driver's and the panel's
-    // when they were made.
-    for (const char* each : {kPrinterName, kDriverPrinterName, kPanelPrinterName}) {
-      if (each != kPrinterName && !listedPrinter(each)) continue;
+    // A center still open and the device monitor it started end first.
+    bool ok = endCenter();
+    // The printers on the monitor's port go: the demo's, and the driver's,
+    // the panel's and the center's when they were made.
+    std::vector<std::string> printers = printersOnMonitorPorts();
+    if (std::find(printers.begin(), printers.end(), kPrinterName) == printers.end())
+      printers.insert(printers.begin(), kPrinterName);
+    for (std::string& name : printers) {
       HANDLE printer = nullptr;
       PRINTER_DEFAULTSA defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
-      std::string name = each;
       if (call(OpenPrinterA(name.data(), &printer, &defaults) ? 0 : GetLastError(), "OpenPrinterA")) {
         ok = call(DeletePrinter(printer) ? 0 : GetLastError(), "DeletePrinter") && ok;
         ClosePrinter(printer);
@@ -350,15 +363,17 @@ class Demo {
     if (started_) qmx<decltype(&QmxUninitialize)>("QmxUninitialize")();
     started_ = false;
     ok = command("PNQTcoms -uninstall") && ok;
-    const bool printerGone =
-        !listedPrinter(kPrinterName) && !listedPrinter(kDriverPrinterName) && !listedPrinter(kPanelPrinterName);
+    const bool printerGone = std::none_of(printers.begin(), printers.end(),
+                                          [](const std::string& name) { return listedPrinter(name.c_str()); });
     const bool monitorGone = !listedMonitor(monitorName());
     ok = check(printerGone, "the printer is gone") && check(monitorGone, "the monitor is gone") && ok;
+    std::string deleted;
+    for (const std::string& name : printers) deleted += (deleted.empty() ? "\"" : ", \"") + name + "\"";
     if (ok)
       std::printf(
-          "uninstall  DeletePrinter \"%s\"; PNQTcoms -deleteMonitor: \"%s\" unloaded and removed; "
+          "uninstall  DeletePrinter %s; PNQTcoms -deleteMonitor: \"%s\" unloaded and removed; "
           "PNQTcoms -uninstall: the service and its registration removed  (%lld ms)\n",
-          kPrinterName, monitorName().c_str(), msSince(begin));
+          deleted.c_str(), monitorName().c_str(), msSince(begin));
     return ok;
   }
 
@@ -710,7 +725,152 @@ class Demo {
     return static_cast<double>(sum) / (3.0 * kPanelWidth * kPanelHeight);
   }
 
+  // The name the scan core, and with it the center, knows the device by:
+  // its scanner's port name. "" when the client library finds none.
+  std::string scannerName() {
+    const DWORD scanner = one(qmx<decltype(&QmxEnumScanners)>("QmxEnumScanners"), "scanner");
+    char name[MAX_PATH] = {};
+    DWORD needed = 0;
+    if (!scanner || !call(qmx<decltype(&QmxGetStringScanner)>("QmxGetStringScanner")(
+                              client_, scanner, PropertyKey::Portname, name, sizeof name, &needed),
+                          "QmxGetStringScanner"))
+      return "";
+    return name;
+  }
+
+  // The center as the system's installation lays it out in the root: the
+  // program with its resources, the option library and the task dialogs in
+  // a folder below the libraries it links, among which the task framework
+  // and the scan core find the same task dialogs beside them. The device's
+  // printer, which the center reads at its start, is the printer of the
+  // scanner's name; its driver (the rendering library with its interface
+  // library) gives the settings.
+  bool installCenter() {
+    const auto begin = Clock::now();
+    device_ = scannerName();
+    if (!check(!device_.empty(), "the scanner's name")) return false;
+    try {
+      centerProgram_ = center::app::testing::installCenter();
+    } catch (const std::filesystem::filesystem_error& error) {
+      std::printf("FAILED     laying out the center: %s\n", error.what());
+      return false;
+    }
+    if (!check(platform::registerProgram("pnqtaiox", centerProgram_), "registering the center program")) return false;
+    if (!check(driver::testing::InstallInterfacePrinter(device_, port_), "adding the device's printer")) return false;
+    // The driver's settings through the narrow call, as the center asks.
+    std::string name = device_;
+    const LONG size = DocumentPropertiesA(nullptr, nullptr, name.data(), nullptr, nullptr, 0);
+    std::vector<BYTE> record(static_cast<std::size_t>(std::max<LONG>(size, sizeof(DEVMODEA))));
+    const bool read = size >= static_cast<LONG>(sizeof(DEVMODEA)) &&
+                      DocumentPropertiesA(nullptr, nullptr, name.data(), reinterpret_cast<DEVMODEA*>(record.data()),
+                                          nullptr, DM_OUT_BUFFER) == IDOK;
+    if (!check(read, "the settings of the device's printer")) return false;
+    const auto* settings = reinterpret_cast<const DEVMODEA*>(record.data());
+    std::printf(
+        "center     pnqtaiox laid out in %s\n"
+        "           beside its resources pnqtaior, the option library and the task dialogs PNQTatg\n"
+        "           printer \"%s\" (the scanner's name) on %s, driver \"%s\": its settings read (%ld bytes, "
+        "paper %d)  (%lld ms)\n",
+        centerProgram_.substr(0, centerProgram_.find_last_of('/')).c_str(), device_.c_str(), port_.c_str(),
+        driver::testing::kDriverName, static_cast<long>(size), settings->dmPaperSize, msSince(begin));
+    return true;
+  }
+
+  // The center started as a person starts it, on the simulated device (no
+  // display needed: its windows are found and clicked as a person would):
+  // the first start's fax prompt put off, then the main window under the
+  // device's name, without the notice that the printer's settings could
+  // not be read; its close box ends it, and the device monitor it started
+  // is closed.
+  bool startCenter() {
+    const auto begin = Clock::now();
+    // A message box is answered at once and listed in the root.
+    platform::setRootSetting("messagebox", "ok");
+    const std::string boxes = platform::rootPath() + "/user/messageboxes.log";
+    std::remove(boxes.c_str());
+    std::fflush(stdout);
+    std::string line = "pnqtaiox";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+      return call(GetLastError(), "starting pnqtaiox");
+    CloseHandle(process.hThread);
+    platform::user::testing::UiDriver ui(static_cast<DWORD>(kBoundMs));
+    using platform::user::testing::Query;
+    HWND prompt = ui.waitFor(Query::ofText("Fax Set-up"));
+    bool ok = check(prompt != nullptr, "the first start's fax set-up prompt") && ui.click(ui.child(prompt, IDCANCEL));
+    HWND window = ok ? ui.waitFor(Query::ofClass("#32770").withText(centerTitle(device_))) : nullptr;
+    ok = check(window != nullptr, "the center's main window") && ok;
+    const long long shownMs = msSince(begin);
+    std::ifstream listed(boxes);
+    const std::string shown{std::istreambuf_iterator<char>(listed), std::istreambuf_iterator<char>()};
+    const bool notice = shown.find(kPrinterNotice) != std::string::npos;
+    DWORD code = STILL_ACTIVE;
+    if (window) PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    if (WaitForSingleObject(process.hProcess, static_cast<DWORD>(kBoundMs)) == WAIT_OBJECT_0) {
+      GetExitCodeProcess(process.hProcess, &code);
+    } else {
+      // A center that never showed its window is not left behind.
+      ::kill(static_cast<pid_t>(process.dwProcessId), SIGKILL);
+    }
+    CloseHandle(process.hProcess);
+    ok = check(code == 0, "the center's end by its close box") && ok;
+    ok = endDeviceMonitor() && ok;
+    if (ok)
+      std::printf(
+          "           pnqtaiox started: the fax set-up prompt put off, the main window \"%s\" %s  (%lld ms)\n"
+          "           its close box ended it; pnqtmon -u  (%lld ms in all)\n",
+          centerTitle(device_).c_str(), notice ? "WITH THE NOTICE THAT THE PRINTER'S SETTINGS COULD NOT BE READ"
+                                               : "without a notice",
+          shownMs, msSince(begin));
+    return check(!notice, "the settings of the device's printer at the center's start") && ok;
+  }
+
+  const std::string& device() const { return device_; }
+  const std::string& centerProgram() const { return centerProgram_; }
+
  private:
+  // Closes a center still open (its main window's close box) and the
+  // device monitor, which a center starts and leaves running.
+  bool endCenter() {
+    platform::user::testing::UiDriver ui(static_cast<DWORD>(kBoundMs));
+    bool ok = true;
+    for (HWND window : ui.topLevelWindows()) {
+      char title[256] = {};
+      GetWindowTextA(window, title, sizeof title);
+      if (std::string(title).rfind(kCenterTitle, 0) != 0) continue;
+      PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+      ok = check(ui.waitUntilGone(window), "closing the running center") && ok;
+    }
+    return endDeviceMonitor() && ok;
+  }
+  static bool endDeviceMonitor() {
+    return center::app::testing::processesNamed("pnqtmon") == 0 || command("pnqtmon -u");
+  }
+
+  // The printers on the ports of the system's monitor.
+  static std::vector<std::string> printersOnMonitorPorts() {
+    std::vector<std::string> ports, printers;
+    DWORD needed = 0, returned = 0;
+    EnumPortsA(nullptr, 2, nullptr, 0, &needed, &returned);
+    std::vector<BYTE> portList(needed + 1);
+    if (!EnumPortsA(nullptr, 2, portList.data(), needed, &needed, &returned)) return printers;
+    const auto* port = reinterpret_cast<const PORT_INFO_2A*>(portList.data());
+    for (DWORD i = 0; i < returned; ++i)
+      if (port[i].pMonitorName && monitorName() == port[i].pMonitorName) ports.emplace_back(port[i].pPortName);
+    needed = returned = 0;
+    EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 2, nullptr, 0, &needed, &returned);
+    std::vector<BYTE> printerList(needed + 1);
+    if (!EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 2, printerList.data(), needed, &needed, &returned)) return printers;
+    const auto* printer = reinterpret_cast<const PRINTER_INFO_2A*>(printerList.data());
+    for (DWORD i = 0; i < returned; ++i)
+      if (printer[i].pPrinterName && printer[i].pPortName &&
+          std::find(ports.begin(), ports.end(), printer[i].pPortName) != ports.end())
+        printers.emplace_back(printer[i].pPrinterName);
+    return printers;
+  }
+
   template <class Function>
   Function qmx(const char* name) const {
     FARPROC address = GetProcAddress(library_, name);
@@ -866,6 +1026,9 @@ class Demo {
   DWORD scanner_ = 0;
   DWORD panel_ = 0;
   std::string port_;
+  // The device's name and the center program laid out for it.
+  std::string device_;
+  std::string centerProgram_;
 };
 
 constexpr const char* kUsage =
@@ -875,7 +1038,8 @@ constexpr const char* kUsage =
     "\"pnqtsim --control NAME --ready EVENT\" (defaults \"pnqtdemo\", \"pnqtdemo-ready\"); scripts/demo does both.\n"
     "FOLDER receives the page the device printed and the scanned image as PNG files.\n"
     "One step only, for a person walking the road by hand (the simulator keeps running):\n"
-    "  --install    installs the system and adds the printer \"PNQT Model 1\", then says what to type next\n"
+    "  --install    installs the system, adds the printer \"PNQT Model 1\" and lays out the center with the\n"
+    "               device's printer, then says what to type next (the center's command among it)\n"
     "  --scan       scans one image through the client library\n"
     "  --uninstall  removes the printer and the system, then ends the simulator\n"
     "  --show WINDOW  shows a window of the user interfaces on the display ($DISPLAY) for the printer, with the\n"
@@ -895,8 +1059,28 @@ constexpr const char* kUsage =
 
 enum class Step { All, Install, Scan, Uninstall, Show, Device };
 
+// A display number that no X server holds (neither its socket nor its
+// lock file is there), for a virtual display of the center's own.
+int freeDisplayNumber() {
+  for (int number = 50; number < 1000; ++number) {
+    std::error_code error;
+    const std::string n = std::to_string(number);
+    if (!std::filesystem::exists("/tmp/.X11-unix/X" + n, error) && !std::filesystem::exists("/tmp/.X" + n + "-lock", error))
+      return number;
+  }
+  return 99;
+}
+
+// A word for the shell, in single quotes.
+std::string shellWord(const std::string& text) {
+  std::string word = "'";
+  for (char c : text) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return word + "'";
+}
+
 // What a person types next, after "--install" left the system installed.
-void printNextSteps(const std::string& control, const std::string& pictures, const std::string& log) {
+void printNextSteps(const std::string& control, const std::string& pictures, const std::string& log,
+                    const std::string& center, const std::string& device) {
   const std::string bin = platform::programFolder();
   const std::string root = platform::rootPath();
   const std::string steps = pictures.empty() ? "" : " --pictures " + pictures;
@@ -914,6 +1098,28 @@ void printNextSteps(const std::string& control, const std::string& pictures, con
       root.c_str(), root.c_str(), bin.c_str(), kPrinterName, bin.c_str(), kPrinterName, bin.c_str(), kPrinterName,
       bin.c_str(), control.c_str(), steps.c_str(), pictures.empty() ? "" : " (the folder gets it as a PNG file)",
       bin.c_str(), bin.c_str(), control.c_str(), log.c_str());
+  // The center draws on an X display: this shell's when it has one (a
+  // test's virtual display among them), else a virtual one of its own, as
+  // the center's display test starts it.
+  const char* shown = std::getenv("DISPLAY");
+  std::string display = shown && *shown ? shown : "";
+  const std::string virtualDisplay = ":" + std::to_string(freeDisplayNumber());
+  const std::string xvfb = "Xvfb " + virtualDisplay + " -screen 0 1024x768x24 -nolisten tcp &";
+  std::printf("The center pnqtaiox, for the device \"%s\" and its printer, draws on an X display: ", device.c_str());
+  if (display.empty()) {
+    display = virtualDisplay;
+    std::printf("a virtual one, as the center's display test starts it:\n  %s\n", xvfb.c_str());
+  } else {
+    std::printf("this shell's (%s), or a virtual one\n(\"%s\", then DISPLAY=%s below):\n", display.c_str(),
+                xvfb.c_str(), virtualDisplay.c_str());
+  }
+  std::printf(
+      "  PNQT_ROOT=%s DISPLAY=%s %s\n"
+      "                                             starts the center (its first start asks about fax set-up)\n"
+      "  %s/pnqtdrive save --text %s center.png\n"
+      "                                             saves a picture of its main window\n"
+      "Enter here closes a center still open before it uninstalls.\n",
+      root.c_str(), display.c_str(), shellWord(center).c_str(), bin.c_str(), shellWord(centerTitle(device)).c_str());
 }
 
 }  // namespace
@@ -1000,13 +1206,13 @@ int main(int argc, char** argv) {
     switch (step) {
       case Step::All:
         ok = demo.install() && demo.ports() && demo.print() && demo.driverPrint() && demo.start() && demo.discover() &&
-             demo.scan() && demo.panel() && demo.panelScan();
+             demo.scan() && demo.panel() && demo.panelScan() && demo.installCenter() && demo.startCenter();
         ok = demo.finish() && ok;
         break;
       case Step::Install:
-        ok = demo.install() && demo.ports();
+        ok = demo.install() && demo.ports() && demo.start() && demo.discover() && demo.installCenter();
         demo.keepSpooler();
-        if (ok) printNextSteps(control, pictures, Demo::logPath());
+        if (ok) printNextSteps(control, pictures, Demo::logPath(), demo.centerProgram(), demo.device());
         break;
       case Step::Scan:
         ok = demo.load() && demo.start() && demo.discover() && demo.scan();
@@ -1022,7 +1228,8 @@ int main(int argc, char** argv) {
   }
   if (step == Step::All || step == Step::Uninstall) ok = simulator.command("quit") == "ok" && ok;
   static const char* const kDone[] = {
-      "done       install, print, driver page, scan, panel report, panel scan and uninstall all checked", "done       installed",
+      "done       install, print, driver page, scan, panel report, panel scan, center and uninstall all checked",
+      "done       installed",
       "done       scanned", "done       uninstalled"};
   std::printf("%s  (%lld ms in all)\n", ok ? kDone[static_cast<int>(step)] : "FAILED", msSince(begin));
   return ok ? 0 : 1;

@@ -24,7 +24,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -665,5 +668,133 @@ TEST_P(DemoShow, TheWindowOpensForTheDemosPrinterWithTheDevicesStateAndClosesAsA
 
 INSTANTIATE_TEST_SUITE_P(Windows, DemoShow, ::testing::ValuesIn(kShowCases),
                          [](const ::testing::TestParamInfo<ShowCase>& info) { return std::string(info.param.mode); });
+
+// ------------------------------------------------------------ the center
+
+// The line of the script's output that holds `text`, without its indent
+// and line end; "" when none does.
+std::string lineWith(const std::string& output, const std::string& text) {
+  const std::size_t at = output.find(text);
+  if (at == std::string::npos) return "";
+  const std::size_t from = output.find_last_of('\n', at) + 1;
+  std::string line = output.substr(from, output.find_first_of("\r\n", at) - from);
+  return line.substr(std::min(line.find_first_not_of(' '), line.size()));
+}
+
+// The share of the light pixels of the screen inside a frame
+// ("frame=LEFT,TOP,RIGHT,BOTTOM" as pnqtdrive's where prints it).
+double lightShare(const platform::user::testing::Screenshot& shot, const std::string& where) {
+  long left = 0, top = 0, right = 0, bottom = 0;
+  if (std::sscanf(where.c_str(), "frame=%ld,%ld,%ld,%ld", &left, &top, &right, &bottom) != 4) return 0;
+  long light = 0, all = 0;
+  for (long y = std::max(top, 0L); y < std::min<long>(bottom, shot.height); ++y)
+    for (long x = std::max(left, 0L); x < std::min<long>(right, shot.width); ++x) {
+      const std::uint32_t pixel = shot.pixels[static_cast<std::size_t>(y) * shot.width + static_cast<std::size_t>(x)];
+      ++all;
+      if ((pixel & 0xFF) > 180 && ((pixel >> 8) & 0xFF) > 180 && ((pixel >> 16) & 0xFF) > 180) ++light;
+    }
+  return all ? static_cast<double>(light) / all : 0;
+}
+
+// The processes whose environment names the root (PNQT_ROOT=root).
+std::set<pid_t> processesOfRoot(const std::string& root) {
+  std::set<pid_t> found;
+  const std::string variable = "PNQT_ROOT=" + root;
+  DIR* proc = opendir("/proc");
+  if (!proc) return found;
+  while (const dirent* entry = readdir(proc)) {
+    const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
+    if (pid <= 0) continue;
+    std::ifstream environment("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
+    for (std::string each; std::getline(environment, each, '\0');)
+      if (each == variable) found.insert(pid);
+  }
+  closedir(proc);
+  return found;
+}
+
+// After "scripts/demo --stay", the center started with the command the
+// script prints, as a person types it in another shell with the tests' X
+// display as the shell's: the center is laid out in the demo's root for the
+// simulated device, whose printer (the scanner's name, the system's driver)
+// gives its settings (a notice that they could not be read would stand,
+// unanswered, before the main window). The first start's fax prompt is put
+// off, the main window shows on the display under the device's name, the
+// printed picture command saves it, and Enter in the script's terminal
+// closes the center still open before it uninstalls: no process of the
+// root is left (the device monitor the center started among them).
+TEST(DemoCenter, ThePrintedCommandStartsTheCenterOnTheDisplayForTheDeviceAndEnterClosesIt) {
+  platform::user::testing::VirtualScreen screen;
+  ASSERT_EQ(screen.failure(), "");
+  DemoTerminal terminal({"--stay"});
+  ASSERT_TRUE(terminal.started());
+  ASSERT_TRUE(terminal.waitFor(kPrompt, kInstallMs)) << terminal.output();
+  const std::string root = terminal.root();
+  const std::string output = terminal.output();
+  // The device as the script names it, and its printer of that name.
+  const std::string mark = "for the device \"";
+  const std::size_t named = output.find(mark);
+  ASSERT_NE(named, std::string::npos) << output;
+  const std::string device = output.substr(named + mark.size(), output.find('"', named + mark.size()) - named - mark.size());
+  ASSERT_NE(device, "") << output;
+  EXPECT_NE(output.find("printer \"" + device + "\" (the scanner's name)"), std::string::npos) << output;
+  EXPECT_TRUE(exists(root + "/drive_c/Program Files/Scanner Center/center/pnqtaiox")) << output;
+
+  const std::string command = lineWith(output, "PNQT_ROOT=" + root + " DISPLAY=");
+  EXPECT_EQ(command, "PNQT_ROOT=" + root + " DISPLAY=" + screen.name() + " '" + root +
+                         "/drive_c/Program Files/Scanner Center/center/pnqtaiox'")
+      << output;
+  const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  pid_t center = -1;
+  ASSERT_EQ(posix_spawn(&center, "/bin/sh", &actions, nullptr, const_cast<char**>(argv), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+
+  const std::string bin = platform::testing::programFolder();
+  const std::string title = "Scanner Center - <" + device + ">";
+  std::string said;
+  EXPECT_EQ(runInRoot(root, {bin + "/pnqtdrive", "click", "--text", "Fax Set-up", "--id", "2", "--timeout", "60000"},
+                      &said),
+            0)
+      << said;
+  ASSERT_EQ(runInRoot(root, {bin + "/pnqtdrive", "wait", "--text", title, "--timeout", "60000"}, &said), 0) << said;
+  ASSERT_EQ(runInRoot(root, {bin + "/pnqtdrive", "where", "--text", title}, &said), 0) << said;
+  // Frames until the window is drawn on the black screen (mostly light where
+  // it lies); each look waits (bounded) on the center's end, which would
+  // make it moot.
+  bool drawn = false;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(kEndMs);
+  while (!drawn && Clock::now() < deadline && !endsWithin(center, 100)) {
+    const auto shot = screen.screenshot();
+    drawn = shot.complete() && lightShare(shot, said) > 0.5;
+    if (drawn) shot.keep("demo-center-screen.png");
+  }
+  EXPECT_TRUE(drawn) << said;
+
+  // The picture command as printed, run in the test's root folder.
+  const std::string picture = lineWith(output, "pnqtdrive save");
+  ASSERT_NE(picture, "") << output;
+  said.clear();
+  FILE* pipe = ::popen(("cd '" + platform::rootPath() + "' && PNQT_ROOT='" + root + "' " + picture + " 2>&1").c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  char buffer[512];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) said.append(buffer, got);
+  EXPECT_EQ(::pclose(pipe), 0) << said;
+  EXPECT_TRUE(exists(platform::rootPath() + "/center.png")) << picture;
+
+  terminal.type("\r");
+  EXPECT_EQ(terminal.end(kEndMs), 0) << terminal.output();
+  EXPECT_TRUE(endsWithin(center, kEndMs)) << "the center outlived the uninstall";
+  int status = -1;
+  EXPECT_EQ(waitpid(center, &status, 0), center);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  for (pid_t pid : processesOfRoot(root)) EXPECT_TRUE(endsWithin(pid, kEndMs)) << "process " << pid << " outlived the root";
+  EXPECT_NE(lineWith(terminal.output(), "uninstall  DeletePrinter").find("\"" + device + "\""), std::string::npos)
+      << terminal.output();
+  expectEndedClean(terminal, root);
+}
 
 }  // namespace
