@@ -111,7 +111,7 @@ void CXKUTroubleshootingPage::RefreshStatus() {
   const struct {
     CGUIUrlLink& link;
     UINT text;
-  } solutions[] = {{m_Solution1, view.link6052}, {m_Solution2, view.link6053}, {m_Solution3, view.link6204}};
+  } solutions[] = {{m_Solution1, view.solution1}, {m_Solution2, view.solution2}, {m_Solution3, view.solution3}};
   for (const auto& each : solutions) {
     if (!each.text) {
       each.link.ShowWindow(SW_HIDE);

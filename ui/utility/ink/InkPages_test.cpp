@@ -745,7 +745,7 @@ TEST_F(InkPagesTest, ThePaperFeedHelpShowsTheStepsOfTheModel) {
   const struct {
     DWORD manualFeed, step4;
     std::vector<int> hidden;
-    const char* step6081;
+    const char* wetClothStep;
   } cases[] = {{1, 1, {6110, 6088}, "2. Wet a lint-free cloth and wipe the rollers of the manual feeder."},
                {0, 0, {6110}, "2. Wet a lint-free cloth with water and wring it out."},
                {0, 1, {}, "2. Wet a lint-free cloth with water and wring it out."}};
@@ -763,7 +763,7 @@ TEST_F(InkPagesTest, ThePaperFeedHelpShowsTheStepsOfTheModel) {
       const bool hidden = std::find(c.hidden.begin(), c.hidden.end(), id) != c.hidden.end();
       EXPECT_EQ(ui.isVisible(control(dialog, id)), !hidden) << id;
     }
-    EXPECT_EQ(ui.text(control(dialog, 6081)), c.step6081);
+    EXPECT_EQ(ui.text(control(dialog, 6081)), c.wetClothStep);
     EXPECT_EQ(ui.text(control(dialog, 6086)), "3. Press and hold the Select button while you wipe the rollers.");
     ASSERT_TRUE(ui.pressKey(dialog, VK_RETURN));
     EXPECT_TRUE(ui.waitUntilGone(dialog));

@@ -21,9 +21,9 @@ struct AlertSolutions {
 // three solution links (0: hidden).
 struct TroubleshootingView {
   UINT headline;
-  UINT link6052;
-  UINT link6053;
-  UINT link6204;
+  UINT solution1;
+  UINT solution2;
+  UINT solution3;
 };
 
 // The view of a state. For the alert states (4 and 9) the alert text

@@ -61,9 +61,9 @@ TEST(TroubleshootingRulesTest, EachStateAndAlertGivesItsHeadlineLinksAndHelp) {
                               std::to_string(c.alert.size()) +
                               (c.alert.empty() ? "" : "/" + std::to_string(c.alert[0]));
     EXPECT_EQ(view.headline, c.view.headline) << label;
-    EXPECT_EQ(view.link6052, c.view.link6052) << label;
-    EXPECT_EQ(view.link6053, c.view.link6053) << label;
-    EXPECT_EQ(view.link6204, c.view.link6204) << label;
+    EXPECT_EQ(view.solution1, c.view.solution1) << label;
+    EXPECT_EQ(view.solution2, c.view.solution2) << label;
+    EXPECT_EQ(view.solution3, c.view.solution3) << label;
     EXPECT_EQ(FirstSolutionContext(c.state, c.port, solutions), c.first) << label;
     EXPECT_EQ(SecondSolutionContext(c.state, solutions), c.second) << label;
   }
