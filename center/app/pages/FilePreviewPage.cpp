@@ -107,11 +107,6 @@ CString loaded(UINT id) {
   return text;
 }
 
-LRESULT tellMainWindow(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
-  CWnd* main = AfxGetMainWnd();
-  return main && main->m_hWnd ? main->SendMessage(message, wParam, lParam) : 0;
-}
-
 int message(CWnd* owner, UINT textId) {
   return QzvMessageBox(owner ? owner->GetSafeHwnd() : nullptr, loaded(textId), loaded(kMessageCaption),
                        MB_OK | MB_ICONEXCLAMATION);
@@ -398,12 +393,26 @@ BOOL FilePreviewPage::RightSheetOnPosterOrResize() const {
   return page == 2 || page == 3;
 }
 
-FilePreviewOwner* FilePreviewPage::Owner() const { return dynamic_cast<FilePreviewOwner*>(AfxGetMainWnd()); }
+CWnd* FilePreviewPage::MainDialog() const {
+  // The sheet's owner: the main dialog, also while it is not yet the
+  // program's main window.
+  for (HWND window = m_hWnd ? ::GetParent(m_hWnd) : nullptr; window; window = ::GetParent(window))
+    if (CWnd* object = CWnd::FromHandlePermanent(window); dynamic_cast<FilePreviewOwner*>(object)) return object;
+  CWnd* main = AfxGetMainWnd();
+  return main && main->m_hWnd ? main : nullptr;
+}
+
+FilePreviewOwner* FilePreviewPage::Owner() const { return dynamic_cast<FilePreviewOwner*>(MainDialog()); }
+
+LRESULT FilePreviewPage::TellMainDialog(UINT message, WPARAM wParam, LPARAM lParam) const {
+  CWnd* main = MainDialog();
+  return main ? main->SendMessage(message, wParam, lParam) : 0;
+}
 
 // ------------------------------------------------------------ the folder pane
 
 BOOL FilePreviewPage::UpdateFolderPaneLink() {
-  const LRESULT state = tellMainWindow(kFolderPaneState);
+  const LRESULT state = TellMainDialog(kFolderPaneState);
   if (state != 1 && state != 2) return FALSE;
   const bool hidden = state == 2;
   if (m_toolTip.m_hWnd) m_toolTip.SendMessage(TTM_POP);
@@ -860,7 +869,7 @@ HBRUSH FilePreviewPage::OnCtlColor(CDC*, CWnd*, UINT) { return static_cast<HBRUS
 
 LRESULT FilePreviewPage::OnSelectedCount(WPARAM wParam, LPARAM lParam) {
   UpdateLinks();
-  tellMainWindow(kSelectionCountChanged, wParam, lParam);
+  TellMainDialog(kSelectionCountChanged, wParam, lParam);
   return 0;
 }
 

@@ -22,7 +22,7 @@
 #include "ui/util/transbkstatic.h"
 
 // What the page asks of the main dialog of the file view; the page finds
-// it as the program's main window.
+// it among its windows' ancestors (else as the program's main window).
 class FilePreviewOwner {
  public:
   // Shows (TRUE) or hides the folder tree pane.
@@ -129,7 +129,9 @@ class FilePreviewPage : public CPropertyPage {
   void AddTip(CWnd& control, UINT textId);
   void SetLinkTips(UINT textId);
   void Repaint(CWnd& control);
+  CWnd* MainDialog() const;
   FilePreviewOwner* Owner() const;
+  LRESULT TellMainDialog(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
   void ApplyZoomPosition(int position);
 
   transbkstatic m_title;

@@ -421,6 +421,17 @@ void AIOMainDlg::OnDestroy() {
 // The folder tree pane is the file view's; it is never made before then.
 void AIOMainDlg::KillFolderPane() {}
 
+// Until the folder tree pane is built there is none to show or hide.
+void AIOMainDlg::ShowFolderPane(BOOL) {}
+
+// The list stops following the disk while the page deletes; the timer puts
+// it back even when no notification of the deletion arrives, which would
+// otherwise leave the list deaf to the disk for good.
+void AIOMainDlg::SuspendShellEvents() {
+  m_bShellEventsOn = FALSE;
+  SetTimer(kShellEventsTimer, 100, nullptr);
+}
+
 BOOL AIOMainDlg::OnQueryEndSession() { return CDialog::OnQueryEndSession(); }
 
 void AIOMainDlg::OnTimer(UINT_PTR nIDEvent) {

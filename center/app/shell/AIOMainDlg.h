@@ -48,7 +48,7 @@ enum AIOMainDlgRequest : UINT {
   AIO_MSG_SELECTED_FILE_COUNT = 1625,
 };
 
-class AIOMainDlg : public CDialog {
+class AIOMainDlg : public CDialog, public FilePreviewOwner {
  public:
   // The screen tester's requests (only it writes them, before the dialog runs).
   struct Script {
@@ -76,6 +76,11 @@ class AIOMainDlg : public CDialog {
 
   BOOL OnInitDialog() override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
+
+  // The file preview page's requests: the folder tree pane, and the shell
+  // notifications held off the list while it deletes.
+  void ShowFolderPane(BOOL show) override;
+  void SuspendShellEvents() override;
 
   Script m_script;
   // What start-up handed over (the start pages read them).
