@@ -312,6 +312,16 @@ class DemoTerminal {
   std::string output_;
 };
 
+// The line of the script's output that holds `text`, without its indent
+// and line end; "" when none does.
+std::string lineWith(const std::string& output, const std::string& text) {
+  const std::size_t at = output.find(text);
+  if (at == std::string::npos) return "";
+  const std::size_t from = output.find_last_of('\n', at) + 1;
+  std::string line = output.substr(from, output.find_first_of("\r\n", at) - from);
+  return line.substr(std::min(line.find_first_not_of(' '), line.size()));
+}
+
 bool exists(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0;
@@ -466,6 +476,28 @@ TEST(DemoScript, CtrlCMidRoadSaysInterruptedAndLeavesNothing) {
   EXPECT_NE(terminal.output().find("interrupted"), std::string::npos) << terminal.output();
   EXPECT_EQ(terminal.output().find("FAILED"), std::string::npos) << terminal.output();
   expectEndedClean(terminal, root);
+}
+
+// The whole road to its end: among its steps the center, laid out with the
+// device's printer, starts on the device with no display, opens its main
+// window under the device's name without the notice that the printer's
+// settings could not be read, and ends by its close box; the uninstall
+// deletes the center's printer with the others. Nothing of the run is left
+// but its pictures.
+TEST(DemoScript, TheWholeRoadStartsTheCenterOnTheDeviceAndLeavesOnlyItsPictures) {
+  DemoTerminal terminal({});
+  ASSERT_TRUE(terminal.started());
+  EXPECT_EQ(terminal.end(3 * kInstallMs), 0) << terminal.output();
+  const std::string& output = terminal.output();
+  EXPECT_NE(output.find("printer \"USB001\" (the scanner's name) on USB001"), std::string::npos) << output;
+  EXPECT_NE(output.find("the main window \"Scanner Center - <USB001>\" without a notice"), std::string::npos) << output;
+  EXPECT_NE(lineWith(output, "uninstall  DeletePrinter").find("\"USB001\""), std::string::npos) << output;
+  EXPECT_NE(output.find("panel scan, center and uninstall all checked"), std::string::npos) << output;
+  EXPECT_EQ(output.find("FAILED"), std::string::npos) << output;
+  EXPECT_TRUE(sessionEndsWithin(terminal.session(), kEndMs));
+  const std::string root = terminal.root();
+  EXPECT_FALSE(root.empty());
+  EXPECT_FALSE(exists(root)) << root << " is left";
 }
 
 // ------------------------------------------------------ pnqtdemo --show
@@ -670,16 +702,6 @@ INSTANTIATE_TEST_SUITE_P(Windows, DemoShow, ::testing::ValuesIn(kShowCases),
                          [](const ::testing::TestParamInfo<ShowCase>& info) { return std::string(info.param.mode); });
 
 // ------------------------------------------------------------ the center
-
-// The line of the script's output that holds `text`, without its indent
-// and line end; "" when none does.
-std::string lineWith(const std::string& output, const std::string& text) {
-  const std::size_t at = output.find(text);
-  if (at == std::string::npos) return "";
-  const std::size_t from = output.find_last_of('\n', at) + 1;
-  std::string line = output.substr(from, output.find_first_of("\r\n", at) - from);
-  return line.substr(std::min(line.find_first_not_of(' '), line.size()));
-}
 
 // The share of the light pixels of the screen inside a frame
 // ("frame=LEFT,TOP,RIGHT,BOTTOM" as pnqtdrive's where prints it).
