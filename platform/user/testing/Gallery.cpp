@@ -159,6 +159,16 @@ std::vector<std::string> checkPictures(HWND window, const std::vector<MeantFlat>
     if (!drawsPicture(control)) continue;
     RECT place{};
     GetWindowRect(control, &place);
+    // Only the part its parents show: a control scrolled out of a list
+    // window is not seen.
+    for (HWND up = GetParent(control); up && up != window; up = GetParent(up)) {
+      RECT client{};
+      GetClientRect(up, &client);
+      POINT origin{0, 0};
+      ClientToScreen(up, &origin);
+      OffsetRect(&client, origin.x, origin.y);
+      if (!IntersectRect(&place, &place, &client)) SetRectEmpty(&place);
+    }
     const int left = std::max<int>(0, place.left - frame.left), top = std::max<int>(0, place.top - frame.top);
     const int right = std::min<int>(shot.width, place.right - frame.left);
     const int bottom = std::min<int>(shot.height, place.bottom - frame.top);

@@ -162,6 +162,32 @@ TEST(Gallery, AControlLeftWithoutItsPictureAndABlackAreaNothingPaintedAreNamed) 
   DestroyWindow(dialog);
 }
 
+// A control that a child window scrolled out of its client area is not seen
+// and not checked; back inside, it is.
+TEST(Gallery, AControlOutsideItsParentsClientAreaIsNotChecked) {
+  DialogTemplate form;
+  form.style = WS_POPUP | WS_CAPTION | DS_SETFONT;
+  form.cx = 200;
+  form.cy = 110;
+  form.title = "Scrolled";
+  const auto bytes = platform::user::encodeDialogTemplate(form);
+  HWND dialog =
+      CreateDialogIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(bytes.data()), nullptr, quietProc, 0);
+  ASSERT_NE(dialog, nullptr);
+  HWND list = CreateWindowExA(0, "Static", "", WS_CHILD | WS_VISIBLE, 10, 10, 260, 40, dialog, nullptr, nullptr, nullptr);
+  ASSERT_NE(list, nullptr);
+  HWND below = CreateWindowExA(0, "Button", "Order ink", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0, 60, 250, 24, list,
+                               reinterpret_cast<HMENU>(40), nullptr, nullptr);
+  ASSERT_NE(below, nullptr);
+  ShowWindow(dialog, SW_SHOW);
+  EXPECT_EQ(platform::user::testing::unpaintedAreas(dialog), std::vector<std::string>{});
+  SetWindowPos(below, nullptr, 0, 8, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  const std::vector<std::string> found = platform::user::testing::unpaintedAreas(dialog);
+  ASSERT_EQ(found.size(), 1u) << ::testing::PrintToString(found);
+  EXPECT_EQ(found[0].rfind("Button 40 ", 0), 0u) << found[0];
+  DestroyWindow(dialog);
+}
+
 TEST(Gallery, WherePnqtGalleryNamesAFolderThePictureAndTheDefectsAreKeptThere) {
   const std::filesystem::path folder = std::filesystem::path(std::getenv("PNQT_ROOT")) / "gallery";
   setenv("PNQT_GALLERY", folder.c_str(), 1);
