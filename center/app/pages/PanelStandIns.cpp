@@ -2,6 +2,16 @@
 
 #include "ui/util/CMemDC.h"
 
+namespace {
+
+void fitSection(CGUIExpandWnd& section, int size) {
+  section.SetSize(size);
+  section.UpdateVisibleControls();
+  if (section.m_hWnd) section.Invalidate();
+}
+
+}  // namespace
+
 BEGIN_MESSAGE_MAP(PanelStandIn, CGUIExpandWnd)
   ON_WM_ERASEBKGND()
   ON_WM_CTLCOLOR()
@@ -21,3 +31,6 @@ HBRUSH PanelStandIn::OnCtlColor(CDC* dc, CWnd*, UINT) {
   return static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
 }
 
+void OpenWithControlDlgStandIn::SetPanelSize(int size) {
+  if (m_hWnd) fitSection(*this, size);
+}

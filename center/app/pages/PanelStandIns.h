@@ -15,3 +15,18 @@ class PanelStandIn : public CGUIExpandWnd {
   DECLARE_MESSAGE_MAP()
 };
 
+// The file view's open-with panel (template 165): the sizes its page gives
+// it and the selection count that enables its Open button.
+class OpenWithControlDlgStandIn : public PanelStandIn {
+ public:
+  static constexpr UINT kTemplate = 165;
+  explicit OpenWithControlDlgStandIn(CWnd* parent = nullptr) : PanelStandIn(kTemplate, parent) {}
+
+  void SetPanelSize(int size);
+  // Open works on exactly one file.
+  void EnableOpen(int count) { m_bOpenEnabled = count == 1; }
+  int IsOpenEnabled() const { return m_bOpenEnabled; }
+
+ private:
+  int m_bOpenEnabled = 0;
+};

@@ -46,14 +46,12 @@ class TaskLinksTest : public ::testing::Test {
     center::panels::testing::setPrinterDevMode(kLetter, -2, 0);
   }
   void TearDown() override {
-    if (run && filePanel) run->onHost([&] { filePanel->DestroyWindow(); });
     run.reset();
-    filePanel.reset();
     GetDevModeHolder().SetPrinterDevMode(nullptr);
     GetDevModeHolder().SetScanDeviceInfo({});
   }
-  // The host with the real sheets; in the file view a panel of the file
-  // view's kind on the sheet's page 1, as that page holds it.
+  // The host with the real sheets; in the file view the sheet's page 1
+  // shown with its task links panel expanded.
   void Start(std::vector<ui::testing::Option> options = {}, bool fileView = false) {
     edition = std::make_unique<ui::testing::OptionLibrary>("pnqtjswr.dll", editionOptions(std::move(options)));
     run = std::make_unique<CopyPanelHostRun>(true);
@@ -66,26 +64,20 @@ class TaskLinksTest : public ::testing::Test {
       Sheet().GetClientRect(&sheet);
       Sheet().m_mainPage.MoveWindow(0, 0, sheet.Width(), sheet.Height(), TRUE);
     });
+    fileView_ = fileView;
     if (fileView) {
-      filePanel = std::make_unique<TaskLinksControlDlg>();
       run->onHost([&] {
         run->host().fileView = TRUE;
         Sheet().ShowPage(RightSidePropSheet::kFileMainPage);
-        CPropertyPage* page = Sheet().GetPage(RightSidePropSheet::kFileMainPage);
-        CRect client;
-        page->GetClientRect(&client);
-        CRect collapsed = client, middle = client;
-        collapsed.bottom = client.top + 26;
-        middle.bottom = client.top + client.Height() / 3;
-        filePanel->Create(TaskLinksControlDlg::kTemplate, page);
-        filePanel->Init(collapsed, middle, client, 1);
-        filePanel->SetPanelSize(1);
+        Sheet().ShowThirdPanel();
       });
     }
     template_ = run->ask<std::map<int, CRect>>([&] { return TemplatePlaces(); });
   }
   RightSidePropSheet& Sheet() { return *run->host().m_rightSheet; }
-  TaskLinksControlDlg& Panel() { return filePanel ? *filePanel : Sheet().m_mainPage.GetTaskLinksPanel(); }
+  TaskLinksControlDlg& Panel() {
+    return fileView_ ? *Sheet().m_fileMainPage.GetTaskLinksPanel() : Sheet().m_mainPage.GetTaskLinksPanel();
+  }
   TaskLinksListDlg& List() { return Panel().GetList(); }
   HWND Item(int id) { return ::GetDlgItem(List().m_hWnd, id); }
   int Active() { return run->ask<int>([&] { return Sheet().GetActiveIndex(); }); }
@@ -175,7 +167,7 @@ class TaskLinksTest : public ::testing::Test {
   UiDriver ui;
   std::unique_ptr<ui::testing::OptionLibrary> edition;
   std::unique_ptr<CopyPanelHostRun> run;
-  std::unique_ptr<TaskLinksControlDlg> filePanel;
+  bool fileView_ = false;
   std::map<int, CRect> template_;
 };
 
@@ -283,7 +275,6 @@ TEST_F(TaskLinksTest, TheFileViewHoldsThePrintSendAndEditLinksWithItsOwnTexts) {
     SCOPED_TRACE(c.threeD ? "3D" : "no 3D");
     std::vector<ui::testing::Option> options = {on("IDO_AIOMULTIUPCOPYTASK"), on("IDO_AIO_SCANTOPDF")};
     if (c.threeD) options.push_back(on("IDO_AIO_3DPRINT_SUPPORT"));
-    filePanel.reset();
     Start(options, true);
     EXPECT_EQ(Shown(), c.shown);
     EXPECT_EQ(ui.text(Item(L::kTemplateRepeatLink)), "Make a photo album");
@@ -293,7 +284,6 @@ TEST_F(TaskLinksTest, TheFileViewHoldsThePrintSendAndEditLinksWithItsOwnTexts) {
     const int shift = c.threeD ? 0 : template_[L::kNupLink].Height();
     EXPECT_EQ(Top(L::kSendHeading), template_[L::kSendHeading].top - shift);
     EXPECT_EQ(Top(L::kEditHeading), template_[L::kScanHeading].top - shift);
-    run->onHost([&] { filePanel->DestroyWindow(); });
     run.reset();
   }
 }
@@ -335,7 +325,6 @@ TEST_F(TaskLinksTest, EachLinkOpensItsPageWithItsUsageEvent) {
   };
   for (const auto& view : views) {
     SCOPED_TRACE(view.name);
-    filePanel.reset();
     Start(view.options, view.fileView);
     const int home = view.fileView ? RightSidePropSheet::kFileMainPage : RightSidePropSheet::kMainPage;
     center::panels::testing::forgetUsageEvents();
@@ -349,7 +338,6 @@ TEST_F(TaskLinksTest, EachLinkOpensItsPageWithItsUsageEvent) {
       EXPECT_EQ(usageEvents(), usage);
       run->onHost([&] { Sheet().ShowPage(home); });
     }
-    if (filePanel) run->onHost([&] { filePanel->DestroyWindow(); });
     run.reset();
   }
 }
@@ -535,7 +523,6 @@ TEST_F(TaskLinksTest, KeysScrollByLinesAndAtTheCycleEndsByPagesAndEnterOrSpaceOp
 TEST_F(TaskLinksTest, OtherPaperThanLetterOrA4DisablesThePosterAndRepeatLinksAtTheNextPaint) {
   for (bool fileView : {false, true}) {
     SCOPED_TRACE(fileView ? "file view" : "main page");
-    filePanel.reset();
     Start({}, fileView);
     const struct {
       short paper;
@@ -554,7 +541,6 @@ TEST_F(TaskLinksTest, OtherPaperThanLetterOrA4DisablesThePosterAndRepeatLinksAtT
     Repaint();
     EXPECT_FALSE(ui.isEnabled(Item(L::kPosterLink)));
     center::panels::testing::setPrinterDevMode(kLetter, -2, 0);
-    if (filePanel) run->onHost([&] { filePanel->DestroyWindow(); });
     run.reset();
   }
 }

@@ -77,7 +77,7 @@ void RightSidePropSheet::GoBack() {
 bool RightSidePropSheet::NetworkScanningInUse() { return GetDevModeHolder().IsNetworkDevice() != FALSE; }
 
 void RightSidePropSheet::ShowPanels(void (MainRightSidePage::*onMainPage)(),
-                                    void (FileMainRightSidePageStandIn::*onFileMainPage)(), bool evenOnNetwork) {
+                                    void (FileMainRightSidePage::*onFileMainPage)(), bool evenOnNetwork) {
   const int active = GetActiveIndex();
   if (active == kMainPage && (evenOnNetwork || !NetworkScanningInUse())) {
     (m_mainPage.*onMainPage)();
@@ -87,16 +87,16 @@ void RightSidePropSheet::ShowPanels(void (MainRightSidePage::*onMainPage)(),
 }
 
 void RightSidePropSheet::ShowAllPanels() {
-  ShowPanels(&MainRightSidePage::ShowAllPanels, &FileMainRightSidePageStandIn::ShowAllPanels, false);
+  ShowPanels(&MainRightSidePage::ShowAllPanels, &FileMainRightSidePage::ShowAllPanels, false);
 }
 
 void RightSidePropSheet::ShowCopyPanel() {
-  ShowPanels(&MainRightSidePage::ShowCopyPanel, &FileMainRightSidePageStandIn::ShowCopyPanel, false);
+  ShowPanels(&MainRightSidePage::ShowCopyPanel, &FileMainRightSidePage::ShowCopyPanel, false);
 }
 
 // The third panel serves a network device too.
 void RightSidePropSheet::ShowThirdPanel() {
-  ShowPanels(&MainRightSidePage::ShowThirdPanel, &FileMainRightSidePageStandIn::ShowThirdPanel, true);
+  ShowPanels(&MainRightSidePage::ShowThirdPanel, &FileMainRightSidePage::ShowThirdPanel, true);
 }
 
 BOOL RightSidePropSheet::PreTranslateMessage(MSG* message) {

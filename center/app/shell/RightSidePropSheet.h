@@ -10,6 +10,7 @@
 #pragma once
 
 #include "center/app/pages/AIORSPropertyPage.h"
+#include "center/app/pages/FileMainRightSidePage.h"
 #include "center/app/pages/MainRightSidePage.h"
 #include "center/app/shell/SidePageStandIns.h"
 #include "platform/classlib/classlib.h"
@@ -64,7 +65,7 @@ class RightSidePropSheet : public CPropertySheet, public AIORSSheetLink {
   // The pages, in the order they are constructed; destroyed in reverse.
   MainRightSidePage m_mainPage;
   NetworkMainPageStandIn m_networkMainPage;
-  FileMainRightSidePageStandIn m_fileMainPage;
+  FileMainRightSidePage m_fileMainPage;
   PosterPageStandIn m_posterPage;
   ResizePageStandIn m_resizePage;
   EmailPageStandIn m_emailPage;
@@ -98,6 +99,6 @@ class RightSidePropSheet : public CPropertySheet, public AIORSSheetLink {
   static bool NetworkScanningInUse();
   // A panel layout on the main page shown (not while it scans on the
   // network, unless `evenOnNetwork`) or on the file view's main page.
-  void ShowPanels(void (MainRightSidePage::*onMainPage)(), void (FileMainRightSidePageStandIn::*onFileMainPage)(),
+  void ShowPanels(void (MainRightSidePage::*onMainPage)(), void (FileMainRightSidePage::*onFileMainPage)(),
                   bool evenOnNetwork);
 };

@@ -4,7 +4,7 @@
 // Each gives way to its page when that is built.
 //
 // The task page stand-ins carry only the Back button (1010) of the page
-// base; the file view's main page keeps the view its panel layouts chose.
+// base.
 #pragma once
 
 #include "center/app/pages/AIORSPropertyPage.h"
@@ -33,17 +33,6 @@ class TaskPageStandIn : public AIORSPropertyPage {
 
  private:
   static constexpr int kBackButton = 1010;
-};
-
-// The main page of the file view: the three panel layouts the sheet asks
-// for, as views 4 (all panels), 2 (copy) and 3 (third).
-class FileMainRightSidePageStandIn : public TaskPageStandIn<152> {
- public:
-  void ShowAllPanels() { m_nView = 4; }
-  void ShowCopyPanel() { m_nView = 2; }
-  void ShowThirdPanel() { m_nView = 3; }
-
-  int m_nView = 4;
 };
 
 using NetworkMainPageStandIn = TaskPageStandIn<136>;

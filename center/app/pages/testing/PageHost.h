@@ -28,15 +28,18 @@ struct Sent {
   bool operator==(const Sent&) const = default;
 };
 
-// The program's main window: answers 1537 with `fileView`, records 1525,
-// 1533 and the preview command.
+// The program's main window: answers 1537 with `fileView` and 1625 with
+// `selectedFiles`, records 1525, 1533 and the preview command.
 class MainWindowDouble : public CWnd {
  public:
   LRESULT fileView = 0;
+  int selectedFiles = 0;
   std::vector<Sent> sent;
   // Whether the preview link was enabled while the preview command ran.
   std::vector<bool> linkEnabledAtPreview;
   HWND previewLink = nullptr;
+
+  static constexpr UINT kSelectedFileCount = 1625;
 
   std::vector<Sent> of(UINT message) const {
     std::vector<Sent> found;
@@ -48,6 +51,10 @@ class MainWindowDouble : public CWnd {
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == AIO_MSG_IS_FILE_VIEW) return fileView;
+    if (message == kSelectedFileCount) {
+      if (lParam) *reinterpret_cast<int*>(lParam) = selectedFiles;
+      return 0;
+    }
     if (message == AIO_MSG_PAGE_CHANGED || message == AIO_MSG_PRINT_KIOSK ||
         (message == WM_COMMAND && LOWORD(wParam) == 1020)) {
       sent.push_back({message, wParam, lParam});
