@@ -1,6 +1,8 @@
 #include "center/app/pages/FilePreviewPage.h"
 
+#include "center/app/pages/AIORSPropertyPage.h"
 #include "center/app/pages/FilePreviewDialogsStandIn.h"
+#include "center/app/panels/CopyToControlDlg.h"
 #include "center/tasks/AIOLogger.h"
 #include "center/util/UtilFunc.h"
 #include "platform/shell/shell.h"
@@ -8,6 +10,7 @@
 #include "ui/util/CMemDC.h"
 #include "ui/util/CRegistry.h"
 #include "ui/util/CRegistryException.h"
+#include "ui/util/QzvProduct.h"
 #include "ui/util/UtilityExports.h"
 
 #include <algorithm>
@@ -100,6 +103,8 @@ enum BitmapId : UINT {
 constexpr UINT kZoomOfPosition[5] = {260, 114, 66, 44, 4};
 
 constexpr char kAioKey[] = "AIO";
+// The right-side sheet's page of the file view.
+constexpr int kFileMainPage = 1;
 
 CString loaded(UINT id) {
   CString text;
@@ -236,6 +241,14 @@ void FilePreviewPage::AddTip(CWnd& control, UINT textId) {
 BOOL FilePreviewPage::OnSetActive() {
   CPropertyPage::OnSetActive();
   if (m_zoomSlider.m_hWnd) m_zoomSlider.ShowWindow(SW_SHOW);
+  // On a print-kiosk edition the files are chosen with check boxes unless
+  // the file view's copy panel is open.
+  QzvProduct product;
+  if (m_pRightSheet && m_pRightSheet->GetPageCount() > kFileMainPage &&
+      product.CompareSetting("IDO_AIO_PRINTKIOSK_SUPPORT", CString("\x01")))
+    if (auto* fileMain = dynamic_cast<AIORSPropertyPage*>(m_pRightSheet->GetPage(kFileMainPage)))
+      if (CopyToControlDlg* copyPanel = fileMain->GetCopyPanel(); copyPanel && copyPanel->GetSize() != 1)
+        EnableCheckBoxes(TRUE);
   return TRUE;
 }
 

@@ -9,6 +9,8 @@
 // test's main window plays the main dialog's part.
 #include "center/app/pages/FilePreviewPage.h"
 
+#include "center/app/pages/AIORSPropertyPage.h"
+#include "center/app/panels/CopyToControlDlg.h"
 #include "center/controls/ControlsModule.h"
 #include "center/testing/Pictures.h"
 #include "platform/base/base.h"
@@ -18,6 +20,7 @@
 #include "platform/shell/shell.h"
 #include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/UiDriver.h"
+#include "ui/testing/OptionLibrary.h"
 #include "ui/util/CRegistry.h"
 #include "ui/util/CRegistryException.h"
 
@@ -97,6 +100,26 @@ std::string programFolder() {
   return file.substr(0, file.rfind('\\') + 1);
 }
 
+// The file view's main page of the right-side sheet, with its copy panel
+// (no windows: the page asks only for the panel's size).
+class FileMainPageDouble : public AIORSPropertyPage {
+ public:
+  FileMainPageDouble() : AIORSPropertyPage(152u) {}
+  CopyToControlDlg* GetCopyPanel() override { return &copyPanel; }
+  CopyToControlDlg copyPanel;
+};
+
+// The right-side sheet as the page asks it: page 1 is the file view's.
+struct RightSheetDouble {
+  RightSheetDouble() {
+    sheet.AddPage(&mainPage);
+    sheet.AddPage(&fileMainPage);
+  }
+  CPropertySheet sheet;
+  AIORSPropertyPage mainPage{132u};
+  FileMainPageDouble fileMainPage;
+};
+
 // The page in the program's main window, on a thread of its own whose
 // loop lets the windows' objects see their messages first, as the
 // program's own loop does (the page's keyboard handling lives there).
@@ -109,8 +132,9 @@ struct PageRun {
   std::thread thread;
   DWORD threadId = 0;
 
-  explicit PageRun(LRESULT paneState) {
+  explicit PageRun(LRESULT paneState, CPropertySheet* rightSheet = nullptr) {
     main.paneState = paneState;
+    page.m_pRightSheet = rightSheet;
     std::mutex mutex;
     std::condition_variable ready;
     bool started = false;
@@ -220,6 +244,9 @@ class FilePreviewPageTest : public ::testing::Test {
     for (const char* folder : {"album", "trip"}) ASSERT_TRUE(CreateDirectoryA(in(kPhotos, folder).c_str(), nullptr));
     ASSERT_TRUE(center::testing::writePicture(in(in(kPhotos, "trip"), "harbour.png"), 160, 120, 96,
                                               platform::ImageFormat::Png));
+    storeStartFolder();
+  }
+  static void storeStartFolder() {
     const std::string start = kPhotos;
     storeCenterValue("DefaultDir", reinterpret_cast<const BYTE*>(start.c_str()), static_cast<DWORD>(start.size() + 1),
                      REG_SZ);
@@ -230,8 +257,8 @@ class FilePreviewPageTest : public ::testing::Test {
   }
 
   // The page, once its first tick showed the start folder.
-  void open(LRESULT paneState = 2) {
-    run = std::make_unique<PageRun>(paneState);
+  void open(LRESULT paneState = 2, CPropertySheet* rightSheet = nullptr) {
+    run = std::make_unique<PageRun>(paneState, rightSheet);
     ASSERT_NE(run->resources, nullptr) << "the center's resources beside the test";
     ASSERT_NE(run->page.m_hWnd, nullptr);
     window = run->page.m_hWnd;
@@ -696,6 +723,35 @@ TEST_F(FilePreviewPageTest, InCheckBoxModeAnUncheckedFileGreysTheItemCommands) {
   onPage([&] { page().EnableCheckBoxes(FALSE); });
   EXPECT_FALSE(ui.isVisible(control(kSelectAllLink)));
   EXPECT_TRUE(ui.isVisible(control(kRenameLink)));
+}
+
+// On a print-kiosk edition the page shows check boxes unless the file
+// view's copy panel is open.
+TEST_F(FilePreviewPageTest, APrintKioskEditionChoosesFilesWithCheckBoxesUnlessTheCopyPanelIsOpen) {
+  const struct {
+    bool kiosk;
+    int copyPanelSize;
+    bool checkBoxes;
+  } cases[] = {{true, 2, true}, {true, 3, true}, {true, 1, false}, {false, 2, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kiosk << " " << c.copyPanelSize);
+    std::vector<ui::testing::Option> options;
+    if (c.kiosk) options.push_back(ui::testing::text("IDO_AIO_PRINTKIOSK_SUPPORT", "\x01"));
+    ui::testing::OptionLibrary edition("pnqtjswr.dll", options);
+    // The edition's own center key holds the start folder.
+    storeStartFolder();
+    RightSheetDouble right;
+    right.fileMainPage.copyPanel.SetSize(c.copyPanelSize);
+    open(2, &right.sheet);
+    EXPECT_EQ(ask<int>([&] { return page().m_bCheckBoxMode; }), c.checkBoxes ? 1 : 0);
+    EXPECT_EQ(ask<int>([&] { return page().GetFileList().GetCheckBoxMode(); }), c.checkBoxes ? 1 : 0);
+    EXPECT_EQ(ui.isVisible(control(kSelectAllLink)), c.checkBoxes);
+    EXPECT_EQ(ui.isVisible(control(kRenameLink)), !c.checkBoxes);
+    // In check-box mode the start selects nothing.
+    EXPECT_EQ(folderShown(), "C:\\photos\\");
+    EXPECT_EQ(selected().empty(), c.checkBoxes);
+    run.reset();
+  }
 }
 
 TEST_F(FilePreviewPageTest, TheHomeButtonsMenuSetsTheFolderTheListStartsIn) {

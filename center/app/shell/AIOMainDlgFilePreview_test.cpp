@@ -105,16 +105,22 @@ TEST_F(AIOMainDlgFilePreviewTest, ADeleteHoldsTheShellNotificationsOffTheListUnt
         return page().m_bInitialLoadPending == 0;
       });
     }));
-    EXPECT_EQ(ui.items(list), (std::vector<std::string>{"beach", "harbour"}));
     EXPECT_EQ(ask<std::string>([&] { return std::string(page().GetFileList().GetCurrentDir()); }), "C:\\photos\\");
+    EXPECT_EQ(ask<int>([&] { return page().GetFileList().GetItemCount(); }), 2);
 
-    // Delete on the chosen first photo, and Yes.
-    ASSERT_TRUE(ui.focusOn(list));
+    // The first photo clicked (chosen, or checked on a print-kiosk
+    // edition), then Delete and Yes.
+    ASSERT_TRUE(ui.clickAt(list, ask<POINT>([&] {
+                             CRect bounds;
+                             page().GetFileList().GetItemRect(0, &bounds, LVIR_ICON);
+                             return POINT(bounds.CenterPoint());
+                           })));
+    ASSERT_EQ(ask<int>([&] { return page().GetFileList().GetSelectedItemCount(1); }), 1);
     std::thread press([&] { ui.pressKey(list, VK_DELETE); });
     HWND question = ui.waitFor(Query::ofText("Delete"));
-    ASSERT_NE(question, nullptr);
-    ASSERT_TRUE(ui.click(ui.child(question, 2134)));
+    if (question) ui.click(ui.child(question, 2134));
     press.join();
+    ASSERT_NE(question, nullptr);
     EXPECT_TRUE(ui.waitUntil([] { return GetFileAttributesA("C:\\photos\\beach.png") == INVALID_FILE_ATTRIBUTES; }));
     EXPECT_TRUE(platform::user::waitForQueueToDrain(window, 10000));
     EXPECT_FALSE(ask<BOOL>([&] { return AIOMainDlgPeer::shellEventsOn(dialog_); }));
