@@ -56,7 +56,7 @@ using scan::testing::Picture;
 using scan::testing::Road;
 using scan::testing::ScanRig;
 
-constexpr int kPreviewButton = 1020, kScanTab = 1014;
+constexpr int kPreviewButton = 1020, kScanTab = 1014, kFileTab = 1013;
 constexpr int kStartInstructions = 1098, kDetails = 1027, kWarningButton = 4010, kPreviewControl = 1001;
 constexpr UINT kPageChanged = 1525;
 const UINT kOnDialog = RegisterWindowMessageA("AIOMainDlgPreviewTest.OnDialog");
@@ -202,9 +202,18 @@ class AIOMainDlgPreviewTest : public ::testing::Test {
     GetDevModeHolder().LoadPrinterDevMode("");
   }
 
+  // The dialog as the program's main window, which its pages tell.
+  INT_PTR runModal() {
+    CWinThread program;
+    program.m_pMainWnd = &dialog_;
+    const INT_PTR result = dialog_.DoModal();
+    program.m_pMainWnd = nullptr;
+    return result;
+  }
+
   // Runs the dialog, with the test's page shown, while `drive` acts on it.
   void run(const std::function<void(UiDriver&, HWND)>& drive, bool showScriptedPage = true) {
-    shownWhileDriven<INT_PTR>([&] { return dialog_.DoModal(); },
+    shownWhileDriven<INT_PTR>([&] { return runModal(); },
                               [&](UiDriver& ui) {
                                 HWND window = ui.waitFor(Query::ofClass("#32770").withText(title()));
                                 ASSERT_NE(window, nullptr);
@@ -469,12 +478,27 @@ TEST_F(AIOMainDlgPreviewTest, AFilePreviewShowsTheFileAndTheNextChangeRedrawsThe
   }
   run([&](UiDriver& ui, HWND window) {
     ASSERT_TRUE(clickPreview(ui));
-    // The folder in the file view's list: its one file chosen.
-    CString chosen;
+    // In the file view, the folder in its list and its one file chosen
+    // there.
+    ASSERT_TRUE(ui.click(ui.child(window, kFileTab)));
+    ASSERT_TRUE(ui.waitUntil([&] { return dialog_.finished(kFileTab) == 1; }));
+    HWND list = nullptr;
     onDialog([&] {
       AIOMainDlgPeer::filePreview(dialog_).SetCurrentDir("C:\\Pictures");
-      AIOMainDlgPeer::filePreview(dialog_).GetSelectedFiles(chosen, 0);
+      list = AIOMainDlgPeer::filePreview(dialog_).GetFileList().m_hWnd;
     });
+    ASSERT_TRUE(ui.waitUntil([&] { return ui.items(list).size() == 1; }));
+    // A click on the file chooses it (its check box on this print-kiosk
+    // edition).
+    RECT item{};
+    item.left = LVIR_BOUNDS;
+    ASSERT_NE(::SendMessageA(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item)), 0);
+    ASSERT_TRUE(ui.clickAt(list, POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2}));
+    CString chosen;
+    ASSERT_TRUE(ui.waitUntil([&] {
+      onDialog([&] { AIOMainDlgPeer::filePreview(dialog_).GetSelectedFiles(chosen, 0); });
+      return !chosen.IsEmpty();
+    }));
     ASSERT_STREQ(chosen, "C:\\Pictures\\white.bmp");
     ::SendMessageA(window, AIO_MSG_PREVIEW_SELECTED_FILE, 0, 0);
     ASSERT_NE(GetDevModeHolder().GetFilePreviewImage(), nullptr);
@@ -485,6 +509,7 @@ TEST_F(AIOMainDlgPreviewTest, AFilePreviewShowsTheFileAndTheNextChangeRedrawsThe
     const auto [width, height] = detailsInches(detailsText());
     EXPECT_NEAR(width, 3.0, 0.1) << detailsText();
     EXPECT_NEAR(height, 2.0, 0.1) << detailsText();
+    // The next change of a page's settings draws the scan preview again.
     settingsChanged();
     EXPECT_EQ(processingsLogged(), 1);
     onDialog([&] { status = preview().GetStatusId(); });
@@ -565,6 +590,7 @@ TEST_F(AIOMainDlgPreviewTest, ASelectionTheUserDrewSurvivesUpdatesThatKeepTheAre
       drawn = preview().GetUserSelection();
     });
     ASSERT_TRUE(user);
+    EXPECT_EQ(galleryPicture(window, "center-main-dialog-preview-selection"), std::vector<std::string>{});
     EXPECT_NEAR(drawn.left, 8.5 * from.x / w, 0.1);
     EXPECT_NEAR(drawn.width, 8.5 * (to.x - from.x) / w, 0.1);
     EXPECT_NEAR(drawn.top, 11.7 * from.y / h, 0.1);
@@ -819,6 +845,19 @@ TEST_F(AIOMainDlgPreviewTest, TheMultiPhotoAndNupPagesChooseTheBedPictureAndHide
   });
 }
 
+TEST_F(AIOMainDlgPreviewTest, AClickOnTheStartInstructionsPreviews) {
+  run(
+      [&](UiDriver& ui, HWND) {
+        HWND instructions = ui.child(previewPage(), kStartInstructions);
+        ASSERT_TRUE(ui.isVisible(instructions));
+        ASSERT_TRUE(ui.click(instructions));
+        ASSERT_TRUE(ui.waitUntil([&] { return dialog_.finished(kPreviewButton) == 1; }));
+        EXPECT_NE(GetDevModeHolder().GetPreviewImage(), nullptr);
+        EXPECT_EQ(rig_.device().flatbedScans().size(), 1u);
+      },
+      false);
+}
+
 // A network device of an edition that scans on the network.
 class NetworkPreviewTest : public AIOMainDlgPreviewTest {
  protected:
@@ -832,7 +871,7 @@ class NetworkPreviewTest : public AIOMainDlgPreviewTest {
 };
 
 TEST_F(NetworkPreviewTest, TheInstructionsOfANetworkDeviceStartNoPreview) {
-  shownWhileDriven<INT_PTR>([&] { return dialog_.DoModal(); },
+  shownWhileDriven<INT_PTR>([&] { return runModal(); },
                             [&](UiDriver& ui) {
                               window_ = ui.waitFor(Query::ofClass("#32770").withText("Scanner Center - <Hall Scanner>"));
                               ASSERT_NE(window_, nullptr);
@@ -841,8 +880,11 @@ TEST_F(NetworkPreviewTest, TheInstructionsOfANetworkDeviceStartNoPreview) {
                               HWND instructions = ui.child(previewPage(), kStartInstructions);
                               ASSERT_TRUE(ui.waitUntil([&] { return ui.isVisible(instructions); }));
                               ASSERT_NE(instructions, nullptr);
-                              ui.click(instructions);
-                              ::SendMessageA(window_, WM_NULL, 0, 0);
+                              ASSERT_TRUE(ui.click(instructions));
+                              // The mouse's events come in order: once the file tab's click is
+                              // handled, the instructions' click was.
+                              ASSERT_TRUE(ui.click(ui.child(window_, kFileTab)));
+                              ASSERT_TRUE(ui.waitUntil([&] { return dialog_.finished(kFileTab) == 1; }));
                               EXPECT_EQ(dialog_.commands(kPreviewButton), 0);
                               EXPECT_TRUE(rig_.device().flatbedScans().empty());
                               ::PostMessageA(window_, WM_CLOSE, 0, 0);
