@@ -595,6 +595,10 @@ TEST_F(AIOMainDlgPreviewTest, ASelectionTheUserDrewSurvivesUpdatesThatKeepTheAre
     EXPECT_NEAR(drawn.width, 8.5 * (to.x - from.x) / w, 0.1);
     EXPECT_NEAR(drawn.top, 11.7 * from.y / h, 0.1);
     EXPECT_NEAR(drawn.height, 11.7 * (to.y - from.y) / h, 0.1);
+    // The details line gives the drawn selection's size.
+    const auto [detailsWidth, detailsHeight] = detailsInches(detailsText());
+    EXPECT_NEAR(detailsWidth, drawn.width, 0.1) << detailsText();
+    EXPECT_NEAR(detailsHeight, drawn.height, 0.1) << detailsText();
     // The page's settings change; its area is still the automatic one.
     for (WPARAM flag : {0, 0, 2}) {
       page_.settings.brightness += 10;
