@@ -402,8 +402,6 @@ TEST_F(FeederPreviewTest, AnEmptyFeederKeepsTheFlatbedPicture) {
 }
 
 TEST_F(AIOMainDlgPreviewTest, UnchangedSettingsRedrawNothingUntilAnotherPictureWasShown) {
-  // A picture file for the file preview.
-  ASSERT_TRUE(CreateDirectoryA("C:\\Pictures", nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
   run([&](UiDriver& ui, HWND window) {
     ASSERT_TRUE(clickPreview(ui));
     ASSERT_EQ(processingsLogged(), 0);
