@@ -506,6 +506,11 @@ TEST_F(TaskLinksTest, KeysScrollByLinesAndAtTheCycleEndsByPagesAndEnterOrSpaceOp
     EXPECT_EQ(Pos(), expected);
     EXPECT_EQ(Active(), RightSidePropSheet::kMainPage);
   }
+  // Tab from the panel's title goes on into the links.
+  HWND title = ::GetDlgItem(Panel().m_hWnd, TaskLinksControlDlg::kTitleLink);
+  ASSERT_TRUE(ui.focusOn(title));
+  ASSERT_TRUE(ui.pressKey(title, VK_TAB));
+  EXPECT_TRUE(::IsChild(List().m_hWnd, ui.focus(title))) << ::GetDlgCtrlID(ui.focus(title));
   center::panels::testing::forgetUsageEvents();
   for (const auto& [id, key, target] : {std::tuple{L::kPosterLink, VK_RETURN, 2}, std::tuple{L::kResizeLink, VK_SPACE, 3}}) {
     run->onHost([&] { Sheet().ShowPage(RightSidePropSheet::kMainPage); });
