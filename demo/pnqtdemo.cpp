@@ -26,10 +26,10 @@
 // and ready event names; pnqtdemo waits for the event, drives the simulator
 // through its control socket and ends it with "quit".
 #include "center/app/shell/testing/CenterProgram.h"
+#include "config/GetConfigData.h"
 #include "demo/ShowWindows.h"
 #include "driver/testing/DevmodeFixture.h"
 #include "driver/testing/DriverPrinter.h"
-#include "driver/testing/InterfacePrinter.h"
 #include "export/Common/BasicLogger.h"
 #include "export/Common/LogChannel.h"
 #include "export/Common/Localize.h"
@@ -738,17 +738,77 @@ class Demo {
     return name;
   }
 
+  // The edition's product as its configuration library in the system
+  // folder names it (its prefix and model): the driver name of the
+  // device's printer, by which the center and its tasks find it. "" when
+  // the library does not answer.
+  static std::string productName() {
+    char folder[MAX_PATH] = {};
+    if (GetSystemDirectoryA(folder, sizeof folder) == 0) return "";
+    HMODULE library = LoadLibraryA((std::string(folder) + "\\pnqtcfg.dll").c_str());
+    if (!library) return "";
+    const auto get = reinterpret_cast<GetConfigDataFunction>(
+        reinterpret_cast<void (*)()>(GetProcAddress(library, kGetConfigDataName)));
+    auto item = [&](DWORD which) {
+      char text[256] = {};
+      DWORD size = sizeof text;
+      return get && get(0, which, 0, text, &size) == ERROR_CONFIG_SUCCESS ? std::string(text, strnlen(text, size))
+                                                                           : std::string();
+    };
+    const std::string prefix = item(CONFIG_SHORT_PREFIX);
+    const std::string model = item(CONFIG_MODEL_NAME);
+    FreeLibrary(library);
+    return prefix.empty() || model.empty() ? "" : prefix + " " + model;
+  }
+
+  // The device's printer as the installation adds it: named as the scanner
+  // is, on the device's port, the user's default printer, its driver the
+  // edition's product (the rendering library with its interface library,
+  // the model and configuration libraries in the driver folder).
+  bool addDevicePrinter(const std::string& product) {
+    const std::string program = driver::testing::ProgramFolder();
+    const std::string driverPath = program + "PNQTDR5C.dll";
+    const std::string configPath = program + "PNQTUI5C.dll";
+    DRIVER_INFO_3A driver{};
+    driver.cVersion = 3;
+    driver.pName = const_cast<LPSTR>(product.c_str());
+    driver.pDriverPath = const_cast<LPSTR>(driverPath.c_str());
+    driver.pConfigFile = const_cast<LPSTR>(configPath.c_str());
+    if (!call(AddPrinterDriverA(nullptr, 3, reinterpret_cast<LPBYTE>(&driver)) ? 0 : GetLastError(),
+              "AddPrinterDriverA"))
+      return false;
+    const std::string folder = driver::testing::DriverFolder3();
+    if (!check(CopyFileA((program + "wxhdcfg.so").c_str(), (folder + "PNQTcfg.so").c_str(), FALSE) &&
+                   CopyFileA((program + "PNQTPCFG.so").c_str(), (folder + "PNQTPCFG.so").c_str(), FALSE),
+               "the driver's libraries in the driver folder"))
+      return false;
+    PRINTER_INFO_2A info{};
+    info.pPrinterName = device_.data();
+    info.pPortName = port_.data();
+    info.pDriverName = const_cast<LPSTR>(product.c_str());
+    HANDLE printer = AddPrinterA(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+    if (!call(printer ? 0 : GetLastError(), "AddPrinterA")) return false;
+    // No job-status window for the center's jobs.
+    char title[] = "";
+    const DWORD titled = SetPrinterDataA(printer, const_cast<LPSTR>("DORA TITLE"), REG_SZ,
+                                         reinterpret_cast<LPBYTE>(title), sizeof title);
+    ClosePrinter(printer);
+    return call(titled, "SetPrinterDataA") &&
+           call(SetDefaultPrinterA(device_.c_str()) ? 0 : GetLastError(), "SetDefaultPrinterA");
+  }
+
   // The center as the system's installation lays it out in the root: the
   // program with its resources, the option library and the task dialogs in
   // a folder below the libraries it links, among which the task framework
   // and the scan core find the same task dialogs beside them. The device's
   // printer, which the center reads at its start, is the printer of the
-  // scanner's name; its driver (the rendering library with its interface
-  // library) gives the settings.
+  // scanner's name; its driver gives the settings.
   bool installCenter() {
     const auto begin = Clock::now();
     device_ = scannerName();
     if (!check(!device_.empty(), "the scanner's name")) return false;
+    const std::string product = productName();
+    if (!check(!product.empty(), "the edition's product name")) return false;
     try {
       centerProgram_ = center::app::testing::installCenter();
     } catch (const std::filesystem::filesystem_error& error) {
@@ -756,7 +816,7 @@ class Demo {
       return false;
     }
     if (!check(platform::registerProgram("pnqtaiox", centerProgram_), "registering the center program")) return false;
-    if (!check(driver::testing::InstallInterfacePrinter(device_, port_), "adding the device's printer")) return false;
+    if (!addDevicePrinter(product)) return false;
     // The driver's settings through the narrow call, as the center asks.
     std::string name = device_;
     const LONG size = DocumentPropertiesA(nullptr, nullptr, name.data(), nullptr, nullptr, 0);
@@ -769,10 +829,10 @@ class Demo {
     std::printf(
         "center     pnqtaiox laid out in %s\n"
         "           beside its resources pnqtaior, the option library and the task dialogs PNQTatg\n"
-        "           printer \"%s\" (the scanner's name) on %s, driver \"%s\": its settings read (%ld bytes, "
-        "paper %d)  (%lld ms)\n",
+        "           printer \"%s\" (the scanner's name, the default printer) on %s, driver \"%s\" (the edition's\n"
+        "           product: PNQTDR5C with PNQTUI5C): its settings read (%ld bytes, paper %d)  (%lld ms)\n",
         centerProgram_.substr(0, centerProgram_.find_last_of('/')).c_str(), device_.c_str(), port_.c_str(),
-        driver::testing::kDriverName, static_cast<long>(size), settings->dmPaperSize, msSince(begin));
+        product.c_str(), static_cast<long>(size), settings->dmPaperSize, msSince(begin));
     return true;
   }
 

@@ -479,7 +479,7 @@ TEST(DemoScript, CtrlCMidRoadSaysInterruptedAndLeavesNothing) {
 }
 
 // The whole road to its end: among its steps the center, laid out with the
-// device's printer, starts on the device with no display, opens its main
+// device's printer (the default printer, of the product's driver), starts on the device with no display, opens its main
 // window under the device's name without the notice that the printer's
 // settings could not be read, and ends by its close box; the uninstall
 // deletes the center's printer with the others. Nothing of the run is left
@@ -489,7 +489,10 @@ TEST(DemoScript, TheWholeRoadStartsTheCenterOnTheDeviceAndLeavesOnlyItsPictures)
   ASSERT_TRUE(terminal.started());
   EXPECT_EQ(terminal.end(3 * kInstallMs), 0) << terminal.output();
   const std::string& output = terminal.output();
-  EXPECT_NE(output.find("printer \"USB001\" (the scanner's name) on USB001"), std::string::npos) << output;
+  EXPECT_NE(output.find("printer \"USB001\" (the scanner's name, the default printer) on USB001, driver \"DV "
+                        "Sablequist R7430\" (the edition's"),
+            std::string::npos)
+      << output;
   EXPECT_NE(output.find("the main window \"Scanner Center - <USB001>\" without a notice"), std::string::npos) << output;
   EXPECT_NE(lineWith(output, "uninstall  DeletePrinter").find("\"USB001\""), std::string::npos) << output;
   EXPECT_NE(output.find("panel scan, center and uninstall all checked"), std::string::npos) << output;
@@ -759,7 +762,8 @@ TEST(DemoCenter, ThePrintedCommandStartsTheCenterOnTheDisplayForTheDeviceAndEnte
   ASSERT_NE(named, std::string::npos) << output;
   const std::string device = output.substr(named + mark.size(), output.find('"', named + mark.size()) - named - mark.size());
   ASSERT_NE(device, "") << output;
-  EXPECT_NE(output.find("printer \"" + device + "\" (the scanner's name)"), std::string::npos) << output;
+  EXPECT_NE(output.find("printer \"" + device + "\" (the scanner's name, the default printer)"), std::string::npos)
+      << output;
   EXPECT_TRUE(exists(root + "/drive_c/Program Files/Scanner Center/center/pnqtaiox")) << output;
 
   const std::string command = lineWith(output, "PNQT_ROOT=" + root + " DISPLAY=");
