@@ -81,10 +81,15 @@ inline std::uint32_t quadPixel(const RGBQUAD& q) {
 
 }  // namespace
 
+void Bitmap::colorsChanged() {
+  colorPixels.fill(0);
+  for (std::size_t i = 0; i < colors.size() && i < colorPixels.size(); ++i) colorPixels[i] = quadPixel(colors[i]);
+  exactIndices.clear();
+  nearestCache.clear();
+}
+
 void Bitmap::readRows(int top, int bottom, int left, int right, std::uint32_t* out, std::ptrdiff_t outStride) const {
-  std::uint32_t lut[256] = {};
-  if (bitCount <= 8)
-    for (std::size_t i = 0; i < colors.size() && i < 256; ++i) lut[i] = quadPixel(colors[i]);
+  const std::uint32_t* lut = colorPixels.data();
   DWORD m[3];
   effectiveMasks(*this, m);
   for (int y = top; y < bottom; ++y) {
@@ -129,13 +134,20 @@ void Bitmap::readRows(int top, int bottom, int left, int right, std::uint32_t* o
 
 std::uint32_t Bitmap::nearestIndex(std::uint32_t pixel) const {
   auto& cache = const_cast<std::vector<std::uint32_t>&>(nearestCache);
+  auto& exact = const_cast<std::vector<std::uint64_t>&>(exactIndices);
   pixel &= 0xFFFFFF;
+  if (colors.empty()) return 0;
   // Exact colours of the table first (a palette colour must come back as its
   // own index), then the nearest by squared distance, cached per 15-bit
   // colour.
-  for (std::size_t i = 0; i < colors.size(); ++i)
-    if (quadPixel(colors[i]) == pixel) return static_cast<std::uint32_t>(i);
-  if (colors.empty()) return 0;
+  if (exact.empty()) {
+    exact.reserve(colors.size());
+    for (std::size_t i = 0; i < colors.size(); ++i)
+      exact.push_back(static_cast<std::uint64_t>(quadPixel(colors[i])) << 32 | i);
+    std::sort(exact.begin(), exact.end());  // a repeated colour: its first index first
+  }
+  const auto found = std::lower_bound(exact.begin(), exact.end(), static_cast<std::uint64_t>(pixel) << 32);
+  if (found != exact.end() && (*found >> 32) == pixel) return static_cast<std::uint32_t>(*found);
   if (cache.empty()) cache.assign(32768, 0);
   const std::uint32_t key = ((pixel >> 9) & 0x7C00) | ((pixel >> 6) & 0x03E0) | ((pixel >> 3) & 0x001F);
   if (cache[key]) return cache[key] - 1;
@@ -157,6 +169,18 @@ std::uint32_t Bitmap::nearestIndex(std::uint32_t pixel) const {
 void Bitmap::writeRows(int top, int bottom, int left, int right, const std::uint32_t* in, std::ptrdiff_t inStride) {
   DWORD m[3];
   effectiveMasks(*this, m);
+  // Pictures repeat a colour along a row: the last one's index is kept.
+  std::uint32_t lastPixel = 0, lastIndex = 0;
+  bool known = false;
+  auto indexOf = [&](std::uint32_t pixel) {
+    pixel &= 0xFFFFFF;
+    if (!known || pixel != lastPixel) {
+      lastPixel = pixel;
+      lastIndex = nearestIndex(pixel);
+      known = true;
+    }
+    return lastIndex;
+  };
   for (int y = top; y < bottom; ++y) {
     std::uint8_t* dst = rowBits(y);
     const std::uint32_t* src =
@@ -165,7 +189,7 @@ void Bitmap::writeRows(int top, int bottom, int left, int right, const std::uint
       case 1:
         for (int x = left; x < right; ++x) {
           const std::uint8_t bit = static_cast<std::uint8_t>(0x80 >> (x & 7));
-          if (nearestIndex(src[x]) & 1)
+          if (indexOf(src[x]) & 1)
             dst[x >> 3] |= bit;
           else
             dst[x >> 3] &= static_cast<std::uint8_t>(~bit);
@@ -173,14 +197,14 @@ void Bitmap::writeRows(int top, int bottom, int left, int right, const std::uint
         break;
       case 4:
         for (int x = left; x < right; ++x) {
-          const std::uint8_t index = static_cast<std::uint8_t>(nearestIndex(src[x]) & 0xF);
+          const std::uint8_t index = static_cast<std::uint8_t>(indexOf(src[x]) & 0xF);
           std::uint8_t& byte = dst[x >> 1];
           byte = (x & 1) ? static_cast<std::uint8_t>((byte & 0xF0) | index)
                          : static_cast<std::uint8_t>((byte & 0x0F) | (index << 4));
         }
         break;
       case 8:
-        for (int x = left; x < right; ++x) dst[x] = static_cast<std::uint8_t>(nearestIndex(src[x]));
+        for (int x = left; x < right; ++x) dst[x] = static_cast<std::uint8_t>(indexOf(src[x]));
         break;
       case 16:
         for (int x = left; x < right; ++x) {
@@ -229,6 +253,7 @@ std::shared_ptr<Bitmap> makeBitmap(int width, int height, int bitCount, bool dib
   b->colors = colors;
   if (bitCount == 1 && b->colors.empty()) b->colors = {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}};
   if (bitCount <= 8 && b->colors.size() < (1u << bitCount)) b->colors.resize(1u << bitCount, RGBQUAD{0, 0, 0, 0});
+  b->colorsChanged();
   // In 64 bits: a row of a very wide bitmap does not fit 32 and would wrap
   // to a few bytes that pass the limit.
   const unsigned long long row = ((static_cast<unsigned long long>(width) * bitCount + 31) / 32) * 4;
@@ -319,6 +344,7 @@ std::shared_ptr<Bitmap> viewOfDib(const BITMAPINFO* info, UINT usage, HDC dc, co
   std::memcpy(b->masks, masks, sizeof(masks));
   b->colors = std::move(colors);
   if (bitCount <= 8 && b->colors.size() < (1u << bitCount)) b->colors.resize(1u << bitCount, RGBQUAD{0, 0, 0, 0});
+  b->colorsChanged();
   b->rowBytes = dibRowBytes(width, static_cast<WORD>(bitCount));
   b->bits = static_cast<std::uint8_t*>(const_cast<void*>(bits));
   b->bytes = 0;
@@ -480,7 +506,7 @@ UINT SetDIBColorTable(HDC dc, UINT start, UINT count, const RGBQUAD* colors) {
   if (!bitmap) return 0;
   const UINT n = std::min<UINT>(count, static_cast<UINT>(bitmap->colors.size()) - start);
   std::copy_n(colors, n, bitmap->colors.begin() + start);
-  bitmap->nearestCache.clear();
+  bitmap->colorsChanged();
   return n;
 }
 

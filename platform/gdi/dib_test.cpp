@@ -186,6 +186,36 @@ TEST(DibSection, DrawingKeepsTheIndicesOfRepeatedColours) {
   EXPECT_EQ(s.bits[7], 1);
 }
 
+TEST(DibSection, AColourDrawnIntoATableTakesItsFirstIndexElseTheNearest) {
+  // A full table in no order: greys from light to dark, one of them again
+  // at the end, and red.
+  BitmapInfo256 info = dibInfo(8, 1, 8);
+  info.header.biClrUsed = 256;
+  for (int i = 0; i < 254; ++i) info.colors[i] = RGBQUAD{BYTE(253 - i), BYTE(253 - i), BYTE(253 - i), 0};
+  info.colors[254] = RGBQUAD{0, 0, 255, 0};
+  info.colors[255] = RGBQUAD{200, 200, 200, 0};  // also entry 53
+  Section s(info);
+  struct Case {
+    COLORREF colour;
+    BYTE index;
+  };
+  const Case cases[] = {
+      {RGB(253, 253, 253), 0}, {RGB(0, 0, 0), 253},     {RGB(200, 200, 200), 53},
+      {RGB(255, 0, 0), 254},   {RGB(255, 255, 255), 0},  // nearest: the lightest grey
+      {RGB(250, 10, 10), 254},                           // nearest: red
+  };
+  for (int x = 0; x < 6; ++x) SetPixel(s.dc, x, 0, cases[x].colour);
+  for (int x = 0; x < 6; ++x) EXPECT_EQ(s.bits[x], cases[x].index) << x;
+
+  // A replaced entry is found by its new colour, and its old one no more.
+  const RGBQUAD blue{255, 0, 0, 0};
+  ASSERT_EQ(SetDIBColorTable(s.dc, 53, 1, &blue), 1u);
+  SetPixel(s.dc, 6, 0, kBlue);
+  SetPixel(s.dc, 7, 0, RGB(200, 200, 200));
+  EXPECT_EQ(s.bits[6], 53);
+  EXPECT_EQ(s.bits[7], 255);
+}
+
 TEST(DibCalls, ColourTableOfTheSelectedSectionIsReadAndReplaced) {
   BitmapInfo256 info = dibInfo(4, 1, 4);
   info.header.biClrUsed = 16;

@@ -368,6 +368,53 @@ TEST_F(GdiTest, ARegionsDataMakesTheSameRegionAgainAndBadDataIsRefused) {
   for (HRGN r : {ring, hole, again, bigger}) DeleteObject(r);
 }
 
+TEST_F(GdiTest, ARectangleListMakesTheUnionOfItsRectanglesWhateverTheirOrder) {
+  // Lists as callers build them: runs of pixel rows, bottom row first,
+  // overlapping, touching, one pixel wide, empty, and a few thousand runs of
+  // a chequerboard. Each must give the region that uniting its rectangles
+  // one by one gives.
+  std::vector<RECT> chequer;
+  for (int y = 0; y < 80; ++y)
+    for (int x = y % 2; x < 80; x += 2) chequer.push_back(RECT{x, y, x + 1, y + 1});
+  struct Case {
+    const char* name;
+    std::vector<RECT> rects;
+  };
+  const Case cases[] = {
+      {"none", {}},
+      {"one empty", {{5, 5, 5, 9}}},
+      {"rows bottom up", {{0, 2, 4, 3}, {1, 1, 3, 2}, {0, 0, 4, 1}}},
+      {"overlapping", {{0, 0, 10, 10}, {5, 5, 15, 15}, {2, 2, 3, 3}}},
+      {"touching runs of one row", {{0, 0, 2, 1}, {2, 0, 3, 1}, {3, 0, 7, 1}}},
+      {"one-pixel runs at both edges", {{0, 0, 1, 1}, {9, 0, 10, 1}, {0, 1, 1, 2}, {9, 1, 10, 2}}},
+      {"a gap row between", {{0, 0, 6, 1}, {0, 2, 6, 3}, {4, 4, 4, 6}}},
+      {"negative places", {{-8, -3, -2, -1}, {-4, -2, 3, 0}}},
+      {"a chequerboard", chequer},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HRGN expected = CreateRectRgn(0, 0, 0, 0);
+    for (const RECT& r : c.rects) {
+      HRGN one = CreateRectRgnIndirect(&r);
+      CombineRgn(expected, expected, one, RGN_OR);
+      DeleteObject(one);
+    }
+    std::vector<BYTE> bytes(sizeof(RGNDATAHEADER) + c.rects.size() * sizeof(RECT));
+    RGNDATAHEADER header{sizeof(RGNDATAHEADER), RDH_RECTANGLES, static_cast<DWORD>(c.rects.size()), 0, RECT{}};
+    std::memcpy(bytes.data(), &header, sizeof header);
+    if (!c.rects.empty()) std::memcpy(bytes.data() + sizeof header, c.rects.data(), c.rects.size() * sizeof(RECT));
+    HRGN made = ExtCreateRegion(nullptr, static_cast<DWORD>(bytes.size()), reinterpret_cast<RGNDATA*>(bytes.data()));
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(EqualRgn(made, expected));
+    RECT madeBox{}, expectedBox{};
+    EXPECT_EQ(GetRgnBox(made, &madeBox), GetRgnBox(expected, &expectedBox));
+    EXPECT_TRUE(EqualRect(&madeBox, &expectedBox));
+    EXPECT_EQ(GetRegionData(made, 0, nullptr), GetRegionData(expected, 0, nullptr));
+    DeleteObject(made);
+    DeleteObject(expected);
+  }
+}
+
 // ------------------------------------------------------------------ shapes
 
 TEST_F(GdiTest, RectangleExcludesItsRightAndBottomEdges) {

@@ -9,8 +9,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <unordered_map>
 
 namespace platform::gdi {
@@ -107,6 +109,24 @@ Rgn& Rgn::operator=(const Rgn& other) {
   return *this;
 }
 Rgn::~Rgn() { cairo_region_destroy(region_); }
+Rgn Rgn::ofRects(const RECT* rects, std::size_t count) {
+  if (count > static_cast<std::size_t>(INT_MAX)) throw std::bad_alloc();
+  std::vector<cairo_rectangle_int_t> boxes;
+  boxes.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const RECT& rect = rects[i];
+    // As a single rectangle's region has it.
+    const cairo_rectangle_int_t r{rect.left, rect.top, std::max<LONG>(0, rect.right - rect.left),
+                                  std::max<LONG>(0, rect.bottom - rect.top)};
+    if (r.width > 0 && r.height > 0) boxes.push_back(r);
+  }
+  cairo_region_t* region = cairo_region_create_rectangles(boxes.data(), static_cast<int>(boxes.size()));
+  if (cairo_region_status(region) != CAIRO_STATUS_SUCCESS) {
+    cairo_region_destroy(region);
+    throw std::bad_alloc();
+  }
+  return Rgn(region);
+}
 bool Rgn::empty() const { return cairo_region_is_empty(region_); }
 RECT Rgn::box() const {
   if (empty()) return RECT{0, 0, 0, 0};

@@ -10,6 +10,7 @@
 
 #include "platform/gdi/gdi.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -119,6 +120,10 @@ class Rgn {
   Rgn(const Rgn& other);
   Rgn& operator=(const Rgn& other);
   ~Rgn();
+  // The union of `count` rectangles, sorted into bands at once: uniting
+  // them one by one costs the square of their number. Empty rectangles add
+  // nothing. std::bad_alloc when the region cannot be made.
+  static Rgn ofRects(const RECT* rects, std::size_t count);
   cairo_region_t* get() const { return region_; }
   bool empty() const;
   RECT box() const;
@@ -135,6 +140,7 @@ class Rgn {
   bool equals(const Rgn& other) const;
 
  private:
+  explicit Rgn(cairo_region_t* adopted) : region_(adopted) {}
   cairo_region_t* region_;
 };
 
@@ -170,6 +176,11 @@ struct Bitmap : Object {
   DWORD compression = BI_RGB;
   DWORD masks[3] = {0, 0, 0};
   std::vector<RGBQUAD> colors;  // depths up to 8
+  // `colors` as pixels, the entries past the table black, so that reading
+  // a row costs no table of its own; colorsChanged keeps it and drops the
+  // caches of nearestIndex.
+  std::array<std::uint32_t, 256> colorPixels{};
+  void colorsChanged();
   std::size_t rowBytes = 0;     // DIB layout: padded to 4 bytes
   std::uint8_t* bits = nullptr; // owned (aligned allocation)
   std::size_t bytes = 0;
@@ -186,6 +197,9 @@ struct Bitmap : Object {
 
   std::vector<std::uint32_t> shadow;  // width * height when not direct
   std::vector<std::uint32_t> nearestCache;  // 15-bit colour -> index + 1
+  // pixel << 32 | index of each colour of the table, sorted: the exact
+  // colours, a repeated one with its first index (made at the first use).
+  std::vector<std::uint64_t> exactIndices;
 };
 
 // Allocates a bitmap (bits zeroed). Null with ERROR_NOT_ENOUGH_MEMORY past

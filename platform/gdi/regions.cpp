@@ -7,6 +7,8 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <new>
+#include <vector>
 
 namespace platform::gdi {
 namespace {
@@ -27,20 +29,25 @@ Rgn regionOfShape(const RECT& bounds, const std::function<void(cairo_t*)>& path)
     cairo_fill(cr);
   });
   if (mask.data.empty()) return result;
-  for (int y = bounds.top; y < bounds.bottom; ++y) {
-    int x = bounds.left;
-    while (x < bounds.right) {
-      if (mask.at(x, y) < 128) {
-        ++x;
-        continue;
+  std::vector<RECT> runs;
+  try {
+    for (int y = bounds.top; y < bounds.bottom; ++y) {
+      int x = bounds.left;
+      while (x < bounds.right) {
+        if (mask.at(x, y) < 128) {
+          ++x;
+          continue;
+        }
+        int end = x + 1;
+        while (end < bounds.right && mask.at(end, y) >= 128) ++end;
+        runs.push_back(RECT{x, y, end, y + 1});
+        x = end;
       }
-      int end = x + 1;
-      while (end < bounds.right && mask.at(end, y) >= 128) ++end;
-      result.unite(Rgn(RECT{x, y, end, y + 1}));
-      x = end;
     }
+    return Rgn::ofRects(runs.data(), runs.size());
+  } catch (const std::bad_alloc&) {
+    return result;  // no memory for its runs: empty, as a shape too large to draw
   }
-  return result;
 }
 
 }  // namespace
@@ -185,23 +192,27 @@ HRGN ExtCreateRegion(const XFORM* transform, DWORD size, const RGNDATA* data) {
   if (header.dwSize != sizeof(RGNDATAHEADER) || header.iType != RDH_RECTANGLES) return refuse();
   if (header.nCount > (size - sizeof(RGNDATAHEADER)) / sizeof(RECT)) return refuse();
   if (transform && (transform->eM12 != 0 || transform->eM21 != 0)) return refuse();
-  const auto* rects = reinterpret_cast<const RECT*>(reinterpret_cast<const BYTE*>(data) + sizeof(RGNDATAHEADER));
-  Rgn result;
-  for (DWORD i = 0; i < header.nCount; ++i) {
-    RECT rect;
-    std::memcpy(&rect, rects + i, sizeof rect);  // the caller's buffer need not be aligned
-    if (rect.right < rect.left || rect.bottom < rect.top) return refuse();
-    if (transform) {
-      auto map = [](float scale, float offset, LONG value) {
-        return static_cast<LONG>(std::lround(static_cast<double>(scale) * value + offset));
-      };
-      rect = normalized(
-          RECT{map(transform->eM11, transform->eDx, rect.left), map(transform->eM22, transform->eDy, rect.top),
-               map(transform->eM11, transform->eDx, rect.right), map(transform->eM22, transform->eDy, rect.bottom)});
+  const auto* bytes = reinterpret_cast<const BYTE*>(data) + sizeof(RGNDATAHEADER);
+  try {
+    std::vector<RECT> rects(header.nCount);
+    for (DWORD i = 0; i < header.nCount; ++i) {
+      RECT& rect = rects[i];
+      std::memcpy(&rect, bytes + i * sizeof(RECT), sizeof rect);  // the caller's buffer need not be aligned
+      if (rect.right < rect.left || rect.bottom < rect.top) return refuse();
+      if (transform) {
+        auto map = [](float scale, float offset, LONG value) {
+          return static_cast<LONG>(std::lround(static_cast<double>(scale) * value + offset));
+        };
+        rect = normalized(
+            RECT{map(transform->eM11, transform->eDx, rect.left), map(transform->eM22, transform->eDy, rect.top),
+                 map(transform->eM11, transform->eDx, rect.right), map(transform->eM22, transform->eDy, rect.bottom)});
+      }
     }
-    result.unite(Rgn(rect));
+    return insertRegion(Rgn::ofRects(rects.data(), rects.size()));
+  } catch (const std::bad_alloc&) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
   }
-  return insertRegion(std::move(result));
 }
 
 BOOL RectInRegion(HRGN handle, const RECT* rect) {

@@ -193,18 +193,20 @@ HRGN CTransparentBmp::BitmapToRegion(HBITMAP hBitmap, COLORREF crTransparent, CR
   ::DeleteDC(from);
   ::DeleteDC(target);
 
-  const BYTE red = GetRValue(crTransparent), green = GetGValue(crTransparent), blue = GetBValue(crTransparent);
-  const std::size_t rowBytes = dibRowBytes(width, 32);
-  auto transparent = [&](const BYTE* pixel) { return pixel[0] == blue && pixel[1] == green && pixel[2] == red; };
+  // Pixels of the copy are 0xAARRGGBB words; the alpha byte plays no part.
+  const std::uint32_t key = (static_cast<std::uint32_t>(GetRValue(crTransparent)) << 16) |
+                            (static_cast<std::uint32_t>(GetGValue(crTransparent)) << 8) | GetBValue(crTransparent);
+  auto transparent = [key](std::uint32_t pixel) { return (pixel & 0x00FFFFFF) == key; };
   HRGN result = nullptr;
   try {
     RunList runs;
     for (int y = 0; y < height; ++y) {
-      const BYTE* row = static_cast<const BYTE*>(bits) + static_cast<std::size_t>(height - 1 - y) * rowBytes;
+      const std::uint32_t* row =
+          static_cast<const std::uint32_t*>(bits) + static_cast<std::size_t>(height - 1 - y) * width;
       for (int x = 0; x < width; ++x) {
-        if (transparent(row + 4 * x)) continue;
+        if (transparent(row[x])) continue;
         const int x0 = x;
-        while (x < width && !transparent(row + 4 * x)) ++x;
+        while (x < width && !transparent(row[x])) ++x;
         runs.Add(x0, y, x, y + 1);
         if (runs.Count() == kRectsPerRegion) runs.Flush(&result);
       }

@@ -97,6 +97,91 @@ TEST(CTransparentBmpTest, AChequerboardOfManyRunsGivesTheUnionOfAllOfThem) {
   ::DeleteObject(bitmap);
 }
 
+// An 8-bit picture of the same rows: '.' green, '#' red, '+' a green one
+// step off the transparent one.
+HBITMAP palettePicture(const std::vector<std::string>& rows) {
+  const int height = static_cast<int>(rows.size());
+  const int width = static_cast<int>(rows[0].size());
+  struct {
+    BITMAPINFOHEADER header;
+    RGBQUAD colors[256];
+  } info{};
+  info.header = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, height, 1, 8, BI_RGB, 0, 0, 0, 3, 0};
+  info.colors[0] = RGBQUAD{0, 255, 0, 0};
+  info.colors[1] = RGBQUAD{0, 0, 255, 0};
+  info.colors[2] = RGBQUAD{0, 254, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bitmap =
+      ::CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+  const int stride = (width + 3) & ~3;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const char c = rows[y][x];
+      static_cast<BYTE*>(bits)[(height - 1 - y) * stride + x] = c == '.' ? 0 : c == '#' ? 1 : 2;
+    }
+  return bitmap;
+}
+
+// The region the picture's opaque pixels make one by one.
+HRGN pixelByPixel(const std::vector<std::string>& rows) {
+  HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+  for (int y = 0; y < static_cast<int>(rows.size()); ++y)
+    for (int x = 0; x < static_cast<int>(rows[y].size()); ++x) {
+      if (rows[y][x] == '.') continue;
+      HRGN pixel = ::CreateRectRgn(x, y, x + 1, y + 1);
+      ::CombineRgn(region, region, pixel, RGN_OR);
+      ::DeleteObject(pixel);
+    }
+  return region;
+}
+
+TEST(CTransparentBmpTest, ARegionFromRunsEqualsTheRegionOfItsPixelsOneByOne) {
+  std::vector<std::string> chequer(70, std::string(70, '.'));  // 2450 runs: past one batch
+  for (int y = 0; y < 70; ++y)
+    for (int x = y % 2; x < 70; x += 2) chequer[y][x] = '#';
+  struct Case {
+    const char* name;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {"see-through runs at both edges", {"..###..", ".#####.", "..###.."}},
+      {"one-pixel runs", {"#.#.#.#", ".#.#.#.", "#.#.#.#"}},
+      {"whole see-through rows at the top, middle and bottom", {"......", "##..##", "......", ".####.", "......"}},
+      {"a one-pixel picture", {"#"}},
+      {"an opaque column at each edge", {"#....#", "#....#", "#....#"}},
+      {"a colour one step off the see-through one is opaque", {".+.", "+++", ".+."}},
+      {"a chequerboard", chequer},
+  };
+  CTransparentBmp skin;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HRGN expected = pixelByPixel(c.rows);
+    // '+' is red in the 32-bit picture and off-green in the 8-bit one:
+    // opaque in both.
+    for (HBITMAP bitmap : {picture(c.rows), palettePicture(c.rows)}) {
+      HRGN region = skin.BitmapToRegion(bitmap, kGreen, nullptr);
+      ASSERT_NE(region, nullptr);
+      EXPECT_TRUE(::EqualRgn(region, expected));
+      ::DeleteObject(region);
+      ::DeleteObject(bitmap);
+    }
+    ::DeleteObject(expected);
+  }
+}
+
+TEST(CTransparentBmpTest, TheAlphaByteOfAPixelDoesNotMakeItOpaque) {
+  HBITMAP bitmap = picture({"..#", "#.."});
+  BITMAP info{};
+  ::GetObjectA(bitmap, sizeof info, &info);
+  auto* pixels = static_cast<DWORD*>(info.bmBits);
+  for (int i = 0; i < 6; ++i) pixels[i] |= 0xFF000000u;
+  CTransparentBmp skin;
+  HRGN region = skin.BitmapToRegion(bitmap, kGreen, nullptr);
+  expectShape(region, 3, 2, [](int x, int y) { return (x == 2 && y == 0) || (x == 0 && y == 1); });
+  ::DeleteObject(region);
+  ::DeleteObject(bitmap);
+}
+
 TEST(CTransparentBmpTest, ARectangleStretchesThePictureBeforeItsRegionIsTaken) {
   HBITMAP bitmap = picture({"#.", ".#"});
   CTransparentBmp skin;
