@@ -496,6 +496,27 @@ TEST_F(FilePreviewPageTest, EnterAndSpaceOpenAFolderOrEditAPictureAndBackspaceGo
   EXPECT_EQ(platform::shell::requests().size(), 1u);
 }
 
+// Enter on a command link runs its command; on another control of the page
+// it does nothing.
+TEST_F(FilePreviewPageTest, EnterOnACommandLinkRunsItsCommand) {
+  open();
+  for (const auto& [link, title] :
+       std::vector<std::pair<int, std::string>>{{kNewFolderLink, "New Folder"}, {kDeleteLink, "Delete"}}) {
+    SCOPED_TRACE(title);
+    ASSERT_TRUE(ui.focusOn(control(link)));
+    const HWND focused = control(link);
+    HWND dialog = whileShown([&] { ui.pressKey(focused, VK_RETURN); }, Query::ofText(title));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(ui.click(ui.child(dialog, link == kNewFolderLink ? IDCANCEL : 2135)));
+    finish();
+  }
+  ASSERT_TRUE(ui.focusOn(control(kRefreshButton)));
+  ASSERT_TRUE(ui.pressKey(control(kRefreshButton), VK_RETURN));
+  EXPECT_EQ(ui.find(Query::ofText("New Folder")), nullptr);
+  EXPECT_EQ(ui.find(Query::ofText("Delete")), nullptr);
+  EXPECT_TRUE(exists(in(kPhotos, "beach.png")));
+}
+
 TEST_F(FilePreviewPageTest, AnyKeyOnTheListWithNothingChosenChoosesTheFirstItem) {
   open();
   ASSERT_TRUE(ui.clickAt(list(), emptyPoint()));
