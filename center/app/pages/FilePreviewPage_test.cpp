@@ -587,6 +587,21 @@ TEST_F(FilePreviewPageTest, ANewFolderIsMadeInTheShownFolderAndBadNamesAreAskedA
   EXPECT_FALSE(exists("C:\\outside"));
   EXPECT_FALSE(exists(in(kPhotos, "a")));
   EXPECT_EQ(items(), (Strings{"beach", "hills", "sunset", "album", "Holiday", "trip"}));
+
+  // A folder where nothing may be made (the program's own): the access
+  // message, and no second dialog.
+  onPage([&] { page().OnFolderChanged("C:\\Program Files\\PNQT", FALSE); });
+  ASSERT_EQ(folderShown(), "C:\\Program Files\\PNQT\\");
+  dialog = whileShown([&] { clickControl(kNewFolderLink); }, Query::ofText("New Folder"));
+  ASSERT_NE(dialog, nullptr);
+  typeName(dialog, "mine");
+  HWND box = ui.waitForMessageBox();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(ui.messageBoxText(box), loaded(2158));
+  ASSERT_TRUE(ui.answerMessageBox(box, IDOK));
+  finish();
+  EXPECT_EQ(ui.find(Query::ofText("New Folder")), nullptr);
+  EXPECT_FALSE(exists("C:\\Program Files\\PNQT\\mine"));
 }
 
 TEST_F(FilePreviewPageTest, AReadOnlyItemIsNotRenamedAndAnotherIsRenamedInPlace) {
