@@ -200,24 +200,33 @@ TEST_F(CopyNowTest, AtFiftyPercentTheGlassComesOutHalfAsLarge) {
 }
 
 // The device goes away once part of the page reached it: the main window
-// hears of a failure and the job is not printed (the page spooled raw, so
-// that the job the copy queued is the one the device took).
-class CopyNowRawTest : public CopyNowTest {
+// hears of a failure and the page is not printed, whether the page went to
+// the device as the job the copy queued (raw) or as the job the print
+// processor queued to replay the copy's journal, after the journal's own
+// job had ended printed.
+class CopyNowLossTest : public CopyNowTest, public ::testing::WithParamInterface<BYTE> {
  protected:
-  BYTE SpoolMode() const override { return driver::SPOOL_RAW; }
+  BYTE SpoolMode() const override { return GetParam(); }
 };
 
-TEST_F(CopyNowRawTest, ACopyThatLosesTheDeviceReportsFailureAndNoPagePrinted) {
+TEST_P(CopyNowLossTest, ACopyThatLosesTheDeviceReportsFailureAndNoPagePrinted) {
   rig.usbDevice()->disconnectAfterPrintBytes(30000);
   WPARAM answer = 0;
   const std::vector<PageImage> pages = CopyNow(answer);
   EXPECT_EQ(answer, static_cast<WPARAM>(AIO_TASK_FAILURE));
   EXPECT_TRUE(pages.empty());
-  ASSERT_FALSE(jobs.empty());
+  ASSERT_EQ(jobs.size(), GetParam() == driver::SPOOL_JOURNAL ? 2u : 1u);
+  if (GetParam() == driver::SPOOL_JOURNAL) EXPECT_NE(jobs.front() & JOB_STATUS_PRINTED, 0u) << std::hex << jobs.front();
+  EXPECT_NE(jobs.back() & JOB_STATUS_ERROR, 0u) << std::hex << jobs.back();
   EXPECT_EQ(jobs.back() & JOB_STATUS_PRINTED, 0u) << std::hex << jobs.back();
   EXPECT_FALSE(ParseStream(rig.usbDevice()->printData()).complete);
   // The panel is there for the next copy.
   EXPECT_TRUE(ui.isEnabled(Item(CopyToControlDlg::kCopyButton)));
 }
+
+INSTANTIATE_TEST_SUITE_P(SpoolModes, CopyNowLossTest, ::testing::Values(driver::SPOOL_RAW, driver::SPOOL_JOURNAL),
+                         [](const ::testing::TestParamInfo<BYTE>& info) {
+                           return std::string(info.param == driver::SPOOL_JOURNAL ? "Journal" : "Raw");
+                         });
 
 }  // namespace
