@@ -121,10 +121,6 @@ inline constexpr HRESULT DRAGDROP_E_NOTREGISTERED = static_cast<HRESULT>(0x80040
 inline constexpr HRESULT DRAGDROP_E_ALREADYREGISTERED = static_cast<HRESULT>(0x80040101u);
 inline constexpr HRESULT DRAGDROP_E_INVALIDHWND = static_cast<HRESULT>(0x80040102u);
 
-struct POINTL {
-  LONG x;
-  LONG y;
-};
 
 class IDropSource : public IUnknown {
  public:

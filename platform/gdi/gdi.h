@@ -70,6 +70,12 @@ using LPPOINT = POINT*;
 using PPOINT = POINT*;
 static_assert(sizeof(POINT) == 8);
 
+// The point of the drag-and-drop calls and the drivers' interface.
+struct POINTL {
+  LONG x;
+  LONG y;
+};
+
 struct SIZE {
   LONG cx;
   LONG cy;

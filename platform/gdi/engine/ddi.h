@@ -82,10 +82,6 @@ using DHSURF = void*;
 using PFN = void (*)();
 using FLONG = ULONG;
 
-struct POINTL {
-  LONG x;
-  LONG y;
-};
 struct SIZEL {
   LONG cx;
   LONG cy;
