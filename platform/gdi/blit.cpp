@@ -63,16 +63,24 @@ class SourceSampler {
  private:
   // The source rectangle's pixels of one source row (cached).
   const std::uint32_t* sourceRow(int y) {
-    if (y == cachedRow_) return segment_.data();
+    if (y == cachedRow_) return cached_;
     cachedRow_ = y;
-    std::fill(segment_.begin(), segment_.end(), 0);
     const int left = std::max<LONG>(rect_.left, 0), right = std::min<LONG>(rect_.right, source_.width);
-    if (y >= 0 && y < source_.height && left < right) {
+    const bool inside = y >= 0 && y < source_.height && left < right;
+    if (inside && left == rect_.left && right == rect_.right) {
+      // Wholly within the bitmap (the usual case): read in place.
+      source_.readRows(y, y + 1, left, right, full_.data(), 0);
+      cached_ = full_.data() + left;
+      return cached_;
+    }
+    std::fill(segment_.begin(), segment_.end(), 0);
+    if (inside) {
       source_.readRows(y, y + 1, left, right, full_.data(), 0);
       std::memcpy(segment_.data() + (left - rect_.left), full_.data() + left,
                   static_cast<std::size_t>(right - left) * 4);
     }
-    return segment_.data();
+    cached_ = segment_.data();
+    return cached_;
   }
 
   void scaleAll(bool mirrorX) {
@@ -112,6 +120,7 @@ class SourceSampler {
   RECT visible_;
   bool identity_ = false;
   int cachedRow_ = -1 - (1 << 30);
+  const std::uint32_t* cached_ = nullptr;  // the cached row's pixels
   std::vector<int> columns_;
   std::vector<std::uint32_t> full_;
   std::vector<std::uint32_t> segment_;
