@@ -577,6 +577,85 @@ int ScanCore::sendPage(HGLOBAL page, CSCSendInfo& send, CSendInfo& record) {
   return codeOfDirector(director_.get()->SendImage(page, &record));
 }
 
+namespace {
+
+// The file name of a path.
+std::string fileNameOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of("\\/");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Folders of our own in the temporary folder, removed with what they hold.
+class ScratchFolders {
+ public:
+  ScratchFolders() = default;
+  ScratchFolders(const ScratchFolders&) = delete;
+  ScratchFolders& operator=(const ScratchFolders&) = delete;
+  ~ScratchFolders() {
+    for (const std::string& file : files_) DeleteFileA(file.c_str());
+    for (const std::string& folder : folders_) RemoveDirectoryA(folder.c_str());
+  }
+  // A new empty folder (a name of the system's, made a folder), or "".
+  std::string make() {
+    char temporary[MAX_PATH] = {};
+    char name[MAX_PATH] = {};
+    const DWORD length = GetTempPathA(sizeof temporary, temporary);
+    if (length == 0 || length >= sizeof temporary || GetTempFileNameA(temporary, "scm", 0, name) == 0) return {};
+    DeleteFileA(name);
+    if (!CreateDirectoryA(name, nullptr)) return {};
+    folders_.emplace_back(name);
+    return name;
+  }
+  void hold(const std::string& file) { files_.push_back(file); }
+
+ private:
+  std::vector<std::string> folders_;
+  std::vector<std::string> files_;
+};
+
+}  // namespace
+
+// Each file's picture processed into a file of the same name, each in a
+// folder of its own (two files of one name stay apart); then one message
+// of them all, in order, each attachment under its file's name. A type
+// the toolkit does not write is written as JPEG under the file's stem.
+int ScanCore::mailProcessedFiles(CIptk& toolkit, const CImageInfo& image, CSCSendInfo& send, CSendInfo& record) {
+  ScratchFolders scratch;
+  std::vector<std::string> made;
+  for (int i = 0; i < send.GetInFileCount(); ++i) {
+    const std::string file = send.GetInFileAt(i);
+    void* loaded = nullptr;
+    const int answer = toolkit.LoadImageFile(file.c_str(), &loaded);
+    if (answer != IPTK_SUCCESS) return answer == IPTK_ERROR_FILE ? SC_ERROR_BAD_DIB : codeOfToolkit(answer);
+    HGLOBAL processed = nullptr;
+    int code = processCopy(static_cast<HGLOBAL>(loaded), processed, image);
+    GlobalFree(static_cast<HGLOBAL>(loaded));
+    const std::string folder = code == SC_OK ? scratch.make() : std::string();
+    if (code == SC_OK && folder.empty()) code = DDS_ERROR_WRITE;
+    if (code == SC_OK) {
+      std::string path = folder + "\\" + fileNameOf(file);
+      scratch.hold(path);
+      int saved = toolkit.SaveImageFile(processed, path.c_str(), 0, 255);
+      if (saved == IPTK_ERROR_FILE_TYPE) {
+        const std::string name = fileNameOf(file);
+        const std::size_t dot = name.find_last_of('.');
+        path = folder + "\\" + (dot == std::string::npos || dot == 0 ? name : name.substr(0, dot)) + ".jpg";
+        scratch.hold(path);
+        saved = toolkit.SaveImageFile(processed, path.c_str(), SC_FILETYPE_JPG, 255);
+      }
+      if (saved != IPTK_SUCCESS) code = saved == IPTK_ERROR_FILE ? DDS_ERROR_WRITE : codeOfToolkit(saved);
+      made.push_back(path);
+    }
+    if (processed) GlobalFree(processed);
+    if (code != SC_OK) return code;
+  }
+  copySettings(send, record);
+  std::vector<const char*> names;
+  for (const std::string& path : made) names.push_back(path.c_str());
+  record.SetInFileList(names.data(), static_cast<int>(names.size()));
+  return codeOfDirector(director_.get()->SendImage(nullptr, &record));
+}
+
 int ScanCore::SendImage(HGLOBAL* dib, CScanInfo* scan, CImageInfo* image, CSCSendInfo* send) {
   Trace trace("SendImage");
   if (!send) return trace(SC_ERROR_ARGUMENT);
@@ -616,6 +695,8 @@ int ScanCore::SendImage(HGLOBAL* dib, CScanInfo* scan, CImageInfo* image, CSCSen
   if (!toolkit) return trace(SC_ERROR_TOOLKIT);
   const int files = send->GetInFileCount();
   if (files == 0) return trace(SC_ERROR_ARGUMENT);
+  if (send->GetSendDestination() == DDS_EMAIL && !*send->GetImageOutFile())
+    return trace(mailProcessedFiles(*toolkit, *image, *send, *record));
   for (int i = 0; i < files; ++i) {
     void* loaded = nullptr;
     const int answer = toolkit->LoadImageFile(send->GetInFileAt(i), &loaded);

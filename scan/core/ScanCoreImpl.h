@@ -49,6 +49,8 @@ class ScanCore final : public CScanCore {
   // The send record's settings to the director's record.
   static void copySettings(const CSCSendInfo& from, CSendInfo& to);
   int sendPage(HGLOBAL page, CSCSendInfo& send, CSendInfo& record);
+  // Files with processing to e-mail: one message of every processed file.
+  int mailProcessedFiles(CIptk& toolkit, const CImageInfo& image, CSCSendInfo& send, CSendInfo& record);
 
   ScannerAccess access_;
   ToolkitLink toolkit_;

@@ -5,15 +5,19 @@
 // data director, each from the simulator's glass.
 #include "platform/files/files.h"
 #include "platform/gdi/gdi.h"
+#include "platform/mapi/mapi.h"
 #include "platform/registry/registry.h"
 #include "scan/director/PackedDib.h"
+#include "scan/director/testing/Outbox.h"
 #include "scan/testing/ScanRig.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +26,7 @@ namespace scan::testing {
 namespace {
 
 using Library = ScanCoreLibrary;
+using scan::testing::attachmentsOf;
 
 // A scan core and a scan record of the rig's device.
 struct Session {
@@ -418,6 +423,101 @@ TEST(ScanCoreImaging, AScanSentToAFileHoldsTheGlassAndALostScanLeavesTheEarlierF
   }
   EXPECT_EQ(files, 1);
   EXPECT_EQ(session.core->SendImage(nullptr, session.scan.get(), nullptr, nullptr), SC_ERROR_ARGUMENT);
+}
+
+// The names in the temporary folder.
+std::vector<std::string> temporaryNames() {
+  char folder[MAX_PATH] = {};
+  EXPECT_GT(GetTempPathA(sizeof folder, folder), 0u);
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found{};
+  HANDLE search = FindFirstFileA((std::string(folder) + "*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::string name = found.cFileName;
+    if (name != "." && name != "..") names.push_back(name);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Photos sent by e-mail at a reduced size: one message with every photo,
+// each reduced, under its own name (two of one name from two folders both
+// arrive); a photo that cannot be read sends nothing. Nothing of the
+// reduction is left behind and the photos stay.
+TEST(ScanCoreImaging, PhotosMailedAtReducedSizeGoInOneMessageEachUnderItsOwnName) {
+  ScanRig rig(Road::Usb);
+  ASSERT_EQ(rig.start(), "");
+  platform::mapi::registerMailClient();
+  Session session(rig);
+  session.window(1, 1, 2, 1.5f, 100);  // 200 x 150
+  ASSERT_TRUE(CreateDirectoryA("C:\\Scans", nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+  ASSERT_TRUE(CreateDirectoryA("C:\\Other", nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+  const char* photos[] = {"C:\\Scans\\Holiday.png", "C:\\Scans\\Garden.jpg", "C:\\Other\\Beach.bmp"};
+  for (const char* photo : photos) {
+    Library::SendRecord record(session.library);
+    record->SetSendDestination(DDS_FILE);
+    record->SetOutFileType(SC_FILETYPE_DEFAULT);
+    record->SetImageOutFile(photo);
+    ASSERT_EQ(session.core->SendImage(nullptr, session.scan.get(), nullptr, record.get()), SC_OK) << photo;
+  }
+  ASSERT_TRUE(CopyFileA("C:\\Scans\\Holiday.png", "C:\\Other\\Holiday.png", FALSE));
+  const std::vector<std::string> before = temporaryNames();
+  int normal = SC_RESIZE_NORMAL;
+  long percent = 50;
+  session.image->SetResizePercent(&normal, &percent);
+  {
+    Library::SendRecord mail(session.library);
+    mail->SetSendDestination(DDS_EMAIL);
+    mail->SetOutFileType(SC_FILETYPE_DEFAULT);
+    mail->SetImageOutFile("");
+    mail->SetInFileList(photos, 3);
+    ASSERT_EQ(session.core->SendImage(nullptr, nullptr, session.image.get(), mail.get()), SC_OK);
+    const std::vector<platform::mapi::SentMessage> outbox = platform::mapi::outbox();
+    ASSERT_EQ(outbox.size(), 1u);
+    const std::map<std::string, std::string> attachments = attachmentsOf(outbox[0].hostPath);
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : attachments) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Beach.bmp", "Garden.jpg", "Holiday.png"}));
+    for (const auto& [name, bytes] : attachments) {
+      SCOPED_TRACE(name);
+      platform::DibImage image;
+      std::string message;
+      ASSERT_EQ(platform::decodeImage(bytes.data(), bytes.size(), &image, &message), 0u) << message;
+      EXPECT_EQ(image.width(), 100);
+      EXPECT_EQ(image.height(), 75);
+    }
+    EXPECT_EQ(temporaryNames(), before);
+  }
+  {
+    // Two photos of one name from two folders: both attached.
+    Library::SendRecord mail(session.library);
+    mail->SetSendDestination(DDS_EMAIL);
+    mail->SetOutFileType(SC_FILETYPE_DEFAULT);
+    const char* twins[] = {"C:\\Scans\\Holiday.png", "C:\\Other\\Holiday.png"};
+    mail->SetInFileList(twins, 2);
+    ASSERT_EQ(session.core->SendImage(nullptr, nullptr, session.image.get(), mail.get()), SC_OK);
+    const std::vector<platform::mapi::SentMessage> outbox = platform::mapi::outbox();
+    ASSERT_EQ(outbox.size(), 2u);
+    // The parsed attachments are keyed by name: count the message's lines.
+    std::ifstream message(outbox[1].hostPath, std::ios::binary);
+    std::size_t count = 0;
+    for (std::string line; std::getline(message, line);)
+      if (line.find("filename") != std::string::npos && line.find("Holiday.png") != std::string::npos) ++count;
+    EXPECT_EQ(count, 2u);
+    EXPECT_EQ(temporaryNames(), before);
+  }
+  {
+    Library::SendRecord mail(session.library);
+    mail->SetSendDestination(DDS_EMAIL);
+    const char* missing[] = {"C:\\Scans\\Holiday.png", "C:\\Scans\\Gone.png"};
+    mail->SetInFileList(missing, 2);
+    EXPECT_NE(session.core->SendImage(nullptr, nullptr, session.image.get(), mail.get()), SC_OK);
+    EXPECT_EQ(platform::mapi::outbox().size(), 2u);
+    EXPECT_EQ(temporaryNames(), before);
+  }
+  for (const char* photo : photos) EXPECT_TRUE(fileExists(photo)) << photo;
 }
 
 // Whether an e-mail can be sent is the director's answer: a mail client
