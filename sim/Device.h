@@ -32,6 +32,11 @@ class Device {
   // The flatbed: what lies on the glass (null: none, scans stream the
   // scripted images), and what the scanner tells of itself.
   virtual void setGlass(std::shared_ptr<const Glass> glass) = 0;
+  // Pages laid in the document feeder (DeviceCore::loadFeeder), taking
+  // them all out, and how many are still to feed.
+  virtual void loadFeeder(std::vector<std::shared_ptr<const Glass>> pages) = 0;
+  virtual void emptyFeeder() = 0;
+  virtual std::size_t feederPages() const = 0;
   virtual void setScannerCondition(const ScannerCondition& condition) = 0;
   virtual ScannerCondition scannerCondition() const = 0;
   // What the printer answers to the host's status requests.
@@ -46,6 +51,7 @@ class Device {
   virtual std::vector<Bytes> escRequests() const = 0;
   virtual std::vector<std::string> objectStoreRequests() const = 0;
   virtual std::vector<ScanSettings> flatbedScans() const = 0;
+  virtual std::vector<ScanSettings> feederScans() const = 0;
   virtual std::vector<AppList> appLists() const = 0;
   virtual std::size_t count(const std::string& name) const = 0;
   virtual void clearRecords() = 0;

@@ -179,6 +179,10 @@ void DeviceCore::escWrite(const Bytes& bytes) {
       case esc::Kind::Status: output_.send(Stream::Scan, esc::status(0)); break;
       case esc::Kind::ScanGo: {
         ++counters_["scanJobs"];
+        if (!feeder_.empty()) {
+          startFeederScan();
+          break;
+        }
         if (glass_) {
           startFlatbedScan();
           break;
@@ -250,7 +254,8 @@ bool DeviceCore::onScannerRequest(const Bytes& r) {
     return true;
   }
   if (startsWithBytes({0x1B, 0x53, 0x4B, 0x00})) {  // status: bits and warm-up seconds
-    const std::uint16_t bits = static_cast<std::uint16_t>((condition_.feederLoaded ? 0x80 : 0) |
+    const bool feederLoaded = condition_.feederLoaded || !feeder_.empty();
+    const std::uint16_t bits = static_cast<std::uint16_t>((feederLoaded ? 0x80 : 0) |
                                                           (condition_.warmUpSeconds ? 0x08 : 0));
     output_.send(Stream::Scan, {0x1B, 0x53, 0x4B, 0x00, static_cast<std::uint8_t>(bits),
                                 static_cast<std::uint8_t>(bits >> 8),
@@ -293,9 +298,27 @@ void DeviceCore::startFlatbedScan() {
   }
   flatbedScans_.push_back(scanSettings_);
   ++counters_["flatbedScans"];
+  streamScan(std::make_shared<FlatbedScan>(glass_, scanSettings_));
+}
+
+// The feeder's next page, which passes through whatever becomes of the
+// scan; a window the page cannot give leaves it in the feeder.
+void DeviceCore::startFeederScan() {
+  if (!scanSettings_.valid(feeder_.front()->lengthMils())) {
+    output_.send(Stream::Scan, esc::status(kStatusBadParameter));
+    return;
+  }
+  std::shared_ptr<const Glass> page = std::move(feeder_.front());
+  feeder_.pop_front();
+  feederScans_.push_back(scanSettings_);
+  ++counters_["feederScans"];
+  streamScan(std::make_shared<FlatbedScan>(std::move(page), scanSettings_));
+}
+
+void DeviceCore::streamScan(std::shared_ptr<FlatbedScan> scan) {
   const std::size_t step = std::min<std::size_t>(std::max<std::size_t>(cpdPacketSize_, 1), 65535);
-  output_.sendEach(Stream::Scan, [scan = std::make_shared<FlatbedScan>(glass_, scanSettings_), step,
-                                  status = cpdFinalStatus_, ended = false](Bytes& packet) mutable {
+  output_.sendEach(Stream::Scan, [scan = std::move(scan), step, status = cpdFinalStatus_,
+                                  ended = false](Bytes& packet) mutable {
     if (ended) return false;
     Bytes data;
     if (scan->next(data, step)) {
@@ -306,6 +329,11 @@ void DeviceCore::startFlatbedScan() {
     ended = true;
     return true;
   });
+}
+
+void DeviceCore::loadFeeder(std::vector<std::shared_ptr<const Glass>> pages) {
+  for (auto& page : pages)
+    if (page) feeder_.push_back(std::move(page));
 }
 
 void DeviceCore::objectStoreWrite(const Bytes& bytes) {
@@ -478,6 +506,7 @@ void DeviceCore::clearRecords() {
   escRequests_.clear();
   objectStoreRequests_.clear();
   flatbedScans_.clear();
+  feederScans_.clear();
   appLists_.clear();
   counters_.clear();
 }

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -56,8 +57,9 @@ struct ScanPage {
 
 // What the scanner tells of itself, and refuses for: another host or a
 // copy holds it (busy), a cover open or a jam (needs attention), the lamp
-// warming up (seconds left), paper in the document feeder, and the
-// operator panel's code page.
+// warming up (seconds left), paper in the document feeder (its sensor
+// alone: the pages it feeds are the feeder's, DeviceCore::loadFeeder), and
+// the operator panel's code page.
 struct ScannerCondition {
   bool busy = false;
   bool attention = false;
@@ -164,6 +166,13 @@ class DeviceCore {
   // What lies on the glass; null: no flatbed, scan go streams the image of
   // setCpdScan and a Bpd job its pages.
   void setGlass(std::shared_ptr<const Glass> glass) { glass_ = std::move(glass); }
+  // Pages laid in the document feeder, under those in it already; the
+  // first is fed first (Glasses made Glass::kFeederLengthMils long, or as
+  // long as the paper). While one waits, the status says so and a scan
+  // takes it instead of the glass, at a window within the page.
+  void loadFeeder(std::vector<std::shared_ptr<const Glass>> pages);
+  void emptyFeeder() { feeder_.clear(); }
+  std::size_t feederPages() const { return feeder_.size(); }
   void setScannerCondition(const ScannerCondition& condition) { condition_ = condition; }
   const ScannerCondition& scannerCondition() const { return condition_; }
   void setPrinterCondition(const PrinterCondition& condition) { printerCondition_ = condition; }
@@ -178,6 +187,8 @@ class DeviceCore {
   const std::vector<std::string>& objectStoreRequests() const { return objectStoreRequests_; }
   // The settings of every flatbed scan, in order.
   const std::vector<ScanSettings>& flatbedScans() const { return flatbedScans_; }
+  // The settings of every scan of a feeder page, in order.
+  const std::vector<ScanSettings>& feederScans() const { return feederScans_; }
   const std::vector<AppList>& appLists() const { return appLists_; }
   void clearRecords();
 
@@ -189,6 +200,9 @@ class DeviceCore {
   // for the others.
   bool onScannerRequest(const Bytes& request);
   void startFlatbedScan();
+  void startFeederScan();
+  // The image of `scan` in scan-data packets, then the closing status.
+  void streamScan(std::shared_ptr<FlatbedScan> scan);
 
   Output& output_;
   Settings settings_;
@@ -221,6 +235,9 @@ class DeviceCore {
   bool scanLocked_ = false;
   std::vector<ScanSettings> flatbedScans_;
   std::vector<AppList> appLists_;
+  // The document feeder: the pages still to feed, and what it fed.
+  std::deque<std::shared_ptr<const Glass>> feeder_;
+  std::vector<ScanSettings> feederScans_;
 
   // Bpd scanning.
   Bytes objectStoreStream_;

@@ -129,14 +129,18 @@ void drawText(Glass& glass) {
 
 // ================================================================= glass
 
-Glass::Glass() : pixels_(static_cast<std::size_t>(kWidth) * kHeight * 3, 0xFF) {}
+Glass::Glass(int lengthMils)
+    : lengthMils_(std::clamp(lengthMils, 1, kFeederLengthMils)),
+      height_(lengthMils_ * kDpi / 1000),
+      pixels_(static_cast<std::size_t>(kWidth) * height_ * 3, 0xFF) {}
 
-std::shared_ptr<const Glass> Glass::withPicture(const std::vector<std::uint8_t>& rgb, int width, int height, int dpi) {
-  auto glass = std::make_shared<Glass>();
+std::shared_ptr<const Glass> Glass::withPicture(const std::vector<std::uint8_t>& rgb, int width, int height, int dpi,
+                                                int lengthMils) {
+  auto glass = std::make_shared<Glass>(lengthMils);
   if (width <= 0 || height <= 0 || dpi <= 0 || rgb.size() < static_cast<std::size_t>(width) * height * 3) return glass;
   // Each glass pixel takes the picture's pixel under its centre.
   const int across = std::min<long long>(kWidth, static_cast<long long>(width) * kDpi / dpi);
-  const int down = std::min<long long>(kHeight, static_cast<long long>(height) * kDpi / dpi);
+  const int down = std::min<long long>(glass->height(), static_cast<long long>(height) * kDpi / dpi);
   for (int y = 0; y < down; ++y) {
     const int from = std::min(height - 1, static_cast<int>((2LL * y + 1) * dpi / (2LL * kDpi)));
     std::uint8_t* to = glass->row(y);
@@ -148,7 +152,8 @@ std::shared_ptr<const Glass> Glass::withPicture(const std::vector<std::uint8_t>&
   return glass;
 }
 
-std::shared_ptr<const Glass> Glass::withPngFile(const std::string& hostPath, int dpi, std::string& error) {
+std::shared_ptr<const Glass> Glass::withPngFile(const std::string& hostPath, int dpi, std::string& error,
+                                                int lengthMils) {
   // A file of its own only: no device or pipe to read without end.
   struct stat facts {};
   if (::stat(hostPath.c_str(), &facts) == 0 && (!S_ISREG(facts.st_mode) || facts.st_size > kMaxPictureFile)) {
@@ -186,7 +191,7 @@ std::shared_ptr<const Glass> Glass::withPngFile(const std::string& hostPath, int
       }
     }
   }
-  return withPicture(rgb, width, height, dpi);
+  return withPicture(rgb, width, height, dpi, lengthMils);
 }
 
 std::shared_ptr<const Glass> Glass::defaultPage() {
@@ -208,6 +213,18 @@ std::shared_ptr<const Glass> Glass::defaultPage() {
     }
   }
   page = glass;
+  return page;
+}
+
+std::shared_ptr<const Glass> Glass::defaultFeederPage() {
+  static std::mutex lock;
+  static std::shared_ptr<const Glass> page;
+  const std::shared_ptr<const Glass> glass = defaultPage();
+  std::lock_guard guard(lock);
+  if (page) return page;
+  auto made = std::make_shared<Glass>(kFeederLengthMils);
+  for (int y = 0; y < kHeight; ++y) std::memcpy(made->row(y), glass->row(y), static_cast<std::size_t>(kWidth) * 3);
+  page = made;
   return page;
 }
 
@@ -277,9 +294,9 @@ std::size_t ScanSettings::rowBytes() const {
   return 0;
 }
 
-bool ScanSettings::valid() const {
+bool ScanSettings::valid(int sourceLengthMils) const {
   return xDpi >= kMinDpi && xDpi <= kMaxDpi && yDpi >= kMinDpi && yDpi <= kMaxDpi && width() > 0 && height() > 0 &&
-         xMils + widthMils <= Glass::kWidthMils && yMils + lengthMils <= Glass::kLengthMils &&
+         xMils + widthMils <= Glass::kWidthMils && yMils + lengthMils <= sourceLengthMils &&
          static_cast<int>(format) <= 2;
 }
 
@@ -297,13 +314,13 @@ SettingResult applyEscSetting(const Bytes& r, ScanSettings& settings) {
       return SettingResult::Taken;
     }
     case 'O': {  // window's top-left corner, thousandths of an inch
-      if (word(3) >= Glass::kWidthMils || word(5) >= Glass::kLengthMils) return SettingResult::Refused;
+      if (word(3) >= Glass::kWidthMils || word(5) >= Glass::kFeederLengthMils) return SettingResult::Refused;
       settings.xMils = word(3);
       settings.yMils = word(5);
       return SettingResult::Taken;
     }
     case 'Z': {  // window's width and length, thousandths of an inch
-      if (word(3) == 0 || word(5) == 0 || word(3) > Glass::kWidthMils || word(5) > Glass::kLengthMils)
+      if (word(3) == 0 || word(5) == 0 || word(3) > Glass::kWidthMils || word(5) > Glass::kFeederLengthMils)
         return SettingResult::Refused;
       settings.widthMils = word(3);
       settings.lengthMils = word(5);
@@ -387,8 +404,8 @@ void FlatbedScan::renderRow(int y, std::uint8_t* out) const {
   const long long offset = ScanSettings::pixels(settings_.yMils, settings_.yDpi);
   int first = static_cast<int>((offset + y) * Glass::kDpi / settings_.yDpi);
   int last = static_cast<int>((offset + y + 1) * Glass::kDpi / settings_.yDpi);
-  first = std::min(first, Glass::kHeight - 1);
-  last = std::clamp(last, first + 1, Glass::kHeight);
+  first = std::min(first, glass_->height() - 1);
+  last = std::clamp(last, first + 1, glass_->height());
   const std::size_t width = columns_.size();
   if (settings_.format == ScanFormat::Threshold) std::memset(out, 0, settings_.rowBytes());
   for (std::size_t x = 0; x < width; ++x) {

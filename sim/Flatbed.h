@@ -17,7 +17,8 @@
 
 namespace sim {
 
-// What lies on the glass, as red, green and blue bytes at kDpi, top row first.
+// What lies on the glass, or a page in the document feeder, as red, green
+// and blue bytes at kDpi, top row first.
 class Glass {
  public:
   static constexpr int kDpi = 300;
@@ -26,24 +27,35 @@ class Glass {
   static constexpr int kLengthMils = 11700;
   static constexpr int kWidth = kWidthMils * kDpi / 1000;
   static constexpr int kHeight = kLengthMils * kDpi / 1000;
+  // The document feeder takes pages as wide as the glass and up to Legal
+  // length; a feeder page is that long whatever the picture on it.
+  static constexpr int kFeederLengthMils = 14000;
 
-  // Nothing on it: white.
-  Glass();
+  // Nothing on it: white, `lengthMils` long (the glass's, or a feeder page's).
+  explicit Glass(int lengthMils = kLengthMils);
 
   // A picture (rows of red, green and blue bytes, top row first) laid at the
-  // glass's top-left corner at `dpi`; what does not fit is cut off.
-  static std::shared_ptr<const Glass> withPicture(const std::vector<std::uint8_t>& rgb, int width, int height, int dpi);
+  // top-left corner at `dpi`; what does not fit is cut off.
+  static std::shared_ptr<const Glass> withPicture(const std::vector<std::uint8_t>& rgb, int width, int height, int dpi,
+                                                  int lengthMils = kLengthMils);
   // A PNG file (host path) laid the same way; null and `error` set when it
   // cannot be read or is no regular file of at most kMaxPictureFile bytes.
   static constexpr long long kMaxPictureFile = 64LL << 20;
-  static std::shared_ptr<const Glass> withPngFile(const std::string& hostPath, int dpi, std::string& error);
+  static std::shared_ptr<const Glass> withPngFile(const std::string& hostPath, int dpi, std::string& error,
+                                                  int lengthMils = kLengthMils);
   // The default page, drawn once per process.
   static std::shared_ptr<const Glass> defaultPage();
+  // The default page in the document feeder (white below the glass's length).
+  static std::shared_ptr<const Glass> defaultFeederPage();
 
+  int lengthMils() const { return lengthMils_; }
+  int height() const { return height_; }
   const std::uint8_t* row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * kWidth * 3; }
   std::uint8_t* row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * kWidth * 3; }
 
  private:
+  int lengthMils_;
+  int height_;
   std::vector<std::uint8_t> pixels_;
 };
 
@@ -99,14 +111,17 @@ struct ScanSettings {
   int height() const { return pixels(lengthMils, yDpi); }
   std::size_t rowBytes() const;
   std::size_t imageBytes() const { return rowBytes() * static_cast<std::size_t>(height()); }
-  // A window inside the glass, not empty, at resolutions the device has.
-  bool valid() const;
+  // A window inside a source `sourceLengthMils` long (the glass, by
+  // default), not empty, at resolutions the device has.
+  bool valid(int sourceLengthMils = Glass::kLengthMils) const;
   bool operator==(const ScanSettings&) const = default;
 };
 
 // The ESC setting commands (1B 53 x, bytes 3-7): false for a command that
 // is no setting, or whose values the device does not take (it then
-// answers a status of kStatusBadParameter and keeps its settings).
+// answers a status of kStatusBadParameter and keeps its settings). A
+// window is taken as far as the longest source reaches (the feeder's); the
+// scan checks it against the source it scans.
 enum class SettingResult { NotASetting, Taken, Refused };
 SettingResult applyEscSetting(const Bytes& request, ScanSettings& settings);
 
@@ -132,7 +147,7 @@ inline constexpr std::size_t kMaxBpdFlatbedPage = 256u << 20;
 // device does not take.
 bool scanSettingsFromTree(const std::string& xml, ScanSettings& settings);
 
-// A scan of the glass, made as it is taken.
+// A scan of the glass (or of a feeder page), made as it is taken.
 class FlatbedScan {
  public:
   FlatbedScan(std::shared_ptr<const Glass> glass, const ScanSettings& settings);

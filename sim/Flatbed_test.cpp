@@ -183,9 +183,14 @@ TEST(Flatbed, SettingCommandsAreTakenOrRefusedByTheirValues) {
       {escSetting('D', 300, 19201), SettingResult::Refused},
       {escSetting('O', 8499, 11699), SettingResult::Taken},
       {escSetting('O', 8500, 0), SettingResult::Refused},
+      // As far as the feeder's Legal page reaches; the scan checks its source.
+      {escSetting('O', 0, 13999), SettingResult::Taken},
+      {escSetting('O', 0, 14000), SettingResult::Refused},
       {escSetting('Z', 8500, 11700), SettingResult::Taken},
+      {escSetting('Z', 8500, 14000), SettingResult::Taken},
       {escSetting('Z', 0, 100), SettingResult::Refused},
-      {escSetting('Z', 100, 11701), SettingResult::Refused},
+      {escSetting('Z', 8501, 100), SettingResult::Refused},
+      {escSetting('Z', 100, 14001), SettingResult::Refused},
       {{0x1B, 0x53, 'C', 1, 0, 0, 0, 0}, SettingResult::Taken},
       {{0x1B, 0x53, 'C', 3, 0, 0, 0, 0}, SettingResult::Refused},
       {{0x1B, 0x53, 'G', 0, 0, 0, 0, 0}, SettingResult::NotASetting},
@@ -315,6 +320,131 @@ TEST(FlatbedDevice, ScanGoStreamsTheGlassAtTheSettingsThenTheStatus) {
   output.sent.clear();
   core.escWrite({0x1B, 0x53, 0x47, 0, 0, 0, 0, 0});
   EXPECT_EQ(output.sent, std::vector<Bytes>{esc::status(kStatusBadParameter)});
+  // As is one below it, which only the feeder's page reaches.
+  core.escWrite(escSetting('O', 0, 0));
+  core.escWrite(escSetting('Z', 8500, 14000));
+  output.sent.clear();
+  core.escWrite({0x1B, 0x53, 0x47, 0, 0, 0, 0, 0});
+  EXPECT_EQ(output.sent, std::vector<Bytes>{esc::status(kStatusBadParameter)});
+  EXPECT_EQ(core.flatbedScans().size(), 1u);
+}
+
+// The image a scan go streamed (its scan-data packets), and its closing
+// status; empty with status 0xFF when it did not end with one.
+struct Streamed {
+  Bytes image;
+  int status = 0xFF;
+};
+Streamed streamed(const std::vector<Bytes>& sent) {
+  Streamed got;
+  for (const Bytes& packet : sent) {
+    if (packet.size() >= 8 && packet[1] == 0x73) got.image.insert(got.image.end(), packet.begin() + 8, packet.end());
+    else if (packet.size() == 8 && packet[1] == 0x53 && packet[2] == 0x53) got.status = packet[3];
+  }
+  return got;
+}
+
+// A page of one grey level, `lengthMils` long, a darker band at its foot.
+std::shared_ptr<const Glass> greyPage(std::uint8_t level, int lengthMils = Glass::kFeederLengthMils) {
+  auto page = std::make_shared<Glass>(lengthMils);
+  for (int y = 0; y < page->height(); ++y)
+    std::memset(page->row(y), y < page->height() - 30 ? level : level / 2, static_cast<std::size_t>(Glass::kWidth) * 3);
+  return page;
+}
+
+const Bytes kScanGo = {0x1B, 0x53, 0x47, 0, 0, 0, 0, 0};
+const Bytes kStatusGet = {0x1B, 0x53, 0x4B, 0, 0, 0, 0, 0};
+
+TEST(FeederDevice, EachScanTakesTheNextPageAWindowAsLongAsLegalAndThenTheGlass) {
+  RecordingOutput output;
+  DeviceCore core(output);
+  core.setGlass(Glass::defaultPage());
+  core.loadFeeder({greyPage(200)});
+  core.loadFeeder({greyPage(100)});  // under the first
+  EXPECT_EQ(core.feederPages(), 2u);
+  const auto statusBits = [&] {
+    output.sent.clear();
+    core.escWrite(kStatusGet);
+    return output.sent.size() == 1 && output.sent[0].size() == 8 ? output.sent[0][4] : -1;
+  };
+  EXPECT_EQ(statusBits(), 0x80);
+  // The whole Legal page, grey, at 50 dots per inch: 425 by 700 pixels.
+  core.escWrite(escSetting('D', 50, 50));
+  core.escWrite(escSetting('O', 0, 0));
+  core.escWrite(escSetting('Z', 8500, 14000));
+  core.escWrite({0x1B, 0x53, 'C', 1, 0, 0, 0, 0});
+  const ScanSettings legal = window(0, 0, 8.5, 14.0, 50, ScanFormat::Grey);
+  for (const std::uint8_t level : {200, 100}) {
+    output.sent.clear();
+    core.escWrite(kScanGo);
+    const Streamed got = streamed(output.sent);
+    EXPECT_EQ(got.status, kStatusReady);
+    ASSERT_EQ(got.image.size(), 425u * 700u);
+    // The page's foot, past the glass's length, is in the scan.
+    EXPECT_EQ(got.image.front(), level);
+    EXPECT_EQ(got.image.back(), level / 2);
+    EXPECT_EQ(got.image[425u * 600u], level);
+  }
+  EXPECT_EQ(core.feederScans(), (std::vector<ScanSettings>{legal, legal}));
+  EXPECT_EQ(core.count("feederScans"), 2u);
+  EXPECT_TRUE(core.flatbedScans().empty());
+
+  // The feeder is empty: the status says so and a scan is of the glass,
+  // which is shorter than the window.
+  EXPECT_EQ(core.feederPages(), 0u);
+  EXPECT_EQ(statusBits(), 0x00);
+  output.sent.clear();
+  core.escWrite(kScanGo);
+  EXPECT_EQ(output.sent, std::vector<Bytes>{esc::status(kStatusBadParameter)});
+  core.escWrite(escSetting('Z', 8500, 11700));
+  output.sent.clear();
+  core.escWrite(kScanGo);
+  const Streamed glass = streamed(output.sent);
+  EXPECT_EQ(glass.status, kStatusReady);
+  EXPECT_EQ(glass.image, FlatbedScan(Glass::defaultPage(), window(0, 0, 8.5, 11.7, 50, ScanFormat::Grey)).all());
+  EXPECT_EQ(core.flatbedScans().size(), 1u);
+  EXPECT_EQ(core.feederScans().size(), 2u);
+}
+
+TEST(FeederDevice, AWindowPastThePageLeavesItInTheFeederAndEmptyingItTakesThemAllOut) {
+  RecordingOutput output;
+  DeviceCore core(output);
+  // A Letter page: 11 inches of paper.
+  core.loadFeeder({greyPage(180, 11000), nullptr});
+  EXPECT_EQ(core.feederPages(), 1u);
+  core.escWrite(escSetting('D', 30, 30));
+  core.escWrite(escSetting('Z', 8500, 11500));
+  output.sent.clear();
+  core.escWrite(kScanGo);
+  EXPECT_EQ(output.sent, std::vector<Bytes>{esc::status(kStatusBadParameter)});
+  EXPECT_EQ(core.feederPages(), 1u);
+  EXPECT_TRUE(core.feederScans().empty());
+  // Within it, from below its top.
+  core.escWrite(escSetting('O', 1000, 10000));
+  core.escWrite(escSetting('Z', 2000, 1000));
+  output.sent.clear();
+  core.escWrite(kScanGo);
+  const Streamed got = streamed(output.sent);
+  EXPECT_EQ(got.status, kStatusReady);
+  EXPECT_EQ(got.image.size(), 60u * 30u * 3u);
+  EXPECT_EQ(got.image.back(), 90);
+  EXPECT_EQ(core.feederPages(), 0u);
+
+  core.loadFeeder({greyPage(10), greyPage(20)});
+  core.emptyFeeder();
+  EXPECT_EQ(core.feederPages(), 0u);
+  // The sensor's scripted bit alone reports paper and feeds none: without
+  // a glass the scripted image comes.
+  ScannerCondition loaded;
+  loaded.feederLoaded = true;
+  core.setScannerCondition(loaded);
+  core.setCpdScan({1, 2, 3}, 100, 0);
+  output.sent.clear();
+  core.escWrite(kScanGo);
+  EXPECT_EQ(streamed(output.sent).image, (Bytes{1, 2, 3}));
+  EXPECT_EQ(core.feederScans().size(), 1u);
+  core.clearRecords();
+  EXPECT_TRUE(core.feederScans().empty());
 }
 
 }  // namespace

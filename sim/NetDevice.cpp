@@ -1188,6 +1188,21 @@ void NetDevice::setGlass(std::shared_ptr<const Glass> glass) {
   core_->setGlass(std::move(glass));
 }
 
+void NetDevice::loadFeeder(std::vector<std::shared_ptr<const Glass>> pages) {
+  std::lock_guard lock(mutex_);
+  core_->loadFeeder(std::move(pages));
+}
+
+void NetDevice::emptyFeeder() {
+  std::lock_guard lock(mutex_);
+  core_->emptyFeeder();
+}
+
+std::size_t NetDevice::feederPages() const {
+  std::lock_guard lock(mutex_);
+  return core_->feederPages();
+}
+
 void NetDevice::setScannerCondition(const ScannerCondition& condition) {
   std::lock_guard lock(mutex_);
   core_->setScannerCondition(condition);
@@ -1246,6 +1261,11 @@ std::vector<std::string> NetDevice::objectStoreRequests() const {
 std::vector<ScanSettings> NetDevice::flatbedScans() const {
   std::lock_guard lock(mutex_);
   return core_->flatbedScans();
+}
+
+std::vector<ScanSettings> NetDevice::feederScans() const {
+  std::lock_guard lock(mutex_);
+  return core_->feederScans();
 }
 
 std::vector<AppList> NetDevice::appLists() const {

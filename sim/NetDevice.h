@@ -160,6 +160,9 @@ class NetDevice final : public Device {
   void setHostMode(HostMode mode) override;
   void failMethod(const std::string& method) override;
   void setGlass(std::shared_ptr<const Glass> glass) override;
+  void loadFeeder(std::vector<std::shared_ptr<const Glass>> pages) override;
+  void emptyFeeder() override;
+  std::size_t feederPages() const override;
   void setScannerCondition(const ScannerCondition& condition) override;
   ScannerCondition scannerCondition() const override;
   void setPrinterCondition(const PrinterCondition& condition) override;
@@ -170,6 +173,7 @@ class NetDevice final : public Device {
   std::vector<Bytes> escRequests() const override;
   std::vector<std::string> objectStoreRequests() const override;
   std::vector<ScanSettings> flatbedScans() const override;
+  std::vector<ScanSettings> feederScans() const override;
   std::vector<AppList> appLists() const override;
   std::size_t count(const std::string& name) const override;
   void clearRecords() override;

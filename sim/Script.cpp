@@ -357,6 +357,28 @@ std::string Script::start(const std::string& fullLine, std::optional<Wait>& wait
       }
       return "ok";
     }
+    if (verb == "feeder") {
+      // feeder default | feeder png FILE [DPI]: a page laid in the document
+      // feeder under those in it; feeder empty: all taken out
+      if (w.size() < 2) throw Failure{"feeder default|png FILE [DPI]|empty"};
+      if (w[1] == "default") {
+        device.loadFeeder({Glass::defaultFeederPage()});
+      } else if (w[1] == "empty") {
+        device.emptyFeeder();
+      } else if (w[1] == "png") {
+        if (w.size() < 3) throw Failure{"feeder png FILE [DPI]"};
+        const int dpi = w.size() > 3 ? static_cast<int>(needNumber(w, 3, {.name = "DPI", .high = 19200, .low = 1}))
+                                     : Glass::kDpi;
+        std::string error;
+        auto page = Glass::withPngFile(w[2], dpi, error, Glass::kFeederLengthMils);
+        if (!page) throw Failure{error};
+        device.loadFeeder({std::move(page)});
+      } else {
+        throw Failure{"feeder default|png FILE [DPI]|empty"};
+      }
+      return "ok";
+    }
+    if (verb == "feeder-pages") return "ok " + std::to_string(device.feederPages());
     if (verb == "scanner") {
       // scanner busy|attention|feeder on|off | scanner warmup SECONDS | scanner codepage N
       if (w.size() < 3) throw Failure{"scanner busy|attention|feeder on|off, warmup SECONDS, codepage N"};
@@ -386,10 +408,11 @@ std::string Script::start(const std::string& fullLine, std::optional<Wait>& wait
       device.setPrinterCondition(condition);
       return "ok";
     }
-    if (verb == "flatbed-scans" || verb == "flatbed-scan") {
+    if (verb == "flatbed-scans" || verb == "flatbed-scan" || verb == "feeder-scans" || verb == "feeder-scan") {
       // The settings of the I-th scan: XDPI YDPI X Y WIDTH LENGTH FORMAT THRESHOLD
-      const auto scans = device.flatbedScans();
-      if (verb == "flatbed-scans") return "ok " + std::to_string(scans.size());
+      const bool feeder = verb.starts_with("feeder");
+      const auto scans = feeder ? device.feederScans() : device.flatbedScans();
+      if (verb.ends_with("scans")) return "ok " + std::to_string(scans.size());
       const std::size_t index = needNumber(w, 1, {.name = "I", .high = kSize});
       if (index >= scans.size()) throw Failure{"no such scan"};
       const ScanSettings& s = scans[index];

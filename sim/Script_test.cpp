@@ -141,6 +141,14 @@ TEST(SimScript, FlatbedCommandsLayThePageSetTheScannersConditionAndReadTheRecord
       {"flatbed-scan 0", "error no such scan"},
       {"app-lists", "ok 0"},
       {"flatbed off", "ok"},
+      {"feeder default", "ok"},
+      {"feeder default", "ok"},
+      {"feeder-pages", "ok 2"},
+      {"feeder png /nonexistent/page.png", "error cannot read /nonexistent/page.png (ERROR_FILE_NOT_FOUND)"},
+      {"feeder png", "error feeder png FILE [DPI]"},
+      {"feeder sideways", "error feeder default|png FILE [DPI]|empty"},
+      {"feeder-scans", "ok 0"},
+      {"feeder-scan 0", "error no such scan"},
   };
   for (const auto& c : cases) EXPECT_EQ(script.run(c.command), c.reply) << c.command;
   ScannerCondition expected;
@@ -150,6 +158,9 @@ TEST(SimScript, FlatbedCommandsLayThePageSetTheScannersConditionAndReadTheRecord
   expected.feederLoaded = true;
   EXPECT_EQ(device.scannerCondition(), expected);
   EXPECT_EQ(device.printerCondition(), (PrinterCondition{{5, 50, 0, 100}, true, false}));
+  EXPECT_EQ(device.feederPages(), 2u);
+  EXPECT_EQ(script.run("feeder empty"), "ok");
+  EXPECT_EQ(device.feederPages(), 0u);
 }
 
 TEST(SimScript, RefusesNumbersOutOfBoundsAndChangesNothing) {

@@ -645,6 +645,21 @@ void SimDevice::setGlass(std::shared_ptr<const Glass> glass) {
   core_->setGlass(std::move(glass));
 }
 
+void SimDevice::loadFeeder(std::vector<std::shared_ptr<const Glass>> pages) {
+  std::lock_guard lock(mutex_);
+  core_->loadFeeder(std::move(pages));
+}
+
+void SimDevice::emptyFeeder() {
+  std::lock_guard lock(mutex_);
+  core_->emptyFeeder();
+}
+
+std::size_t SimDevice::feederPages() const {
+  std::lock_guard lock(mutex_);
+  return core_->feederPages();
+}
+
 void SimDevice::setScannerCondition(const ScannerCondition& condition) {
   std::lock_guard lock(mutex_);
   core_->setScannerCondition(condition);
@@ -716,6 +731,11 @@ std::vector<std::string> SimDevice::objectStoreRequests() const {
 std::vector<ScanSettings> SimDevice::flatbedScans() const {
   std::lock_guard lock(mutex_);
   return core_->flatbedScans();
+}
+
+std::vector<ScanSettings> SimDevice::feederScans() const {
+  std::lock_guard lock(mutex_);
+  return core_->feederScans();
 }
 
 std::vector<AppList> SimDevice::appLists() const {

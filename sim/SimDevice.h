@@ -142,6 +142,9 @@ class SimDevice final : public Device {
   // exception instead.
   void failMethod(const std::string& method) override;
   void setGlass(std::shared_ptr<const Glass> glass) override;
+  void loadFeeder(std::vector<std::shared_ptr<const Glass>> pages) override;
+  void emptyFeeder() override;
+  std::size_t feederPages() const override;
   void setScannerCondition(const ScannerCondition& condition) override;
   ScannerCondition scannerCondition() const override;
   void setPrinterCondition(const PrinterCondition& condition) override;
@@ -157,6 +160,7 @@ class SimDevice final : public Device {
   std::vector<Bytes> escRequests() const override;
   std::vector<std::string> objectStoreRequests() const override;
   std::vector<ScanSettings> flatbedScans() const override;
+  std::vector<ScanSettings> feederScans() const override;
   std::vector<AppList> appLists() const override;
   // Counters by name: "printBytes", "jobs", "nulBlocks", "readBreaks", "wrappedPackets",
   // "refusedPackets", "opens", "scanJobs", "scanBytes", "hidReports",
