@@ -1,0 +1,314 @@
+// The advanced settings sheet as a person uses it, on the center's and the
+// controls' resources with the edition's options of a table: which pages
+// each kind of caller gets, what the buttons answer, each page's controls
+// and what they write into the caller's records, and how the pages follow
+// each other while the sheet is open.
+#include "center/app/settings/AdvPropSheet.h"
+
+#include "center/app/settings/AdvImagePage.h"
+#include "center/app/settings/AdvPaperPage.h"
+#include "center/app/settings/AdvQualityPage.h"
+#include "center/app/settings/AdvScanPage.h"
+#include "center/controls/ControlsModule.h"
+#include "center/testing/CenterResources.h"
+#include "platform/base/base.h"
+#include "platform/user/testing/Gallery.h"
+#include "platform/user/testing/UiDriver.h"
+#include "ui/testing/OptionLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using platform::user::testing::Query;
+using platform::user::testing::UiDriver;
+using ui::testing::Option;
+
+constexpr char kCopyTitle[] = "Advanced Copy Settings", kScanTitle[] = "Advanced Scan Settings",
+               kPrintTitle[] = "Advanced Print Settings", kVsiTitle[] = "Advanced Settings";
+
+// The options of an edition that offers collation, reverse order and
+// borderless printing.
+std::vector<Option> fullEdition(std::vector<Option> extra = {}) {
+  std::vector<Option> all = {ui::testing::text("IDO_AIOCOLLATESUPPORT", "\x01"),
+                             ui::testing::text("IDO_AIOREVERSEORDERSUPPORT", "\x01"),
+                             ui::testing::text("IDO_AIOBORDERLESS", "\x01")};
+  all.insert(all.end(), extra.begin(), extra.end());
+  return all;
+}
+
+AIO_ADV_SCAN_SETTINGS scanRecord() {
+  AIO_ADV_SCAN_SETTINGS record =
+      center::settings::makeScanPanelScanSettings(AIO_COLOR_COLOR, center::settings::kAutomaticArea, 150, 0);
+  record.fGamma = 1.0f;
+  return record;
+}
+
+AIO_ADV_PRINT_SETTINGS printRecord(int mode = 0) {
+  AIO_ADV_PRINT_SETTINGS record{};
+  record.nPaperPageMode = mode;
+  record.devMode.dmSize = sizeof(DEVMODEA);
+  record.devMode.dmPaperSize = AIO_PAPER_LETTER;
+  record.devMode.dmPrintQuality = -2;
+  record.devMode.dmMediaType = 1;
+  record.devMode.dmCollate = 1;
+  return record;
+}
+
+bool sameBytes(const void* a, const void* b, size_t size) { return std::memcmp(a, b, size) == 0; }
+
+class AdvSheetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The lists take their texts from the controls' resources, which are
+    // Chinese (PRC).
+    platform::setRootSetting("codepage", "936");
+    ASSERT_NE(InitControlsDLL(), 0);
+  }
+  void TearDown() override {
+    if (runner.joinable()) {
+      if (sheet) PostMessageA(sheet, WM_CLOSE, 0, 0);
+      runner.join();
+    }
+  }
+  // Opens the sheet on a thread of its own over the records (either may be
+  // null); the sheet's window, found by its title.
+  HWND Open(AIO_ADV_SCAN_SETTINGS* scan, AIO_ADV_PRINT_SETTINGS* print, const char* title,
+            std::vector<Option> options = fullEdition()) {
+    edition = std::make_unique<ui::testing::OptionLibrary>("pnqtjswr.dll", options);
+    runner = std::thread([this, scan, print] {
+      center::testing::CenterResources resources;
+      CAdvPropSheet advanced(scan, print);
+      result = static_cast<int>(advanced.DoModal());
+    });
+    sheet = ui.waitFor(Query::ofText(title));
+    return sheet;
+  }
+  // Waits for the sheet's answer.
+  int Closed() {
+    runner.join();
+    sheet = nullptr;
+    return result;
+  }
+  int Press(int button) {
+    EXPECT_TRUE(ui.click(ui.child(sheet, button)));
+    return Closed();
+  }
+  HWND Item(int id) { return ui.find(Query{}.withId(id).in(sheet).includingHidden()); }
+  bool Shown(int id) { return ui.isVisible(Item(id)); }
+  void ShowPage(int index) {
+    HWND tabs = ui.find(Query::ofClass("SysTabControl32").in(sheet));
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_TRUE(ui.select(tabs, index));
+  }
+  int PageCount() {
+    HWND tabs = ui.find(Query::ofClass("SysTabControl32").in(sheet));
+    return tabs ? static_cast<int>(SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0)) : 0;
+  }
+  int SliderAt(int id) { return static_cast<int>(SendMessageA(Item(id), TBM_GETPOS, 0, 0)); }
+  // The editable part of a drop-down combo box.
+  HWND EditOf(int combo) { return ui.find(Query::ofClass("Edit").in(Item(combo)).includingHidden()); }
+  // Empties the field, types `text` and moves the focus to `next`.
+  void TypeAndLeave(HWND field, const std::string& text, int next) {
+    SetWindowTextA(field, "");
+    ASSERT_TRUE(ui.focusOn(field));
+    ASSERT_TRUE(ui.type(field, text));
+    ASSERT_TRUE(ui.focusOn(Item(next)));
+  }
+
+  UiDriver ui;
+  std::unique_ptr<ui::testing::OptionLibrary> edition;
+  std::thread runner;
+  HWND sheet = nullptr;
+  int result = -100;
+};
+
+// Which pages a caller gets: by the records it passes and the edition.
+TEST_F(AdvSheetTest, TheRecordsAndTheEditionChooseThePagesAndTheTitle) {
+  const struct {
+    const char* name;
+    bool scan, print, vsiOnly, noScanPage;
+    const char* title;
+    std::vector<int> pages;  // a control of each page shown, in order
+  } cases[] = {
+      {"both, VSI only", true, true, true, false, kVsiTitle, {17043, 17065}},
+      {"both", true, true, false, false, kCopyTitle, {17043, 17003, 17065, 17024}},
+      {"both without the scan page", true, true, false, true, kCopyTitle, {17043, 17065, 17024}},
+      {"scan only", true, false, false, false, kScanTitle, {17003, 17065, 17024}},
+      {"print only", false, true, false, false, kPrintTitle, {17043}},
+  };
+  const int everyPage[] = {17043, 17003, 17065, 17024};
+  for (const auto& c : cases) {
+    AIO_ADV_SCAN_SETTINGS scan = scanRecord();
+    scan.bNoScanPage = c.noScanPage ? 1 : 0;
+    AIO_ADV_PRINT_SETTINGS print = printRecord();
+    std::vector<Option> options = fullEdition();
+    if (c.vsiOnly) options.push_back(ui::testing::text("IDO_AIO_VSIONLY", "\x01"));
+    ASSERT_NE(Open(c.scan ? &scan : nullptr, c.print ? &print : nullptr, c.title, options), nullptr) << c.name;
+    EXPECT_EQ(PageCount(), static_cast<int>(c.pages.size())) << c.name;
+    for (size_t i = 0; i < c.pages.size(); ++i) {
+      ShowPage(static_cast<int>(i));
+      EXPECT_TRUE(Shown(c.pages[i])) << c.name << ": page " << i;
+    }
+    for (int control : everyPage)
+      if (std::find(c.pages.begin(), c.pages.end(), control) == c.pages.end())
+        EXPECT_EQ(Item(control), nullptr) << c.name << ": " << control;
+    EXPECT_EQ(ui.text(ui.child(sheet, IDOK)), "OK") << c.name;
+    EXPECT_EQ(ui.text(ui.child(sheet, IDHELP)), "Help") << c.name;
+    EXPECT_EQ(ui.child(sheet, 0x3021), nullptr) << c.name << ": no Apply button";
+    EXPECT_EQ(Press(IDCANCEL), 2) << c.name;
+  }
+}
+
+TEST_F(AdvSheetTest, CancelEscapeAndTheCloseBoxLeaveTheRecordsAndAnUnchangedOkAnswersTwo) {
+  const struct {
+    const char* name;
+    int how;  // IDCANCEL, VK_ESCAPE, WM_CLOSE, IDOK
+  } cases[] = {{"Cancel", IDCANCEL}, {"Escape", VK_ESCAPE}, {"close box", WM_CLOSE}, {"OK", IDOK}};
+  for (const auto& c : cases) {
+    AIO_ADV_SCAN_SETTINGS scan = scanRecord();
+    AIO_ADV_PRINT_SETTINGS print = printRecord();
+    const AIO_ADV_SCAN_SETTINGS scanBefore = scan;
+    const AIO_ADV_PRINT_SETTINGS printBefore = print;
+    ASSERT_NE(Open(&scan, &print, kCopyTitle), nullptr) << c.name;
+    // A change the person makes and takes back is no change.
+    ShowPage(3);
+    ASSERT_TRUE(ui.click(Item(CAdvQualityPage::kTextEdge)));
+    int answer = 0;
+    if (c.how == VK_ESCAPE) {
+      ASSERT_TRUE(ui.pressKey(Item(CAdvQualityPage::kDescreen), VK_ESCAPE));
+      answer = Closed();
+    } else if (c.how == WM_CLOSE) {
+      PostMessageA(sheet, WM_CLOSE, 0, 0);
+      answer = Closed();
+    } else {
+      if (c.how == IDOK) ASSERT_TRUE(ui.click(Item(CAdvQualityPage::kTextEdge)));
+      answer = Press(c.how);
+    }
+    EXPECT_EQ(answer, 2) << c.name;
+    EXPECT_TRUE(sameBytes(&scan, &scanBefore, sizeof scan)) << c.name;
+    EXPECT_TRUE(sameBytes(&print, &printBefore, sizeof print)) << c.name;
+  }
+}
+
+TEST_F(AdvSheetTest, OkClampsALevelOutOfRangeAndAnswersOne) {
+  AIO_ADV_SCAN_SETTINGS scan = scanRecord();
+  scan.bSharpness = 1;
+  scan.nSharpness = 1200;
+  ASSERT_NE(Open(&scan, nullptr, kScanTitle), nullptr);
+  EXPECT_EQ(Press(IDOK), 1);
+  EXPECT_EQ(scan.nSharpness, 1000);
+  EXPECT_EQ(scan.bSharpness, 1);
+}
+
+// ---------------------------------------------------------------- paper
+
+TEST_F(AdvSheetTest, ThePrintRecordsPaperModeChoosesTheListAndHidesTheControlsThatDoNotApply) {
+  const struct {
+    int mode;
+    bool letterAndA4Only, controls;
+  } cases[] = {{0, false, true}, {2, true, false}, {3, false, false}, {4, false, false}};
+  for (const auto& c : cases) {
+    AIO_ADV_PRINT_SETTINGS print = printRecord(c.mode);
+    print.output.pageOrder = 1;
+    ASSERT_NE(Open(nullptr, &print, kPrintTitle), nullptr) << c.mode;
+    const std::vector<std::string> papers = ui.items(Item(CAdvPaperPage::kPaperList));
+    if (c.letterAndA4Only) EXPECT_EQ(papers.size(), 2u) << c.mode;
+    else EXPECT_GT(papers.size(), 2u) << c.mode;
+    EXPECT_EQ(Shown(CAdvPaperPage::kBorderlessList), c.controls) << c.mode;
+    EXPECT_EQ(Shown(CAdvPaperPage::kCollate), c.controls) << c.mode;
+    EXPECT_EQ(Shown(CAdvPaperPage::kReverse), c.controls) << c.mode;
+    EXPECT_EQ(ui.checkState(Item(CAdvPaperPage::kReverse)), c.controls ? BST_CHECKED : BST_UNCHECKED) << c.mode;
+    if (!c.controls) {
+      // The hidden, unchecked collate box writes no collation.
+      EXPECT_EQ(Press(IDOK), 1) << c.mode;
+      EXPECT_EQ(print.devMode.dmCollate, 0) << c.mode;
+      EXPECT_EQ(print.output.pageOrder, 0) << c.mode;
+    } else {
+      EXPECT_EQ(Press(IDOK), 2) << c.mode;
+      EXPECT_EQ(print.devMode.dmCollate, 1) << c.mode;
+    }
+  }
+}
+
+TEST_F(AdvSheetTest, TheMediaAndQualityListsShowTheRecordsValuesAndWriteTheirCodes) {
+  const struct {
+    const char* name;
+    bool automatic;
+    DWORD media;
+    SHORT quality;
+    int mediaEntry, qualityEntry;
+    DWORD mediaAfter;
+    SHORT qualityAfter;
+    int answer;
+  } cases[] = {
+      {"automatic media kept", true, 257, -2, 0, 1, 257, -2, 2},
+      {"no automatic entry: plain paper", false, 257, -2, 0, 1, 1, -2, 1},
+      {"glossy with the automatic entry", true, 3, -1, 3, 0, 3, -1, 2},
+      {"high quality shows the best entry", false, 1, -4, 0, 2, 1, -3, 1},
+      {"medium quality", false, 262, -3, 4, 2, 262, -3, 2},
+  };
+  for (const auto& c : cases) {
+    AIO_ADV_PRINT_SETTINGS print = printRecord();
+    print.devMode.dmMediaType = c.media;
+    print.devMode.dmPrintQuality = c.quality;
+    std::vector<Option> options = fullEdition();
+    // Any value of the option, even one that is not "on", brings the entry.
+    options.push_back(ui::testing::text("IDO_AUTOMEDIASENSE_AUTOQUALITY", c.automatic ? "0" : ""));
+    ASSERT_NE(Open(nullptr, &print, kPrintTitle, options), nullptr) << c.name;
+    EXPECT_EQ(ui.items(Item(CAdvPaperPage::kMediaList)).size(), c.automatic ? 8u : 7u) << c.name;
+    EXPECT_EQ(ui.selection(Item(CAdvPaperPage::kMediaList)), c.mediaEntry) << c.name;
+    EXPECT_EQ(ui.selection(Item(CAdvPaperPage::kQualityList)), c.qualityEntry) << c.name;
+    EXPECT_EQ(ui.items(Item(CAdvPaperPage::kQualityList)).back(), "Best") << c.name;
+    EXPECT_EQ(Press(IDOK), c.answer) << c.name;
+    EXPECT_EQ(print.devMode.dmMediaType, c.mediaAfter) << c.name;
+    EXPECT_EQ(print.devMode.dmPrintQuality, c.qualityAfter) << c.name;
+  }
+}
+
+TEST_F(AdvSheetTest, APersonsPaperChoicesReachTheRecord) {
+  AIO_ADV_PRINT_SETTINGS print = printRecord();
+  ASSERT_NE(Open(nullptr, &print, kPrintTitle), nullptr);
+  ASSERT_TRUE(ui.selectText(Item(CAdvPaperPage::kMediaList), "Photo paper"));
+  ASSERT_TRUE(ui.select(Item(CAdvPaperPage::kQualityList), 2));
+  ASSERT_TRUE(ui.select(Item(CAdvPaperPage::kBorderlessList), 1));
+  ASSERT_TRUE(ui.click(Item(CAdvPaperPage::kCollate)));
+  ASSERT_TRUE(ui.click(Item(CAdvPaperPage::kReverse)));
+  const std::vector<std::string> papers = ui.items(Item(CAdvPaperPage::kPaperList));
+  int a4 = -1;
+  for (size_t i = 0; i < papers.size(); ++i)
+    if (papers[i].find("A4") != std::string::npos) a4 = static_cast<int>(i);
+  ASSERT_GE(a4, 0);
+  ASSERT_TRUE(ui.select(Item(CAdvPaperPage::kPaperList), a4));
+  EXPECT_EQ(Press(IDOK), 1);
+  EXPECT_EQ(print.devMode.dmPaperSize, AIO_PAPER_A4);
+  EXPECT_EQ(print.devMode.dmMediaType, 3u);
+  EXPECT_EQ(print.devMode.dmPrintQuality, -3);
+  EXPECT_EQ(print.devMode.dmCollate, 0);
+  EXPECT_EQ(print.output.keepPaperSize, 1);
+  EXPECT_EQ(print.output.pageOrder, 1);
+}
+
+TEST_F(AdvSheetTest, AnEditionWithoutBorderlessHidesTheListButKeepsTheRecordsValue) {
+  AIO_ADV_PRINT_SETTINGS print = printRecord();
+  print.output.keepPaperSize = 1;
+  print.devMode.dmPrintQuality = -4;
+  ASSERT_NE(Open(nullptr, &print, kPrintTitle, {ui::testing::text("IDO_SMBTARGET", "\x01")}), nullptr);
+  EXPECT_FALSE(Shown(CAdvPaperPage::kBorderlessList));
+  EXPECT_FALSE(Shown(CAdvPaperPage::kBorderlessLabel));
+  EXPECT_FALSE(Shown(CAdvPaperPage::kCollate));
+  EXPECT_FALSE(Shown(CAdvPaperPage::kReverse));
+  EXPECT_EQ(ui.items(Item(CAdvPaperPage::kQualityList)).back(), "Maximum");
+  EXPECT_EQ(Press(IDOK), 1);
+  EXPECT_EQ(print.output.keepPaperSize, 1);
+  EXPECT_EQ(print.devMode.dmCollate, 0);
+}
+
+}  // namespace
