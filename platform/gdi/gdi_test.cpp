@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -413,6 +414,19 @@ TEST_F(GdiTest, ARectangleListMakesTheUnionOfItsRectanglesWhateverTheirOrder) {
     DeleteObject(made);
     DeleteObject(expected);
   }
+
+  // A rectangle across the whole coordinate range is cut, not wrapped.
+  const RECT huge{INT_MIN, -1, INT_MAX, 1};
+  std::vector<BYTE> bytes(sizeof(RGNDATAHEADER) + sizeof(RECT));
+  const RGNDATAHEADER header{sizeof(RGNDATAHEADER), RDH_RECTANGLES, 1, 0, RECT{}};
+  std::memcpy(bytes.data(), &header, sizeof header);
+  std::memcpy(bytes.data() + sizeof header, &huge, sizeof huge);
+  HRGN wide = ExtCreateRegion(nullptr, static_cast<DWORD>(bytes.size()), reinterpret_cast<RGNDATA*>(bytes.data()));
+  ASSERT_NE(wide, nullptr);
+  EXPECT_TRUE(PtInRegion(wide, 0, 0));
+  EXPECT_TRUE(PtInRegion(wide, -1000000, -1));
+  EXPECT_FALSE(PtInRegion(wide, 0, 1));
+  DeleteObject(wide);
 }
 
 // ------------------------------------------------------------------ shapes

@@ -115,10 +115,19 @@ Rgn Rgn::ofRects(const RECT* rects, std::size_t count) {
   boxes.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
     const RECT& rect = rects[i];
-    // As a single rectangle's region has it.
-    const cairo_rectangle_int_t r{rect.left, rect.top, std::max<LONG>(0, rect.right - rect.left),
-                                  std::max<LONG>(0, rect.bottom - rect.top)};
-    if (r.width > 0 && r.height > 0) boxes.push_back(r);
+    // A size past an int (a rectangle from near one end of the coordinates
+    // to the other) is cut to +-2^30 on that axis, where every surface lies.
+    constexpr long long kLimit = 0x3FFFFFFF;
+    auto axis = [&](LONG from, LONG to, int* start, int* size) {
+      long long a = from, b = to;
+      if (b - a > INT_MAX) a = std::max(a, -kLimit), b = std::min(b, kLimit);
+      *start = static_cast<int>(a);
+      *size = static_cast<int>(std::max(0ll, b - a));
+    };
+    cairo_rectangle_int_t box;
+    axis(rect.left, rect.right, &box.x, &box.width);
+    axis(rect.top, rect.bottom, &box.y, &box.height);
+    if (box.width > 0 && box.height > 0) boxes.push_back(box);
   }
   cairo_region_t* region = cairo_region_create_rectangles(boxes.data(), static_cast<int>(boxes.size()));
   if (cairo_region_status(region) != CAIRO_STATUS_SUCCESS) {
