@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -60,6 +61,19 @@ AIO_ADV_PRINT_SETTINGS printRecord(int mode = 0) {
   record.devMode.dmMediaType = 1;
   record.devMode.dmCollate = 1;
   return record;
+}
+
+// The help topics opened so far, as the system's help recorded them.
+std::vector<std::string> helpTopicsOpened() {
+  std::vector<std::string> topics;
+  std::ifstream log(platform::rootPath() + "/user/help.log");
+  for (std::string line; std::getline(log, line);) {
+    const size_t file = line.find('\t');
+    const size_t topic = line.rfind('\t');
+    if (file == std::string::npos || line.substr(0, file).find("pnqtsccp.hlp") == std::string::npos) continue;
+    topics.push_back(line.substr(topic + 1));
+  }
+  return topics;
 }
 
 bool sameBytes(const void* a, const void* b, size_t size) { return std::memcmp(a, b, size) == 0; }
@@ -309,6 +323,286 @@ TEST_F(AdvSheetTest, AnEditionWithoutBorderlessHidesTheListButKeepsTheRecordsVal
   EXPECT_EQ(Press(IDOK), 1);
   EXPECT_EQ(print.output.keepPaperSize, 1);
   EXPECT_EQ(print.devMode.dmCollate, 0);
+}
+
+// ---------------------------------------------------------------- quality
+
+// The scan-only sheet's pages: scan 0, image 1, quality 2.
+constexpr int kScanPage = 0, kImagePage = 1, kQualityPage = 2;
+
+TEST_F(AdvSheetTest, TheQualitySlidersShowTheRecordsLevelsAndWriteThemBack) {
+  const struct {
+    const char* name;
+    int whitePoint, textEdge;
+    int whitePosition, edgePosition;
+    int whiteAfter, edgeAfter;
+  } cases[] = {
+      {"on a step", 230, 95, 6, 6, 230, 95},
+      {"between steps", 233, 90, 5, 1, 235, 90},
+      {"the ends", 200, 100, 12, 11, 200, 100},
+  };
+  for (const auto& c : cases) {
+    AIO_ADV_SCAN_SETTINGS scan = scanRecord();
+    scan.bWhitePoint = 1;
+    scan.nWhitePoint = c.whitePoint;
+    scan.bDescreen = 1;
+    scan.bTextEdge = 1;
+    scan.nTextEdge = c.textEdge;
+    ASSERT_NE(Open(&scan, nullptr, kScanTitle), nullptr) << c.name;
+    ShowPage(kQualityPage);
+    EXPECT_EQ(ui.checkState(Item(CAdvQualityPage::kWhitePoint)), BST_CHECKED) << c.name;
+    EXPECT_EQ(SliderAt(CAdvQualityPage::kWhitePointSlider), c.whitePosition) << c.name;
+    EXPECT_EQ(SliderAt(CAdvQualityPage::kTextEdgeSlider), c.edgePosition) << c.name;
+    EXPECT_TRUE(ui.isEnabled(Item(CAdvQualityPage::kTextEdgeSlider))) << c.name;
+    Press(IDOK);
+    EXPECT_EQ(scan.nWhitePoint, c.whiteAfter) << c.name;
+    EXPECT_EQ(scan.nTextEdge, c.edgeAfter) << c.name;
+  }
+}
+
+TEST_F(AdvSheetTest, DitheringIsOfferedForBlackAndWhiteOnlyAndAGreyRecordLosesIt) {
+  const struct {
+    int intent;
+    bool offered;
+    int ditherAfter;
+  } cases[] = {{AIO_COLOR_BLACK_WHITE, true, 1}, {AIO_COLOR_GRAYSCALE, false, 0}, {AIO_COLOR_COLOR, false, 0}};
+  for (const auto& c : cases) {
+    AIO_ADV_SCAN_SETTINGS scan = scanRecord();
+    scan.nColorIntent = c.intent;
+    scan.bDither = 1;
+    scan.nDither = 2;
+    ASSERT_NE(Open(&scan, nullptr, kScanTitle), nullptr) << c.intent;
+    ShowPage(kQualityPage);
+    EXPECT_EQ(ui.checkState(Item(CAdvQualityPage::kDither)), c.offered ? BST_CHECKED : BST_UNCHECKED) << c.intent;
+    EXPECT_EQ(ui.isEnabled(Item(CAdvQualityPage::kDither)), c.offered) << c.intent;
+    EXPECT_EQ(ui.selection(Item(CAdvQualityPage::kDitherList)), c.offered ? 2 : 0) << c.intent;
+    EXPECT_EQ(ui.isEnabled(Item(CAdvQualityPage::kWhitePoint)), c.intent == AIO_COLOR_COLOR) << c.intent;
+    Press(IDOK);
+    EXPECT_EQ(scan.bDither, c.ditherAfter) << c.intent;
+  }
+}
+
+TEST_F(AdvSheetTest, AGreyChoiceOnTheScanPageDisablesDitheringAndWhitePointAtOnceAndKeepsTheCheckMark) {
+  AIO_ADV_SCAN_SETTINGS scan = scanRecord();
+  scan.bWhitePoint = 1;
+  scan.nWhitePoint = 230;
+  ASSERT_NE(Open(&scan, nullptr, kScanTitle), nullptr);
+  ASSERT_TRUE(ui.select(Item(CAdvScanPage::kColourList), 1));
+  ShowPage(kQualityPage);
+  EXPECT_FALSE(ui.isEnabled(Item(CAdvQualityPage::kDither)));
+  EXPECT_FALSE(ui.isEnabled(Item(CAdvQualityPage::kWhitePoint)));
+  EXPECT_FALSE(ui.isEnabled(Item(CAdvQualityPage::kWhitePointSlider)));
+  EXPECT_EQ(SliderAt(CAdvQualityPage::kWhitePointSlider), 8);
+  EXPECT_EQ(ui.checkState(Item(CAdvQualityPage::kWhitePoint)), BST_CHECKED);
+  ShowPage(kScanPage);
+  ASSERT_TRUE(ui.select(Item(CAdvScanPage::kColourList), 2));
+  ShowPage(kQualityPage);
+  EXPECT_TRUE(ui.isEnabled(Item(CAdvQualityPage::kDither)));
+  EXPECT_EQ(Press(IDOK), 1);
+  EXPECT_EQ(scan.nColorIntent, AIO_COLOR_BLACK_WHITE);
+  EXPECT_EQ(scan.bWhitePoint, 1);
+  EXPECT_EQ(scan.nWhitePoint, 220);
+}
+
+TEST_F(AdvSheetTest, DescreenAsksTheScanPageForItsResolutionAndUncheckingItGivesBackTheCallersAndClearsTextEdge) {
+  AIO_ADV_SCAN_SETTINGS scan = scanRecord();
+  scan.nResolution = scan.nResolution2 = 200;
+  ASSERT_NE(Open(&scan, nullptr, kScanTitle), nullptr);
+  ShowPage(kQualityPage);
+  EXPECT_FALSE(ui.isEnabled(Item(CAdvQualityPage::kTextEdge)));
+  ASSERT_TRUE(ui.click(Item(CAdvQualityPage::kDescreen)));
+  EXPECT_EQ(ui.text(Item(CAdvScanPage::kResolution)), "300");
+  ASSERT_TRUE(ui.click(Item(CAdvQualityPage::kDescreenHigh)));
+  EXPECT_EQ(ui.text(Item(CAdvScanPage::kResolution)), "400");
+  ASSERT_TRUE(ui.click(Item(CAdvQualityPage::kTextEdge)));
+  EXPECT_TRUE(ui.isEnabled(Item(CAdvQualityPage::kTextEdgeSlider)));
+  ASSERT_TRUE(ui.click(Item(CAdvQualityPage::kDescreen)));
+  EXPECT_EQ(ui.text(Item(CAdvScanPage::kResolution)), "200");
+  EXPECT_EQ(ui.checkState(Item(CAdvQualityPage::kTextEdge)), BST_UNCHECKED);
+  EXPECT_EQ(ui.checkState(Item(CAdvQualityPage::kDescreenLow)), BST_CHECKED);
+  ASSERT_TRUE(ui.click(Item(CAdvQualityPage::kDescreen)));
+  EXPECT_EQ(Press(IDOK), 1);
+  EXPECT_EQ(scan.bDescreen, 1);
+  EXPECT_EQ(scan.bDescreenHigh, 0);
+  EXPECT_EQ(scan.nResolution, 300);
+  EXPECT_EQ(scan.nResolution2, 300);
+}
+
+// ---------------------------------------------------------------- scan
+
+TEST_F(AdvSheetTest, TheResolutionFieldKeepsItsDigitsAndGoesToTheListsEndsOutOfRange) {
+  const struct {
+    const char* typed;
+    const char* shown;
+    int written;
+  } cases[] = {
+      {"300dpi", "300", 300}, {"20", "72", 72}, {"2400", "2400", 2400},
+      {"5000", "2400", 2400}, {"99999999999", "2400", 2400}, {"250", "250", 250},
+  };
+  for (const auto& c : cases) {
+    AIO_ADV_SCAN_SETTINGS scan = scanRecord();
+    ASSERT_NE(Open(&scan, nullptr, kScanTitle), nullptr) << c.typed;
+    TypeAndLeave(EditOf(CAdvScanPage::kResolution), c.typed, CAdvScanPage::kColourList);
+    EXPECT_EQ(ui.text(Item(CAdvScanPage::kResolution)), c.shown) << c.typed;
+    Press(IDOK);
+    EXPECT_EQ(scan.nResolution, c.written) << c.typed;
+    EXPECT_EQ(scan.nResolution2, c.written) << c.typed;
+  }
+}
+
+TEST_F(AdvSheetTest, TheRecordsResolutionAndToleranceShowAndComeBack) {
+  const struct {
+    int resolution;
+    const char* shown;
+    int tolerance, position, toleranceAfter;
+  } cases[] = {{250, "250", 255, 9, 255}, {150, "150", 100, 4, 96}, {600, "600", 0, 1, 0}};
+  for (const auto& c : cases) {
+    AIO_ADV_SCAN_SETTINGS scan = scanRecord();
+    scan.nResolution = scan.nResolution2 = c.resolution;
+    scan.nAutoCropTolerance = c.tolerance;
+    ASSERT_NE(Open(&scan, nullptr, kScanTitle), nullptr) << c.resolution;
+    EXPECT_EQ(ui.text(Item(CAdvScanPage::kResolution)), c.shown) << c.resolution;
+    EXPECT_EQ(SliderAt(CAdvScanPage::kTolerance), c.position) << c.resolution;
+    Press(IDOK);
+    EXPECT_EQ(scan.nResolution, c.resolution);
+    EXPECT_EQ(scan.nAutoCropTolerance, c.toleranceAfter) << c.resolution;
+  }
+}
+
+TEST_F(AdvSheetTest, AChosenOriginalSizeTakesDeskewAwayAndAutomaticCropGivesTheRecordsBack) {
+  AIO_ADV_SCAN_SETTINGS scan = scanRecord();
+  scan.bDeskew = 1;
+  ASSERT_NE(Open(&scan, nullptr, kScanTitle), nullptr);
+  ShowPage(kImagePage);
+  EXPECT_EQ(ui.checkState(Item(CAdvImagePage::kDeskew)), BST_CHECKED);
+  ShowPage(kScanPage);
+  ASSERT_TRUE(ui.click(Item(CAdvScanPage::kChosenSize)));
+  EXPECT_TRUE(ui.isEnabled(Item(CAdvScanPage::kSizeList)));
+  EXPECT_FALSE(ui.isEnabled(Item(CAdvScanPage::kTolerance)));
+  ShowPage(kImagePage);
+  EXPECT_FALSE(ui.isEnabled(Item(CAdvImagePage::kDeskew)));
+  EXPECT_EQ(ui.checkState(Item(CAdvImagePage::kDeskew)), BST_UNCHECKED);
+  ShowPage(kScanPage);
+  ASSERT_TRUE(ui.click(Item(CAdvScanPage::kAutoCrop)));
+  ShowPage(kImagePage);
+  EXPECT_TRUE(ui.isEnabled(Item(CAdvImagePage::kDeskew)));
+  EXPECT_EQ(ui.checkState(Item(CAdvImagePage::kDeskew)), BST_CHECKED);
+  ShowPage(kScanPage);
+  ASSERT_TRUE(ui.click(Item(CAdvScanPage::kChosenSize)));
+  EXPECT_EQ(Press(IDOK), 1);
+  EXPECT_EQ(scan.bAutoCrop, 0);
+  EXPECT_EQ(scan.bDeskew, 0);
+  EXPECT_EQ(scan.nAutoCropTolerance, -1000);
+  EXPECT_GT(scan.area.width, 0.0f);
+}
+
+TEST_F(AdvSheetTest, TheCopySheetHidesTheScanPagesDestinationControlsAndKeepsTheirFields) {
+  AIO_ADV_SCAN_SETTINGS scan = scanRecord();
+  scan.bOcr = 1;
+  scan.bExtraOption = 1;
+  AIO_ADV_PRINT_SETTINGS print = printRecord();
+  ASSERT_NE(Open(&scan, &print, kCopyTitle), nullptr);
+  ShowPage(1);
+  for (int id : {CAdvScanPage::kEditApp, CAdvScanPage::kFaxPrinter, CAdvScanPage::kOcr, CAdvScanPage::kExtraOption})
+    EXPECT_FALSE(Shown(id)) << id;
+  EXPECT_TRUE(Shown(CAdvScanPage::kResolution));
+  ASSERT_TRUE(ui.select(Item(CAdvScanPage::kColourList), 1));
+  EXPECT_EQ(Press(IDOK), 1);
+  EXPECT_EQ(scan.nColorIntent, AIO_COLOR_GRAYSCALE);
+  EXPECT_EQ(scan.bOcr, 1);
+  EXPECT_EQ(scan.bExtraOption, 1);
+}
+
+// ---------------------------------------------------------------- image
+
+TEST_F(AdvSheetTest, TheGammaFieldTakesACommaAndStaysBetweenOneAndFour) {
+  const struct {
+    const char* typed;
+    const char* shown;
+    float written;
+  } cases[] = {{"2,5", "2.5", 2.5f}, {"0.5", "1.0", 1.0f}, {"4.5", "4.0", 4.0f}, {"4", "4.0", 4.0f},
+               {"3.9", "3.9", 3.9f}};
+  for (const auto& c : cases) {
+    AIO_ADV_SCAN_SETTINGS scan = scanRecord();
+    scan.bGamma = 1;
+    scan.fGamma = 1.5f;
+    ASSERT_NE(Open(&scan, nullptr, kScanTitle), nullptr) << c.typed;
+    ShowPage(kImagePage);
+    TypeAndLeave(Item(CAdvImagePage::kGammaValue), c.typed, CAdvImagePage::kSharpness);
+    EXPECT_EQ(ui.text(Item(CAdvImagePage::kGammaValue)), c.shown) << c.typed;
+    ShowPage(kScanPage);
+    Press(IDOK);
+    EXPECT_FLOAT_EQ(scan.fGamma, c.written) << c.typed;
+  }
+}
+
+TEST_F(AdvSheetTest, SharpnessShowsItsLevelAndASwitchedOffLevelKeepsItsValue) {
+  const struct {
+    int on, level, position, levelAfter;
+  } cases[] = {{1, 300, 4, 300}, {0, 300, 8, 300}, {1, 0, 1, 0}};
+  for (const auto& c : cases) {
+    AIO_ADV_SCAN_SETTINGS scan = scanRecord();
+    scan.bSharpness = c.on;
+    scan.nSharpness = c.level;
+    scan.bGamma = 0;
+    scan.fGamma = 2.0f;
+    ASSERT_NE(Open(&scan, nullptr, kScanTitle), nullptr) << c.on << " " << c.level;
+    ShowPage(kImagePage);
+    EXPECT_EQ(SliderAt(CAdvImagePage::kSharpnessSlider), c.position);
+    EXPECT_EQ(ui.isEnabled(Item(CAdvImagePage::kSharpnessSlider)), c.on != 0);
+    EXPECT_FALSE(ui.isEnabled(Item(CAdvImagePage::kGammaValue)));
+    EXPECT_EQ(Press(IDOK), 2);
+    EXPECT_EQ(scan.nSharpness, c.levelAfter);
+    EXPECT_FLOAT_EQ(scan.fGamma, 2.0f);
+  }
+}
+
+TEST_F(AdvSheetTest, HelpOpensEachPagesTopicForTheSheetsKind) {
+  const struct {
+    bool print;
+    std::vector<std::string> topics;
+  } cases[] = {{false, {"1", "2", "776"}}, {true, {"3", "4", "5", "777"}}};
+  for (const auto& c : cases) {
+    AIO_ADV_SCAN_SETTINGS scan = scanRecord();
+    AIO_ADV_PRINT_SETTINGS print = printRecord();
+    ASSERT_NE(Open(&scan, c.print ? &print : nullptr, c.print ? kCopyTitle : kScanTitle), nullptr);
+    for (size_t i = 0; i < c.topics.size(); ++i) {
+      ShowPage(static_cast<int>(i));
+      ASSERT_TRUE(ui.click(ui.child(sheet, IDHELP)));
+    }
+    EXPECT_EQ(Press(IDCANCEL), 2);
+    std::vector<std::string> opened = helpTopicsOpened();
+    ASSERT_GE(opened.size(), c.topics.size());
+    opened.erase(opened.begin(), opened.end() - static_cast<long>(c.topics.size()));
+    EXPECT_EQ(opened, c.topics);
+  }
+}
+
+TEST_F(AdvSheetTest, GalleryOfEveryPage) {
+  const struct {
+    bool scan, print, vsiOnly;
+    const char* title;
+    const char* name;
+    int pages;
+  } cases[] = {{true, true, false, kCopyTitle, "copy", 4},
+               {true, false, false, kScanTitle, "scan", 3},
+               {false, true, false, kPrintTitle, "print", 1},
+               {true, true, true, kVsiTitle, "vsi", 2}};
+  for (const auto& c : cases) {
+    AIO_ADV_SCAN_SETTINGS scan = scanRecord();
+    AIO_ADV_PRINT_SETTINGS print = printRecord();
+    std::vector<Option> options = fullEdition();
+    if (c.vsiOnly) options.push_back(ui::testing::text("IDO_AIO_VSIONLY", "\x01"));
+    ASSERT_NE(Open(c.scan ? &scan : nullptr, c.print ? &print : nullptr, c.title, options), nullptr);
+    for (int i = 0; i < c.pages; ++i) {
+      ShowPage(i);
+      EXPECT_EQ(platform::user::testing::galleryPicture(
+                    sheet, std::string("center-advanced-") + c.name + "-page" + std::to_string(i)),
+                std::vector<std::string>{})
+          << c.name << " " << i;
+    }
+    EXPECT_EQ(Press(IDCANCEL), 2);
+  }
 }
 
 }  // namespace
