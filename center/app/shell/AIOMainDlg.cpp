@@ -545,10 +545,9 @@ LRESULT AIOMainDlg::OnShowLeftPage(WPARAM wParam, LPARAM) {
 
 LRESULT AIOMainDlg::OnFolderPaneState(WPARAM, LPARAM) { return m_nFolderPaneState; }
 
-// The handlers below belong to the start pages and the file view services;
-// until those are built they answer 0 and do nothing (the preview's are in
-// AIOMainDlgPreview.cpp).
-BOOL AIOMainDlg::OnCopyData(CWnd*, COPYDATASTRUCT*) { return FALSE; }
+// The handlers below belong to the file view services; until those are
+// built they answer 0 and do nothing (the preview's are in
+// AIOMainDlgPreview.cpp, the start pages' in AIOMainDlgStart.cpp).
 LRESULT AIOMainDlg::OnFolderSelected(WPARAM, LPARAM) { return 0; }
 LRESULT AIOMainDlg::OnRefreshTreeCtrl(WPARAM, LPARAM) { return 0; }
 LRESULT AIOMainDlg::OnShellChange(WPARAM, LPARAM) { return 0; }
@@ -556,60 +555,6 @@ LRESULT AIOMainDlg::OnGetSendSize(WPARAM, LPARAM) { return 0; }
 LRESULT AIOMainDlg::OnGetSelectedPaths(WPARAM, LPARAM) { return 0; }
 LRESULT AIOMainDlg::OnPrintKiosk(WPARAM, LPARAM) { return 0; }
 LRESULT AIOMainDlg::OnSelectionCountChanged(WPARAM, LPARAM) { return 0; }
-LRESULT AIOMainDlg::OnForwardedCommandLine(WPARAM, LPARAM) { return 0; }
 LRESULT AIOMainDlg::OnFolderPaneClosing(WPARAM, LPARAM) { return 0; }
 LRESULT AIOMainDlg::OnSelectedFileCount(WPARAM, LPARAM) { return 0; }
-// The start pages that need only this dialog and the sheets; those of the
-// file view's folder, the task pages' own set-ups and the panels come with
-// their pages.
-void AIOMainDlg::ApplyStartPage() {
-  // Scan view, then the task page of the id.
-  static const struct {
-    int id;
-    int page;
-  } kScanTasks[] = {{6, 4}, {11, 11}, {13, 2}, {15, 8}, {17, 7}, {19, 6}, {21, 5}, {35, 12}, {41, 9}, {46, 14}};
-  for (const auto& task : kScanTasks) {
-    if (m_nStartPage != task.id) continue;
-    OnScanView();
-    m_rightSheet.ShowPage(task.page);
-    return;
-  }
-  switch (m_nStartPage) {
-    case 3:
-    case 4:
-      ShowWindow(SW_MINIMIZE);
-      break;
-    case 5:
-      // A device without a panel display keeps the center open.
-      if (m_product.CompareSetting("IDO_OPPANELLCD", DWORD{0})) break;
-      ShowWindow(SW_MINIMIZE);
-      EndDialog(1);
-      break;
-    case 38:
-    case 39:
-    case 40:
-      ShowWindow(SW_MINIMIZE);
-      EndDialog(1);
-      break;
-    case 25:
-      OnToolsLink();
-      break;
-    case 48:
-      OnScanView();
-      break;
-    default:
-      break;
-  }
-}
-
-// The operator panel's application list, once at start; nothing for an
-// edition without it or a network device.
-BOOL AIOMainDlg::DoOpPanelDownload() {
-  if (!m_product.CompareSetting("IDO_OPPANELAPPDOWNLOAD", CString("\x01")) || NetworkScanningInUse()) return TRUE;
-  CAIOTask task(AIO_TASK_OPPANEL_DOWNLOAD);
-  if (!task.operator->()) return FALSE;
-  CAIOReturn ret;
-  return task->DoTask(&ret) == 1;
-}
 void AIOMainDlg::RegisterShellNotify() {}
-void AIOMainDlg::RunScriptActions() {}

@@ -165,6 +165,13 @@ class AIOMainDlg : public CDialog, public FilePreviewOwner {
   BOOL DoOpPanelDownload();
   void RegisterShellNotify();
   void RunScriptActions();
+  // The start pages' steps (AIOMainDlgStart.cpp).
+  void ShowFileViewAtDefaultFolder();
+  void OpenStartFileFolder();
+  void SelectStartFile();
+  void RunScriptButtonAction();
+  void RunScriptDropDown();
+  void RunScriptMenu();
 
   // The scan preview (AIOMainDlgPreview.cpp). SetPreviewParams stores the
   // values the picture was processed with and answers whether any changed;

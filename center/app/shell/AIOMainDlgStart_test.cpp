@@ -1,0 +1,398 @@
+// The main window opened on a start page, as start-up, a second center or
+// the screen tester ask for it: the view, the left and right pages and the
+// first action of each id; a second center's line taken after the question
+// (or left on Cancel), a line with only a file repeating the last start;
+// the scripted drop-down. Over folders of real photos.
+#include "center/app/shell/AIOMainDlg.h"
+#include "center/app/shell/DevModeHolder.h"
+#include "center/testing/CenterResources.h"
+#include "center/testing/Pictures.h"
+#include "platform/files/testing/FileHelpers.h"
+#include "platform/kernel/kernel.h"
+#include "platform/registry/registry.h"
+#include "platform/user/testing/HeldTimer.h"
+#include "platform/user/testing/ShownWhileDriven.h"
+#include "platform/user/testing/UiDriver.h"
+#include "platform/user/user.h"
+#include "ui/util/CRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+// The tests' look at the dialog's members, on the dialog's own thread.
+class AIOMainDlgPeer {
+ public:
+  static int leftPage(AIOMainDlg& dialog) { return dialog.m_leftSheet.GetActiveIndex(); }
+  static int rightPage(AIOMainDlg& dialog) { return dialog.m_rightSheet.GetActiveIndex(); }
+  static BOOL fileView(AIOMainDlg& dialog) { return dialog.m_bFileView; }
+  static FilePreviewPage& filePreview(AIOMainDlg& dialog) { return dialog.m_leftSheet.m_filePreviewPage; }
+  static ScanPreviewPage& scanPreview(AIOMainDlg& dialog) { return dialog.m_leftSheet.m_scanPreviewPage; }
+  static MainRightSidePage& mainPage(AIOMainDlg& dialog) { return dialog.m_rightSheet.m_mainPage; }
+  static FileMainRightSidePage& fileMainPage(AIOMainDlg& dialog) { return dialog.m_rightSheet.m_fileMainPage; }
+  static int startPage(AIOMainDlg& dialog) { return dialog.m_nStartPage; }
+};
+
+namespace {
+
+using platform::user::testing::Query;
+using platform::user::testing::shownWhileDriven;
+using platform::user::testing::UiDriver;
+
+constexpr const char* kTitle = "Scanner Center - <Office Scanner>";
+constexpr int kPreviewButton = 1020, kDetails = 1027, kScanAdvanced = 1169, kCopyAdvanced = 1170;
+const UINT kOnDialog = RegisterWindowMessageA("AIOMainDlgStartTest.OnDialog");
+constexpr UINT_PTR kScriptTimer = 101;
+
+class DrivenMainDlg : public AIOMainDlg {
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == kOnDialog) {
+      (*reinterpret_cast<const std::function<void()>*>(lParam))();
+      return 0;
+    }
+    return AIOMainDlg::WindowProc(message, wParam, lParam);
+  }
+};
+
+// What the person sees after the start.
+struct Seen {
+  BOOL fileView = FALSE;
+  int left = -1;
+  int right = -1;
+  std::string folder;                // the file list's folder
+  std::vector<std::string> chosen;   // the file list's chosen files
+  int mainView = 0;                  // the main page's panel layout
+  int fileMainView = 0;              // the file view main page's
+  bool scanAdvanced = false;         // the scan panel's advanced indicator
+  bool copyAdvanced = false;         // the main page's copy panel's
+  bool fileCopyAdvanced = false;     // the file view's copy panel's
+  bool detailsShown = false;         // the scan preview page's details line
+};
+
+bool indicatorOn(CWnd& panel, int id) {
+  HWND indicator = panel.m_hWnd ? ::GetDlgItem(panel.m_hWnd, id) : nullptr;
+  return indicator && ::IsWindowVisible(indicator) && ::SendMessageA(indicator, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+Seen seenOn(AIOMainDlg& dialog) {
+  Seen seen;
+  seen.fileView = AIOMainDlgPeer::fileView(dialog);
+  seen.left = AIOMainDlgPeer::leftPage(dialog);
+  seen.right = AIOMainDlgPeer::rightPage(dialog);
+  CGUIListCtrl& list = AIOMainDlgPeer::filePreview(dialog).GetFileList();
+  // (The command line comes lower-cased; the files are found without case.)
+  CString folder = list.GetCurrentDir();
+  folder.MakeLower();
+  seen.folder = folder;
+  for (int item = 0; item < list.GetItemCount(); ++item)
+    if (list.GetItemState(item, LVIS_SELECTED) & LVIS_SELECTED)
+      if (const tagLVDATA* record = list.GetItemRecord(item)) {
+        CString name = record->status.m_szFullName;
+        name.MakeLower();
+        seen.chosen.push_back(std::string(name));
+      }
+  MainRightSidePage& mainPage = AIOMainDlgPeer::mainPage(dialog);
+  seen.mainView = mainPage.m_nView;
+  seen.fileMainView = AIOMainDlgPeer::fileMainPage(dialog).m_nView;
+  seen.scanAdvanced = indicatorOn(mainPage.m_scanPanel, kScanAdvanced);
+  seen.copyAdvanced = indicatorOn(mainPage.m_copyPanel, kCopyAdvanced);
+  seen.fileCopyAdvanced = indicatorOn(AIOMainDlgPeer::fileMainPage(dialog).m_copyPanel, kCopyAdvanced);
+  HWND details = ::GetDlgItem(AIOMainDlgPeer::scanPreview(dialog).m_hWnd, kDetails);
+  seen.detailsShown = details && ::IsWindowVisible(details);
+  return seen;
+}
+
+class AIOMainDlgStartTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(resources_.module(), nullptr);
+    GetDevModeHolder().SetScanDeviceName("Office Scanner");
+    for (const char* folder : {"C:\\photos", "C:\\album"}) ASSERT_TRUE(CreateDirectoryA(folder, nullptr));
+    for (const char* name : {"C:\\photos\\beach.png", "C:\\photos\\harbour.png", "C:\\album\\pier.png",
+                             "C:\\album\\quay.png", "C:\\album\\tower.png"})
+      ASSERT_TRUE(center::testing::writePicture(name, 160, 120, 96, platform::ImageFormat::Png));
+    CRegistry registry;
+    registry.InitMode(CRegistry::MODE_PRODUCT);
+    DWORD disposition = 0;
+    registry.Create(disposition, nullptr, "AIO", 0, KEY_ALL_ACCESS);
+    const char folder[] = "C:\\photos";
+    registry.Write("DefaultDir", reinterpret_cast<const BYTE*>(folder), sizeof folder, REG_SZ);
+    // The debug log to its file.
+    HKEY key = nullptr;
+    ASSERT_EQ(
+        RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\CORVEXA", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
+    const DWORD toFile = 1;
+    RegSetValueExA(key, "GUILOG", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&toFile), sizeof toFile);
+    RegCloseKey(key);
+  }
+
+  // Runs `dialog` while `drive` acts on its window.
+  void run(DrivenMainDlg& dialog, const std::function<void(UiDriver&, HWND)>& drive, UINT_PTR heldTimer = 0) {
+    shownWhileDriven<INT_PTR>(
+        [&] {
+          HHOOK held = heldTimer ? platform::user::testing::HeldTimer::hold(heldTimer) : nullptr;
+          const INT_PTR result = dialog.DoModal();
+          if (held) UnhookWindowsHookEx(held);
+          return result;
+        },
+                              [&](UiDriver& ui) {
+                                HWND window = ui.waitFor(Query::ofClass("#32770").withText(kTitle).includingHidden());
+                                ASSERT_NE(window, nullptr);
+                                drive(ui, window);
+                                ::PostMessageA(window, WM_CLOSE, 0, 0);
+                              });
+  }
+  static void onDialog(HWND window, const std::function<void()>& action) {
+    ::SendMessageA(window, kOnDialog, 0, reinterpret_cast<LPARAM>(&action));
+  }
+  // What the dialog shows once its start has settled (the file preview
+  // page's first tick included).
+  static Seen settled(UiDriver& ui, HWND window, AIOMainDlg& dialog) {
+    EXPECT_TRUE(ui.waitUntil([&] {
+      bool loaded = false;
+      onDialog(window, [&] { loaded = AIOMainDlgPeer::filePreview(dialog).m_bInitialLoadPending == 0; });
+      return loaded;
+    }));
+    EXPECT_TRUE(platform::user::waitForQueueToDrain(window, 10000));
+    Seen seen;
+    onDialog(window, [&] { seen = seenOn(dialog); });
+    return seen;
+  }
+
+  // A second center's line, sent from a thread of its own as another
+  // process sends it; the question answered with `answer`. The handler's
+  // result, and the question's text.
+  static LRESULT forward(UiDriver& ui, HWND window, const std::string& bytes, DWORD size, int answer,
+                         std::string* question = nullptr) {
+    LRESULT result = -1;
+    std::thread sender([&] {
+      COPYDATASTRUCT data{};
+      data.cbData = size;
+      data.lpData = const_cast<char*>(bytes.data());
+      result = ::SendMessageA(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    });
+    HWND box = ui.waitForMessageBox();
+    if (box) {
+      if (question) *question = ui.messageBoxText(box);
+      EXPECT_EQ(ui.text(box), "Scanner Center");
+      ui.answerMessageBox(box, answer);
+    }
+    sender.join();
+    EXPECT_NE(box, nullptr);
+    EXPECT_TRUE(platform::user::waitForQueueToDrain(window, 10000));
+    return result;
+  }
+
+  center::testing::CenterResources resources_;
+};
+
+TEST_F(AIOMainDlgStartTest, EachStartPageGivesItsViewPagesAndFirstAction) {
+  using Check = std::function<void(const Seen&)>;
+  const Check none = [](const Seen&) {};
+  const std::vector<std::string> nothing;
+  const struct {
+    int id;
+    const char* file;
+    BOOL fileView;
+    int left;
+    int right;
+    Check check;
+  } cases[] = {
+      {6, "", FALSE, 0, 4, none},
+      {7, "", TRUE, 1, 4, none},
+      {9, "", FALSE, 0, 3, none},
+      {10, "", TRUE, 1, 3, none},
+      {11, "", FALSE, 0, 11, none},
+      {12, "", TRUE, 1, 11, none},
+      {13, "", FALSE, 0, 2, none},
+      {14, "", TRUE, 1, 2, none},
+      {15, "", FALSE, 0, 8, none},
+      {16, "", TRUE, 1, 8, none},
+      {17, "", FALSE, 0, 7, none},
+      {18, "", TRUE, 1, 7, none},
+      {19, "", FALSE, 0, 6, none},
+      {20, "", TRUE, 1, 6, none},
+      {21, "", FALSE, 0, 5, none},
+      {22, "", TRUE, 1, 5, none},
+      {24, "", TRUE, 1, 1, none},
+      {26, "", FALSE, 0, 0, [](const Seen& s) { EXPECT_EQ(s.mainView, MainRightSidePage::kThirdView); }},
+      {27, "", TRUE, 1, 1, [](const Seen& s) { EXPECT_EQ(s.fileMainView, FileMainRightSidePage::kThirdView); }},
+      {28, "", FALSE, 0, 0,
+       [](const Seen& s) {
+         EXPECT_EQ(s.mainView, MainRightSidePage::kScanView);
+         EXPECT_FALSE(s.scanAdvanced);
+       }},
+      {29, "", FALSE, 0, 0,
+       [](const Seen& s) {
+         EXPECT_EQ(s.mainView, MainRightSidePage::kCopyView);
+         EXPECT_FALSE(s.copyAdvanced);
+       }},
+      {30, "", TRUE, 1, 1,
+       [](const Seen& s) {
+         EXPECT_EQ(s.fileMainView, FileMainRightSidePage::kCopyView);
+         EXPECT_FALSE(s.fileCopyAdvanced);
+       }},
+      {31, "", FALSE, 0, 0,
+       [](const Seen& s) {
+         EXPECT_EQ(s.mainView, MainRightSidePage::kCopyView);
+         EXPECT_TRUE(s.copyAdvanced);
+       }},
+      {32, "", TRUE, 1, 1,
+       [](const Seen& s) {
+         EXPECT_EQ(s.fileMainView, FileMainRightSidePage::kCopyView);
+         EXPECT_TRUE(s.fileCopyAdvanced);
+       }},
+      {33, "", FALSE, 0, 0,
+       [](const Seen& s) {
+         EXPECT_EQ(s.mainView, MainRightSidePage::kScanView);
+         EXPECT_TRUE(s.scanAdvanced);
+       }},
+      {34, "", FALSE, 0, 0, none},
+      {35, "", FALSE, 0, 12, none},
+      // The fixed preview's details (their text is only painted).
+      {36, "", TRUE, 0, 1, [](const Seen& s) { EXPECT_TRUE(s.detailsShown); }},
+      {41, "", FALSE, 0, 9, none},
+      {42, "", TRUE, 1, 10, [](const Seen& s) { EXPECT_EQ(s.folder, "c:\\photos\\"); }},
+      {42, "c:\\album\\quay.png", TRUE, 1, 10, [](const Seen& s) { EXPECT_EQ(s.folder, "c:\\album\\"); }},
+      {43, "", TRUE, 1, 1, [](const Seen& s) { EXPECT_EQ(s.folder, "c:\\photos\\"); }},
+      {43, "c:\\album\\quay.png", TRUE, 1, 1,
+       [](const Seen& s) {
+         EXPECT_EQ(s.folder, "c:\\album\\");
+         EXPECT_EQ(s.chosen, std::vector<std::string>{"c:\\album\\quay.png"});
+       }},
+      {44, "", TRUE, 1, 10, none},
+      {45, "", TRUE, 1, 10, none},
+      {46, "", FALSE, 0, 14, none},
+      {47, "", TRUE, 1, 13, none},
+      {48, "", FALSE, 0, 0, none},
+      {119, "", FALSE, 0, 0, [](const Seen& s) { EXPECT_EQ(s.mainView, MainRightSidePage::kThirdView); }},
+      // Not a start page: the plain start.
+      {8, "", FALSE, 0, 0, [](const Seen& s) { EXPECT_EQ(s.mainView, MainRightSidePage::kAllView); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.id) + " " + c.file);
+    DrivenMainDlg dialog;
+    dialog.SetStartPage(c.id, c.file);
+    run(dialog, [&](UiDriver& ui, HWND window) {
+      const Seen seen = settled(ui, window, dialog);
+      EXPECT_EQ(seen.fileView, c.fileView);
+      EXPECT_EQ(seen.left, c.left);
+      EXPECT_EQ(seen.right, c.right);
+      c.check(seen);
+      EXPECT_FALSE(::IsIconic(window));
+      if (c.id == 34) EXPECT_EQ(ui.text(ui.child(window, kPreviewButton)), "Preview Again");
+    });
+  }
+}
+
+TEST_F(AIOMainDlgStartTest, TheTaskLinksOf119StartOnePageDown) {
+  int position[2] = {-1, -1};
+  for (int i = 0; i < 2; ++i) {
+    DrivenMainDlg dialog;
+    dialog.SetStartPage(i == 0 ? 26 : 119, "");
+    run(dialog, [&](UiDriver& ui, HWND window) {
+      settled(ui, window, dialog);
+      onDialog(window, [&] {
+        position[i] = ::GetScrollPos(AIOMainDlgPeer::mainPage(dialog).GetTaskLinksPanel().GetList().m_hWnd, SB_VERT);
+      });
+    });
+  }
+  EXPECT_EQ(position[0], 0);
+  EXPECT_GT(position[1], 0);
+}
+
+TEST_F(AIOMainDlgStartTest, ASecondCentersLineIsTakenAfterTheQuestionOrLeftOnCancel) {
+  DrivenMainDlg dialog;
+  dialog.SetStartPage(28, "");
+  run(dialog, [&](UiDriver& ui, HWND window) {
+    settled(ui, window, dialog);
+    // OK: the photo's folder in the file view with the photo chosen.
+    std::string question;
+    const std::string photo = "/m=1 /f=c:\\album\\quay.png";
+    EXPECT_EQ(forward(ui, window, photo, static_cast<DWORD>(photo.size() + 1), IDOK, &question), TRUE);
+    EXPECT_NE(question.find("Open it now?"), std::string::npos) << question;
+    Seen seen = settled(ui, window, dialog);
+    EXPECT_TRUE(seen.fileView);
+    EXPECT_EQ(seen.left, 1);
+    EXPECT_EQ(seen.right, 1);
+    EXPECT_EQ(seen.folder, "c:\\album\\");
+    EXPECT_EQ(seen.chosen, std::vector<std::string>{"c:\\album\\quay.png"});
+
+    // Cancel: nothing changes, and the log says so.
+    const std::string scan = "/m=0 /t=0";
+    EXPECT_EQ(forward(ui, window, scan, static_cast<DWORD>(scan.size() + 1), IDCANCEL), FALSE);
+    seen = settled(ui, window, dialog);
+    EXPECT_TRUE(seen.fileView);
+    EXPECT_EQ(seen.chosen, std::vector<std::string>{"c:\\album\\quay.png"});
+    EXPECT_NE(platform::testing::readText("C:\\pnqtgui.log").find("Previous Instance Message Box, User Pressed Cancel\n"),
+              std::string::npos);
+
+    // Only a file: the last start again, with the new file.
+    const std::string other = "/f=c:\\album\\tower.png";
+    EXPECT_EQ(forward(ui, window, other, static_cast<DWORD>(other.size() + 1), IDOK), TRUE);
+    seen = settled(ui, window, dialog);
+    EXPECT_EQ(seen.chosen, std::vector<std::string>{"c:\\album\\tower.png"});
+    int startPage = 0;
+    onDialog(window, [&] { startPage = AIOMainDlgPeer::startPage(dialog); });
+    EXPECT_EQ(startPage, 43);
+
+    // The scan view's line in the file view: the scan view's pages.
+    EXPECT_EQ(forward(ui, window, scan, static_cast<DWORD>(scan.size() + 1), IDOK), TRUE);
+    seen = settled(ui, window, dialog);
+    EXPECT_FALSE(seen.fileView);
+    EXPECT_EQ(seen.left, 0);
+    EXPECT_EQ(seen.right, 0);
+    EXPECT_EQ(seen.mainView, MainRightSidePage::kScanView);
+  });
+}
+
+// The data is another process's: only cbData bytes of it are read, ended
+// by the center itself; no data asks nothing.
+TEST_F(AIOMainDlgStartTest, ASecondCentersLineIsReadOnlyAsFarAsItsSize) {
+  DrivenMainDlg dialog;
+  run(dialog, [&](UiDriver& ui, HWND window) {
+    settled(ui, window, dialog);
+    // "/m=1 /t=6" without its end, the rest lying beyond the size: the
+    // resize page in the file view (task 66 would be another page).
+    const std::string line = "/m=1 /t=66666";
+    EXPECT_EQ(forward(ui, window, line, 9, IDOK), TRUE);
+    Seen seen = settled(ui, window, dialog);
+    EXPECT_TRUE(seen.fileView);
+    EXPECT_EQ(seen.right, 3);
+
+    EXPECT_EQ(::SendMessageA(window, WM_COPYDATA, 0, 0), FALSE);
+    COPYDATASTRUCT empty{};
+    empty.cbData = 40;
+    EXPECT_EQ(::SendMessageA(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&empty)), TRUE);
+    EXPECT_EQ(ui.find(Query::ofClass("#32770").withText("Scanner Center")), nullptr);
+    // A forwarded block of none does nothing.
+    EXPECT_EQ(::SendMessageA(window, AIO_MSG_FORWARDED_COMMAND_LINE, 0, 0), 0);
+    seen = settled(ui, window, dialog);
+    EXPECT_EQ(seen.right, 3);
+  });
+}
+
+TEST_F(AIOMainDlgStartTest, TheScriptOpensItsDropDownOnceItsTimerTicks) {
+  DrivenMainDlg dialog;
+  dialog.SetStartPage(28, "");
+  dialog.m_script.dropDownRequest = 1;
+  dialog.m_script.dropDownSelector = 114;  // the copy panel's content list
+  run(dialog, [&](UiDriver& ui, HWND window) {
+    settled(ui, window, dialog);
+    HWND combo = nullptr;
+    onDialog(window, [&] { combo = ::GetDlgItem(AIOMainDlgPeer::mainPage(dialog).m_copyPanel.m_hWnd, 1067); });
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(::SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0), 0);
+    // The script's timer (two seconds after the start) ticks.
+    platform::user::testing::HeldTimer::letOneTick(window);
+    EXPECT_TRUE(ui.waitUntil([&] { return ::SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }));
+    ::SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
+  }, kScriptTimer);
+}
+
+}  // namespace
