@@ -134,6 +134,9 @@ class CommonControlsTest : public ::testing::Test {
   void SetUp() override {
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = parentProc;
+    // Erased as a dialog is, so that its pictures show the controls on the
+    // ground they meet in a program.
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
     windowClass.lpszClassName = "CommonParent";
     RegisterClassA(&windowClass);
     clear();
