@@ -402,6 +402,10 @@ TEST_F(TaskLinksTest, TheListFillsTheSectionBelowTheTitle) {
     EXPECT_EQ(list.left, place.left);
     EXPECT_EQ(list.Width(), place.Width());
   }
+  // The list expanded as the program shows it: the scan and copy panels
+  // collapsed out of its way rather than left under it.
+  run->onHost([&] { Sheet().m_mainPage.ShowThirdPanel(); });
+  EXPECT_EQ(run->ask<int>([&] { return Panel().GetPanelSize(); }), 1);
   EXPECT_EQ(galleryPicture(run->window(), "center-task-links-panel"), std::vector<std::string>{});
 }
 
