@@ -3,6 +3,7 @@
 #include "center/app/pages/MainRightSidePage.h"
 #include "center/app/pages/PanelStandIns.h"
 #include "center/app/settings/AdvPrintSettings.h"
+#include "center/app/settings/AdvPropSheet.h"
 #include "center/app/shell/DevModeHolder.h"
 #include "center/util/AIOLocale.h"
 #include "center/util/LaunchUtil.h"
@@ -252,7 +253,7 @@ int AIORSPropertyPage::OnAdvancedSettings(int kind, short paperSize) {
   return answer;
 }
 
-int AIORSPropertyPage::RunAdvancedSheet(AIO_ADV_PRINT_SETTINGS*) {
-  // Until the advanced settings sheet is built it changes nothing.
-  return 2;
+int AIORSPropertyPage::RunAdvancedSheet(AIO_ADV_PRINT_SETTINGS* record) {
+  CAdvPropSheet sheet(nullptr, record);
+  return static_cast<int>(sheet.DoModal());
 }

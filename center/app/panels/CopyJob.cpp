@@ -7,6 +7,7 @@
 #include "center/app/panels/CopyToControlDlg.h"
 
 #include "center/app/panels/PanelMessages.h"
+#include "center/app/settings/AdvPropSheet.h"
 #include "center/app/settings/AdvScanSettings.h"
 #include "center/app/shell/DevModeHolder.h"
 #include "center/tasks/AIOLogger.h"
@@ -44,9 +45,9 @@ std::unique_ptr<CAIOBaseTask> CopyToControlDlg::NewTask(AIO_TASK_TYPE type) {
   return std::unique_ptr<CAIOBaseTask>(CAIOTask::NewTask(type));
 }
 
-int CopyToControlDlg::RunSheet(AIO_ADV_SCAN_SETTINGS*, AIO_ADV_PRINT_SETTINGS*) {
-  // Until the advanced settings sheet is built it changes nothing.
-  return 2;
+int CopyToControlDlg::RunSheet(AIO_ADV_SCAN_SETTINGS* scan, AIO_ADV_PRINT_SETTINGS* print) {
+  CAdvPropSheet sheet(scan, print);
+  return static_cast<int>(sheet.DoModal());
 }
 
 void CopyToControlDlg::OnCopyNow() {

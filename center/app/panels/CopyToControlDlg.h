@@ -162,8 +162,8 @@ class CopyToControlDlg : public CGUIExpandWnd {
  protected:
   // The task a job runs; tests see through it what a job hands its task.
   virtual std::unique_ptr<CAIOBaseTask> NewTask(AIO_TASK_TYPE type);
-  // The advanced settings sheet on both records, run modally: 1 OK. Until
-  // the sheet is built it changes nothing and answers 2; tests answer
+  // The advanced settings sheet on both records, run modally: 1 accepted
+  // with a change, 2 cancelled or unchanged, 3 not built; tests answer
   // through an override.
   virtual int RunSheet(AIO_ADV_SCAN_SETTINGS* scan, AIO_ADV_PRINT_SETTINGS* print);
 

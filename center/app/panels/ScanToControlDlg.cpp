@@ -1,6 +1,7 @@
 #include "center/app/panels/ScanToControlDlg.h"
 
 #include "center/app/pages/AIORSPropertyPage.h"
+#include "center/app/settings/AdvPropSheet.h"
 #include "center/app/shell/AIOMainDlg.h"
 #include "center/app/shell/DevModeHolder.h"
 #include "center/app/shell/StartDialogsStandIn.h"
@@ -356,9 +357,9 @@ int ScanToControlDlg::RunAdvancedDialog() {
   return result;
 }
 
-int ScanToControlDlg::RunAdvancedSheet(AIO_ADV_SCAN_SETTINGS*) {
-  // Until the advanced settings sheet is built it changes nothing.
-  return 2;
+int ScanToControlDlg::RunAdvancedSheet(AIO_ADV_SCAN_SETTINGS* record) {
+  CAdvPropSheet sheet(record, nullptr);
+  return static_cast<int>(sheet.DoModal());
 }
 
 void ScanToControlDlg::ResetOptions() {
