@@ -22,6 +22,7 @@ namespace {
 using center::testing::TextFramesPage;
 using center::testing::TextItem;
 using platform::user::testing::galleryPicture;
+using platform::user::testing::MeantFlat;
 using platform::user::testing::Query;
 using platform::user::testing::UiDriver;
 
@@ -148,7 +149,10 @@ TEST_F(TextFrameTest, AQuarterTurnFromTheMenuSwapsTheShownSizeAndIsStoredWithThe
 TEST_F(TextFrameTest, AnEmptyFrameShowsTheGreyEightPointPromptInABlackFrameAndOffersNoMenu) {
   TextFramesPage page({TextItem{{20, 20, 220, 80}, ""}, TextItem{{20, 100, 220, 200}, "Photo 1"}});
   page.onPage([&] { UpdateWindow(page.host()); });
-  EXPECT_EQ(galleryPicture(page.host(), "controls-text-frames"), std::vector<std::string>{});
+  // A text frame is a text and no picture: the frames' control id is 1.
+  const std::vector<MeantFlat> flat = {
+      {1, "a text frame is its text (an empty one its grey prompt) on its background colour in a thin frame"}};
+  EXPECT_EQ(galleryPicture(page.host(), "controls-text-frames", flat), std::vector<std::string>{});
   int greyTop = 1000, greyBottom = -1, black = 0;
   UINT tip = 0;
   page.onPage([&] {
