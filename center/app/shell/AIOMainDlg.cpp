@@ -27,6 +27,8 @@ constexpr UINT kScanChosen = 2269, kScanOther = 2268, kScanOtherPressed = 2267;
 constexpr UINT kFileChosen = 2266, kFileOther = 2265, kFileOtherPressed = 2264;
 constexpr COLORREF kSeeThrough = 0x00FF00, kWhite = 0xFFFFFF, kTextBlue = 0xB67A62;
 constexpr UINT kTipPreview = 1201, kTipHelp = 1202, kTipTools = 3923;
+// The wheel scrolls the task links by this many pixels a turn, whatever its delta.
+constexpr short kWheelStep = 30;
 constexpr UINT_PTR kTopTimer = 1967, kScriptTimer = 101, kShellEventsTimer = 2004;
 // Right and left pages (the sheets' fixed indexes).
 constexpr int kMainPage = RightSidePropSheet::kMainPage, kFileMainPage = RightSidePropSheet::kFileMainPage,
@@ -64,9 +66,12 @@ void createSheet(CPropertySheet& sheet, CWnd* parent) {
   sheet.ModifyStyleEx(0, WS_EX_CONTROLPARENT);
 }
 
-void placeSheet(CPropertySheet& sheet, const CWnd& placeholder) {
+// With `after` the sheet follows that control in the dialog's Z order, and
+// so in its tab order; without, it stays where it was made (last).
+void placeSheet(CPropertySheet& sheet, const CWnd& placeholder, const CWnd* after = nullptr) {
   const CRect place = placeOf(placeholder);
-  sheet.SetWindowPos(nullptr, place.left, place.top, place.Width(), place.Height(), SWP_NOZORDER | SWP_SHOWWINDOW);
+  sheet.SetWindowPos(after, place.left, place.top, place.Width(), place.Height(),
+                     (after ? 0 : SWP_NOZORDER) | SWP_SHOWWINDOW);
 }
 
 }  // namespace
@@ -211,7 +216,10 @@ void AIOMainDlg::CreateSheets() {
   hideTabRow(m_leftSheet);
   hideTabRow(m_rightSheet);
   placeSheet(m_leftSheet, m_leftArea);
-  placeSheet(m_rightSheet, m_rightArea);
+  // The right sheet comes between the help link and the tools link in the
+  // tab order: Shift+Tab on the tools link goes back into the task links at
+  // the sheet's end.
+  placeSheet(m_rightSheet, m_rightArea, &m_helpLink);
 }
 
 void AIOMainDlg::InitControls() {
@@ -393,8 +401,32 @@ void AIOMainDlg::OnSetFocus(CWnd* pOldWnd) {
   if (CPropertyPage* page = m_rightSheet.GetActivePage(); page && page->m_hWnd) page->SetFocus();
 }
 
-// The task-links panels of the main pages scroll once those pages are built.
+TaskLinksControlDlg* AIOMainDlg::MainPageTaskLinksPanel() {
+  if (m_bFileView) return m_rightSheet.m_fileMainPage.GetTaskLinksPanel();
+  return &m_rightSheet.m_mainPage.GetTaskLinksPanel();
+}
+
+TaskLinksControlDlg* AIOMainDlg::WheelTaskLinksPanel() {
+  const int current = m_rightSheet.GetActiveIndex();
+  if (m_bFileView) {
+    // The folder pane lies over the file view's panels while it shows.
+    if (m_nFolderPaneState == 1 || current != kFileMainPage) return nullptr;
+    return m_rightSheet.m_fileMainPage.GetTaskLinksPanel();
+  }
+  return current == kMainPage ? &m_rightSheet.m_mainPage.GetTaskLinksPanel() : nullptr;
+}
+
+// Wherever the wheel turns over the dialog, it scrolls the task links of
+// the main page in front, unless they are collapsed to their header.
 BOOL AIOMainDlg::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
+  if (TaskLinksControlDlg* panel = WheelTaskLinksPanel(); panel && panel->m_hWnd) {
+    const int size = panel->GetSize();
+    TaskLinksListDlg& list = panel->GetList();
+    if (size != CGUIExpandWnd::Collapsed && size != CGUIExpandWnd::CollapsedBelowThird && list.m_hWnd) {
+      const short amount = zDelta >= 0 ? -kWheelStep : kWheelStep;
+      list.SendMessage(WM_VSCROLL, MAKEWPARAM(TaskLinksListDlg::kScrollByAmount, static_cast<WORD>(amount)), 0);
+    }
+  }
   return CDialog::OnMouseWheel(nFlags, zDelta, pt);
 }
 
@@ -492,6 +524,14 @@ BOOL AIOMainDlg::PreTranslateMessage(MSG* pMsg) {
         return TRUE;
       case VK_ESCAPE:
         return TRUE;
+      case VK_TAB:
+        // Backwards from the tools link the focus goes into the task links,
+        // whose last links lie below the list's fold: the list shows them
+        // first, and the default handling then moves the focus.
+        if (::GetKeyState(VK_SHIFT) < 0 && m_toolsLink.m_hWnd && ::GetFocus() == m_toolsLink.m_hWnd)
+          if (TaskLinksControlDlg* panel = MainPageTaskLinksPanel(); panel && panel->GetList().m_hWnd)
+            panel->GetList().UpdateScrollBar(SB_PAGEDOWN);
+        break;
       default:
         break;
     }

@@ -159,6 +159,12 @@ class AIOMainDlg : public CDialog, public FilePreviewOwner {
   void KillFolderPane();
   // The right sheet's current page as a task page; NULL when it is none.
   AIORSPropertyPage* CurrentRightPage();
+  // The task links of the current view's main page (scan view: page 0,
+  // file view: page 1), and those the wheel scrolls: that page's only while
+  // it is in front, and in the file view only while the folder pane is not
+  // shown (NULL otherwise).
+  TaskLinksControlDlg* MainPageTaskLinksPanel();
+  TaskLinksControlDlg* WheelTaskLinksPanel();
 
   // Later parts of the dialog (start pages, preview, file view services).
   void ApplyStartPage();

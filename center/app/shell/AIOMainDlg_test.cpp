@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <functional>
@@ -41,6 +42,9 @@ class AIOMainDlgPeer {
   static CPropertyPage* leftSheetPage(AIOMainDlg& dialog, int index) { return dialog.m_leftSheet.GetPage(index); }
   static HWND tooltip(AIOMainDlg& dialog) { return dialog.m_tooltip.m_hWnd; }
   static MainRightSidePage& mainPage(AIOMainDlg& dialog) { return dialog.m_rightSheet.m_mainPage; }
+  static FileMainRightSidePage& fileMainPage(AIOMainDlg& dialog) { return dialog.m_rightSheet.m_fileMainPage; }
+  // Until the folder tree pane is built, the state it would leave when shown.
+  static void setFolderPaneState(AIOMainDlg& dialog, int state) { dialog.m_nFolderPaneState = state; }
   static HWND rightPageWindow(AIOMainDlg& dialog) {
     CPropertyPage* page = dialog.m_rightSheet.GetActivePage();
     return page ? page->m_hWnd : nullptr;
@@ -421,6 +425,126 @@ TEST_F(AIOMainDlgTest, EnterAndSpaceRunTheFocusedControlsCommandOnce) {
     }
     // Enter on the file tab switched to the file view, on the scan tab back.
     expectView(view(ui), kScanView);
+  });
+}
+
+// What the person sees of a main page's task links: where their list is
+// scrolled, and how far it can go.
+struct TaskLinksSeen {
+  HWND list = nullptr;
+  int offset = 0;
+  int page = 0;
+  int max = 0;
+};
+
+TaskLinksSeen taskLinksOf(TaskLinksControlDlg& panel) {
+  TaskLinksListDlg& list = panel.GetList();
+  TaskLinksSeen seen{list.m_hWnd, list.GetScrollOffset()};
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  if (::GetScrollInfo(list.m_hWnd, SB_VERT, &info)) {
+    seen.page = static_cast<int>(info.nPage);
+    seen.max = std::max(0, info.nMax - static_cast<int>(info.nPage) + 1);
+  }
+  return seen;
+}
+
+// The wheel, wherever it turns over the dialog, scrolls the task links of
+// the main page in front by 30 pixels a notch (towards the person: down),
+// whatever the notches of the turn, in both views, but not while they are collapsed to their header, nor in
+// the file view while the folder pane covers the panels.
+TEST_F(AIOMainDlgTest, TheWheelScrollsTheTaskLinksOfTheMainPageInFront) {
+  run([&](UiDriver& ui, HWND window) {
+    for (bool fileView : {false, true}) {
+      SCOPED_TRACE(fileView);
+      ASSERT_TRUE(ui.click(ui.child(window, fileView ? kFileTab : kScanTab)));
+      const auto seen = [&] {
+        TaskLinksSeen links;
+        onDialog([&] {
+          links = taskLinksOf(fileView ? *AIOMainDlgPeer::fileMainPage(dialog_).GetTaskLinksPanel()
+                                       : AIOMainDlgPeer::mainPage(dialog_).GetTaskLinksPanel());
+        });
+        return links;
+      };
+      const TaskLinksSeen first = seen();
+      ASSERT_NE(first.list, nullptr);
+      ASSERT_TRUE(ui.isVisible(first.list));
+      ASSERT_EQ(first.offset, 0);
+      ASSERT_GT(first.max, 60) << "the links that share the page do not all show";
+      const RECT place = ui.screenRect(first.list);
+      const RECT dialogPlace = ui.clientScreenRect(window);
+      // Over the links, and over the preview on the other side.
+      const POINT overLinks{(place.left + place.right) / 2 - dialogPlace.left,
+                            (place.top + place.bottom) / 2 - dialogPlace.top};
+      const struct {
+        POINT at;
+        int notches;
+        int offset;
+      } turns[] = {{overLinks, -1, 30}, {overLinks, -1, 60}, {POINT{100, 200}, -1, 90}, {overLinks, 1, 60},
+                   {POINT{100, 200}, 2, 30}, {overLinks, 1, 0}};
+      for (const auto& turn : turns) {
+        SCOPED_TRACE(turn.notches);
+        ASSERT_TRUE(ui.wheel(window, turn.at, turn.notches));
+        EXPECT_EQ(seen().offset, turn.offset);
+      }
+
+      // Collapsed to its header (the copy panel opened), the list stays.
+      onDialog([&] {
+        if (fileView) AIOMainDlgPeer::fileMainPage(dialog_).ShowCopyPanel();
+        else AIOMainDlgPeer::mainPage(dialog_).ShowCopyPanel();
+      });
+      ASSERT_TRUE(ui.wheel(window, POINT{100, 200}, -1));
+      EXPECT_EQ(seen().offset, 0);
+      onDialog([&] {
+        if (fileView) AIOMainDlgPeer::fileMainPage(dialog_).ShowAllPanels();
+        else AIOMainDlgPeer::mainPage(dialog_).ShowAllPanels();
+      });
+    }
+    // The file view with the folder pane shown: the panels stay as they are.
+    onDialog([&] { AIOMainDlgPeer::setFolderPaneState(dialog_, 1); });
+    ASSERT_TRUE(ui.wheel(window, POINT{100, 200}, -1));
+    TaskLinksSeen links;
+    onDialog([&] { links = taskLinksOf(*AIOMainDlgPeer::fileMainPage(dialog_).GetTaskLinksPanel()); });
+    EXPECT_EQ(links.offset, 0);
+    onDialog([&] { AIOMainDlgPeer::setFolderPaneState(dialog_, 2); });
+    ASSERT_TRUE(ui.wheel(window, POINT{100, 200}, -1));
+    onDialog([&] { links = taskLinksOf(*AIOMainDlgPeer::fileMainPage(dialog_).GetTaskLinksPanel()); });
+    EXPECT_EQ(links.offset, 30);
+  });
+}
+
+// Shift+Tab on the tools link goes back into the task links of the main
+// page in front, whose list first scrolls a page down towards its last
+// links; from another control the list stays where it is.
+TEST_F(AIOMainDlgTest, ShiftTabOnTheToolsLinkScrollsTheTaskLinksAPageDownAndGoesIntoThem) {
+  run([&](UiDriver& ui, HWND window) {
+    for (bool fileView : {false, true}) {
+      SCOPED_TRACE(fileView);
+      ASSERT_TRUE(ui.click(ui.child(window, fileView ? kFileTab : kScanTab)));
+      const auto seen = [&] {
+        TaskLinksSeen links;
+        onDialog([&] {
+          links = taskLinksOf(fileView ? *AIOMainDlgPeer::fileMainPage(dialog_).GetTaskLinksPanel()
+                                       : AIOMainDlgPeer::mainPage(dialog_).GetTaskLinksPanel());
+        });
+        return links;
+      };
+      const TaskLinksSeen first = seen();
+      ASSERT_EQ(first.offset, 0);
+      ASSERT_GT(first.page, 0);
+
+      ASSERT_TRUE(ui.focusOn(ui.child(window, kHelpLink)));
+      ASSERT_TRUE(ui.pressKey(window, VK_TAB, {VK_SHIFT}));
+      EXPECT_EQ(seen().offset, 0);
+
+      ASSERT_TRUE(ui.focusOn(ui.child(window, kToolsLink)));
+      ASSERT_TRUE(ui.pressKey(window, VK_TAB, {VK_SHIFT}));
+      EXPECT_EQ(seen().offset, std::min(first.page, first.max));
+      HWND focus = nullptr;
+      onDialog([&] { focus = ::GetFocus(); });
+      EXPECT_TRUE(::IsChild(first.list, focus)) << ui.text(focus);
+    }
   });
 }
 
