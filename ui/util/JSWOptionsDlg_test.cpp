@@ -173,6 +173,8 @@ TEST(JobStatusOptions, NextFromTheLastHostSkinReachesTheAlternateOneAndOkStoresI
   InstallSkins(kHostFolder, {"skin0.skn", "skin1.skn"});
   InstallSkins(WindowsFolder() + "\\Skins", {"askin0.skn"});
   StoreSkin("skin1.skn");
+  // A test before in this process may have run a skin as code on purpose.
+  ::SetEnvironmentVariableA("PNQT_TEST_SKIN_STARTED", nullptr);
   const Shown shown = ShowOptions([](UiDriver& ui, HWND window) {
     Click(ui, window, 8027);
     EXPECT_FALSE(ui.isEnabled(ui.child(window, 8027)));
