@@ -178,9 +178,29 @@ HGLOBAL whiteDib(int w, int h, int dpi, unsigned char grey = 0xFF) {
   return reinterpret_cast<HGLOBAL>(header);
 }
 
+// The settings holder is the process's one: a test's preview, file preview,
+// device and printer record would meet the next test of the same run.
+// Back to a new holder's values (those a holder just made has).
+void cleanHolder() {
+  const CDevModeHolder fresh;
+  CAIOReturn none;
+  none.SetAutoCropRect(fresh.GetPreviewArea());
+  none.SetPreviewResolution(fresh.GetPreviewResolution());
+  float width = 0, height = 0;
+  fresh.GetPreviewSize(width, height);
+  none.SetImageDimensions(width, height);
+  CDevModeHolder& holder = GetDevModeHolder();
+  // Without an image nothing is copied: the last one is freed and none kept.
+  holder.SetPreviewResult(none);
+  holder.SetFilePreviewImage(nullptr);
+  holder.SetScanDeviceInfo(fresh.GetScanDeviceInfo());
+  holder.LoadPrinterDevMode("");
+}
+
 class AIOMainDlgPreviewTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    cleanHolder();
     platform::setRootSetting("messagebox", "ok");
     ASSERT_NE(resources_.module(), nullptr);
     ASSERT_EQ(rig_.start(), "");
@@ -201,6 +221,8 @@ class AIOMainDlgPreviewTest : public ::testing::Test {
     // No printer of the device here: the holder's zeroed record.
     GetDevModeHolder().LoadPrinterDevMode("");
   }
+
+  void TearDown() override { cleanHolder(); }
 
   // The dialog as the program's main window, which its pages tell.
   INT_PTR runModal() {
