@@ -273,7 +273,13 @@ TEST_F(PropertySheetsTest, ASecondPageShowsTheSummaryAndItsButtonRunsThePreferen
       return page != nullptr;
     }));
     page = GetParent(page);
-    EXPECT_EQ(platform::user::testing::galleryPicture(sheet, "driver-printer-properties"), std::vector<std::string>{});
+    // The job's quality is none the summary names ("Other") and its layout
+    // the normal one: neither has a summary picture.
+    const std::vector<platform::user::testing::MeantFlat> flat = {
+        {kQualityPicture, "a quality the summary does not name has no picture"},
+        {kLayoutPicture, "the normal layout, one-sided without border, banner or mirror, has no picture"}};
+    EXPECT_EQ(platform::user::testing::galleryPicture(sheet, "driver-printer-properties", flat),
+              std::vector<std::string>{});
     // Nothing ran by itself: the summary shows the job's settings.
     EXPECT_EQ(starts(), startsBefore);
     const std::vector<std::pair<int, std::string>> texts = {
@@ -294,6 +300,8 @@ TEST_F(PropertySheetsTest, ASecondPageShowsTheSummaryAndItsButtonRunsThePreferen
     EXPECT_FALSE(ui.isVisible(ui.child(page, kDuplexValue)));
     EXPECT_NE(SendMessageA(ui.child(page, kLogoPicture), STM_GETIMAGE, IMAGE_BITMAP, 0), 0);
     EXPECT_NE(SendMessageA(ui.child(page, kPaperPicture), STM_GETIMAGE, IMAGE_BITMAP, 0), 0);
+    EXPECT_EQ(SendMessageA(ui.child(page, kQualityPicture), STM_GETIMAGE, IMAGE_BITMAP, 0), 0);
+    EXPECT_EQ(SendMessageA(ui.child(page, kLayoutPicture), STM_GETIMAGE, IMAGE_BITMAP, 0), 0);
 
     ASSERT_TRUE(ui.click(ui.child(page, kPreferencesButton)));
     answerPreferences("2", true, "9", IDOK);
