@@ -387,10 +387,50 @@ class FeederPreviewTest : public AIOMainDlgPreviewTest {
   ui::testing::OptionLibrary edition_{"pnqtjswr.dll", {ui::testing::number("IDO_SMBTARGET", 1)}};
 };
 
-// The device's feeder is 14 inches long: the area is not refused and the
-// feeder's picture shows. The simulator has no paper to feed, so its scan
-// of the feeder fails: the last picture stays and no feeder notice comes.
+// The device's feeder takes Legal pages: the area reaching past the glass
+// is not refused, the page in the feeder is scanned whole and the notice
+// about feeder previews comes after its picture.
 TEST_F(FeederPreviewTest, WithPaperInTheFeederAnAreaPastTheGlassIsScannedFromTheFeeder) {
+  rig_.device().loadFeeder({sim::Glass::defaultFeederPage()});
+  page_.settings.area = AIO_SCAN_AREA{0, 2.0f, 8.5f, 11.0f, 0};
+  run([&](UiDriver& ui, HWND) {
+    ASSERT_TRUE(clickPreview(ui));
+    EXPECT_EQ(dialogs_->kinds(), std::vector<unsigned>{11});
+    // One scan, of the feeder's page: 8.5 by 14 inches at the preview
+    // resolution; the glass was not scanned.
+    const auto scans = rig_.device().feederScans();
+    ASSERT_EQ(scans.size(), 1u);
+    EXPECT_EQ(scans[0].xDpi, 75);
+    EXPECT_EQ(scans[0].yMils, 0);
+    EXPECT_EQ(scans[0].widthMils, sim::Glass::kWidthMils);
+    EXPECT_EQ(scans[0].lengthMils, sim::Glass::kFeederLengthMils);
+    EXPECT_TRUE(rig_.device().flatbedScans().empty());
+    EXPECT_EQ(rig_.device().feederPages(), 0u);
+    BOOL adf = FALSE;
+    UINT background = 0;
+    int started = 0, done = 0;
+    onDialog([&] {
+      adf = preview().IsAdfMode();
+      background = preview().GetBackgroundId();
+      started = page_.previewsStarted;
+      done = page_.previewsDone;
+    });
+    EXPECT_TRUE(adf);
+    EXPECT_EQ(background, ScanPreviewPage::IDB_ADFPREVIEWBKGND);
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(done, 1);
+    // The picture kept is the whole page.
+    ASSERT_NE(GetDevModeHolder().GetPreviewImage(), nullptr);
+    float width = 0, height = 0;
+    GetDevModeHolder().GetPreviewSize(width, height);
+    EXPECT_NEAR(width, 8.5, 0.05);
+    EXPECT_NEAR(height, 14.0, 0.05);
+  });
+}
+
+// The feeder's sensor reports paper but none is fed: the feeder's scan
+// fails, the last picture stays and no feeder notice comes.
+TEST_F(FeederPreviewTest, AFeederThatFeedsNoPageKeepsTheLastPictureWithoutTheNotice) {
   sim::ScannerCondition loaded;
   loaded.feederLoaded = true;
   rig_.usbDevice()->setScannerCondition(loaded);
@@ -410,6 +450,7 @@ TEST_F(FeederPreviewTest, WithPaperInTheFeederAnAreaPastTheGlassIsScannedFromThe
     EXPECT_EQ(ui.text(ui.child(window, kPreviewButton)), "Preview");
     // The preview task asked the device: no refusal of the area before it.
     EXPECT_NE(count(platform::testing::readText(kGuiLog), "PreviewTask"), 0);
+    EXPECT_TRUE(rig_.device().feederScans().empty());
   });
 }
 
