@@ -9,6 +9,7 @@
 #include "center/app/shell/testing/CenterProgram.h"
 #include "center/app/shell/testing/RunningCenterDouble.h"
 #include "center/testing/CenterTesting.h"
+#include "center/testing/Pictures.h"
 #include "driver/testing/InterfacePrinter.h"
 #include "platform/kernel/kernel.h"
 #include "platform/modules/modules.h"
@@ -424,6 +425,44 @@ TEST_F(CenterOnUsbTest, ASecondCenterForTheDeviceHandsItsLowerCasedLineToTheRunn
   ASSERT_EQ(forwardedLines().size(), 1u) << guiLog();
   EXPECT_EQ(forwardedLines()[0], std::string("/m=1 /f=x.jpg", 14));
   DestroyWindow(running);
+}
+
+// A second center started on a photo: the running center asks (answered
+// OK by the root's setting), then shows the photo's folder in its file view
+// with the photo chosen; the second ends without a window.
+TEST_F(CenterOnUsbTest, ASecondCenterOnAPhotoMakesTheRunningOneShowItChosenInTheFileView) {
+  seenBefore();
+  ASSERT_TRUE(CreateDirectoryA("C:\\album", nullptr));
+  for (const char* name : {"C:\\album\\pier.png", "C:\\album\\quay.png", "C:\\album\\tower.png"})
+    ASSERT_TRUE(center::testing::writePicture(name, 160, 120, 96, platform::ImageFormat::Png));
+  Started first;
+  ASSERT_TRUE(first.start("pnqtaiox"));
+  UiDriver ui(kBound);
+  HWND window = ui.waitFor(mainWindow(titleFor(rig.deviceName())));
+  ASSERT_NE(window, nullptr) << guiLog();
+  EXPECT_EQ(viewOf(ui, window), (View{0, 0, true, true}));
+  Started second;
+  ASSERT_TRUE(second.start("pnqtaiox /m=1 /f=C:\\album\\Quay.png"));
+  EXPECT_EQ(second.waitEnd(kBound), 0u);
+  const View fileView{1, 1, true, false};
+  EXPECT_TRUE(ui.waitUntil([&] { return viewOf(ui, window) == fileView; })) << viewOf(ui, window) << guiLog();
+  // The file list of the left sheet's page.
+  HWND list = nullptr;
+  for (HWND child : ui.children(window)) {
+    HWND page = reinterpret_cast<HWND>(SendMessageA(child, PSM_GETCURRENTPAGEHWND, 0, 0));
+    if (page && ui.child(page, 1004)) list = ui.child(page, 1004);
+  }
+  ASSERT_NE(list, nullptr);
+  // The folder's three photos in the order of their names, the middle one
+  // alone chosen (the list draws its items' names itself).
+  EXPECT_TRUE(ui.waitUntil([&] { return SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) == 3; }));
+  EXPECT_EQ(ui.selection(list), 1);
+  EXPECT_EQ(SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0), 1);
+  std::ifstream boxes(platform::rootPath() + "/user/messageboxes.log");
+  const std::string asked((std::istreambuf_iterator<char>(boxes)), std::istreambuf_iterator<char>());
+  EXPECT_NE(asked.find("Scanner Center\tAnother start of the center asks it to open a page."), std::string::npos)
+      << asked;
+  closeCenter(window, first);
 }
 
 TEST_F(CenterOnUsbTest, WithTwoDevicesCancelInTheChoiceEndsTheCenterWithItsLogLine) {
