@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -78,6 +79,31 @@ std::vector<std::string> helpTopicsOpened() {
 
 bool sameBytes(const void* a, const void* b, size_t size) { return std::memcmp(a, b, size) == 0; }
 
+// The sheet with the notices its pages send it recorded.
+class WatchedSheet : public CAdvPropSheet {
+ public:
+  WatchedSheet(AIO_ADV_SCAN_SETTINGS* scan, AIO_ADV_PRINT_SETTINGS* print, std::vector<std::pair<UINT, WPARAM>>& notices)
+      : CAdvPropSheet(scan, print), notices_(notices) {}
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == 1538 || message == 1539 || message == 1624) notices_.push_back({message, wParam});
+    return CAdvPropSheet::WindowProc(message, wParam, lParam);
+  }
+
+ private:
+  std::vector<std::pair<UINT, WPARAM>>& notices_;
+};
+
+// A sheet whose pages cannot be made.
+class PagelessSheet : public CAdvPropSheet {
+ public:
+  using CAdvPropSheet::CAdvPropSheet;
+
+ protected:
+  bool BuildPages() override { return false; }
+};
+
 class AdvSheetTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -99,7 +125,7 @@ class AdvSheetTest : public ::testing::Test {
     edition = std::make_unique<ui::testing::OptionLibrary>("pnqtjswr.dll", options);
     runner = std::thread([this, scan, print] {
       center::testing::CenterResources resources;
-      CAdvPropSheet advanced(scan, print);
+      WatchedSheet advanced(scan, print, notices);
       result = static_cast<int>(advanced.DoModal());
     });
     sheet = ui.waitFor(Query::ofText(title));
@@ -140,6 +166,7 @@ class AdvSheetTest : public ::testing::Test {
   UiDriver ui;
   std::unique_ptr<ui::testing::OptionLibrary> edition;
   std::thread runner;
+  std::vector<std::pair<UINT, WPARAM>> notices;  // read once the sheet is closed
   HWND sheet = nullptr;
   int result = -100;
 };
@@ -603,6 +630,59 @@ TEST_F(AdvSheetTest, GalleryOfEveryPage) {
     }
     EXPECT_EQ(Press(IDCANCEL), 2);
   }
+}
+
+TEST_F(AdvSheetTest, ASheetWithoutPagesShowsNothingAndLeavesTheRecords) {
+  center::testing::CenterResources resources;
+  AIO_ADV_SCAN_SETTINGS scan = scanRecord();
+  AIO_ADV_PRINT_SETTINGS print = printRecord();
+  const AIO_ADV_SCAN_SETTINGS scanBefore = scan;
+  const AIO_ADV_PRINT_SETTINGS printBefore = print;
+  PagelessSheet failing(&scan, &print);
+  EXPECT_EQ(failing.DoModal(), 3);
+  CAdvPropSheet empty(nullptr, nullptr);
+  EXPECT_EQ(empty.DoModal(), 3);
+  EXPECT_TRUE(sameBytes(&scan, &scanBefore, sizeof scan));
+  EXPECT_TRUE(sameBytes(&print, &printBefore, sizeof print));
+}
+
+TEST_F(AdvSheetTest, AnUnchangedOkStillRefreshesTheApplicationListFlag) {
+  AIO_ADV_SCAN_SETTINGS scan = scanRecord();
+  scan.bAppListChanged = 1;
+  ASSERT_NE(Open(&scan, nullptr, kScanTitle), nullptr);
+  EXPECT_EQ(Press(IDOK), 2);
+  EXPECT_EQ(scan.bAppListChanged, 0);
+  scan.bAppListChanged = 1;
+  ASSERT_NE(Open(&scan, nullptr, kScanTitle), nullptr);
+  EXPECT_EQ(Press(IDCANCEL), 2);
+  EXPECT_EQ(scan.bAppListChanged, 1);
+}
+
+TEST_F(AdvSheetTest, TheScanPageTellsTheSheetOnceOfEachRealColourChange) {
+  AIO_ADV_SCAN_SETTINGS scan = scanRecord();
+  scan.nColorIntent = AIO_COLOR_BLACK_WHITE;
+  ASSERT_NE(Open(&scan, nullptr, kScanTitle), nullptr);
+  ASSERT_TRUE(ui.select(Item(CAdvScanPage::kColourList), 0));
+  ASSERT_TRUE(ui.select(Item(CAdvScanPage::kColourList), 0));
+  ASSERT_TRUE(ui.select(Item(CAdvScanPage::kColourList), 1));
+  Press(IDCANCEL);
+  std::vector<std::pair<UINT, WPARAM>> intents;
+  for (const auto& notice : notices)
+    if (notice.first == 1539) intents.push_back(notice);
+  EXPECT_EQ(intents, (std::vector<std::pair<UINT, WPARAM>>{{1539, 2}, {1539, 1}}));
+}
+
+TEST_F(AdvSheetTest, EditAppOpensTheApplicationEditorOverTheSheet) {
+  AIO_ADV_SCAN_SETTINGS scan = scanRecord();
+  ASSERT_NE(Open(&scan, nullptr, kScanTitle), nullptr);
+  ASSERT_TRUE(ui.click(Item(CAdvScanPage::kEditApp)));
+  HWND editor = ui.waitFor(Query::ofText("Applications"));
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(ui.click(ui.child(editor, IDCANCEL)));
+  ASSERT_TRUE(ui.waitUntilGone(editor));
+  EXPECT_TRUE(ui.isVisible(sheet));
+  EXPECT_EQ(Press(IDOK), 2);
+  EXPECT_EQ(scan.bAppListChanged, 0);
 }
 
 }  // namespace
