@@ -27,6 +27,10 @@ constexpr int kPictureGap = 10;
 // side, each drawn unbroken as tall as a picture: no letter of a line of
 // text and no one-pixel edge is.
 constexpr int kPictureWidth = 4;
+// Laid over a window to see what its paint covers: no window of ours
+// paints in it, and it is not black.
+constexpr COLORREF kProbe = RGB(1, 254, 3);
+constexpr std::uint32_t kProbePixel = 0x01FE03;
 
 // The window as it shows, 0x00RRGGBB top-down.
 struct Shot {
@@ -127,6 +131,59 @@ bool showsSolidPicture(const Shot& shot, int left, int top, int right, int botto
   return false;
 }
 
+// The top-left corner of the first square of kBlackSquare pixels that
+// `counts` holds for: a pixel ending a run of kBlackSquare in its row, in
+// kBlackSquare rows one above the other, ends a square.
+template <typename Counts>
+bool findSquare(const Shot& shot, const Counts& counts, POINT& corner) {
+  std::vector<int> rows(static_cast<std::size_t>(shot.width));
+  for (int y = 0; y < shot.height; ++y) {
+    int length = 0;
+    for (int x = 0; x < shot.width; ++x) {
+      length = counts(x, y) ? length + 1 : 0;
+      int& tall = rows[static_cast<std::size_t>(x)];
+      tall = length >= kBlackSquare ? tall + 1 : 0;
+      if (tall == kBlackSquare) {
+        corner = POINT{x - kBlackSquare + 1, y - kBlackSquare + 1};
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// Lays the probe colour over the window and every visible window in it,
+// has them all painted again at once on their thread, and shoots the
+// window: what still shows the probe is what nothing painted.
+bool shootRepainted(HWND window, Shot& shot) {
+  std::vector<HWND> windows{window};
+  visibleDescendants(window, windows);
+  const bool laid = runOnWindowThread(
+      window,
+      [&] {
+        HBRUSH probe = CreateSolidBrush(kProbe);
+        for (HWND each : windows) {
+          // The window's own frame is left as it is; its children's frames
+          // are theirs to paint.
+          HDC dc = each == window ? GetDC(each) : GetWindowDC(each);
+          RECT all{};
+          if (each == window) {
+            GetClientRect(each, &all);
+          } else {
+            GetWindowRect(each, &all);
+            OffsetRect(&all, -all.left, -all.top);
+          }
+          FillRect(dc, &all, probe);
+          ReleaseDC(each, dc);
+        }
+        DeleteObject(probe);
+        RedrawWindow(window, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+      },
+      10000);
+  return laid && shoot(window, shot);
+}
+
 std::string named(HWND control) {
   char name[32] = {};
   GetClassNameA(control, name, sizeof name);
@@ -206,29 +263,29 @@ std::vector<std::string> checkPictures(HWND window, const std::vector<MeantFlat>
       found.push_back(named(control) + size);
     }
   }
-  // Pure black: a pixel ending a black run of 16 in its row, in 16 rows
-  // one above the other, ends a black square. Outside a shaped window's
-  // region nothing shows, black or not.
+  // Outside a shaped window's region nothing shows, black or not.
   HRGN shape = CreateRectRgn(0, 0, 0, 0);
   const bool shaped = GetWindowRgn(window, shape) != ERROR;
-  std::vector<int> rows(static_cast<std::size_t>(shot.width));
-  for (int y = 0; y < shot.height; ++y) {
-    int length = 0;
-    for (int x = 0; x < shot.width; ++x) {
-      const bool shown = !shaped || PtInRegion(shape, x, y);
-      length = shown && shot.at(x, y) == 0 ? length + 1 : 0;
-      int& tall = rows[static_cast<std::size_t>(x)];
-      tall = length >= kBlackSquare ? tall + 1 : 0;
-      if (tall == kBlackSquare) {
-        char where[96];
-        std::snprintf(where, sizeof where, "a black area at %d, %d is left unpainted", x - kBlackSquare + 1,
-                      y - kBlackSquare + 1);
-        found.emplace_back(where);
-        // The first square found stands for the area.
+  auto black = [&](int x, int y) { return shot.at(x, y) == 0 && (!shaped || PtInRegion(shape, x, y)); };
+  POINT corner{};
+  if (findSquare(shot, black, corner)) {
+    // Black that the window paints again over the probe is its own (a
+    // scanned page, a dark picture); black that the probe stays over is
+    // an area nothing paints. A window that cannot be shot again keeps the
+    // black as found.
+    Shot again;
+    if (shootRepainted(window, again) && again.width == shot.width && again.height == shot.height) {
+      auto unpainted = [&](int x, int y) { return black(x, y) && again.at(x, y) == kProbePixel; };
+      if (!findSquare(shot, unpainted, corner)) {
         DeleteObject(shape);
         return found;
       }
     }
+    char where[96];
+    std::snprintf(where, sizeof where, "a black area at %ld, %ld is left unpainted", static_cast<long>(corner.x),
+                  static_cast<long>(corner.y));
+    // The first square found stands for the area.
+    found.emplace_back(where);
   }
   DeleteObject(shape);
   return found;

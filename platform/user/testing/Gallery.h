@@ -11,8 +11,9 @@
 // bitmap or icon static) whose area shows the colour around it but for a
 // few pixels (a caption without its face; a small picture standing apart
 // beside its caption, as a link's icon, is a picture), and a square of 16
-// pixels or more that is pure black, which no window of ours paints on
-// purpose.
+// pixels or more that is pure black and that nothing paints: laid over with
+// another colour and painted again, the window leaves it in that colour (a
+// black that its paint draws again, as a scanned page's, is its own).
 #pragma once
 
 #include "platform/user/user.h"

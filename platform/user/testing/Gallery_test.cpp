@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -95,6 +96,14 @@ INT_PTR CALLBACK pictureProc(HWND, UINT message, WPARAM, LPARAM lParam) {
     TextOutA(item->hDC, item->CtlID == 34 ? 24 : 60, 6, "Order ink", 9);
     return TRUE;
   }
+  if (item->CtlID == 35) {
+    // A dark picture: black in a thin white edge, as a scanned page.
+    FillRect(item->hDC, &item->rcItem, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    RECT inside = item->rcItem;
+    InflateRect(&inside, -2, -2);
+    FillRect(item->hDC, &inside, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    return TRUE;
+  }
   if (item->CtlID != 30) return TRUE;
   // A checked picture: two colours in equal parts.
   for (int y = item->rcItem.top; y < item->rcItem.bottom; y += 4)
@@ -160,6 +169,49 @@ TEST(Gallery, AControlLeftWithoutItsPictureAndABlackAreaNothingPaintedAreNamed) 
   ShowWindow(dialog, SW_SHOW);
   EXPECT_EQ(platform::user::testing::unpaintedAreas(dialog), std::vector<std::string>{});
   DestroyWindow(dialog);
+}
+
+// Black that the window paints is its own, in a dialog that clips its
+// children or not; beside it, a control that paints nothing still leaves
+// its black named.
+TEST(Gallery, ABlackAreaTheWindowPaintsIsItsPictureAndNotAnUnpaintedArea) {
+  for (bool clip : {false, true}) {
+    SCOPED_TRACE(clip ? "clipping its children" : "not clipping them");
+    DialogTemplate form;
+    form.style = WS_POPUP | WS_CAPTION | DS_SETFONT | (clip ? WS_CLIPCHILDREN : 0);
+    form.cx = 200;
+    form.cy = 100;
+    form.title = "Scanned";
+    form.items = {item("Button", "", 35, BS_OWNERDRAW, 5, 5, 60, 60)};
+    const auto bytes = platform::user::encodeDialogTemplate(form);
+    HWND dialog =
+        CreateDialogIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(bytes.data()), nullptr, pictureProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    ShowWindow(dialog, SW_SHOW);
+    EXPECT_EQ(platform::user::testing::unpaintedAreas(dialog), std::vector<std::string>{});
+    // The picture painted again is the same picture.
+    EXPECT_EQ(platform::user::testing::unpaintedAreas(dialog), std::vector<std::string>{});
+    DestroyWindow(dialog);
+    if (!clip) continue;
+    form.items.push_back(item("Button", "", 36, BS_OWNERDRAW, 100, 5, 60, 60));
+    const auto unpainted = platform::user::encodeDialogTemplate(form);
+    dialog = CreateDialogIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(unpainted.data()), nullptr,
+                                        pictureProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    ShowWindow(dialog, SW_SHOW);
+    const std::vector<std::string> found = platform::user::testing::unpaintedAreas(dialog);
+    ASSERT_EQ(found.size(), 1u) << ::testing::PrintToString(found);
+    EXPECT_NE(found[0].find("black area"), std::string::npos) << found[0];
+    // In the second control's place, not the picture's.
+    int x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(found[0].c_str(), "a black area at %d, %d", &x, &y), 2) << found[0];
+    RECT second{};
+    GetWindowRect(GetDlgItem(dialog, 36), &second);
+    RECT frame{};
+    GetWindowRect(dialog, &frame);
+    EXPECT_GE(x, second.left - frame.left);
+    DestroyWindow(dialog);
+  }
 }
 
 // A control that a child window scrolled out of its client area is not seen
