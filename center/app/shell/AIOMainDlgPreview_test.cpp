@@ -49,6 +49,7 @@ class AIOMainDlgPeer {
 namespace {
 
 using platform::user::testing::galleryPicture;
+using platform::user::testing::MeantFlat;
 using platform::user::testing::Query;
 using platform::user::testing::shownWhileDriven;
 using platform::user::testing::UiDriver;
@@ -58,6 +59,9 @@ using scan::testing::ScanRig;
 
 constexpr int kPreviewButton = 1020, kScanTab = 1014, kFileTab = 1013;
 constexpr int kStartInstructions = 1098, kDetails = 1027, kWarningButton = 4010, kPreviewControl = 1001;
+constexpr int kHelpLink = 1039;
+// The help link is its short text with the small arrow of every link.
+const std::vector<MeantFlat> kFlat{{kHelpLink, "the help link is its text with the links' small arrow"}};
 constexpr UINT kPageChanged = 1525;
 const UINT kOnDialog = RegisterWindowMessageA("AIOMainDlgPreviewTest.OnDialog");
 constexpr const char* kGuiLog = "C:\\pnqtgui.log";
@@ -344,7 +348,7 @@ TEST_F(AIOMainDlgPreviewTest, ThePreviewShowsTheGlassWithRunningAntsOnItsDocumen
     EXPECT_EQ(dialogs_->kinds(), std::vector<unsigned>{});
     // Beside the main page, as the person first sees it.
     onDialog([&] { AIOMainDlgPeer::rightSheet(dialog_).ShowPage(RightSidePropSheet::kMainPage); });
-    EXPECT_EQ(galleryPicture(window, "center-main-dialog-preview"), std::vector<std::string>{});
+    EXPECT_EQ(galleryPicture(window, "center-main-dialog-preview", kFlat), std::vector<std::string>{});
   });
 }
 
@@ -517,7 +521,7 @@ TEST_F(AIOMainDlgPreviewTest, APrintPreviewOnLegalPaperShowsTheGlassOnALegalPage
     EXPECT_NEAR(width, 8.5, 0.05) << detailsText();
     EXPECT_NEAR(height, 11.0, 0.05) << detailsText();
     EXPECT_EQ(count(platform::testing::readText(kGuiLog), "OnPrintPreview failed"), 0);
-    EXPECT_EQ(galleryPicture(window, "center-main-dialog-print-preview"), std::vector<std::string>{});
+    EXPECT_EQ(galleryPicture(window, "center-main-dialog-print-preview", kFlat), std::vector<std::string>{});
   });
 }
 
@@ -651,7 +655,7 @@ TEST_F(AIOMainDlgPreviewTest, ASelectionTheUserDrewSurvivesUpdatesThatKeepTheAre
       drawn = preview().GetUserSelection();
     });
     ASSERT_TRUE(user);
-    EXPECT_EQ(galleryPicture(window, "center-main-dialog-preview-selection"), std::vector<std::string>{});
+    EXPECT_EQ(galleryPicture(window, "center-main-dialog-preview-selection", kFlat), std::vector<std::string>{});
     EXPECT_NEAR(drawn.left, 8.5 * from.x / w, 0.1);
     EXPECT_NEAR(drawn.width, 8.5 * (to.x - from.x) / w, 0.1);
     EXPECT_NEAR(drawn.top, 11.7 * from.y / h, 0.1);
@@ -829,7 +833,7 @@ TEST_F(AIOMainDlgPreviewTest, ASelectionNeedingMoreMemoryThanThereIsShowsTheWarn
     EXPECT_LE(memory, AIO_TASK_MEMORY_ERROR_27);
     EXPECT_EQ(background, ScanPreviewPage::IDB_PREVIEWBKGND_WARN);
     ASSERT_TRUE(ui.isVisible(button));
-    EXPECT_EQ(galleryPicture(window_, "center-main-dialog-preview-memory-warning"), std::vector<std::string>{});
+    EXPECT_EQ(galleryPicture(window_, "center-main-dialog-preview-memory-warning", kFlat), std::vector<std::string>{});
     ASSERT_TRUE(ui.click(button));
     ASSERT_TRUE(ui.waitUntil([&] { return !dialogs_->kinds().empty(); }));
     EXPECT_EQ(dialogs_->kinds(), std::vector<unsigned>{14});
