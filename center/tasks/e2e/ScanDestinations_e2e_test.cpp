@@ -182,6 +182,49 @@ TEST_F(ScanDestinationsTest, FilesSentAtHalfSizeArriveAtHalfSize) {
   EXPECT_NE(GetFileAttributesA("C:\\Pictures\\photo.bmp"), INVALID_FILE_ATTRIBUTES);  // the user's file stays
 }
 
+// Several files at half size: one message with every file, each at half
+// size under its own name; the user's files stay and nothing of the
+// reduction is left behind.
+TEST_F(ScanDestinationsTest, SeveralFilesSentAtHalfSizeArriveInOneMessageEachUnderItsOwnName) {
+  ASSERT_TRUE(CreateDirectoryA("C:\\Pictures", nullptr));
+  HGLOBAL wide = center::testing::makeDib(200, 120, 96), tall = center::testing::makeDib(80, 160, 96);
+  ASSERT_TRUE(center::testing::writeBmp("C:\\Pictures\\photo.bmp", wide));
+  ASSERT_TRUE(center::testing::writeBmp("C:\\Pictures\\garden.bmp", tall));
+  GlobalFree(wide);
+  GlobalFree(tall);
+  const char* paths[] = {"C:\\Pictures\\photo.bmp", "C:\\Pictures\\garden.bmp"};
+  // The paths as the file view gives them, NUL-separated.
+  CString files(paths[0]);
+  files += '\0';
+  files += paths[1];
+  {
+    CEmailTask task;
+    task.SetTaskParams(files, 50, rig.deviceName().c_str());
+    CAIOReturn result;
+    ASSERT_EQ(task.DoTask(&result), AIO_TASK_SUCCESS);
+  }
+  const std::vector<platform::mapi::SentMessage> outbox = platform::mapi::outbox();
+  ASSERT_EQ(outbox.size(), 1u);
+  const std::map<std::string, std::string> attachments = attachmentsOf(outbox[0].hostPath);
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : attachments) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"garden.jpg", "photo.jpg"}));
+  const struct {
+    const char* name;
+    int width, height;
+  } sizes[] = {{"photo.jpg", 100, 60}, {"garden.jpg", 40, 80}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(size.name);
+    ASSERT_EQ(attachments.count(size.name), 1u);
+    Picture picture;
+    ASSERT_EQ(pictureOfBytes(attachments.at(size.name), picture), "");
+    EXPECT_EQ(picture.width, size.width);
+    EXPECT_EQ(picture.height, size.height);
+  }
+  for (const char* path : paths) EXPECT_NE(GetFileAttributesA(path), INVALID_FILE_ATTRIBUTES) << path;
+  EXPECT_EQ(temporaryEntries(), before);
+}
+
 TEST_F(ScanDestinationsTest, ADeviceLostMidScanSendsNoMailAndLeavesNothingBehind) {
   rig.usbDevice()->disconnectAfterScanBytes(60000);
   attachAs("Glass.jpg");
