@@ -444,8 +444,8 @@ std::vector<std::string> temporaryNames() {
 
 // Photos sent by e-mail at a reduced size: one message with every photo,
 // each reduced, under its own name (two of one name from two folders both
-// arrive); a photo that cannot be read sends nothing. Nothing of the
-// reduction is left behind and the photos stay.
+// arrive); a photo that cannot be read or a message abandoned sends
+// nothing. Nothing of the reduction is left behind and the photos stay.
 TEST(ScanCoreImaging, PhotosMailedAtReducedSizeGoInOneMessageEachUnderItsOwnName) {
   ScanRig rig(Road::Usb);
   ASSERT_EQ(rig.start(), "");
@@ -516,6 +516,17 @@ TEST(ScanCoreImaging, PhotosMailedAtReducedSizeGoInOneMessageEachUnderItsOwnName
     EXPECT_NE(session.core->SendImage(nullptr, nullptr, session.image.get(), mail.get()), SC_OK);
     EXPECT_EQ(platform::mapi::outbox().size(), 2u);
     EXPECT_EQ(temporaryNames(), before);
+  }
+  {
+    // The person abandons the message in the mail client's window.
+    platform::setRootSetting("mailanswer", "abort");
+    Library::SendRecord mail(session.library);
+    mail->SetSendDestination(DDS_EMAIL);
+    mail->SetInFileList(photos, 3);
+    EXPECT_EQ(session.core->SendImage(nullptr, nullptr, session.image.get(), mail.get()), SC_ERROR_CANCELLED);
+    EXPECT_EQ(platform::mapi::outbox().size(), 2u);
+    EXPECT_EQ(temporaryNames(), before);
+    platform::setRootSetting("mailanswer", "");
   }
   for (const char* photo : photos) EXPECT_TRUE(fileExists(photo)) << photo;
 }
