@@ -172,8 +172,8 @@ TEST(Gallery, AControlLeftWithoutItsPictureAndABlackAreaNothingPaintedAreNamed) 
 }
 
 // Black that the window paints is its own, in a dialog that clips its
-// children or not; beside it, a control that paints nothing still leaves
-// its black named.
+// children or not; beside it, a control that paints nothing and a window
+// that erases nothing still leave their black named.
 TEST(Gallery, ABlackAreaTheWindowPaintsIsItsPictureAndNotAnUnpaintedArea) {
   for (bool clip : {false, true}) {
     SCOPED_TRACE(clip ? "clipping its children" : "not clipping them");
@@ -212,6 +212,20 @@ TEST(Gallery, ABlackAreaTheWindowPaintsIsItsPictureAndNotAnUnpaintedArea) {
     EXPECT_GE(x, second.left - frame.left);
     DestroyWindow(dialog);
   }
+  // A window whose class has no brush erases nothing: its client area
+  // stays unpainted however often it is painted.
+  WNDCLASSA unerased{};
+  unerased.lpfnWndProc = DefWindowProcA;
+  unerased.lpszClassName = "GalleryUnerased";
+  ASSERT_NE(RegisterClassA(&unerased), 0);
+  HWND window = CreateWindowExA(0, "GalleryUnerased", "Unerased", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 150,
+                                nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  const std::vector<std::string> found = platform::user::testing::unpaintedAreas(window);
+  ASSERT_EQ(found.size(), 1u) << ::testing::PrintToString(found);
+  EXPECT_NE(found[0].find("black area"), std::string::npos) << found[0];
+  DestroyWindow(window);
+  UnregisterClassA("GalleryUnerased", nullptr);
 }
 
 // A control that a child window scrolled out of its client area is not seen
