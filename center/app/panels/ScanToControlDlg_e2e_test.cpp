@@ -45,11 +45,11 @@ namespace {
 
 using center::panels::testing::ScanPanelWindow;
 using center::panels::testing::Sent;
-using center::testing::appRecord;
 using center::testing::applicationRuns;
+using center::testing::appRecord;
 using center::testing::fileExists;
-using center::testing::fileText;
 using center::testing::filesLike;
+using center::testing::fileText;
 using center::testing::readPicture;
 using center::testing::SaveDialogSeen;
 using center::testing::temporaryEntries;
