@@ -31,7 +31,8 @@ class Glass {
   // length; a feeder page is that long whatever the picture on it.
   static constexpr int kFeederLengthMils = 14000;
 
-  // Nothing on it: white, `lengthMils` long (the glass's, or a feeder page's).
+  // Nothing on it: white, `lengthMils` long (the glass's, or a feeder
+  // page's; at most kFeederLengthMils).
   explicit Glass(int lengthMils = kLengthMils);
 
   // A picture (rows of red, green and blue bytes, top row first) laid at the
