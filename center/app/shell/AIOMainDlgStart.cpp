@@ -318,7 +318,8 @@ void AIOMainDlg::RunScriptButtonAction() {
   switch (m_script.buttonSelector) {
     case 140:
       for (int link : kStartFileLinks)
-        if (HWND control = ::GetDlgItem(m_leftSheet.m_filePreviewPage.m_hWnd, link)) ::EnableWindow(control, TRUE);
+        if (HWND control = ::GetDlgItem(m_leftSheet.m_filePreviewPage.m_hWnd, link))
+          FilePreviewPage::EnableLink(dynamic_cast<CGUIUrlLink*>(CWnd::FromHandlePermanent(control)));
       break;
     case 141:
       m_rightSheet.m_mainPage.m_copyPanel.EnableCopyButton();

@@ -14,6 +14,7 @@
 #include "platform/user/testing/ShownWhileDriven.h"
 #include "platform/user/testing/UiDriver.h"
 #include "platform/user/user.h"
+#include "ui/testing/OptionLibrary.h"
 #include "ui/util/CRegistry.h"
 
 #include <gtest/gtest.h>
@@ -141,7 +142,7 @@ class AIOMainDlgStartTest : public ::testing::Test {
           return result;
         },
                               [&](UiDriver& ui) {
-                                HWND window = ui.waitFor(Query::ofClass("#32770").withText(kTitle).includingHidden());
+                                HWND window = ui.waitFor(Query::ofClass("#32770").withText(title_).includingHidden());
                                 ASSERT_NE(window, nullptr);
                                 drive(ui, window);
                                 ::PostMessageA(window, WM_CLOSE, 0, 0);
@@ -189,6 +190,7 @@ class AIOMainDlgStartTest : public ::testing::Test {
   }
 
   center::testing::CenterResources resources_;
+  std::string title_ = kTitle;
 };
 
 TEST_F(AIOMainDlgStartTest, EachStartPageGivesItsViewPagesAndFirstAction) {
@@ -393,6 +395,52 @@ TEST_F(AIOMainDlgStartTest, TheScriptOpensItsDropDownOnceItsTimerTicks) {
     EXPECT_TRUE(ui.waitUntil([&] { return ::SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }));
     ::SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
   }, kScriptTimer);
+}
+
+// The file preview page's five links usable for the screen tester's picture
+// of an empty folder, where the page itself offers only the folder ones.
+TEST_F(AIOMainDlgStartTest, TheScriptsButtonsMakeTheFilePreviewLinksUsable) {
+  ASSERT_TRUE(CreateDirectoryA("C:\\empty", nullptr));
+  CRegistry registry;
+  registry.InitMode(CRegistry::MODE_PRODUCT);
+  DWORD disposition = 0;
+  registry.Create(disposition, nullptr, "AIO", 0, KEY_ALL_ACCESS);
+  const char folder[] = "C:\\empty";
+  registry.Write("DefaultDir", reinterpret_cast<const BYTE*>(folder), sizeof folder, REG_SZ);
+  DrivenMainDlg dialog;
+  dialog.SetStartPage(24, "");
+  dialog.m_script.buttonRequest = 1;
+  dialog.m_script.buttonSelector = 140;
+  run(dialog, [&](UiDriver& ui, HWND window) {
+    settled(ui, window, dialog);
+    HWND page = nullptr;
+    onDialog(window, [&] { page = AIOMainDlgPeer::filePreview(dialog).m_hWnd; });
+    const int links[] = {1019, 1020, 1021, 1022, 1023};
+    auto usable = [&] {
+      std::vector<bool> seen;
+      for (int link : links) seen.push_back(ui.isEnabled(ui.child(page, link)));
+      return seen;
+    };
+    EXPECT_NE(usable(), std::vector<bool>(5, true));
+    platform::user::testing::HeldTimer::letOneTick(window);
+    EXPECT_TRUE(ui.waitUntil([&] { return usable() == std::vector<bool>(5, true); }));
+  }, kScriptTimer);
+}
+
+// Start page 5 ends the center only for a device with a panel display.
+TEST_F(AIOMainDlgStartTest, ThePanelsStartPageKeepsTheCenterOpenForADeviceWithoutADisplay) {
+  ui::testing::OptionLibrary edition("pnqtjswr.dll", {ui::testing::number("IDO_OPPANELLCD", 0)});
+  // (This edition's title has no device in it.)
+  title_ = "Scanner Center";
+  DrivenMainDlg dialog;
+  dialog.SetStartPage(5, "");
+  run(dialog, [&](UiDriver& ui, HWND window) {
+    const Seen seen = settled(ui, window, dialog);
+    EXPECT_FALSE(seen.fileView);
+    EXPECT_EQ(seen.right, 0);
+    EXPECT_FALSE(::IsIconic(window));
+    EXPECT_TRUE(ui.isVisible(window));
+  });
 }
 
 }  // namespace
