@@ -19,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -324,6 +326,9 @@ TEST_F(AIOMainDlgStartTest, ASecondCentersLineIsTakenAfterTheQuestionOrLeftOnCan
     EXPECT_EQ(seen.right, 1);
     EXPECT_EQ(seen.folder, "c:\\album\\");
     EXPECT_EQ(seen.chosen, std::vector<std::string>{"c:\\album\\quay.png"});
+    // Chosen only: nothing was opened or run.
+    std::ifstream opened(platform::rootPath() + "/shell/opened.log");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(opened), std::istreambuf_iterator<char>()), "");
 
     // Cancel: nothing changes, and the log says so.
     const std::string scan = "/m=0 /t=0";
