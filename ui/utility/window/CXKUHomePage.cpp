@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr UINT kCentred = 2;  // the text-drawing flag of a centred line
+constexpr UINT kCentred = DT_CENTER;  // the labels are centred under their gauges and pictures
 
 int NumberInString(UINT id) {
   CString text;

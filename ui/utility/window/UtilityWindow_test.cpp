@@ -18,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -413,6 +415,37 @@ TEST_F(UtilityWindowTest, TheHomePageShowsTheStatusOfEachPrinterState) {
     if (c.detail) {
       EXPECT_EQ(homeText(window, kHomeDetail), c.detail) << c.state;
     }
+  }
+}
+
+// The labels stand centred under what they name: as much page shows left
+// of their text as right of it.
+TEST_F(UtilityWindowTest, TheHomePageCentresItsLabels) {
+  ASSERT_EQ(init(100), 1);
+  HWND window = utilityWindow();
+  ASSERT_NE(window, nullptr);
+  HWND page = homePage(window);
+  const RECT frame = ui.screenRect(page);
+  ui::util::testing::Surface picture(frame.right - frame.left, frame.bottom - frame.top, RGB(1, 2, 3));
+  picture.print(page);
+  for (int id : {6008, 6010, 6019}) {
+    HWND label = homeControl(window, id);
+    ASSERT_NE(label, nullptr) << id;
+    ASSERT_FALSE(ui.text(label).empty()) << id;
+    const RECT place = ui.screenRect(label);
+    const int left = place.left - frame.left, right = place.right - frame.left;
+    const int top = place.top - frame.top, bottom = place.bottom - frame.top;
+    const COLORREF background = picture.at(left, top);
+    int first = right, last = left - 1;
+    for (int x = left; x < right; ++x)
+      for (int y = top; y < bottom; ++y)
+        if (picture.at(x, y) != background) {
+          first = std::min(first, x);
+          last = std::max(last, x);
+        }
+    ASSERT_LE(first, last) << id << ": no text drawn";
+    EXPECT_LE(std::abs((first - left) - (right - 1 - last)), 3) << id << ": " << first - left << " left of the text, "
+                                                               << right - 1 - last << " right of it";
   }
 }
 
