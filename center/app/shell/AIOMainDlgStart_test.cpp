@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -37,6 +38,7 @@ class AIOMainDlgPeer {
   static MainRightSidePage& mainPage(AIOMainDlg& dialog) { return dialog.m_rightSheet.m_mainPage; }
   static FileMainRightSidePage& fileMainPage(AIOMainDlg& dialog) { return dialog.m_rightSheet.m_fileMainPage; }
   static int startPage(AIOMainDlg& dialog) { return dialog.m_nStartPage; }
+  static void showRightPage(AIOMainDlg& dialog, int page) { dialog.m_rightSheet.ShowPage(page); }
 };
 
 namespace {
@@ -446,6 +448,36 @@ TEST_F(AIOMainDlgStartTest, ThePanelsStartPageKeepsTheCenterOpenForADeviceWithou
     EXPECT_FALSE(::IsIconic(window));
     EXPECT_TRUE(ui.isVisible(window));
   });
+}
+
+// A line the command line refuses (the scan view for a network device, with
+// its notice) leaves the pages the line's arrival set: the file view's.
+TEST_F(AIOMainDlgStartTest, ARefusedLineLeavesThePagesAsItsArrivalSetThem) {
+  AIO_SCAN_DEVICE_INFO network{};
+  network.bNetwork = 1;
+  std::strcpy(network.szDisplayName, "Hall Scanner");
+  GetDevModeHolder().SetScanDeviceInfo(network);
+  title_ = "Scanner Center - <Hall Scanner>";
+  DrivenMainDlg dialog;
+  run(dialog, [&](UiDriver& ui, HWND window) {
+    Seen seen = settled(ui, window, dialog);
+    ASSERT_TRUE(seen.fileView);
+    // A task page of the file view in front when the line comes.
+    onDialog(window, [&] { AIOMainDlgPeer::showRightPage(dialog, RightSidePropSheet::kAlbumPage); });
+    ASSERT_EQ(settled(ui, window, dialog).right, RightSidePropSheet::kAlbumPage);
+    const std::string scan = "/m=0 /t=0";
+    EXPECT_EQ(forward(ui, window, scan, static_cast<DWORD>(scan.size() + 1), IDOK), TRUE);
+    HWND notice = ui.waitForMessageBox();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_NE(ui.messageBoxText(notice).find("This device is on the network"), std::string::npos);
+    ui.answerMessageBox(notice, IDOK);
+    EXPECT_TRUE(platform::user::waitForQueueToDrain(window, 10000));
+    seen = settled(ui, window, dialog);
+    EXPECT_TRUE(seen.fileView);
+    EXPECT_EQ(seen.left, 1);
+    EXPECT_EQ(seen.right, 1);
+  });
+  GetDevModeHolder().SetScanDeviceInfo({});
 }
 
 }  // namespace
