@@ -125,10 +125,6 @@ END_MESSAGE_MAP()
 
 AIOMainDlg::AIOMainDlg() : CDialog(kTemplate, nullptr) {}
 
-// The shell change registration is the file view's (m_nShellNotifyId stays
-// 0 until it registers).
-AIOMainDlg::~AIOMainDlg() = default;
-
 void AIOMainDlg::SetStartPage(int id, CString file) {
   m_nStartPage = id;
   if (!file.IsEmpty()) m_strStartFile = file;
@@ -450,12 +446,6 @@ void AIOMainDlg::OnDestroy() {
   KillFolderPane();
 }
 
-// The folder tree pane is the file view's; it is never made before then.
-void AIOMainDlg::KillFolderPane() {}
-
-// Until the folder tree pane is built there is none to show or hide.
-void AIOMainDlg::ShowFolderPane(BOOL) {}
-
 // The list stops following the disk while the page deletes; the timer puts
 // it back even when no notification of the deletion arrives, which would
 // otherwise leave the list deaf to the disk for good.
@@ -585,16 +575,6 @@ LRESULT AIOMainDlg::OnShowLeftPage(WPARAM wParam, LPARAM) {
 
 LRESULT AIOMainDlg::OnFolderPaneState(WPARAM, LPARAM) { return m_nFolderPaneState; }
 
-// The handlers below belong to the file view services; until those are
-// built they answer 0 and do nothing (the preview's are in
-// AIOMainDlgPreview.cpp, the start pages' in AIOMainDlgStart.cpp).
-LRESULT AIOMainDlg::OnFolderSelected(WPARAM, LPARAM) { return 0; }
-LRESULT AIOMainDlg::OnRefreshTreeCtrl(WPARAM, LPARAM) { return 0; }
-LRESULT AIOMainDlg::OnShellChange(WPARAM, LPARAM) { return 0; }
-LRESULT AIOMainDlg::OnGetSendSize(WPARAM, LPARAM) { return 0; }
-LRESULT AIOMainDlg::OnGetSelectedPaths(WPARAM, LPARAM) { return 0; }
-LRESULT AIOMainDlg::OnPrintKiosk(WPARAM, LPARAM) { return 0; }
-LRESULT AIOMainDlg::OnSelectionCountChanged(WPARAM, LPARAM) { return 0; }
-LRESULT AIOMainDlg::OnFolderPaneClosing(WPARAM, LPARAM) { return 0; }
-LRESULT AIOMainDlg::OnSelectedFileCount(WPARAM, LPARAM) { return 0; }
-void AIOMainDlg::RegisterShellNotify() {}
+// The start pages, the second center's line and the script are in
+// AIOMainDlgStart.cpp, the preview in AIOMainDlgPreview.cpp, the file
+// view's services in AIOMainDlgFileView.cpp.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "center/app/pages/AIORSPropertyPage.h"
+#include "center/app/panels/ScanToControlDlg.h"
 #include "center/app/shell/LeftSidePropSheet.h"
 #include "center/app/shell/RightSidePropSheet.h"
 #include "center/controls/AIOTabButton.h"
@@ -48,7 +49,7 @@ enum AIOMainDlgRequest : UINT {
   AIO_MSG_SELECTED_FILE_COUNT = 1625,
 };
 
-class AIOMainDlg : public CDialog, public FilePreviewOwner {
+class AIOMainDlg : public CDialog, public FilePreviewOwner, public ScannedFileViewer {
  public:
   // The screen tester's requests (only it writes them, before the dialog runs).
   struct Script {
@@ -81,6 +82,9 @@ class AIOMainDlg : public CDialog, public FilePreviewOwner {
   // notifications held off the list while it deletes.
   void ShowFolderPane(BOOL show) override;
   void SuspendShellEvents() override;
+  // After a scan to a file: the file view opened on its folder (not for a
+  // document of RTF, TXT or PDF, nor when the file view is already on).
+  BOOL ShowFileInFileView(CString folder, CString file) override;
 
   Script m_script;
   // What start-up handed over (the start pages read them).

@@ -126,6 +126,12 @@ class AIOMainDlgTest : public ::testing::Test {
                                        HWND window = ui.waitFor(Query::ofClass("#32770").withText(title()));
                                        ASSERT_NE(window, nullptr);
                                        window_ = window;
+                                       // The file preview page's first load, a moment after
+                                       // the start, makes the folder pane and places the
+                                       // focus; the tests act after it.
+                                       ASSERT_TRUE(ui.waitUntil([&] {
+                                         return ::SendMessageA(window, AIO_MSG_FOLDER_PANE_STATE, 0, 0) != 0;
+                                       }));
                                        drive(ui, window);
                                      });
   }
@@ -299,7 +305,7 @@ TEST_F(AIOMainDlgTest, ThePagesAndTheDialogAnswerItsQuestions) {
     } cases[] = {
         {AIO_MSG_QUERY_CODE, 32006, -1, 1}, {AIO_MSG_QUERY_CODE, 32005, -1, 0}, {AIO_MSG_IS_FILE_VIEW, 0, -1, 0},
         {AIO_MSG_GET_LEFT_PAGE, 1, 2, 0},    {AIO_MSG_GET_LEFT_PAGE, 2, 0, 0},    {AIO_MSG_GET_LEFT_PAGE, 3, 1, 0},
-        {AIO_MSG_GET_LEFT_PAGE, 4, -1, 0},   {AIO_MSG_GET_LEFT_PAGE, 0, -1, 0},   {AIO_MSG_FOLDER_PANE_STATE, 0, -1, 0},
+        {AIO_MSG_GET_LEFT_PAGE, 4, -1, 0},   {AIO_MSG_GET_LEFT_PAGE, 0, -1, 0},
     };
     for (const auto& c : cases) {
       SCOPED_TRACE(std::to_string(c.message) + " " + std::to_string(c.wParam));
