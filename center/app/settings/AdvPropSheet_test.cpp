@@ -482,7 +482,12 @@ TEST_F(AdvSheetTest, TheRecordsResolutionAndToleranceShowAndComeBack) {
     int resolution;
     const char* shown;
     int tolerance, position, toleranceAfter;
-  } cases[] = {{250, "250", 255, 9, 255}, {150, "150", 100, 4, 96}, {600, "600", 0, 1, 0}};
+    int resolutionAfter;
+  } cases[] = {{250, "250", 255, 9, 255, 250},
+               {150, "150", 100, 4, 96, 150},
+               {600, "600", 0, 1, 0, 600},
+               {20, "72", 128, 5, 128, 72},
+               {5000, "2400", 128, 5, 128, 2400}};
   for (const auto& c : cases) {
     AIO_ADV_SCAN_SETTINGS scan = scanRecord();
     scan.nResolution = scan.nResolution2 = c.resolution;
@@ -491,7 +496,7 @@ TEST_F(AdvSheetTest, TheRecordsResolutionAndToleranceShowAndComeBack) {
     EXPECT_EQ(ui.text(Item(CAdvScanPage::kResolution)), c.shown) << c.resolution;
     EXPECT_EQ(SliderAt(CAdvScanPage::kTolerance), c.position) << c.resolution;
     Press(IDOK);
-    EXPECT_EQ(scan.nResolution, c.resolution);
+    EXPECT_EQ(scan.nResolution, c.resolutionAfter) << c.resolution;
     EXPECT_EQ(scan.nAutoCropTolerance, c.toleranceAfter) << c.resolution;
   }
 }

@@ -77,6 +77,10 @@ void CAdvScanPage::SelectResolution(int value) {
   char text[16];
   std::snprintf(text, sizeof text, "%d", value);
   SetDlgItemText(kResolution, text);
+  // A value out of the page's range goes to the list's end now, as leaving
+  // the field would take it there, so that taking the values from the
+  // controls never fails on a record's or a caller's resolution.
+  CheckResolution();
 }
 
 void CAdvScanPage::EnableTolerance(bool enable) {
