@@ -308,6 +308,8 @@ void AIOMainDlg::OnScanView() {
     if (m_rightSheet.m_mainPage.m_nView == MainRightSidePage::kCopyView) PostMessage(AIO_MSG_PRINT_PREVIEW);
   }
   m_leftSheet.ShowPage(kScanPreviewPage);
+  // The folder pane lies over the right sheet only in the file view.
+  if (m_nFolderPaneState == 1) ShowFolderPane(FALSE);
   SetScanTabFaces(kScanChosen, kScanChosen, kScanChosen);
   SetFileTabFaces(kFileOther, kFileOtherPressed, kFileOther);
   RepaintViewControls();
@@ -360,6 +362,7 @@ BOOL AIOMainDlg::OnEraseBkgnd(CDC* pDC) {
     m_helpLink.DrawButton(&memory);
     if (m_bPreviewButtonShown) m_previewButton.DrawButton(static_cast<CDC*>(&memory));
   }
+  InvalidateFolderPane();
   return TRUE;
 }
 
@@ -388,7 +391,11 @@ void AIOMainDlg::OnSysCommand(UINT nID, LPARAM lParam) {
 
 void AIOMainDlg::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {
   CDialog::OnActivate(nState, pWndOther, bMinimized);
-  if ((nState == WA_ACTIVE || nState == WA_CLICKACTIVE) && !bMinimized) UpdateWindow();
+  if ((nState == WA_ACTIVE || nState == WA_CLICKACTIVE) && !bMinimized) {
+    UpdateWindow();
+    // The pane over the right sheet stays in front of it.
+    if (m_nFolderPaneState == 1) ::LockWindowUpdate(m_rightSheet.m_hWnd);
+  }
 }
 
 void AIOMainDlg::OnSetFocus(CWnd* pOldWnd) {

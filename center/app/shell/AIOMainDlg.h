@@ -161,6 +161,8 @@ class AIOMainDlg : public CDialog, public FilePreviewOwner, public ScannedFileVi
   UINT CommandOfFocus() const;
   void OnInputLanguageRequest(LPARAM locale);
   void KillFolderPane();
+  // The folder pane painted anew over the dialog's background, when it shows.
+  void InvalidateFolderPane();
   // The right sheet's current page as a task page; NULL when it is none.
   AIORSPropertyPage* CurrentRightPage();
   // The task links of the current view's main page (scan view: page 0,

@@ -206,6 +206,10 @@ void AIOMainDlg::KillFolderPane() {
   m_pFolderPane = nullptr;
 }
 
+void AIOMainDlg::InvalidateFolderPane() {
+  if (m_pFolderPane && m_pFolderPane->m_hWnd && m_pFolderPane->IsWindowVisible()) m_pFolderPane->Invalidate();
+}
+
 LRESULT AIOMainDlg::OnFolderPaneClosing(WPARAM, LPARAM) {
   if (m_bFileView) m_leftSheet.m_filePreviewPage.OnFolderPaneLink();
   return 0;

@@ -46,7 +46,7 @@ using platform::user::testing::Query;
 using platform::user::testing::shownWhileDriven;
 using platform::user::testing::UiDriver;
 
-constexpr int kFileTab = 1013, kPreviewButton = 1020, kFolderPaneLink = 1023, kDeselectAllLink = 1025,
+constexpr int kFileTab = 1013, kScanTab = 1014, kPreviewButton = 1020, kFolderPaneLink = 1023, kDeselectAllLink = 1025,
               kFolderTitle = 2006, kPanePlace = 2088;
 constexpr UINT_PTR kShellEventsTimer = 2004;
 constexpr UINT kShellChange = 1034, kPrintKiosk = 1533, kIsFileView = 1537, kGetSendSize = 1530,
@@ -400,6 +400,15 @@ TEST_F(AIOMainDlgFileViewTest, TheFolderPaneComesAndGoesWithThePagesLinkOverTheR
     clickLink(ui, pageWindow, -4);
     EXPECT_EQ(::SendMessageA(window, kFolderPaneState, 0, 0), 2);
     EXPECT_FALSE(ui.isVisible(pane));
+
+    // Shown when the scan view is chosen: it goes, and the sheet is usable.
+    clickLink(ui, pageWindow, 2);
+    EXPECT_EQ(::SendMessageA(window, kFolderPaneState, 0, 0), 1);
+    ASSERT_TRUE(ui.click(ui.child(window, kScanTab)));
+    EXPECT_FALSE(isFileView());
+    EXPECT_EQ(::SendMessageA(window, kFolderPaneState, 0, 0), 2);
+    EXPECT_FALSE(ui.isVisible(pane));
+    EXPECT_TRUE(ui.isEnabled(sheet));
   });
 }
 
@@ -441,6 +450,29 @@ TEST_F(AIOMainDlgFileViewTest, ThePagesLearnTheChosenFilesTheirNumberAndTheirSiz
               std::string("C:\\photos\\beach.png\0C:\\photos\\harbour.png\0\0", 43));
     ::SendMessageA(window, kGetSendSize, 0, reinterpret_cast<LPARAM>(&bytes));
     EXPECT_EQ(bytes, static_cast<int>(sizeOf("C:\\photos\\beach.png") + sizeOf("C:\\photos\\harbour.png")));
+  });
+}
+
+// The count the list reports reaches the file view's right page: its copy
+// panel's button serves one photo or more, none disables it.
+TEST_F(AIOMainDlgFileViewTest, TheChosenPhotosCountReachesTheFileViewsRightPage) {
+  run([&](UiDriver& ui, HWND window) {
+    ASSERT_TRUE(ui.click(ui.child(window, kFileTab)));
+    ::SendMessageA(window, kPrintKiosk, 1, 0);
+    HWND copyButton = ask<HWND>([&] {
+      return ::GetDlgItem(AIOMainDlgPeer::rightSheet(dialog_).m_fileMainPage.GetCopyPanel()->m_hWnd,
+                          CopyToControlDlg::kCopyButton);
+    });
+    ASSERT_NE(copyButton, nullptr);
+    ASSERT_TRUE(ui.click(ui.child(ask<HWND>([&] { return page().m_hWnd; }), kDeselectAllLink)));
+    EXPECT_TRUE(ui.waitUntil([&] { return !ui.isEnabled(copyButton); }));
+    clickItem(ui, 1);
+    EXPECT_TRUE(ui.waitUntil([&] { return ui.isEnabled(copyButton); }));
+    clickItem(ui, 3);
+    EXPECT_TRUE(ui.isEnabled(copyButton));
+    clickItem(ui, 1);
+    clickItem(ui, 3);
+    EXPECT_TRUE(ui.waitUntil([&] { return !ui.isEnabled(copyButton); }));
   });
 }
 
