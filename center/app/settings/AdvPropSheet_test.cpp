@@ -414,6 +414,7 @@ TEST_F(AdvSheetTest, AGreyChoiceOnTheScanPageDisablesDitheringAndWhitePointAtOnc
   scan.bWhitePoint = 1;
   scan.nWhitePoint = 230;
   ASSERT_NE(Open(&scan, nullptr, kScanTitle), nullptr);
+  EXPECT_EQ(ui.items(Item(CAdvScanPage::kColourList)), (std::vector<std::string>{"Colour", "Grey", "Black and white"}));
   ASSERT_TRUE(ui.select(Item(CAdvScanPage::kColourList), 1));
   ShowPage(kQualityPage);
   EXPECT_FALSE(ui.isEnabled(Item(CAdvQualityPage::kDither)));

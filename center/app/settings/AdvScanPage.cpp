@@ -15,6 +15,8 @@ constexpr int kListedResolutions[] = {72, 100, 150, 200, 300, 600, 1200, 2400, 4
 constexpr UINT kFirstResolutionText = 2187, kLastResolutionText = 2200, kFirstMaximumText = 2196;
 constexpr int kFaxPrinterDialog = 8;
 constexpr UINT kEditAppTemplate = 2012;
+// Colour (2), grey (1), black and white (0), in the list's order.
+constexpr UINT kFirstColourText = 17089;
 constexpr int kDefaultTolerancePosition = 5;
 
 bool unusable(const CString& text) { return text.IsEmpty() || text == "~"; }
@@ -105,7 +107,11 @@ BOOL CAdvScanPage::OnInitDialog() {
   m_sizeList.SubclassDlgItem(kSizeList, this);
   FillResolutions();
   CComboBox* colours = List(kColourList);
-  for (const char* name : {"Colour", "Grey", "Black and white"}) colours->AddString(name);
+  for (UINT id = kFirstColourText; id < kFirstColourText + 3; ++id) {
+    CString text;
+    text.LoadString(id);
+    colours->AddString(text);
+  }
   if (!m_pScanSettings) return TRUE;
   const AIO_ADV_SCAN_SETTINGS& record = *m_pScanSettings;
 
