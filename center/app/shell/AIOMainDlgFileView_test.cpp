@@ -281,6 +281,26 @@ TEST_F(AIOMainDlgFileViewTest, ADeletionRefreshesTheListOnceAndChangesWhileItSet
       true);
 }
 
+// A photo another program rewrites in place has its picture made again; the
+// list is not reloaded for it and goes on following the disk at once.
+TEST_F(AIOMainDlgFileViewTest, APhotoRewrittenInPlaceLeavesTheListFollowingTheDiskAtOnce) {
+  run(
+      [&](UiDriver& ui, HWND window) {
+        ASSERT_TRUE(ui.click(ui.child(window, kFileTab)));
+        ASSERT_EQ(listed().size(), 4u);
+        ASSERT_EQ(runPeer("rewrite C:\\other\\dune.png C:\\photos\\beach.png"), 0u);
+        ASSERT_TRUE(heardAndSettled(SHCNE_UPDATEITEM, "C:\\photos\\beach.png"));
+        EXPECT_TRUE(ask<BOOL>([&] { return AIOMainDlgPeer::shellEventsOn(dialog_); }));
+        EXPECT_EQ(listed(), photos({"beach.png", "harbour.png", "pier.png", "quay.png"}));
+
+        // No tick came, and the next deletion still reloads the list.
+        ASSERT_EQ(runPeer("delete C:\\photos\\pier.png"), 0u);
+        ASSERT_TRUE(heardAndSettled(SHCNE_DELETE, "C:\\photos\\pier.png"));
+        EXPECT_EQ(listed(), photos({"beach.png", "harbour.png", "quay.png"}));
+      },
+      true);
+}
+
 TEST_F(AIOMainDlgFileViewTest, ARenameWithinTheFolderReloadsNothingAndAMoveToAnotherFolderReloads) {
   run(
       [&](UiDriver& ui, HWND window) {
