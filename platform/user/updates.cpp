@@ -58,6 +58,12 @@ void invalidateLocked(Window* window, const RECT* rect, bool erase, bool childre
   if (window->queue) window->queue->setPaintPending(true);
   if (!children && (window->style & WS_CLIPCHILDREN)) return;
   for (Window* child : window->children) {
+    // The parent's painting covers the child's frame too (borders, scroll
+    // bars): the child draws it again when it paints.
+    RECT overFrame{};
+    if (child->redrawEnabled && isVisibleLocked(child) && !EqualRect(&child->windowRect, &child->clientRect) &&
+        intersect(overFrame, area, child->windowRect))
+      child->frameDirty = true;
     RECT inChild{area.left - child->clientRect.left, area.top - child->clientRect.top,
                  area.right - child->clientRect.left, area.bottom - child->clientRect.top};
     invalidateLocked(child, &inChild, erase, children);

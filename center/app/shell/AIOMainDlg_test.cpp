@@ -9,6 +9,7 @@
 #include "center/testing/CenterResources.h"
 #include "center/testing/CenterTesting.h"
 #include "platform/files/testing/FileHelpers.h"
+#include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
 #include "platform/registry/registry.h"
 #include "platform/user/testing/Gallery.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -604,6 +606,68 @@ TEST_F(AIOMainDlgTest, AChineseUserAskingForTheUsKeyboardGetsItAndOtherUsersNoth
 // An edition that records the use of its windows: the dialog's opening and
 // each view chosen are recorded, in that order, for the printer's serial
 // number.
+// What the person sees of the window (its surface) and the window drawn
+// anew, over one of its child windows: the pixels that differ.
+long pixelsUnlikeItsDrawing(HWND window, HWND part) {
+  RECT frame{}, place{};
+  ::GetWindowRect(window, &frame);
+  ::GetWindowRect(part, &place);
+  const int w = frame.right - frame.left, h = frame.bottom - frame.top;
+  void* seenBits = nullptr;
+  void* drawnBits = nullptr;
+  HBITMAP seen = platform::createTopDownBitmap(w, h, &seenBits);
+  HBITMAP drawn = platform::createTopDownBitmap(w, h, &drawnBits);
+  HDC surface = ::GetWindowDC(window);
+  HDC memory = ::CreateCompatibleDC(surface);
+  HGDIOBJ before = ::SelectObject(memory, seen);
+  ::BitBlt(memory, 0, 0, w, h, surface, 0, 0, SRCCOPY);
+  ::SelectObject(memory, drawn);
+  ::PrintWindow(window, memory, 0);
+  ::SelectObject(memory, before);
+  ::DeleteDC(memory);
+  ::ReleaseDC(window, surface);
+  const auto* a = static_cast<const std::uint32_t*>(seenBits);
+  const auto* b = static_cast<const std::uint32_t*>(drawnBits);
+  long differing = 0;
+  for (LONG y = std::max<LONG>(place.top - frame.top, 0); y < std::min(place.bottom - frame.top, static_cast<LONG>(h)); ++y)
+    for (LONG x = std::max<LONG>(place.left - frame.left, 0); x < std::min(place.right - frame.left, static_cast<LONG>(w));
+         ++x) {
+      const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+      if ((a[at] & 0xFFFFFF) != (b[at] & 0xFFFFFF)) ++differing;
+    }
+  ::DeleteObject(seen);
+  ::DeleteObject(drawn);
+  return differing;
+}
+
+// Each view switch shows the right page on the screen exactly as the window
+// drawn anew shows it, on an edition with the print kiosk and on one
+// without: the page and its panels are not covered by the sheet's
+// background painted after them (which left a lone quality button that
+// drew itself later), nor their lists' scroll bars by the panels' own.
+class RightPageOnScreenTest : public AIOMainDlgTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  std::string title() const override { return "Scanner Center"; }
+  ui::testing::OptionLibrary edition_{"pnqtjswr.dll",
+                                      {ui::testing::text("IDO_AIO_PRINTKIOSK_SUPPORT", GetParam() ? "\x01" : "\x02")}};
+};
+
+TEST_P(RightPageOnScreenTest, EachViewShowsItsRightPageWhole) {
+  run([&](UiDriver& ui, HWND window) {
+    for (int tab : {kFileTab, kScanTab, kFileTab}) {
+      SCOPED_TRACE(tab);
+      ASSERT_TRUE(ui.click(ui.child(window, tab)));
+      // What waits to be painted is painted, as the dialog's loop would once idle.
+      onDialog([&] { ::RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); });
+      long unlike = -1;
+      onDialog([&] { unlike = pixelsUnlikeItsDrawing(window, AIOMainDlgPeer::rightPageWindow(dialog_)); });
+      EXPECT_EQ(unlike, 0);
+    }
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutThePrintKiosk, RightPageOnScreenTest, ::testing::Bool());
+
 class UsageRecordedTest : public AIOMainDlgTest {
  protected:
   void SetUp() override {
@@ -681,3 +745,4 @@ TEST_F(VsiOnlyTest, OnlyTheFileViewShowsAndTheTabsCannotBeUsed) {
 }
 
 }  // namespace
+

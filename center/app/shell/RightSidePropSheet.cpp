@@ -52,7 +52,10 @@ int RightSidePropSheet::ShowPage(int index) {
   FitPage(index);
   CPropertyPage* page = GetPage(index);
   if (page->IsKindOf(RUNTIME_CLASS(AIORSPropertyPage))) static_cast<AIORSPropertyPage*>(page)->OnPageShown();
-  if (page->m_hWnd) page->UpdateWindow();
+  // The sheet's own update first, then the page's: hiding the last page
+  // left the sheet one that, painted after the page alone, covered the page
+  // with the sheet's background but for what repainted later.
+  if (page->m_hWnd) RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   CWnd* main = AfxGetMainWnd();
   if (!main || !main->m_hWnd) return result;
   // The file view and the N-up page choose their preview themselves.
