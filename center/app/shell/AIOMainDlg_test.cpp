@@ -745,4 +745,3 @@ TEST_F(VsiOnlyTest, OnlyTheFileViewShowsAndTheTabsCannotBeUsed) {
 }
 
 }  // namespace
-
