@@ -33,6 +33,7 @@
 class AIOMainDlgPeer {
  public:
   static FilePreviewPage& filePreview(AIOMainDlg& dialog) { return dialog.m_leftSheet.m_filePreviewPage; }
+  static ScanPreviewPage& scanPreview(AIOMainDlg& dialog) { return dialog.m_leftSheet.m_scanPreviewPage; }
   static RightSidePropSheet& rightSheet(AIOMainDlg& dialog) { return dialog.m_rightSheet; }
   static BOOL shellEventsOn(AIOMainDlg& dialog) { return dialog.m_bShellEventsOn; }
   static ULONG shellNotifyId(AIOMainDlg& dialog) { return dialog.m_nShellNotifyId; }
@@ -47,7 +48,7 @@ using platform::user::testing::shownWhileDriven;
 using platform::user::testing::UiDriver;
 
 constexpr int kFileTab = 1013, kScanTab = 1014, kPreviewButton = 1020, kFolderPaneLink = 1023, kDeselectAllLink = 1025,
-              kFolderTitle = 2006, kPanePlace = 2088;
+              kPreviewDetails = 1027, kFolderTitle = 2006, kPanePlace = 2088;
 constexpr UINT_PTR kShellEventsTimer = 2004;
 constexpr UINT kShellChange = 1034, kPrintKiosk = 1533, kIsFileView = 1537, kGetSendSize = 1530,
                kGetSelectedPaths = 1531, kFolderPaneState = 1544, kFolderPaneClosing = 1545, kSelectedFileCount = 1625;
@@ -470,6 +471,30 @@ TEST_F(AIOMainDlgFileViewTest, ThePagesLearnTheChosenFilesTheirNumberAndTheirSiz
               std::string("C:\\photos\\beach.png\0C:\\photos\\harbour.png\0\0", 43));
     ::SendMessageA(window, kGetSendSize, 0, reinterpret_cast<LPARAM>(&bytes));
     EXPECT_EQ(bytes, static_cast<int>(sizeOf("C:\\photos\\beach.png") + sizeOf("C:\\photos\\harbour.png")));
+  });
+}
+
+// In the scan view the size of a send is the estimate that the preview's
+// details line gives for the selection, once a preview picture is held.
+TEST_F(AIOMainDlgFileViewTest, InTheScanViewTheSendSizeIsThePreviewSelectionsEstimate) {
+  run([&](UiDriver&, HWND window) {
+    int bytes = -1;
+    ::SendMessageA(window, kGetSendSize, 0, reinterpret_cast<LPARAM>(&bytes));
+    EXPECT_EQ(bytes, 0);
+    const long estimate = ask<long>([&] {
+      ScanPreviewPage& preview = AIOMainDlgPeer::scanPreview(dialog_);
+      HBITMAP picture = platform::dibToBitmap(center::testing::scenePicture(255, 351, 30));
+      preview.SetPreviewBitmap(picture, TRUE);
+      DeleteObject(picture);
+      auto* details = dynamic_cast<CPreviewDetailsStatic*>(
+          CWnd::FromHandlePermanent(::GetDlgItem(preview.m_hWnd, kPreviewDetails)));
+      if (!details) return -1L;
+      details->SetDetailsString(4.0f, 3.0f, AIO_COLOR_COLOR, 300, 1, 0);
+      return details->GetFileSizeInBytes();
+    });
+    EXPECT_GT(estimate, 0);
+    ::SendMessageA(window, kGetSendSize, 0, reinterpret_cast<LPARAM>(&bytes));
+    EXPECT_EQ(bytes, estimate);
   });
 }
 
