@@ -1,6 +1,7 @@
 // The task dialogs library's double: answers from the script, records calls.
 #include "center/testing/TaskDialogsDouble.h"
 
+#include "platform/base/base.h"
 #include "platform/classlib/classlib.h"
 #include "ui/util/CRegistry.h"
 #include "ui/util/CRegistryException.h"
@@ -12,8 +13,17 @@ namespace {
 using center::testing::TaskDialogCall;
 using center::testing::TaskDialogsScript;
 
+// The script of the current root: the first entry reached in a new root,
+// the test's own fetch of the script or a dialog, finds it reset.
 TaskDialogsScript& script() {
   static TaskDialogsScript state;
+  static std::mutex rootLock;
+  static unsigned root = 0;
+  std::lock_guard<std::mutex> hold(rootLock);
+  if (root != platform::rootGeneration()) {
+    root = platform::rootGeneration();
+    state.reset();
+  }
   return state;
 }
 

@@ -2,7 +2,8 @@
 // the real library lands: its three exports answer from the test's script
 // and record every call. The framework loads it by full path from its own
 // folder; a test loads the same file to reach the script (the state lives
-// as long as one load is held).
+// as long as one load is held, and starts afresh with every root: a test
+// never meets the answers or calls of one before it).
 //
 // What the double does beside answering: kind 3 writes a bare file name
 // and a rotation into the 548-byte attachment record; kind 7 stores the
@@ -39,13 +40,26 @@ struct TaskDialogsScript {
   // Answers of DisplayProgress, in turn; without any: 2 (1 at 100: closed).
   std::deque<int> progressAnswers;
   // Kind 3: the name (with extension) and rotation written back.
-  std::string attachmentName = "Chosen.jpg";
-  int rotation = 90;
+  std::string attachmentName;
+  int rotation = 0;
   // Kind 7: the driver stored.
-  std::string faxDriver = "Office Fax";
+  std::string faxDriver;
   // Kind 17: the entry moved to the head.
-  int chosenEntry = 1;
+  int chosenEntry = 0;
   std::vector<TaskDialogCall> calls;
+
+  TaskDialogsScript() { reset(); }
+  // No answers, "Chosen.jpg" turned 90 degrees, "Office Fax", entry 1, no calls.
+  void reset() {
+    std::lock_guard<std::mutex> hold(lock);
+    answers.clear();
+    progressAnswers.clear();
+    attachmentName = "Chosen.jpg";
+    rotation = 90;
+    faxDriver = "Office Fax";
+    chosenEntry = 1;
+    calls.clear();
+  }
 
   void answer(unsigned kind, std::initializer_list<int> values) {
     std::lock_guard<std::mutex> hold(lock);

@@ -19,10 +19,7 @@ class TaskTest : public ::testing::Test {
     dialogs = taskDialogsScript();
     ASSERT_NE(scan, nullptr) << "the scan core's double beside the framework";
     ASSERT_NE(dialogs, nullptr) << "the task dialogs' double beside the framework";
-    scan->reset();
-    dialogs->clear();
-    std::lock_guard<std::mutex> hold(dialogs->lock);
-    dialogs->answers.clear();
+    scan->reset();  // the dialogs' script starts afresh with the test's root
   }
   ScanCoreScript* scan = nullptr;
   TaskDialogsScript* dialogs = nullptr;
