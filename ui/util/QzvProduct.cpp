@@ -10,10 +10,56 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
 
 namespace {
 
 constexpr const char* kMissingText = "ERROR";
+
+// The configuration libraries the lookups have loaded, kept for the rest of
+// the process: loading and unloading one cost more than the rest of a
+// question, and lookup objects are made per question. Nothing of an answer
+// is kept; each is asked of the library again, since its resources may be
+// replaced while it is loaded (tests do). A query object's buffers are its
+// own, so one question at a time; the loading is done outside the lock.
+// Never torn down: at exit the loader's tables may be gone before it.
+class ConfigLibraries {
+ public:
+  static ConfigLibraries& process() {
+    static auto* const libraries = new ConfigLibraries;
+    return *libraries;
+  }
+
+  // Runs `ask` with the library `name`, loading it at its first use; false,
+  // nothing asked, when it cannot be loaded (tried again at the next use).
+  template <class Ask>
+  bool with(const CString& name, Ask ask) {
+    const std::string key = name.str();
+    {
+      std::lock_guard guard(lock_);
+      if (auto found = loaded_.find(key); found != loaded_.end()) {
+        ask(*found->second);
+        return true;
+      }
+    }
+    // Declared before the lock: a library another thread loaded meanwhile
+    // makes this one surplus, and it is freed after the lock is let go.
+    auto loaded = std::make_unique<SystemConfigDLL>();
+    if (!loaded->Initialize(name)) return false;
+    std::lock_guard guard(lock_);
+    ask(*loaded_.try_emplace(key, std::move(loaded)).first->second);
+    return true;
+  }
+
+ private:
+  ConfigLibraries() = default;
+
+  std::mutex lock_;
+  std::map<std::string, std::unique_ptr<SystemConfigDLL>> loaded_;
+};
 
 // The utility library's file version ("1.230.26.0"), or empty.
 CString utilityVersion() {
@@ -227,21 +273,15 @@ BOOL QzvProduct::GetConfigDLLFileName() {
   return found;
 }
 
-SystemConfigDLL* QzvProduct::ConfigLibrary() {
-  if (m_pConfigDLL && m_strLoadedConfigDLL == m_strConfigDLL) return m_pConfigDLL.get();
-  auto config = std::make_unique<SystemConfigDLL>();
-  if (!config->Initialize(m_strConfigDLL)) return nullptr;
-  m_pConfigDLL = std::move(config);
-  m_strLoadedConfigDLL = m_strConfigDLL;
-  return m_pConfigDLL.get();
-}
-
 BOOL QzvProduct::UseSystemConfigDLL(CString& value) {
   if (!CheckForOverride() || !GetConfigDLLFileName()) return FALSE;
-  SystemConfigDLL* config = ConfigLibrary();
-  if (!config) return FALSE;
   CString answer;
-  if (config->GetItemData(m_dwConfigItem, answer) == kConfigFailureText) {
+  bool failed = false;
+  const bool asked = ConfigLibraries::process().with(m_strConfigDLL, [&](SystemConfigDLL& config) {
+    failed = config.GetItemData(m_dwConfigItem, answer) == kConfigFailureText;
+  });
+  if (!asked) return FALSE;
+  if (failed) {
     m_Spy.OutputData(CString("GetItemData returned ERROR_SYSCONFIGDLL_FAILURE"));
     return FALSE;
   }
@@ -251,10 +291,12 @@ BOOL QzvProduct::UseSystemConfigDLL(CString& value) {
 
 BOOL QzvProduct::UseSystemConfigDLL(DWORD& value) {
   if (!CheckForOverride() || !GetConfigDLLFileName()) return FALSE;
-  SystemConfigDLL* config = ConfigLibrary();
-  if (!config) return FALSE;
   DWORD answer = 0;
-  if (config->GetItemData(m_dwConfigItem, answer) == kConfigFailureNumber) return FALSE;
+  bool failed = false;
+  const bool asked = ConfigLibraries::process().with(m_strConfigDLL, [&](SystemConfigDLL& config) {
+    failed = config.GetItemData(m_dwConfigItem, answer) == kConfigFailureNumber;
+  });
+  if (!asked || failed) return FALSE;
   value = answer;
   return TRUE;
 }

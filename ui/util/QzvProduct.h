@@ -3,8 +3,11 @@
 // edition's option library "pnqtjswr.dll" (raw-data resources named by the
 // option), or, for options it marks with a "<name>_OVERRIDE" item, in the
 // edition's configuration library that "IDO_CONFIG_DLL" names. No answer is
-// cached: each question reads the resources again; only the configuration
-// library, once an override needed it, stays loaded for the object's life.
+// cached: each question reads the resources and asks the configuration
+// library again. A configuration library, once an override needed it, stays
+// loaded for the rest of the process and is shared by every object (lookup
+// objects are made per question, and loading the library was most of a
+// question's cost); the objects ask it one at a time.
 // A missing option reads as the text "ERROR" (or the caller's default) or the
 // number 0, and leaves a warning line in the debug log.
 //
@@ -17,8 +20,6 @@
 #include "ui/util/CSpy.h"
 
 #include <memory>
-
-class SystemConfigDLL;
 
 class QzvProduct : public CObject {
  public:
@@ -51,9 +52,6 @@ class QzvProduct : public CObject {
   CString GetPreloadCartID(LPCSTR keyOption);
   BOOL UseSystemConfigDLL(CString& value);
   BOOL UseSystemConfigDLL(DWORD& value);
-  // The configuration library m_strConfigDLL names, loaded at its first
-  // use; null when it cannot be loaded.
-  SystemConfigDLL* ConfigLibrary();
   BOOL CheckForOverride();
   BOOL GetConfigDLLFileName();
   // The raw-data resource named m_strSetting: its bytes and size.
@@ -72,8 +70,6 @@ class QzvProduct : public CObject {
   const BYTE* m_pSettingData = nullptr;
   DWORD m_dwConfigItem = 0;
   CString m_strConfigDLL;
-  std::unique_ptr<SystemConfigDLL> m_pConfigDLL;
-  CString m_strLoadedConfigDLL;
   BOOL m_bFromConfigDLL = FALSE;
 };
 

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace {
 
 using ui::testing::number;
@@ -119,6 +123,71 @@ TEST(QzvProductTest, AConfigurationLibraryNamedWithAFolderIsNeverLoaded) {
     CString value;
     EXPECT_EQ(product.GetSetting("IDO_NAMED", value), CString("Model")) << name;
   }
+}
+
+// The configuration library stays loaded once used, but nothing of its
+// answers is kept: each question asks it again, so what its resources hold
+// now is the answer, whatever it answered before.
+TEST(QzvProductTest, TheConfigurationLibraryKeptLoadedIsAskedAgainForEveryAnswer) {
+  OptionLibrary options("pnqtjswr.dll", {text("IDO_CONFIG_DLL", "wxhdcfg.dll"), text("IDO_NAMED", "Model"),
+                                         number("IDO_NAMED_OVERRIDE", kModelItem), number("IDO_LIMIT", 5),
+                                         number("IDO_LIMIT_OVERRIDE", kLimitItem)});
+  QzvProduct kept;  // one object across the changes, beside one object per question
+  struct {
+    const char* model;  // null: the library without the item
+    WORD limit;
+    const char* answer;
+    DWORD number;
+  } const cases[] = {{"Sable 7", 80, "Sable 7", 80},
+                     {"Sable 9", 90, "Sable 9", 90},
+                     {nullptr, 0, "Model", 5},
+                     {"Sable 7", 80, "Sable 7", 80}};
+  for (const auto& c : cases) {
+    std::vector<ui::testing::Option> numbers;
+    if (c.model) numbers.push_back(numberList(static_cast<WORD>(kLimitItem), {c.limit}));
+    std::vector<ui::testing::StringEntry> strings;
+    if (c.model) strings.push_back({kModelItem, c.model});
+    OptionLibrary config("wxhdcfg.dll", numbers, strings);
+    QzvProduct fresh;
+    for (QzvProduct* asked : {&kept, &fresh}) {
+      CString value;
+      EXPECT_EQ(asked->GetSetting("IDO_NAMED", value), CString(c.answer)) << c.answer;
+      DWORD number = 0;
+      EXPECT_EQ(asked->GetSetting("IDO_LIMIT", number), c.number) << c.answer;
+    }
+  }
+  // The edition's own library again, its resources as built.
+  QzvProduct product;
+  CString value;
+  EXPECT_EQ(product.GetSetting("IDO_NAMED", value), CString("Sablequist R7430"));
+  EXPECT_NE(GetModuleHandleA("wxhdcfg.dll"), nullptr);
+}
+
+// Lookup objects of several threads share the loaded library; each answer is
+// its own question's, never another thread's.
+TEST(QzvProductTest, ThreadsAskingTheSharedConfigurationLibraryAtOnceGetTheirOwnAnswers) {
+  OptionLibrary config = configuration();
+  OptionLibrary options("pnqtjswr.dll", {text("IDO_CONFIG_DLL", "wxhdcfg.dll"), text("IDO_NAMED", "Model"),
+                                         number("IDO_NAMED_OVERRIDE", kModelItem), number("IDO_LIMIT", 5),
+                                         number("IDO_LIMIT_OVERRIDE", kLimitItem)});
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&wrong, t] {
+      for (int i = 0; i < 50; ++i) {
+        QzvProduct product;
+        if ((i + t) % 2 == 0) {
+          CString value;
+          if (product.GetSetting("IDO_NAMED", value) != CString("Sable 7")) ++wrong;
+        } else {
+          DWORD number = 0;
+          if (product.GetSetting("IDO_LIMIT", number) != 80u) ++wrong;
+        }
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST(QzvProductTest, NamesDependingOnTheSystemAreLookedUpUnderTheSystemsName) {
