@@ -1,4 +1,5 @@
 #include "platform/gdi/gdi.h"
+#include "platform/spooler/driverui.h"
 #include "platform/spooler/spooler.h"
 #include "scan/director/ImageForms.h"
 #include "scan/director/PackedDib.h"
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace scan {
 
@@ -54,6 +56,27 @@ std::string defaultPrinter() {
   char name[MAX_PATH] = {};
   DWORD size = sizeof name;
   return GetDefaultPrinterA(name, &size) ? std::string(name) : std::string();
+}
+
+// The record as the printer's driver completes it: a caller that changed
+// its public fields (paper, quality, colour) left the driver's own part
+// (its quality id, its page geometry) as it was, and the driver brings that
+// part in line with them. Empty when there is no record or the driver
+// refuses it.
+std::vector<BYTE> driverSettings(HANDLE printer, const std::string& name, const DEVMODEA* given) {
+  std::vector<BYTE> merged;
+  if (!given || given->dmSize == 0) return merged;
+  LPSTR device = const_cast<LPSTR>(name.c_str());
+  const LONG size = DocumentPropertiesA(nullptr, printer, device, nullptr, nullptr, 0);
+  if (size < static_cast<LONG>(sizeof(DEVMODEA))) return merged;
+  // The driver reads a copy, never the buffer it writes.
+  std::vector<BYTE> input(static_cast<std::size_t>(given->dmSize) + given->dmDriverExtra);
+  std::memcpy(input.data(), given, input.size());
+  merged.resize(static_cast<std::size_t>(size));
+  if (DocumentPropertiesA(nullptr, printer, device, reinterpret_cast<DEVMODEA*>(merged.data()),
+                          reinterpret_cast<DEVMODEA*>(input.data()), DM_IN_BUFFER | DM_OUT_BUFFER) != IDOK)
+    merged.clear();
+  return merged;
 }
 
 }  // namespace
@@ -165,10 +188,14 @@ int PrintSender::deliver(const std::vector<platform::DibImage>& pages, SendRecor
   // still succeeds: the printer must be there.
   HANDLE known = nullptr;
   if (!OpenPrinterA(const_cast<LPSTR>(printer.c_str()), &known, nullptr)) return DDS_ERROR_SEND;
+  const std::vector<BYTE> settings = driverSettings(known, printer, record.devmode());
   ClosePrinter(known);
   Progress progress(record);
   if (!progress.report(0)) return DDS_ERROR_CANCELLED;
-  PrinterContext dc(CreateDCA("WINSPOOL", printer.c_str(), nullptr, record.devmode()));
+  // A record the driver would not complete goes as it stands.
+  const DEVMODEA* devmode =
+      settings.empty() ? record.devmode() : reinterpret_cast<const DEVMODEA*>(settings.data());
+  PrinterContext dc(CreateDCA("WINSPOOL", printer.c_str(), nullptr, devmode));
   if (!dc.get()) return DDS_ERROR_SEND;
   if (copy) {
     const DWORD on = 1;

@@ -58,6 +58,43 @@ HGLOBAL blackDib(int width, int height, int dpi) {
   return dib;
 }
 
+// The driver's interface library as its configuration file, which
+// completes an application's settings, and the model whose quality ids are
+// the center's (DMRES values).
+bool AddInterfaceLibrary() {
+  const std::string program = ProgramFolder();
+  const std::string driverPath = program + "PNQTDR5C.dll";
+  const std::string configPath = program + "PNQTUI5C.dll";
+  DRIVER_INFO_3A driver{};
+  driver.cVersion = 3;
+  driver.pName = const_cast<LPSTR>(kDriverName);
+  driver.pDriverPath = const_cast<LPSTR>(driverPath.c_str());
+  driver.pConfigFile = const_cast<LPSTR>(configPath.c_str());
+  if (!AddPrinterDriverA(nullptr, 3, reinterpret_cast<LPBYTE>(&driver))) return false;
+  return CopyFileA((program + "PNQTPDMR.so").c_str(), (DriverFolder3() + "PNQTPCFG.so").c_str(), FALSE) != FALSE;
+}
+
+// The printer's A6 draft page (spooled raw) as its driver hands it out with
+// that model: the quality lists are the model's.
+driver::DriverDevmode SmallPageOfTheModel() {
+  HMODULE model = LoadLibraryA("PNQTPDMR.dll");
+  HMODULE config = LoadLibraryA("wxhdcfg.dll");
+  driver::DriverDevmode record{};
+  driver::SetDefaultDevmode(record, model, config, TestPreferenceDefaults);
+  if (model) FreeLibrary(model);
+  if (config) FreeLibrary(config);
+  for (int i = 0; kDriverName[i] && i < 31; ++i) record.dmDriverName[i] = kDriverName[i];
+  record.pub.dmPaperSize = 266;
+  record.tz.dmPaperSize = 266;
+  record.pub.dmPrintQuality = -1;
+  record.dmQualityId = 0xFFFF;  // draft
+  record.tz.dmPrintQuality = -1;
+  record.dmResolution = 300;
+  record.dmSpoolMode = driver::SPOOL_RAW;
+  ComputePageGeometry(record);
+  return record;
+}
+
 class CopyRoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -107,6 +144,7 @@ class CopyRoadTest : public ::testing::Test {
     EXPECT_GT(waited, before);
     const Stream stream = ParseStream(rig.usbDevice()->printData());
     EXPECT_TRUE(stream.complete);
+    received = stream.pages;
     for (const StreamPage& page : stream.pages) pages.push_back(StreamPageImage(page, width, height, false));
     scans = rig.device().flatbedScans();
     rig.usbDevice()->clearRecords();
@@ -121,7 +159,46 @@ class CopyRoadTest : public ::testing::Test {
   std::string printer;
   long code = 0;
   std::vector<sim::ScanSettings> scans;  // of the last copy  // the scan core's last answer
+  std::vector<StreamPage> received;      // of the last copy, as the device got them
 };
+
+// The task changes the public paper and quality of the printer's record
+// (A6, draft): the device prints the page on that paper at that quality,
+// not the page the driver's own part of the record still describes.
+TEST_F(CopyRoadTest, ThePaperAndQualityOfTheCopysSettingsAreThoseTheDevicePrints) {
+  struct Case {
+    short paper;
+    short quality;  // the center's: -1 draft, -2 normal, -3 best
+    double paperWidth, paperHeight;  // inches
+    DWORD printed;                   // the engine's quality
+  };
+  const Case cases[] = {
+      {driver::DMPAPER_A4, -3, 8.27, 11.69, 3},
+      {driver::DMPAPER_LETTER, -1, 8.5, 11.0, 1},
+      {266, -2, 4.13, 5.83, 2},  // the printer's own A6
+  };
+  ASSERT_TRUE(AddInterfaceLibrary());
+  for (const Case& each : cases) {
+    SCOPED_TRACE(testing::Message() << "paper " << each.paper << " quality " << each.quality);
+    devmode = Narrowed(SmallPageOfTheModel());
+    devmode.pub.dmPaperSize = each.paper;
+    devmode.pub.dmPrintQuality = each.quality;
+    int answer = 0;
+    copy(AIO_LAYOUT_PERCENTAGE, 100, AIO_SCAN_AREA{1, 1, 3, 3, 0}, answer);
+    ASSERT_EQ(answer, AIO_TASK_SUCCESS) << code;
+    ASSERT_EQ(received.size(), 1u);
+    const StreamPage& page = received[0];
+    ASSERT_GT(page.resolution, 0u);
+    // The printable page lies within the paper, its margins under half an inch.
+    const double wide = static_cast<double>(page.width) / page.resolution;
+    const double high = static_cast<double>(page.height) / page.resolution;
+    EXPECT_LE(wide, each.paperWidth + 0.01);
+    EXPECT_GT(wide, each.paperWidth - 0.6);
+    EXPECT_LE(high, each.paperHeight + 0.01);
+    EXPECT_GT(high, each.paperHeight - 0.8);
+    EXPECT_EQ(page.printQuality, each.printed);
+  }
+}
 
 // An area of the glass at 100 percent, top left: the bar lies on the page
 // where it lay in the area, at its own size.
