@@ -79,6 +79,31 @@ TEST(PaintingTest, InvalidAreasBecomeOneWmPaintAfterPostedMessages) {
   DestroyWindow(window);
 }
 
+// A parent that paints over its children (no WS_CLIPCHILDREN) covers their
+// frames too: a child whose frame lies in the parent's update draws it
+// again when it paints; one outside it, or without a frame, does not.
+TEST(PaintingTest, AParentsUpdateOverAChildsFrameHasTheChildDrawItsFrameAgain) {
+  LoggingClass logging("FramedChildren");
+  HWND parent =
+      CreateWindowExA(0, "FramedChildren", "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
+  const DWORD framed = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL;
+  HWND inside = CreateWindowExA(0, "FramedChildren", "", framed, 10, 10, 80, 80, parent, nullptr, nullptr, nullptr);
+  HWND away = CreateWindowExA(0, "FramedChildren", "", framed, 110, 110, 80, 80, parent, nullptr, nullptr, nullptr);
+  HWND plain =
+      CreateWindowExA(0, "FramedChildren", "", WS_CHILD | WS_VISIBLE, 20, 100, 40, 40, parent, nullptr, nullptr, nullptr);
+  UpdateWindow(parent);
+  logging.log.clear();
+  RECT over{0, 0, 100, 150};
+  InvalidateRect(parent, &over, TRUE);
+  UpdateWindow(parent);
+  EXPECT_TRUE(logging.log.contains(inside, WM_NCPAINT));
+  EXPECT_TRUE(logging.log.contains(plain, WM_PAINT));
+  EXPECT_FALSE(logging.log.contains(plain, WM_NCPAINT));
+  EXPECT_FALSE(logging.log.contains(away, WM_NCPAINT));
+  EXPECT_FALSE(logging.log.contains(away, WM_PAINT));
+  DestroyWindow(parent);
+}
+
 LRESULT CALLBACK redStatics(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   static HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
   if (message == WM_CTLCOLORSTATIC) {
