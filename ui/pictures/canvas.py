@@ -3,10 +3,23 @@ pixels with the few shapes the pictures need, written as a BMP file (8 bits
 with a colour table when the picture has no more than 256 colours, else 24
 bits). Pure green (0, 255, 0) is the libraries' see-through colour."""
 import struct
+import sys
 
 GREEN = (0, 255, 0)
 WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
+
+
+
+def take_no_options(doc):
+    """The picture scripts' command line: --help (or -h) prints the script's
+    description and ends; any other argument is refused."""
+    if sys.argv[1:] in (["--help"], ["-h"]):
+        print(doc.strip())
+        sys.exit(0)
+    if sys.argv[1:]:
+        sys.exit("%s: unknown option %s (it takes none; see --help)" % (sys.argv[0], sys.argv[1]))
+
 
 # A 3 x 5 figure per character for the small numbers and marks drawn on
 # pictures.

@@ -15,16 +15,12 @@ import sys
 # left in the tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from canvas import BLACK, GREEN, WHITE, Canvas, darker, lighter  # noqa: E402
+from canvas import BLACK, GREEN, WHITE, Canvas, darker, lighter, take_no_options  # noqa: E402
 
 # Run with an argument, it only answers: --help says what it draws, and
 # changes nothing.
 if __name__ == "__main__":
-    if sys.argv[1:] in (["--help"], ["-h"]):
-        print(__doc__.strip())
-        sys.exit(0)
-    if sys.argv[1:]:
-        sys.exit("%s: unknown option %s (it takes none; see --help)" % (sys.argv[0], sys.argv[1]))
+    take_no_options(__doc__)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 

@@ -13,13 +13,9 @@ import sys
 sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "ui", "pictures"))
-from canvas import GREEN, WHITE, Canvas, darker, lighter  # noqa: E402
+from canvas import GREEN, WHITE, Canvas, darker, lighter, take_no_options  # noqa: E402
 
-if sys.argv[1:] in (["--help"], ["-h"]):
-    print(__doc__.strip())
-    sys.exit(0)
-if sys.argv[1:]:
-    sys.exit("%s: unknown option %s (it takes none; see --help)" % (sys.argv[0], sys.argv[1]))
+take_no_options(__doc__)
 
 LINK = (0x62, 0x7A, 0xB6)  # the frame and link colour 0xB67A62 as RGB
 GREY = (170, 170, 170)

@@ -11,13 +11,9 @@ import sys
 sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "ui", "pictures"))
-from canvas import BLACK, GREEN, WHITE, Canvas, darker  # noqa: E402
+from canvas import BLACK, GREEN, WHITE, Canvas, darker, take_no_options  # noqa: E402
 
-if sys.argv[1:] in (["--help"], ["-h"]):
-    print(__doc__.strip())
-    sys.exit(0)
-if sys.argv[1:]:
-    sys.exit("%s: unknown option %s (it takes none; see --help)" % (sys.argv[0], sys.argv[1]))
+take_no_options(__doc__)
 
 GREY = (150, 150, 150)
 SKY = (120, 180, 235)

@@ -9,13 +9,9 @@ import sys
 sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "ui", "pictures"))
-from canvas import GREEN, Canvas, write  # noqa: E402
+from canvas import GREEN, Canvas, take_no_options, write  # noqa: E402
 
-if sys.argv[1:] in (["--help"], ["-h"]):
-    print(__doc__.strip())
-    sys.exit(0)
-if sys.argv[1:]:
-    sys.exit("%s: unknown option %s (it takes none; see --help)" % (sys.argv[0], sys.argv[1]))
+take_no_options(__doc__)
 
 WIDTH, HEIGHT, SLANT = 90, 24, 12
 LOOKS = {

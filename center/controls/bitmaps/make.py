@@ -11,13 +11,9 @@ import sys
 # of it is left in the tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "ui", "pictures"))
-from canvas import write  # noqa: E402
+from canvas import take_no_options, write  # noqa: E402
 
-if sys.argv[1:] in (["--help"], ["-h"]):
-    print(__doc__.strip())
-    sys.exit(0)
-if sys.argv[1:]:
-    sys.exit("%s: unknown option %s (it takes none; see --help)" % (sys.argv[0], sys.argv[1]))
+take_no_options(__doc__)
 
 os.chdir(os.path.dirname(os.path.abspath(__file__)))
 

@@ -14,7 +14,7 @@ import sys
 sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "ui", "pictures"))
-from canvas import WHITE, Canvas, darker, lighter  # noqa: E402
+from canvas import WHITE, Canvas, darker, lighter, take_no_options  # noqa: E402
 from clips import chunk, riff_list  # noqa: E402
 
 WIDTH, HEIGHT = 32, 34
@@ -118,9 +118,5 @@ def main():
 
 
 if __name__ == "__main__":
-    if sys.argv[1:] in (["--help"], ["-h"]):
-        print(__doc__.strip())
-        sys.exit(0)
-    if sys.argv[1:]:
-        sys.exit("%s: unknown option %s (it takes none; see --help)" % (sys.argv[0], sys.argv[1]))
+    take_no_options(__doc__)
     main()

@@ -8,15 +8,11 @@ import sys
 # module; no compiled copy of it is left in the tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "pictures"))
-from canvas import GREEN, write  # noqa: E402
+from canvas import GREEN, take_no_options, write  # noqa: E402
 
 # Run with an argument, it only answers: --help says what it draws, and
 # changes nothing.
-if sys.argv[1:] in (["--help"], ["-h"]):
-    print(__doc__.strip())
-    sys.exit(0)
-if sys.argv[1:]:
-    sys.exit("%s: unknown option %s (it takes none; see --help)" % (sys.argv[0], sys.argv[1]))
+take_no_options(__doc__)
 
 FACE = (236, 233, 216)
 SHADOW = (128, 128, 128)
