@@ -61,11 +61,12 @@ std::string defaultPrinter() {
 // The record as the printer's driver completes it: a caller that changed
 // its public fields (paper, quality, colour) left the driver's own part
 // (its quality id, its page geometry) as it was, and the driver brings that
-// part in line with them. Empty when there is no record or the driver
-// refuses it.
+// part in line with them. A record without a driver's part has nothing
+// to bring in line and is the driver's to read as it stands. Empty then,
+// and when the driver refuses the record.
 std::vector<BYTE> driverSettings(HANDLE printer, const std::string& name, const DEVMODEA* given) {
   std::vector<BYTE> merged;
-  if (!given || given->dmSize == 0) return merged;
+  if (!given || given->dmSize == 0 || given->dmDriverExtra == 0) return merged;
   LPSTR device = const_cast<LPSTR>(name.c_str());
   const LONG size = DocumentPropertiesA(nullptr, printer, device, nullptr, nullptr, 0);
   if (size < static_cast<LONG>(sizeof(DEVMODEA))) return merged;
