@@ -14,6 +14,7 @@
 #include "ui/alerts/AlertTypes.h"
 #include "ui/testing/HostDouble.h"
 #include "ui/testing/OptionLibrary.h"
+#include "ui/testing/PrinterValues.h"
 #include "ui/util/CRegistry.h"
 #include "ui/util/CRegistryException.h"
 #include "ui/util/CompanionLibrary.h"
@@ -818,16 +819,7 @@ TEST_F(AlertLibraryTest, TheTwoWaySettingIsReadWrittenOnOkAndLeftOnCancel) {
 TEST_F(AlertLibraryTest, TheTwoWaySettingShowsTheMachinesValueToAUserWhoCannotKeepHisOwn) {
   ui::testing::OptionLibrary options("pnqtjswr.dll", {ui::testing::number("IDO_PARALLELPORT", 1)});
   port.iPortType = 1;
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE,
-                            (std::string("SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\") + kPrinter +
-                             "\\PrinterDriverData")
-                                .c_str(),
-                            0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  RegSetValueExA(key, "OriginalFriendlyName", 0, REG_SZ, reinterpret_cast<const BYTE*>(kPrinter),
-                 static_cast<DWORD>(std::strlen(kPrinter) + 1));
-  RegCloseKey(key);
+  ASSERT_TRUE(ui::testing::installPrinterKey(kPrinter));
   CRegistry settings;
   settings.SetFriendlyName(kPrinter);
   DWORD disposition = 0;
@@ -1332,16 +1324,7 @@ TEST_F(AlertLibraryTest, InkLowIsShownOncePerStepAndAnEmptyCartridgeAsInkOutWher
 // gives no second window, 15 gives the next.
 TEST_F(AlertLibraryTest, AUserWhoCannotKeepStepsOfHisOwnIsWarnedOnlyAtTheNextStepTheMachineRecords) {
   ui::testing::OptionLibrary options("pnqtjswr.dll", {ui::testing::number("IDO_ORNA_INKLOW_WARNING_OPTION", 0)});
-  HKEY printer = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE,
-                            (std::string("SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\") + kPrinter +
-                             "\\PrinterDriverData")
-                                .c_str(),
-                            0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &printer, nullptr),
-            ERROR_SUCCESS);
-  RegSetValueExA(printer, "OriginalFriendlyName", 0, REG_SZ, reinterpret_cast<const BYTE*>(kPrinter),
-                 static_cast<DWORD>(std::strlen(kPrinter) + 1));
-  RegCloseKey(printer);
+  ASSERT_TRUE(ui::testing::installPrinterKey(kPrinter));
   CRegistry key;
   key.SetFriendlyName(kPrinter);
   DWORD disposition = 0;
@@ -1372,16 +1355,8 @@ TEST_F(AlertLibraryTest, AUserWhoCannotKeepStepsOfHisOwnIsWarnedOnlyAtTheNextSte
 // them, and whose own copy cannot be made, is not warned; once the record
 // says not ordered, he is.
 TEST_F(AlertLibraryTest, AUserWhoCannotKeepFlagsOfHisOwnIsNotWarnedOfACartridgeTheMachineRecordsAsOrdered) {
+  ASSERT_TRUE(ui::testing::installPrinterKey(kPrinter));
   HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE,
-                            (std::string("SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\") + kPrinter +
-                             "\\PrinterDriverData")
-                                .c_str(),
-                            0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  RegSetValueExA(key, "OriginalFriendlyName", 0, REG_SZ, reinterpret_cast<const BYTE*>(kPrinter),
-                 static_cast<DWORD>(std::strlen(kPrinter) + 1));
-  RegCloseKey(key);
   ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Orna\\Supplies\\Nuvela K470", 0, nullptr, 0, KEY_WRITE,
                             nullptr, &key, nullptr),
             ERROR_SUCCESS);

@@ -813,16 +813,7 @@ TEST_F(JobStatusTest, AUserWhoCannotKeepSettingsOfHisOwnStartsTheWindowAsTheMach
     bool iconic;
   } cases[] = {{"hidden", 0, 0, false, false}, {"minimised", 1, 1, true, true}};
   // The printer's settings are the machine's: it was installed.
-  HKEY printer = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE,
-                            (std::string("SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\") + kPrinter +
-                             "\\PrinterDriverData")
-                                .c_str(),
-                            0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &printer, nullptr),
-            ERROR_SUCCESS);
-  RegSetValueExA(printer, "OriginalFriendlyName", 0, REG_SZ, reinterpret_cast<const BYTE*>(kPrinter),
-                 static_cast<DWORD>(std::strlen(kPrinter) + 1));
-  RegCloseKey(printer);
+  ASSERT_TRUE(ui::testing::installPrinterKey(kPrinter));
   CRegistry registry;
   registry.SetFriendlyName(kPrinter);
   store("JSW", "JSW Skin", std::string("skin0.skn"));

@@ -1,11 +1,13 @@
 // Reading a printer's values back in the tests of the user-interface
 // libraries, through the utility library's registry wrapper as the
-// libraries write them: nothing when the key or the value is missing.
+// libraries write them: nothing when the key or the value is missing. And
+// the printer's machine key as its installation leaves it.
 #pragma once
 
 #include "ui/util/CRegistry.h"
 #include "ui/util/CRegistryException.h"
 
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -39,6 +41,21 @@ inline std::optional<std::string> printerText(const char* printer, const char* s
     return std::nullopt;
   }
   return std::string(value);
+}
+
+// The printer's driver data on the machine, naming the printer: where the
+// registry wrapper finds the settings of an installed printer.
+inline bool installPrinterKey(const char* printer) {
+  HKEY key = nullptr;
+  const std::string path = std::string("SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\") + printer +
+                           "\\PrinterDriverData";
+  if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
+      ERROR_SUCCESS)
+    return false;
+  const LONG set = RegSetValueExA(key, "OriginalFriendlyName", 0, REG_SZ, reinterpret_cast<const BYTE*>(printer),
+                                  static_cast<DWORD>(std::strlen(printer) + 1));
+  RegCloseKey(key);
+  return set == ERROR_SUCCESS;
 }
 
 }  // namespace ui::testing

@@ -22,6 +22,7 @@
 #include "ui/prefs/core/testing/PreferencesWindow.h"
 #include "ui/testing/MeantFlat.h"
 #include "ui/testing/OptionLibrary.h"
+#include "ui/testing/PrinterValues.h"
 #include "ui/util/CRegistry.h"
 #include "ui/util/CRegistryException.h"
 #include "ui/util/Cstatbk.h"
@@ -98,16 +99,7 @@ TEST_F(PreferencesWindowTest, RegistryFailuresOnTheFirstPaintAndOkLeaveTheRunAcc
 // are, and makes no key of his.
 TEST_F(PreferencesWindowTest, AUserWithoutAdministratorRightsOpensOnTheMachinesSettingsAndMakesNoKeyOfHis) {
   platform::setRootSetting("os", "xp");
-  HKEY printer = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE,
-                            (std::string("SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\") + kPrinter +
-                             "\\PrinterDriverData")
-                                .c_str(),
-                            0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &printer, nullptr),
-            ERROR_SUCCESS);
-  RegSetValueExA(printer, "OriginalFriendlyName", 0, REG_SZ, reinterpret_cast<const BYTE*>(kPrinter),
-                 static_cast<DWORD>(std::strlen(kPrinter) + 1));
-  RegCloseKey(printer);
+  ASSERT_TRUE(ui::testing::installPrinterKey(kPrinter));
   HWND window = open();
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(ui.waitUntil([] { return printerNumber("WANTTOMENU", "Show On Startup") != -999; }));

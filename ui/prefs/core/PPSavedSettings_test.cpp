@@ -9,6 +9,7 @@
 #include "ui/prefs/core/LocaleDefaults.h"
 #include "ui/prefs/core/PPDevModeManager.h"
 #include "ui/prefs/core/PPMainSheetView.h"
+#include "ui/testing/PrinterValues.h"
 #include "ui/util/CRegistry.h"
 #include "ui/util/CRegistryException.h"
 
@@ -125,16 +126,7 @@ TEST_F(PPSavedSettingsTest, AFirstOpeningWritesTheDefaultSetAndASecondWritesNoth
 // read them as they are and make no key of his.
 TEST_F(PPSavedSettingsTest, AUserWithoutAdministratorRightsReadsTheMachinesSetsAndMakesNoKeyOfHis) {
   platform::setRootSetting("os", "xp");
-  HKEY printer = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE,
-                            (std::string("SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\") + kPrinter +
-                             "\\PrinterDriverData")
-                                .c_str(),
-                            0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &printer, nullptr),
-            ERROR_SUCCESS);
-  RegSetValueExA(printer, "OriginalFriendlyName", 0, REG_SZ, reinterpret_cast<const BYTE*>(kPrinter),
-                 static_cast<DWORD>(std::strlen(kPrinter) + 1));
-  RegCloseKey(printer);
+  ASSERT_TRUE(ui::testing::installPrinterKey(kPrinter));
   ASSERT_EQ(store.CreateDefaults(), static_cast<DWORD>(ERROR_SUCCESS));
   PPSavedSettings::Slots slots;
   ASSERT_EQ(store.NamePass(slots), static_cast<DWORD>(ERROR_SUCCESS));
