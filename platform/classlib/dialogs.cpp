@@ -489,7 +489,10 @@ void applyCreateStyles(DWORD style, DWORD exStyle, LPARAM templateBytes) {
 }  // namespace
 
 int AfxPropertySheetCallback(HWND window, UINT message, LPARAM lParam) {
-  if (message == PSCB_PRECREATE && sheetBeingMade) {
+  // Create's styles are for the sheet Create makes. A modal sheet keeps the
+  // template's popup frame: with none it would be an overlapped window,
+  // whose caption the system adds after the size was reckoned without it.
+  if (message == PSCB_PRECREATE && sheetBeingMade && (sheetBeingMade->m_psh.dwFlags & PSH_MODELESS)) {
     applyCreateStyles(sheetBeingMade->m_createStyle, sheetBeingMade->m_createExStyle, lParam);
     return 0;
   }

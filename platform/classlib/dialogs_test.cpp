@@ -623,6 +623,42 @@ TEST(ClassPropertySheetTest, AModelessTopLevelSheetKeepsItsCaptionAndCloseBox) {
   sheet.DestroyWindow();
 }
 
+// A modal sheet or wizard is a popup with its caption and close box, and
+// its client area holds its whole button row.
+TEST(ClassPropertySheetTest, AModalSheetHoldsItsWholeButtonRow) {
+  const struct {
+    bool wizard;
+    std::vector<int> buttons;
+  } cases[] = {{false, {IDOK, IDCANCEL, ID_APPLY_NOW}}, {true, {ID_WIZBACK, ID_WIZNEXT, IDCANCEL}}};
+  for (const auto& c : cases) {
+    std::vector<std::string> log;
+    NamePage one;
+    CopiesPage two;
+    one.log = two.log = &log;
+    CPropertySheet sheet("Sized");
+    sheet.AddPage(&one);
+    sheet.AddPage(&two);
+    if (c.wizard) sheet.SetWizardMode();
+    runModal(sheet, [&c](UiDriver& ui) {
+      HWND window = ui.waitFor(Query::ofText("Sized"));
+      ASSERT_NE(window, nullptr);
+      const DWORD style = static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
+      EXPECT_TRUE(style & WS_POPUP) << c.wizard;
+      EXPECT_TRUE(style & WS_SYSMENU) << c.wizard;
+      RECT client{};
+      ASSERT_TRUE(GetClientRect(window, &client));
+      for (const int id : c.buttons) {
+        RECT button{};
+        ASSERT_TRUE(GetWindowRect(GetDlgItem(window, id), &button));
+        MapWindowPoints(nullptr, window, reinterpret_cast<LPPOINT>(&button), 2);
+        EXPECT_TRUE(button.left >= 0 && button.top >= 0 && button.right <= client.right && button.bottom <= client.bottom)
+            << "wizard " << c.wizard << ", button " << id;
+      }
+      ui.click(ui.child(window, IDCANCEL));
+    });
+  }
+}
+
 TEST(ClassPropertySheetTest, ASheetWithoutPagesIsRefused) {
   CPropertySheet sheet("Empty");
   EXPECT_EQ(sheet.DoModal(), -1);

@@ -664,6 +664,30 @@ TEST_F(AdvSheetTest, AnUnchangedOkStillRefreshesTheApplicationListFlag) {
   EXPECT_EQ(scan.bAppListChanged, 1);
 }
 
+// Each kind of sheet has its whole button row inside its client area.
+TEST_F(AdvSheetTest, EverySheetShowsItsButtonsWhole) {
+  const struct {
+    bool scan, print;
+    const char* title;
+  } cases[] = {{true, true, kCopyTitle}, {true, false, kScanTitle}, {false, true, kPrintTitle}};
+  for (const auto& c : cases) {
+    AIO_ADV_SCAN_SETTINGS scan = scanRecord();
+    AIO_ADV_PRINT_SETTINGS print = printRecord();
+    ASSERT_NE(Open(c.scan ? &scan : nullptr, c.print ? &print : nullptr, c.title), nullptr);
+    RECT client{};
+    ASSERT_TRUE(GetClientRect(sheet, &client));
+    for (const int id : {IDOK, IDCANCEL, IDHELP}) {
+      RECT button{};
+      ASSERT_TRUE(GetWindowRect(ui.child(sheet, id), &button));
+      MapWindowPoints(nullptr, sheet, reinterpret_cast<LPPOINT>(&button), 2);
+      EXPECT_TRUE(button.left >= client.left && button.top >= client.top && button.right <= client.right &&
+                  button.bottom <= client.bottom)
+          << c.title << ": button " << id;
+    }
+    EXPECT_EQ(Press(IDCANCEL), 2);
+  }
+}
+
 TEST_F(AdvSheetTest, TheScanPageTellsTheSheetOnceOfEachRealColourChange) {
   AIO_ADV_SCAN_SETTINGS scan = scanRecord();
   scan.nColorIntent = AIO_COLOR_BLACK_WHITE;
