@@ -1,11 +1,16 @@
 // The scan core loaded by name as the task framework loads it, with a scan
 // core object and its three records made through CreateSCObject and
-// destroyed through DestroySCObject. Header only.
+// destroyed through DestroySCObject; and the raw scan the center's roads are
+// measured beside. Header only.
 #pragma once
 
 #include "bench/FlatbedDevice.h"
 #include "center/util/AIOTypes.h"
 #include "scan/core/ScanCore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
 
 namespace bench {
 
@@ -49,5 +54,25 @@ struct ScanCoreObjects {
   CImageInfo* image = nullptr;
   CSCSendInfo* send = nullptr;
 };
+
+// Colour scans of `area` at `dpi` through the scan core's AcquireImage, an
+// image an iteration.
+inline void timeRawScans(benchmark::State& state, const AIO_SCAN_AREA& area, int dpi) {
+  ScanCoreObjects objects;
+  if (*objects.missing()) {
+    state.SkipWithError(objects.missing());
+    return;
+  }
+  objects.colourScanOf(area, dpi);
+  for (auto _ : state) {
+    HGLOBAL page = nullptr;
+    const int code = objects.core->AcquireImage(&page, objects.scan, objects.image, 0);
+    if (page) GlobalFree(page);
+    if (code != SC_OK) {
+      state.SkipWithError(("AcquireImage answered " + std::to_string(code)).c_str());
+      break;
+    }
+  }
+}
 
 }  // namespace bench

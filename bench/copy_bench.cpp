@@ -147,21 +147,7 @@ void RawScan(benchmark::State& state) {
     state.SkipWithError("set-up failed");
     return;
   }
-  bench::ScanCoreObjects objects;
-  if (*objects.missing()) {
-    state.SkipWithError(objects.missing());
-    return;
-  }
-  objects.colourScanOf(kArea, r.resolution);
-  for (auto _ : state) {
-    HGLOBAL page = nullptr;
-    const int code = objects.core->AcquireImage(&page, objects.scan, objects.image, 0);
-    if (page) GlobalFree(page);
-    if (code != SC_OK) {
-      state.SkipWithError(("AcquireImage answered " + std::to_string(code)).c_str());
-      break;
-    }
-  }
+  bench::timeRawScans(state, kArea, r.resolution);
   state.counters["dpi"] = r.resolution;
 }
 
