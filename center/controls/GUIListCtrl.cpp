@@ -161,53 +161,70 @@ struct ScreenDc {
 
 void logListLine(const char* text) { CSpy().OutputData(CString(text)); }
 
-// Registry values of the center key: read with read access, written
-// through a key made (or opened) for writing; failures leave the caller's
-// value as it was.
-bool readValue(const char* name, BYTE* data, DWORD size, DWORD& read) {
-  try {
-    CRegistry registry;
-    registry.InitMode(CRegistry::MODE_PRODUCT);
-    if (!registry.Open(nullptr, kAioKey, 0, KEY_READ)) return false;
-    read = size;
-    registry.Read(data, &read, nullptr, name);
-    return true;
-  } catch (CRegistryException* error) {
-    error->Delete();
-    return false;
+// The center key for one pass over the list's settings: where it lives is
+// looked up once (that asks the edition's options), it is opened once for
+// the reads with read access, and made (or opened) for writing at the first
+// write. Failures leave the caller's value as it was.
+class CenterKey {
+ public:
+  CenterKey() {
+    m_Reading.InitMode(CRegistry::MODE_PRODUCT);
+    m_bReadable = m_Reading.Open(nullptr, kAioKey, 0, KEY_READ);
   }
-}
+  CenterKey(const CenterKey&) = delete;
+  CenterKey& operator=(const CenterKey&) = delete;
 
-bool writeValue(const char* name, const BYTE* data, DWORD size, DWORD type) {
-  try {
-    CRegistry registry;
-    registry.InitMode(CRegistry::MODE_PRODUCT);
-    DWORD disposition = 0;
-    registry.Create(disposition, nullptr, kAioKey, 0, KEY_ALL_ACCESS);
-    registry.Write(name, data, size, type);
-    return true;
-  } catch (CRegistryException* error) {
-    error->Delete();
-    return false;
+  bool Read(const char* name, BYTE* data, DWORD size, DWORD& read) {
+    if (!m_bReadable) return false;
+    try {
+      read = size;
+      m_Reading.Read(data, &read, nullptr, name);
+      return true;
+    } catch (CRegistryException* error) {
+      error->Delete();
+      return false;
+    }
   }
-}
 
-// A DWORD setting; a value that cannot be read is written with `value`.
-void loadDword(const char* name, int& value) {
-  DWORD stored = 0;
-  DWORD read = 0;
-  if (readValue(name, reinterpret_cast<BYTE*>(&stored), sizeof stored, read) && read == sizeof stored) {
-    value = static_cast<int>(stored);
-    return;
+  bool Write(const char* name, const BYTE* data, DWORD size, DWORD type) {
+    try {
+      if (!m_bWritable) {
+        // The machine's key that the reads selected; Create keeps the
+        // user's own copy when the machine's is not his to write.
+        DWORD disposition = 0;
+        m_Writing.Create(disposition, HKEY_LOCAL_MACHINE, m_Reading.GetSubkeyPath(), 0, KEY_ALL_ACCESS);
+        m_bWritable = true;
+      }
+      m_Writing.Write(name, data, size, type);
+      return true;
+    } catch (CRegistryException* error) {
+      error->Delete();
+      return false;
+    }
   }
-  const DWORD current = static_cast<DWORD>(value);
-  writeValue(name, reinterpret_cast<const BYTE*>(&current), sizeof current, REG_DWORD);
-}
 
-void saveDword(const char* name, int value) {
-  const DWORD stored = static_cast<DWORD>(value);
-  writeValue(name, reinterpret_cast<const BYTE*>(&stored), sizeof stored, REG_DWORD);
-}
+  // A DWORD setting; a value that cannot be read is written with `value`.
+  void LoadDword(const char* name, int& value) {
+    DWORD stored = 0;
+    DWORD read = 0;
+    if (Read(name, reinterpret_cast<BYTE*>(&stored), sizeof stored, read) && read == sizeof stored) {
+      value = static_cast<int>(stored);
+      return;
+    }
+    SaveDword(name, value);
+  }
+
+  void SaveDword(const char* name, int value) {
+    const DWORD stored = static_cast<DWORD>(value);
+    Write(name, reinterpret_cast<const BYTE*>(&stored), sizeof stored, REG_DWORD);
+  }
+
+ private:
+  CRegistry m_Reading;
+  bool m_bReadable = false;
+  CRegistry m_Writing;
+  bool m_bWritable = false;
+};
 
 }  // namespace
 
@@ -1377,9 +1394,10 @@ int CGUIListCtrl::FindImageItem(LVFINDINFOA* find) {
 // ========================================================= settings
 
 void CGUIListCtrl::LoadRegistrySettings() {
+  CenterKey key;
   char folder[MAX_PATH] = {};
   DWORD read = 0;
-  if (readValue(kDefaultDirValue, reinterpret_cast<BYTE*>(folder), sizeof folder - 1, read)) {
+  if (key.Read(kDefaultDirValue, reinterpret_cast<BYTE*>(folder), sizeof folder - 1, read)) {
     const CString stored(folder, static_cast<int>(strnlen(folder, read)));
     // Refused, never cut: a folder too long or missing gives the default.
     CString chosen = usableFolder(stored) ? stored : m_strDefaultDir;
@@ -1391,30 +1409,31 @@ void CGUIListCtrl::LoadRegistrySettings() {
     const CString fallback = m_strDefaultDir.IsEmpty() ? CString(m_szCurrentDir) : m_strDefaultDir;
     CString stored = fallback;
     if (stored.GetLength() > 3 && stored[stored.GetLength() - 1] == '\\') stored = stored.Left(stored.GetLength() - 1);
-    writeValue(kDefaultDirValue, reinterpret_cast<const BYTE*>(static_cast<LPCSTR>(stored)),
-               static_cast<DWORD>(stored.GetLength()) + 1, REG_SZ);
+    key.Write(kDefaultDirValue, reinterpret_cast<const BYTE*>(static_cast<LPCSTR>(stored)),
+              static_cast<DWORD>(stored.GetLength()) + 1, REG_SZ);
   }
   int zoom = static_cast<int>(m_nZoomLevel);
-  loadDword(kZoomLevelValue, zoom);
+  key.LoadDword(kZoomLevelValue, zoom);
   m_nZoomLevel = knownZoom(static_cast<UINT>(zoom)) ? static_cast<UINT>(zoom) : 114;
-  loadDword(kFileExtsValue, m_bShowExts);
-  loadDword(kToolTipsValue, m_nToolTips);
-  for (int column = 0; column < 4; ++column) loadDword(kColumnWidthValues[column], m_nColumnWidths[column]);
+  key.LoadDword(kFileExtsValue, m_bShowExts);
+  key.LoadDword(kToolTipsValue, m_nToolTips);
+  for (int column = 0; column < 4; ++column) key.LoadDword(kColumnWidthValues[column], m_nColumnWidths[column]);
 }
 
 void CGUIListCtrl::WriteRegistrySettings() {
+  CenterKey key;
   DWORD lastViewed = 0;
   DWORD read = 0;
-  if (readValue(kLastViewedValue, reinterpret_cast<BYTE*>(&lastViewed), sizeof lastViewed, read) && lastViewed == 1) {
+  if (key.Read(kLastViewedValue, reinterpret_cast<BYTE*>(&lastViewed), sizeof lastViewed, read) && lastViewed == 1) {
     CString stored(m_szCurrentDir);
     if (stored.GetLength() > 3 && stored[stored.GetLength() - 1] == '\\') stored = stored.Left(stored.GetLength() - 1);
-    writeValue(kDefaultDirValue, reinterpret_cast<const BYTE*>(static_cast<LPCSTR>(stored)),
-               static_cast<DWORD>(stored.GetLength()) + 1, REG_SZ);
+    key.Write(kDefaultDirValue, reinterpret_cast<const BYTE*>(static_cast<LPCSTR>(stored)),
+              static_cast<DWORD>(stored.GetLength()) + 1, REG_SZ);
   }
-  saveDword(kZoomLevelValue, static_cast<int>(m_nZoomLevel));
-  saveDword(kFileExtsValue, m_bShowExts);
-  saveDword(kToolTipsValue, m_nToolTips);
-  for (int column = 0; column < 4; ++column) saveDword(kColumnWidthValues[column], m_nColumnWidths[column]);
+  key.SaveDword(kZoomLevelValue, static_cast<int>(m_nZoomLevel));
+  key.SaveDword(kFileExtsValue, m_bShowExts);
+  key.SaveDword(kToolTipsValue, m_nToolTips);
+  for (int column = 0; column < 4; ++column) key.SaveDword(kColumnWidthValues[column], m_nColumnWidths[column]);
 }
 
 // ========================================================= destroy

@@ -349,6 +349,56 @@ TEST_F(FileListTest, TheViewSettingsSurviveARestart) {
   });
 }
 
+// Each pass over the settings finds the center key once and opens it once for
+// its reads and once for its writes; a user who may not write the machine's
+// key still reads the machine's values and keeps his changes in his own copy.
+TEST_F(FileListTest, APlainUserReadsTheMachinesSettingsAndKeepsHisChangesInHisOwnCopy) {
+  photos({"a.bmp"});
+  CRegistry selection;
+  selection.InitMode(CRegistry::MODE_PRODUCT);
+  selection.Open(nullptr, "AIO", 0, KEY_READ);
+  const std::string path = selection.GetSubkeyPath().str();
+  auto raw = [&](HKEY root, const char* name) {
+    HKEY key = nullptr;
+    DWORD value = 0xFFFFFFFF;
+    DWORD size = sizeof value;
+    if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return value;
+    if (RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS)
+      value = 0xFFFFFFFF;
+    RegCloseKey(key);
+    return value;
+  };
+  const struct {
+    const char* administrator;
+    HKEY kept;  // where the changes go
+  } cases[] = {{"1", HKEY_LOCAL_MACHINE}, {"0", HKEY_CURRENT_USER}};
+  for (const auto& c : cases) {
+    platform::setRootSetting("administrator", "1");
+    storeDword("LastViewedFolder", 1);
+    storeDword("ZoomLevel", 66);
+    storeDword("FileExts", 0);
+    platform::setRootSetting("administrator", c.administrator);
+    {
+      FileListPage list(kPhotos);
+      list.on([&](CGUIListCtrl& l) {
+        EXPECT_EQ(l.GetZoomLevel(), 66u) << c.administrator;  // the machine's value
+        l.ZoomLevel(260);
+        l.ShowExtensions(1);
+      });
+    }
+    EXPECT_EQ(raw(c.kept, "ZoomLevel"), 260u) << c.administrator;
+    EXPECT_EQ(raw(c.kept, "FileExts"), 1u) << c.administrator;
+    EXPECT_EQ(raw(HKEY_LOCAL_MACHINE, "ZoomLevel"), c.kept == HKEY_LOCAL_MACHINE ? 260u : 66u) << c.administrator;
+    EXPECT_EQ(raw(HKEY_LOCAL_MACHINE, "FileExts"), c.kept == HKEY_LOCAL_MACHINE ? 1u : 0u) << c.administrator;
+    FileListPage again("");
+    again.on([&](CGUIListCtrl& l) {
+      EXPECT_EQ(l.GetZoomLevel(), 260u) << c.administrator;
+      EXPECT_EQ(l.GetShowExts(), 1) << c.administrator;
+      EXPECT_STREQ(l.GetCurrentDir(), "C:\\photos\\") << c.administrator;
+    });
+  }
+}
+
 TEST_F(FileListTest, StoredSettingsOutsideTheirRangesReadAsTheDefaults) {
   const std::string tooLong = "C:\\" + std::string(300, 'x');
   const struct {
