@@ -6,7 +6,10 @@
 #include "center/app/shell/DevModeHolder.h"
 #include "center/app/shell/testing/RunningCenterDouble.h"
 #include "center/testing/CenterResources.h"
+#include "platform/files/testing/FileHelpers.h"
 #include "platform/kernel/kernel.h"
+#include "platform/registry/registry.h"
+#include "ui/testing/OptionLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +160,58 @@ TEST(QCTRCommandLine, AScanViewLineForANetworkDeviceIsRefusedWithItsNotice) {
           << boxes;
       EXPECT_NE(boxes.find("\t0x00000000\t1"), std::string::npos) << boxes;
     }
+  }
+  GetDevModeHolder().SetScanDeviceInfo({});
+}
+
+// The search sends the panel its application list on an edition with the
+// download, unless that edition scans on the network and the device is a
+// network one; a download that fails is only logged (here there is no scan
+// core to send to), and the center ends all the same.
+TEST(QCTRCommandLine, TheSearchDownloadsTheListAndLogsAFailedDownload) {
+  HKEY key = nullptr;
+  ASSERT_EQ(
+      RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\CORVEXA", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+      ERROR_SUCCESS);
+  const DWORD toFile = 1;
+  RegSetValueExA(key, "GUILOG", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&toFile), sizeof toFile);
+  RegCloseKey(key);
+  platform::setRootSetting("messagebox", "ok");
+  const std::string failed = "CQCTRCommandLine::ProcessCommandLine Failed to \t\t\t\t\t\t\t\t\t  download the applist";
+  const struct {
+    const char* what;
+    DWORD download;
+    DWORD networkScanning;
+    BOOL network;
+    const char* line;
+    bool tried;
+  } cases[] = {
+      {"the download on a local device", 1, 0, FALSE, "/m=3", true},
+      {"the download and network scanning on a local device", 1, 1, FALSE, "/m=3", true},
+      {"the download on a network device of a local edition", 1, 0, TRUE, "/m=3", true},
+      {"the download and network scanning on a network device", 1, 1, TRUE, "/m=3", false},
+      {"no download", 0, 0, FALSE, "/m=3", false},
+      {"the download with another mode", 1, 0, FALSE, "/m=2", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui::testing::OptionLibrary edition("pnqtjswr.dll", {ui::testing::number("IDO_OPPANELAPPDOWNLOAD", c.download),
+                                                        ui::testing::number("IDO_AIO_NETWORKSCANNING_SUPPORT",
+                                                                            c.networkScanning)});
+    AIO_SCAN_DEVICE_INFO device{};
+    device.bNetwork = c.network;
+    std::strcpy(device.szDisplayName, "Hall Scanner");
+    GetDevModeHolder().SetScanDeviceInfo(device);
+    DeleteFileA("C:\\pnqtgui.log");
+    {
+      CQCTRCommandLine command;
+      EXPECT_FALSE(command.ProcessCommandLine(c.line, nullptr, FALSE));
+    }
+    const std::string log = platform::testing::readText("C:\\pnqtgui.log");
+    const std::size_t at = log.find(failed);
+    ASSERT_EQ(at != std::string::npos, c.tried) << log;
+    // The log's last entry, with only the log's own line end after it.
+    if (c.tried) EXPECT_EQ(log.substr(at), failed + "\n") << log;
   }
   GetDevModeHolder().SetScanDeviceInfo({});
 }
