@@ -357,6 +357,30 @@ TEST_F(CopyRoadTest, AScanPreviewShowsTheGlassWithItsPhotosWhereTheyLie) {
 // once its print processor has queued the replay, and the replay fails.
 enum class PrintRoad { CopyOfAnArea, CopyOfTheSheet, FilePrinted };
 
+// The driver's own print processor replays the page journal, as installing
+// a printer records it (the model of the test configuration library).
+bool SpoolThroughTheJournal(const std::string& printer) {
+  constexpr const char* kDriverProcessor = "DV Sablequist R7430 Print Processor";
+  const std::string library = ProgramFolder() + "qemfproc.so";
+  if (!AddPrintProcessorA(nullptr, nullptr, const_cast<LPSTR>(library.c_str()), const_cast<LPSTR>(kDriverProcessor)))
+    return false;
+  HANDLE handle = nullptr;
+  PRINTER_DEFAULTSA access{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  if (!OpenPrinterA(const_cast<LPSTR>(printer.c_str()), &handle, &access)) return false;
+  DWORD needed = 0;
+  GetPrinterA(handle, 2, nullptr, 0, &needed);
+  std::vector<BYTE> buffer(needed ? needed : 1);
+  bool set = needed && GetPrinterA(handle, 2, buffer.data(), needed, &needed);
+  if (set) {
+    auto* info = reinterpret_cast<PRINTER_INFO_2A*>(buffer.data());
+    info->pPrintProcessor = const_cast<LPSTR>(kDriverProcessor);
+    info->pDatatype = const_cast<LPSTR>("QEMF");
+    set = SetPrinterA(handle, 2, buffer.data(), 0) != FALSE;
+  }
+  ClosePrinter(handle);
+  return set;
+}
+
 class PrintLossTest : public CopyRoadTest, public ::testing::WithParamInterface<std::tuple<PrintRoad, BYTE>> {
  protected:
   PrintRoad Road() const { return std::get<0>(GetParam()); }
@@ -365,9 +389,10 @@ class PrintLossTest : public CopyRoadTest, public ::testing::WithParamInterface<
 
 TEST_P(PrintLossTest, ADeviceLostMidPrintGivesFailureNeverSuccess) {
   if (Journal()) {
-    const std::string processor = ProgramFolder() + "qemfproc.so";
-    ASSERT_TRUE(AddPrintProcessorA(nullptr, nullptr, const_cast<LPSTR>(processor.c_str()),
-                                   const_cast<LPSTR>("Test Journal Print Processor")));
+    // As installed: the interface library decides the spool mode from the
+    // printer's print processor and data type.
+    ASSERT_TRUE(AddInterfaceLibrary());
+    ASSERT_TRUE(SpoolThroughTheJournal(printer));
     driver::DriverDevmode record = SmallPageDevmode(kDriverName);
     record.dmSpoolMode = driver::SPOOL_JOURNAL;
     devmode = Narrowed(record);
