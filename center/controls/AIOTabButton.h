@@ -22,6 +22,10 @@ class CAIOTabButton : public CGUIButton {
   void SetFont(CGUIFont* font);
   void SetBold(int bold) { m_font.SetBold(bold); }
   void SetShowText(int show) { m_bShowText = show; }
+  // The bitmap ids given last for the normal, hover and pressed looks.
+  UINT GetNormalBitmapId() const { return m_nBitmapIds[Normal]; }
+  UINT GetHoverBitmapId() const { return m_nBitmapIds[Hover]; }
+  UINT GetPressedBitmapId() const { return m_nBitmapIds[Pressed]; }
   // SetTextRect (the base's) places the text, in the parent's client
   // coordinates, before the button is first drawn.
 

@@ -29,7 +29,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -43,6 +45,8 @@ class AIOMainDlgPeer {
   static CString viewCaption(AIOMainDlg& dialog) { return dialog.m_strViewCaption; }
   static CPropertyPage* leftSheetPage(AIOMainDlg& dialog, int index) { return dialog.m_leftSheet.GetPage(index); }
   static HWND tooltip(AIOMainDlg& dialog) { return dialog.m_tooltip.m_hWnd; }
+  static CAIOTabButton& scanTab(AIOMainDlg& dialog) { return dialog.m_scanTab; }
+  static CAIOTabButton& fileTab(AIOMainDlg& dialog) { return dialog.m_fileTab; }
   static MainRightSidePage& mainPage(AIOMainDlg& dialog) { return dialog.m_rightSheet.m_mainPage; }
   static FileMainRightSidePage& fileMainPage(AIOMainDlg& dialog) { return dialog.m_rightSheet.m_fileMainPage; }
   // Until the folder tree pane is built, the state it would leave when shown.
@@ -183,6 +187,20 @@ void picture(HWND window, const std::string& name, const std::vector<MeantFlat>&
   EXPECT_EQ(unpaintedAreas(window, flat), std::vector<std::string>{});
 }
 
+// The bitmaps a tab shows: normal, hover, pressed.
+struct Faces {
+  UINT normal;
+  UINT hover;
+  UINT pressed;
+  bool operator==(const Faces&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Faces& faces) {
+  return out << "{" << faces.normal << ", " << faces.hover << ", " << faces.pressed << "}";
+}
+Faces facesOf(const CAIOTabButton& tab) {
+  return Faces{tab.GetNormalBitmapId(), tab.GetHoverBitmapId(), tab.GetPressedBitmapId()};
+}
+
 TEST_F(AIOMainDlgTest, ItOpensInTheScanViewAndTheTabsSwitchBetweenTheViews) {
   run([&](UiDriver& ui, HWND window) {
     EXPECT_EQ(ui.text(window), "Scanner Center - <Office Scanner>");
@@ -203,6 +221,34 @@ TEST_F(AIOMainDlgTest, ItOpensInTheScanViewAndTheTabsSwitchBetweenTheViews) {
   });
   EXPECT_EQ(dialog_.commands(kFileTab), 1);
   EXPECT_EQ(dialog_.commands(kScanTab), 1);
+}
+
+// The chosen view's tab stands out in one look; the other one answers the
+// mouse. Back in the scan view the tabs look as at the start.
+TEST_F(AIOMainDlgTest, EachViewGivesTheTabsTheirPictures) {
+  const Faces scanChosen{2269, 2269, 2269}, fileOther{2265, 2264, 2265};
+  const Faces scanOther{2268, 2267, 2268}, fileChosen{2266, 2266, 2266};
+  run([&](UiDriver& ui, HWND window) {
+    const auto expectFaces = [&](const Faces& scan, const Faces& file) {
+      Faces scanSeen{}, fileSeen{};
+      onDialog([&] {
+        scanSeen = facesOf(AIOMainDlgPeer::scanTab(dialog_));
+        fileSeen = facesOf(AIOMainDlgPeer::fileTab(dialog_));
+      });
+      EXPECT_EQ(scanSeen, scan);
+      EXPECT_EQ(fileSeen, file);
+    };
+    {
+      SCOPED_TRACE("at the start");
+      expectFaces(scanChosen, fileOther);
+    }
+    for (const auto& [tab, scan, file] : {std::tuple{kFileTab, scanOther, fileChosen},
+                                          std::tuple{kScanTab, scanChosen, fileOther}}) {
+      SCOPED_TRACE(tab);
+      ASSERT_TRUE(ui.click(ui.child(window, tab)));
+      expectFaces(scan, file);
+    }
+  });
 }
 
 TEST_F(AIOMainDlgTest, BackInTheScanViewWithTheCopyPanelOpenThePrintPreviewFollows) {
@@ -739,6 +785,14 @@ TEST_F(VsiOnlyTest, OnlyTheFileViewShowsAndTheTabsCannotBeUsed) {
       EXPECT_FALSE(ui.isVisible(ui.child(window, hidden))) << hidden;
     ui.click(ui.child(window, kScanTab));
     expectView(view(ui), kVsiView);
+    // Both tabs show the one blank face; the other two ids name no picture.
+    Faces scanSeen{}, fileSeen{};
+    onDialog([&] {
+      scanSeen = facesOf(AIOMainDlgPeer::scanTab(dialog_));
+      fileSeen = facesOf(AIOMainDlgPeer::fileTab(dialog_));
+    });
+    EXPECT_EQ(scanSeen, (Faces{3777, 65280, 2}));
+    EXPECT_EQ(fileSeen, (Faces{3777, 65280, 2}));
     picture(window, "center-main-dialog-vsi-only", kFileViewFlat);
   });
   EXPECT_EQ(dialog_.commands(kScanTab), 0);
