@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -406,7 +407,9 @@ struct Listener {
   HANDLE busy = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   HANDLE heard = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  HWND changer = nullptr;
+  // The window that made the first change heard: later changes (the test's
+  // windows going) leave it as it is.
+  std::atomic<HWND> changer{nullptr};
   ~Listener() {
     for (HANDLE each : {busy, release, heard}) CloseHandle(each);
   }
@@ -418,7 +421,7 @@ LRESULT CALLBACK listenerProcedure(HWND window, UINT message, WPARAM wParam, LPA
     // Busy until released: what is sent meanwhile waits.
     SetEvent(listening->busy);
     WaitForSingleObject(listening->release, 10000);
-  } else if (message == WM_PALETTECHANGED) {
+  } else if (message == WM_PALETTECHANGED && WaitForSingleObject(listening->heard, 0) == WAIT_TIMEOUT) {
     listening->changer = reinterpret_cast<HWND>(wParam);
     SetEvent(listening->heard);
   }
@@ -449,7 +452,7 @@ TEST_F(PaletteTest, AWindowOfAnotherThreadHearsOfTheChangeWithoutTheRealiserWait
   EXPECT_EQ(WaitForSingleObject(listener.heard, 0), static_cast<DWORD>(WAIT_TIMEOUT));
   SetEvent(listener.release);
   EXPECT_EQ(WaitForSingleObject(listener.heard, 10000), static_cast<DWORD>(WAIT_OBJECT_0));
-  EXPECT_EQ(listener.changer, front);
+  EXPECT_EQ(listener.changer.load(), front);
   PostMessageA(window, WM_CLOSE, 0, 0);
   other.stop();
   listening = nullptr;
