@@ -85,6 +85,13 @@ void AIORSPropertyPage::OnDrawItem(int controlId, LPDRAWITEMSTRUCT item) {
   }
 }
 
+CRect AIORSPropertyPage::PlaceOf(CWnd& control) {
+  CRect place;
+  control.GetWindowRect(&place);
+  ScreenToClient(&place);
+  return place;
+}
+
 HBRUSH AIORSPropertyPage::OnCtlColor(CDC* dc, CWnd* control, UINT kind) {
   if (control && control->m_hWnd && (control->GetStyle() & 0x800)) {
     dc->SetTextColor(::GetSysColor(COLOR_BTNSHADOW));

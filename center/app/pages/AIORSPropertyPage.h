@@ -143,6 +143,9 @@ class AIORSPropertyPage : public CPropertyPage {
   // The advanced settings sheet on the print record alone: 1 accepted, 2
   // cancelled or unchanged, 3 not built. Tests answer through an override.
   virtual int RunAdvancedSheet(AIO_ADV_PRINT_SETTINGS* record);
+  // A control's rectangle in the page's client coordinates (the panels'
+  // placeholders).
+  CRect PlaceOf(CWnd& control);
 
   afx_msg void OnDrawItem(int controlId, LPDRAWITEMSTRUCT item);
   afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT kind);

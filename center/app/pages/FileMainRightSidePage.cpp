@@ -34,13 +34,6 @@ void FileMainRightSidePage::DoDataExchange(CDataExchange* exchange) {
   DDX_Control(exchange, kOpenWithCollapsed, m_openWithCollapsed);
 }
 
-CRect FileMainRightSidePage::PlaceOf(CStatic& placeholder) {
-  CRect place;
-  placeholder.GetWindowRect(&place);
-  ScreenToClient(&place);
-  return place;
-}
-
 BOOL FileMainRightSidePage::OnInitDialog() {
   AIORSPropertyPage::OnInitDialog();
 

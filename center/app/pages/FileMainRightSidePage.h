@@ -59,8 +59,4 @@ class FileMainRightSidePage : public AIORSPropertyPage {
   afx_msg BOOL OnEraseBkgnd(CDC* dc);
   afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT kind);
   DECLARE_MESSAGE_MAP()
-
- private:
-  // A placeholder's rectangle in the page's client coordinates.
-  CRect PlaceOf(CStatic& placeholder);
 };

@@ -39,13 +39,6 @@ void MainRightSidePage::DoDataExchange(CDataExchange* exchange) {
   DDX_Control(exchange, kTaskLinksMiddle, m_taskLinksMiddle);
 }
 
-CRect MainRightSidePage::PlaceOf(CStatic& placeholder) {
-  CRect place;
-  placeholder.GetWindowRect(&place);
-  ScreenToClient(&place);
-  return place;
-}
-
 BOOL MainRightSidePage::OnInitDialog() {
   AIORSPropertyPage::OnInitDialog();
 

@@ -58,7 +58,5 @@ class MainRightSidePage : public AIORSPropertyPage, public ScanPanelHost {
   DECLARE_MESSAGE_MAP()
 
  private:
-  // A placeholder's rectangle in the page's client coordinates.
-  CRect PlaceOf(CStatic& placeholder);
   void SetView(int view, int scanSize, int copySize, int taskLinksSize, WPARAM message);
 };
