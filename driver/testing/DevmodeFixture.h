@@ -64,6 +64,28 @@ inline DriverDevmode SmallPageDevmode(const char* driverName = "PNQT Test Driver
   return record;
 }
 
+// The same small page in the model whose quality ids are the center's
+// (DMRES values; the interface library's model, AddInterfaceLibrary): A6 in
+// draft (-1), spooled raw, as its driver hands it out.
+inline DriverDevmode SmallPageDevmodeOfTheCentersModel(const char* driverName = "PNQT Test Driver") {
+  HMODULE model = LoadLibraryA("PNQTPDMR.dll");
+  HMODULE config = LoadLibraryA("wxhdcfg.dll");
+  DriverDevmode record{};
+  SetDefaultDevmode(record, model, config, TestPreferenceDefaults);
+  if (model) FreeLibrary(model);
+  if (config) FreeLibrary(config);
+  for (int i = 0; driverName[i] && i < 31; ++i) record.dmDriverName[i] = driverName[i];
+  record.pub.dmPaperSize = 266;
+  record.tz.dmPaperSize = 266;
+  record.pub.dmPrintQuality = -1;
+  record.dmQualityId = 0xFFFF;  // draft
+  record.tz.dmPrintQuality = -1;
+  record.dmResolution = 300;
+  record.dmSpoolMode = SPOOL_RAW;
+  ComputePageGeometry(record);
+  return record;
+}
+
 // The record as the narrow printing calls hand it out (the center's form).
 inline NarrowDriverDevmode Narrowed(const DriverDevmode& record) {
   NarrowDriverDevmode narrow{};

@@ -33,6 +33,19 @@ std::string DriverFolder3() {
   return folder;
 }
 
+bool AddInterfaceLibrary() {
+  const std::string program = ProgramFolder();
+  const std::string driverPath = program + "PNQTDR5C.dll";
+  const std::string configPath = program + "PNQTUI5C.dll";
+  DRIVER_INFO_3A driver{};
+  driver.cVersion = 3;
+  driver.pName = const_cast<LPSTR>(kDriverName);
+  driver.pDriverPath = const_cast<LPSTR>(driverPath.c_str());
+  driver.pConfigFile = const_cast<LPSTR>(configPath.c_str());
+  if (!AddPrinterDriverA(nullptr, 3, reinterpret_cast<LPBYTE>(&driver))) return false;
+  return CopyFileA((program + "PNQTPDMR.so").c_str(), (DriverFolder3() + "PNQTPCFG.so").c_str(), FALSE) != FALSE;
+}
+
 bool InstallDriverPrinter(const std::string& printer, const std::string& port, const std::string& doraTitle) {
   const std::string program = ProgramFolder();
   const std::string driverPath = program + "PNQTDR5C.dll";

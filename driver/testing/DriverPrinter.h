@@ -27,6 +27,12 @@ std::string DriverFolder3();
 // its "DORA TITLE" printer data (empty: no job-status window).
 bool InstallDriverPrinter(const std::string& printer, const std::string& port, const std::string& doraTitle = "");
 
+// Gives the driver kDriverName its interface library as its configuration
+// file (which completes an application's settings, as on an installed
+// system) and, for its model, the one whose quality ids are the center's
+// (DMRES values).
+bool AddInterfaceLibrary();
+
 // Registers the spooler's test monitor with one port.
 bool InstallTestMonitorPort(const std::string& port);
 // What the test monitor received on the port.

@@ -41,43 +41,6 @@ constexpr const char* kPortName = "USB003";  // the rig's device
 constexpr DWORD kBound = 60000;
 constexpr int kColourDocumentRow = 0;
 
-// The driver's interface library as its configuration file, which
-// completes an application's settings, and the model whose quality ids are
-// the center's (DMRES values).
-bool AddInterfaceLibrary() {
-  const std::string program = ProgramFolder();
-  const std::string driverPath = program + "PNQTDR5C.dll";
-  const std::string configPath = program + "PNQTUI5C.dll";
-  DRIVER_INFO_3A driver{};
-  driver.cVersion = 3;
-  driver.pName = const_cast<LPSTR>(kDriverName);
-  driver.pDriverPath = const_cast<LPSTR>(driverPath.c_str());
-  driver.pConfigFile = const_cast<LPSTR>(configPath.c_str());
-  if (!AddPrinterDriverA(nullptr, 3, reinterpret_cast<LPBYTE>(&driver))) return false;
-  return CopyFileA((program + "PNQTPDMR.so").c_str(), (DriverFolder3() + "PNQTPCFG.so").c_str(), FALSE) != FALSE;
-}
-
-// The printer's A6 draft page (spooled raw) as its driver hands it out with
-// that model: the quality lists are the model's.
-driver::DriverDevmode SmallPageOfTheModel() {
-  HMODULE model = LoadLibraryA("PNQTPDMR.dll");
-  HMODULE config = LoadLibraryA("wxhdcfg.dll");
-  driver::DriverDevmode record{};
-  driver::SetDefaultDevmode(record, model, config, TestPreferenceDefaults);
-  if (model) FreeLibrary(model);
-  if (config) FreeLibrary(config);
-  for (int i = 0; kDriverName[i] && i < 31; ++i) record.dmDriverName[i] = kDriverName[i];
-  record.pub.dmPaperSize = 266;
-  record.tz.dmPaperSize = 266;
-  record.pub.dmPrintQuality = -1;
-  record.dmQualityId = 0xFFFF;  // draft
-  record.tz.dmPrintQuality = -1;
-  record.dmResolution = 300;
-  record.dmSpoolMode = driver::SPOOL_RAW;
-  ComputePageGeometry(record);
-  return record;
-}
-
 class AdvSheetCopyTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -91,7 +54,7 @@ class AdvSheetCopyTest : public ::testing::Test {
     ASSERT_TRUE(AddInterfaceLibrary());
     ASSERT_NE(center::testing::taskDialogsScript(), nullptr);
     // The printer's DEVMODE: A6 pages in draft, spooled raw.
-    const driver::DriverDevmode record = SmallPageOfTheModel();
+    const driver::DriverDevmode record = SmallPageDevmodeOfTheCentersModel();
     const driver::NarrowDriverDevmode devmode = Narrowed(record);
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof devmode);
     std::memcpy(GlobalLock(block), &devmode, sizeof devmode);

@@ -58,43 +58,6 @@ HGLOBAL blackDib(int width, int height, int dpi) {
   return dib;
 }
 
-// The driver's interface library as its configuration file, which
-// completes an application's settings, and the model whose quality ids are
-// the center's (DMRES values).
-bool AddInterfaceLibrary() {
-  const std::string program = ProgramFolder();
-  const std::string driverPath = program + "PNQTDR5C.dll";
-  const std::string configPath = program + "PNQTUI5C.dll";
-  DRIVER_INFO_3A driver{};
-  driver.cVersion = 3;
-  driver.pName = const_cast<LPSTR>(kDriverName);
-  driver.pDriverPath = const_cast<LPSTR>(driverPath.c_str());
-  driver.pConfigFile = const_cast<LPSTR>(configPath.c_str());
-  if (!AddPrinterDriverA(nullptr, 3, reinterpret_cast<LPBYTE>(&driver))) return false;
-  return CopyFileA((program + "PNQTPDMR.so").c_str(), (DriverFolder3() + "PNQTPCFG.so").c_str(), FALSE) != FALSE;
-}
-
-// The printer's A6 draft page (spooled raw) as its driver hands it out with
-// that model: the quality lists are the model's.
-driver::DriverDevmode SmallPageOfTheModel() {
-  HMODULE model = LoadLibraryA("PNQTPDMR.dll");
-  HMODULE config = LoadLibraryA("wxhdcfg.dll");
-  driver::DriverDevmode record{};
-  driver::SetDefaultDevmode(record, model, config, TestPreferenceDefaults);
-  if (model) FreeLibrary(model);
-  if (config) FreeLibrary(config);
-  for (int i = 0; kDriverName[i] && i < 31; ++i) record.dmDriverName[i] = kDriverName[i];
-  record.pub.dmPaperSize = 266;
-  record.tz.dmPaperSize = 266;
-  record.pub.dmPrintQuality = -1;
-  record.dmQualityId = 0xFFFF;  // draft
-  record.tz.dmPrintQuality = -1;
-  record.dmResolution = 300;
-  record.dmSpoolMode = driver::SPOOL_RAW;
-  ComputePageGeometry(record);
-  return record;
-}
-
 class CopyRoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -180,7 +143,7 @@ TEST_F(CopyRoadTest, ThePaperAndQualityOfTheCopysSettingsAreThoseTheDevicePrints
   ASSERT_TRUE(AddInterfaceLibrary());
   for (const Case& each : cases) {
     SCOPED_TRACE(testing::Message() << "paper " << each.paper << " quality " << each.quality);
-    devmode = Narrowed(SmallPageOfTheModel());
+    devmode = Narrowed(SmallPageDevmodeOfTheCentersModel());
     devmode.pub.dmPaperSize = each.paper;
     devmode.pub.dmPrintQuality = each.quality;
     int answer = 0;
