@@ -110,6 +110,32 @@ double secondsToModalIdle(Show show, std::initializer_list<const char*> titles) 
   return watch.idle ? std::chrono::duration<double>(watch.idleAt - start).count() : -1.0;
 }
 
+// A window's opening to its modal loop's first idle beside its plain
+// baseline, interleaved run by run after one opening of the window (which
+// fills what a process keeps); the baseline's mean ("plain_us") and the
+// ratio of the totals as counters. `what` names the window in the error.
+template <typename Show, typename Plain>
+void timeModalBesidePlain(benchmark::State& state, Show show, Plain plain, std::initializer_list<const char*> titles,
+                          const char* what) {
+  secondsToModalIdle(show, titles);
+  double shownTotal = 0, plainTotal = 0;
+  for (auto _ : state) {
+    const double plainSeconds = secondsToModalIdle(plain, titles);
+    const double shownSeconds = secondsToModalIdle(show, titles);
+    if (plainSeconds < 0 || shownSeconds < 0) {
+      state.SkipWithError((std::string(what) + " never idled").c_str());
+      break;
+    }
+    state.SetIterationTime(shownSeconds);
+    shownTotal += shownSeconds;
+    plainTotal += plainSeconds;
+  }
+  if (plainTotal > 0 && state.iterations() > 0) {
+    state.counters["plain_us"] = plainTotal * 1e6 / static_cast<double>(state.iterations());
+    state.counters["ratio"] = shownTotal / plainTotal;
+  }
+}
+
 inline INT_PTR CALLBACK plainModalDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   if (message == WM_INITDIALOG) return TRUE;
   if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {

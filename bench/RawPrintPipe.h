@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,20 @@ inline void writeRawPrintJob(benchmark::State& state, const std::string& path, s
     }
   }
   CloseHandle(pipe);
+}
+
+// Raw jobs of `size` bytes through the pipe at `path`, each until the device
+// has them all: `received()` is what it had so far, `receivedAll(count)`
+// waits for `count`. The bytes written are counted as the run's.
+template <typename Received, typename ReceivedAll>
+void timeRawPrintJobs(benchmark::State& state, const std::string& path, std::size_t size, Received received,
+                      ReceivedAll receivedAll) {
+  for (auto _ : state) {
+    const std::size_t before = received();
+    writeRawPrintJob(state, path, size);
+    if (!receivedAll(before + size)) state.SkipWithError("the device did not receive the data");
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(size));
 }
 
 }  // namespace bench

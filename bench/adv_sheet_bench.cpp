@@ -31,11 +31,6 @@ std::string centerResources() {
   return folder.substr(0, folder.rfind('\\') + 1) + "center-dialogs\\pnqtaior.dll";
 }
 
-template <typename Show>
-double secondsToIdle(Show show) {
-  return bench_ui::secondsToModalIdle(show, {kSheetTitle, kPlainTitle});
-}
-
 void AdvancedSheetStart(benchmark::State& state) {
   HMODULE resources = LoadLibraryExA(centerResources().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   if (!resources || !InitControlsDLL()) {
@@ -68,23 +63,7 @@ void AdvancedSheetStart(benchmark::State& state) {
     sheet.DoModal();
   };
   // The first opening fills what a run keeps; the runs measured come after.
-  secondsToIdle(center);
-  double centerTotal = 0, plainTotal = 0;
-  for (auto _ : state) {
-    const double plainSeconds = secondsToIdle(plain);
-    const double centerSeconds = secondsToIdle(center);
-    if (plainSeconds < 0 || centerSeconds < 0) {
-      state.SkipWithError("a sheet never idled");
-      break;
-    }
-    state.SetIterationTime(centerSeconds);
-    centerTotal += centerSeconds;
-    plainTotal += plainSeconds;
-  }
-  if (plainTotal > 0 && state.iterations() > 0) {
-    state.counters["plain_us"] = plainTotal * 1e6 / static_cast<double>(state.iterations());
-    state.counters["ratio"] = centerTotal / plainTotal;
-  }
+  bench_ui::timeModalBesidePlain(state, center, plain, {kSheetTitle, kPlainTitle}, "a sheet");
   AfxSetResourceHandle(AfxGetInstanceHandle());
   FreeLibrary(resources);
 }

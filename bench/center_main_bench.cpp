@@ -32,11 +32,6 @@ std::string centerResources() {
   return folder.substr(0, folder.rfind('\\') + 1) + "center-dialogs\\pnqtaior.dll";
 }
 
-template <typename Show>
-double secondsToIdle(Show show) {
-  return bench_ui::secondsToModalIdle(show, {kCenterTitle, kTemplateTitle});
-}
-
 void MainDialogStart(benchmark::State& state) {
   // As the start routine has it: the resources as data, the device known,
   // the dialog the program's main window.
@@ -57,25 +52,8 @@ void MainDialogStart(benchmark::State& state) {
   auto plain = [&] {
     DialogBoxParamA(resources, MAKEINTRESOURCEA(kMainTemplate), nullptr, bench_ui::plainModalDialog, 0);
   };
-  // The first opening makes what a run keeps (registry values, pictures'
-  // caches); the runs measured are the openings after it.
-  secondsToIdle(center);
-  double centerTotal = 0, plainTotal = 0;
-  for (auto _ : state) {
-    const double plainSeconds = secondsToIdle(plain);
-    const double centerSeconds = secondsToIdle(center);
-    if (plainSeconds < 0 || centerSeconds < 0) {
-      state.SkipWithError("a dialog never idled");
-      break;
-    }
-    state.SetIterationTime(centerSeconds);
-    centerTotal += centerSeconds;
-    plainTotal += plainSeconds;
-  }
-  if (plainTotal > 0 && state.iterations() > 0) {
-    state.counters["plain_us"] = plainTotal * 1e6 / static_cast<double>(state.iterations());
-    state.counters["ratio"] = centerTotal / plainTotal;
-  }
+  // The first opening fills what a run keeps; the runs measured come after.
+  bench_ui::timeModalBesidePlain(state, center, plain, {kCenterTitle, kTemplateTitle}, "a dialog");
   AfxSetResourceHandle(AfxGetInstanceHandle());
   FreeLibrary(resources);
 }

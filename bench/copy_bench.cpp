@@ -158,12 +158,8 @@ void RawPrint(benchmark::State& state) {
     return;
   }
   const std::string path = bench::flatbedDevice().device->path(sim::InterfaceKind::Printer) + "\\PIPE00";
-  for (auto _ : state) {
-    const std::size_t before = r.received();
-    bench::writeRawPrintJob(state, path, r.jobBytes);
-    if (!r.receivedAll(before + r.jobBytes)) state.SkipWithError("the device did not receive the data");
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(r.jobBytes));
+  bench::timeRawPrintJobs(
+      state, path, r.jobBytes, [&] { return r.received(); }, [&](std::size_t count) { return r.receivedAll(count); });
 }
 
 BENCHMARK(CopyDoTask)->Unit(benchmark::kMillisecond)->UseRealTime();
