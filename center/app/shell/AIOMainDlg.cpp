@@ -1,5 +1,6 @@
 #include "center/app/shell/AIOMainDlg.h"
 
+#include "center/app/shell/AIOMainDlgIds.h"
 #include "center/app/shell/DevModeHolder.h"
 #include "center/tasks/AIOReturn.h"
 #include "center/tasks/AIOTask.h"
@@ -13,12 +14,14 @@
 #include <cstdio>
 #include <utility>
 
+using namespace center::main_dialog;
+
 namespace {
 
 constexpr UINT kTemplate = 102;
 constexpr UINT kIcon = 128;
 constexpr int kLeftArea = 1000, kRightArea = 1001, kScanTabText = 1010, kToolsLink = 1012, kFileTab = 1013,
-              kScanTab = 1014, kPreviewButton = 1020, kLogo = 1021, kHelpLink = 1039, kFileTabText = 2016,
+              kScanTab = 1014, kLogo = 1021, kFileTabText = 2016,
               kViewCaption = 2042, kBanner = 2128;
 constexpr UINT kLinkMark = 142, kLogoPicture = 143, kBannerPicture = 2263, kPreviewNormal = 2103,
                kPreviewPressed = 2102, kTabAlone = 3777;
@@ -29,12 +32,11 @@ constexpr COLORREF kSeeThrough = 0x00FF00, kWhite = 0xFFFFFF, kTextBlue = 0xB67A
 constexpr UINT kTipPreview = 1201, kTipHelp = 1202, kTipTools = 3923;
 // The wheel scrolls the task links by this many pixels a turn, whatever its delta.
 constexpr short kWheelStep = 30;
-constexpr UINT_PTR kTopTimer = 1967, kScriptTimer = 101, kShellEventsTimer = 2004;
+constexpr UINT_PTR kTopTimer = 1967, kScriptTimer = 101;
 // Right and left pages (the sheets' fixed indexes).
 constexpr int kMainPage = RightSidePropSheet::kMainPage, kFileMainPage = RightSidePropSheet::kFileMainPage,
               kNetworkMainPage = RightSidePropSheet::kNetworkMainPage;
-constexpr int kScanPreviewPage = LeftSidePropSheet::kScanPreviewPage,
-              kFilePreviewPage = LeftSidePropSheet::kFilePreviewPage, kAlbumViewPage = LeftSidePropSheet::kAlbumViewPage;
+constexpr int kScanPreviewPage = LeftSidePropSheet::kScanPreviewPage, kAlbumViewPage = LeftSidePropSheet::kAlbumViewPage;
 // Usage events.
 constexpr unsigned short kUsageOpened = 0x7000, kUsageScanView = 0x700D, kUsageFileView = 0x7100,
                          kUsageTools = 0x7200;

@@ -4,6 +4,7 @@
 // go between the tree and the list, the task pages' questions about the
 // chosen files are answered, and a newly scanned file's folder is opened.
 #include "center/app/shell/AIOMainDlg.h"
+#include "center/app/shell/AIOMainDlgIds.h"
 #include "center/app/shell/DevModeHolder.h"
 #include "center/app/shell/FolderTreePaneStandIn.h"
 #include "center/controls/PreviewDetailsStatic.h"
@@ -15,14 +16,14 @@
 
 #include <climits>
 
+using namespace center::main_dialog;
+
 namespace {
 
-constexpr UINT_PTR kShellEventsTimer = 2004;
 constexpr UINT kShellMessage = AIO_MSG_SHELL_CHANGE;
 constexpr LONG kShellEvents = 0x231FF;
 constexpr int kShellSources = SHCNRF_InterruptLevel | SHCNRF_ShellLevel;
-constexpr int kFolderTitle = 2006, kPreviewButton = 1020, kHelpLink = 1039, kPreviewDetails = 1027;
-constexpr int kFilePreviewPage = LeftSidePropSheet::kFilePreviewPage;
+constexpr int kFolderTitle = 2006, kPreviewDetails = 1027;
 
 // The path of an item list; empty for none or one without a path.
 CString PathFromIdList(LPCITEMIDLIST list) {
