@@ -1,12 +1,13 @@
 #include "center/app/pages/FileMainRightSidePage.h"
 
+#include "center/app/pages/PanelPlaces.h"
 #include "center/util/LaunchUtil.h"
 #include "ui/util/CMemDC.h"
 
+using namespace center::pages;
+
 namespace {
 
-constexpr int kTaskLinksExpanded = 1014, kTaskLinksCollapsed = 1015, kTaskLinksMiddle = 1013;
-constexpr int kCopyMiddle = 1012, kCopyCollapsed = 1011, kCopySecondCollapsed = 1016, kCopyExpanded = 1010;
 constexpr int kOpenWithMiddle = 1009, kOpenWithCollapsed = 1008;
 
 constexpr UINT kMsgSelectedFileCount = 1625;  // lParam int*

@@ -1,12 +1,13 @@
 #include "center/app/pages/MainRightSidePage.h"
 
+#include "center/app/pages/PanelPlaces.h"
 #include "ui/util/CMemDC.h"
+
+using namespace center::pages;
 
 namespace {
 
 constexpr int kScanExpanded = 1007, kScanCollapsed = 1008, kScanMiddle = 1009;
-constexpr int kCopyExpanded = 1010, kCopyCollapsed = 1011, kCopySecondCollapsed = 1016, kCopyMiddle = 1012;
-constexpr int kTaskLinksExpanded = 1014, kTaskLinksCollapsed = 1015, kTaskLinksMiddle = 1013;
 
 // Help topics of the views 1 to 3; any other view has the page's own.
 constexpr int kViewHelp[] = {0, 7, 8, 9};

@@ -1,5 +1,6 @@
 #include "center/app/panels/CopyToControlDlg.h"
 
+#include "center/app/panels/PanelLook.h"
 #include "center/app/panels/PanelMessages.h"
 #include "center/app/shell/DevModeHolder.h"
 #include "center/app/shell/RightSidePropSheet.h"
@@ -10,24 +11,29 @@
 #include <cstdlib>
 #include <cstring>
 
+using center::panels::kAdvancedText;
+using center::panels::kLinkColour;
+using center::panels::kTransparent;
+using center::panels::kWhite;
+using center::panels::optionOn;
+using center::panels::text;
+using center::panels::kMoreMark;
+
 namespace {
 
 using namespace center::panels;
 
-constexpr COLORREF kTransparent = 0x00FF00;
-constexpr COLORREF kLinkColour = 0xB67A62;
-constexpr COLORREF kWhite = 0xFFFFFF;
 
 constexpr UINT kHeaderPicture = 169;
 constexpr UINT kTitleMark = 142;
 constexpr UINT kButtonNormal = 2006, kButtonPressed = 2007;
-constexpr UINT kMoreMark = 2082, kLessMark = 2078, kAdvancedMark = 2079;
+constexpr UINT kLessMark = 2078, kAdvancedMark = 2079;
 constexpr UINT kCopyPicture = 2101, kKioskPictureId = 4042;
 
 // Texts of the resource library.
 constexpr UINT kTitleCopy = 15, kTitlePrint = 16, kTitleKiosk = 3930;
 constexpr UINT kButtonCopy = 18, kButtonPrint = 17, kButtonKiosk = 3931;
-constexpr UINT kCopiesText = 2134, kAdvancedText = 2112, kAdvancedPrintText = 221;
+constexpr UINT kCopiesText = 2134, kAdvancedPrintText = 221;
 
 constexpr int kMaxCopiesChars = 2, kMaxZoomChars = 3;
 constexpr int kMinZoom = 25, kMaxZoom = 400;
@@ -40,17 +46,6 @@ int kCopyModeIds[] = {1065, 1012, 1013, 1015, 1066, 1070, 1067, 1068, 2097, 1072
 int kKioskModeIds[] = {1065, 1012, 1013, 1015, 2165, 1072, 1076, 1017, 1073, 1075, 1077, 1069, 2075, 1016};
 int kPrintModeIds[] = {1065, 1012, 1013, 1015, 1066, 1070, 1068, 2097, 1072, 1067, 1076, 1017, 1073, 1075, 1077,
                        1069, 2075, 1016};
-
-CString text(UINT id) {
-  CString loaded;
-  loaded.LoadString(id);
-  return loaded;
-}
-
-bool optionOn(const char* name) {
-  QzvProduct product;
-  return product.CompareSetting(name, CString("\x01")) != FALSE;
-}
 
 void show(CWnd& control, bool visible) {
   if (control.m_hWnd) control.ShowWindow(visible ? SW_SHOW : SW_HIDE);

@@ -1,6 +1,7 @@
 #include "center/app/panels/ScanToControlDlg.h"
 
 #include "center/app/pages/AIORSPropertyPage.h"
+#include "center/app/panels/PanelLook.h"
 #include "center/app/settings/AdvPropSheet.h"
 #include "center/app/shell/AIOMainDlg.h"
 #include "center/app/shell/DevModeHolder.h"
@@ -19,11 +20,13 @@
 #include <cstring>
 #include <new>
 
+using center::panels::kAdvancedText;
+using center::panels::kLinkColour;
+using center::panels::kTransparent;
+using center::panels::kWhite;
+
 namespace {
 
-constexpr DWORD kTransparent = 0x00FF00;
-constexpr DWORD kWhite = 0xFFFFFF;
-constexpr COLORREF kLinkColour = 0xB67A62;
 
 // Controls of template 133.
 constexpr int kScanButton = 1010, kDestinationList = 1011, kDestinationLabel = 1016, kExpandLink = 1017,
@@ -53,7 +56,7 @@ constexpr ChoiceRow kChoiceRows[ScanToControlDlg::kChoices] = {
 int kSectionIds[] = {2152, 2156, 2154, 2159, 2153, 2157, 2155, 2158, 1016, 1010, 1011, 1037, 1036, 1040, 1182};
 
 constexpr UINT kDestinationTip = 87, kScanTip = 89, kQualityTip = 90, kAdvancedTip = 91;
-constexpr UINT kDestinationText = 2132, kAdvancedText = 2112, kTitlePointsText = 10043;
+constexpr UINT kDestinationText = 2132, kTitlePointsText = 10043;
 constexpr UINT kCollapsedText = 1, kMiddleText = 2, kExpandedText = 60;
 constexpr UINT kExpandBitmap = 2082, kCollapseBitmap = 2078, kAdvancedBitmap = 2079, kTitleBitmap = 142;
 constexpr UINT kScanBitmap = 2006, kScanPressedBitmap = 2007;

@@ -1,5 +1,6 @@
 #include "center/app/panels/TaskLinksControlDlg.h"
 
+#include "center/app/panels/PanelLook.h"
 #include "center/app/shell/DevModeHolder.h"
 #include "center/app/shell/RightSidePropSheet.h"
 #include "center/util/UtilFunc.h"
@@ -9,15 +10,18 @@
 #include <algorithm>
 #include <cstdlib>
 
+using center::panels::kLinkColour;
+using center::panels::kTransparent;
+using center::panels::kWhite;
+using center::panels::optionOn;
+using center::panels::text;
+using center::panels::kMoreMark;
+
 namespace {
 
-constexpr COLORREF kTransparent = 0x00FF00;
-constexpr COLORREF kLinkColour = 0xB67A62;
-constexpr COLORREF kWhite = 0xFFFFFF;
 
 constexpr UINT kSectionPicture = 169;
 constexpr UINT kMark = 142;
-constexpr UINT kMoreMark = 2082;
 constexpr UINT kListPicture = 2095;
 
 constexpr int kLineStep = 35;
@@ -69,17 +73,6 @@ constexpr int kHeadingIds[] = {TaskLinksListDlg::kPrintHeading, TaskLinksListDlg
 constexpr UINT kSmbEmailText = 23, kSmbFaxText = 24, kThreeDText = 236, kScannedFaxText = 3828, kAlbumText = 3841;
 constexpr UINT kSmbTitle = 3892, kSmbExpandText = 3893, kTitle = 3894, kExpandText = 7;
 constexpr UINT kLanguage = 8003, kTitleHeight = 10043;
-
-CString text(UINT id) {
-  CString loaded;
-  loaded.LoadString(id);
-  return loaded;
-}
-
-bool optionOn(const char* name) {
-  QzvProduct product;
-  return product.CompareSetting(name, CString("\x01")) != FALSE;
-}
 
 // The sheet `levels` parents above `window`, when it is the right-side sheet.
 RightSidePropSheet* sheetAbove(HWND window, int levels) {
