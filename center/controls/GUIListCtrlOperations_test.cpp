@@ -161,7 +161,7 @@ TEST_F(FileOperationsTest, FilesOfAnotherOwnerArePastedAsItsDropEffectSays) {
     });
     EXPECT_TRUE(exists("C:\\photos\\d.bmp")) << c.effect;
     EXPECT_EQ(exists("C:\\other\\d.bmp"), c.sourceStays) << c.effect;
-    ASSERT_TRUE(DeleteFileA("C:\\photos\\d.bmp"));
+    ASSERT_TRUE(DeleteFileA("C:\\photos\\d.bmp")) << GetLastError();
     if (c.sourceStays) ASSERT_TRUE(DeleteFileA("C:\\other\\d.bmp"));
   }
 }

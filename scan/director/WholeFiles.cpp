@@ -77,9 +77,13 @@ DWORD writeWhole(const std::string& path, const std::vector<BYTE>& bytes, const 
   return error;
 }
 
+HANDLE openToRead(const std::string& path) {
+  return CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
 DWORD readWhole(const std::string& path, std::vector<BYTE>& bytes, unsigned long long limit) {
-  FileHandle file(
-      CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  FileHandle file(openToRead(path));
   if (!file.valid()) return GetLastError();
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file.get(), &size)) return GetLastError();

@@ -23,6 +23,12 @@ bool fullPathOf(const std::string& path, std::string& full);
 DWORD writeWhole(const std::string& path, const std::vector<BYTE>& bytes,
                  const std::function<bool()>& beforeRename = nullptr);
 
+// A file opened to be read. Others may read it, rename it or delete it
+// meanwhile (a thumbnail being made never stops a person renaming the
+// picture); writers are still kept out. INVALID_HANDLE_VALUE and the error
+// as last error when it cannot be opened.
+HANDLE openToRead(const std::string& path);
+
 // The bytes of a file, refused past `limit` (ERROR_NOT_ENOUGH_MEMORY) before
 // they are read. 0 or the file error.
 DWORD readWhole(const std::string& path, std::vector<BYTE>& bytes, unsigned long long limit);

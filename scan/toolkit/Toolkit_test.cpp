@@ -132,6 +132,26 @@ TEST_F(ToolkitTest, SavingRefusesTypesItDoesNotWriteAndQualitiesOutOfRange) {
   EXPECT_EQ(GetFileAttributesA("C:\\x.gif"), INVALID_FILE_ATTRIBUTES);
 }
 
+// The file list checks and reads every picture of a folder on its worker
+// while the person renames or deletes them.
+TEST_F(ToolkitTest, APictureBeingReadCanBeRenamedAndDeletedButNotWritten) {
+  const std::vector<BYTE> bytes(5000, 0x42);
+  ASSERT_EQ(writeWhole("C:\\read.bmp", bytes), 0u);
+  const HANDLE reading = openToRead("C:\\read.bmp");
+  ASSERT_NE(reading, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(CreateFileA("C:\\read.bmp", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, 0, nullptr),
+            INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  ASSERT_TRUE(MoveFileA("C:\\read.bmp", "C:\\renamed.bmp")) << GetLastError();
+  std::vector<BYTE> read(bytes.size() + 1);
+  DWORD count = 0;
+  ASSERT_TRUE(ReadFile(reading, read.data(), static_cast<DWORD>(read.size()), &count, nullptr));
+  EXPECT_EQ(count, bytes.size());
+  EXPECT_TRUE(DeleteFileA("C:\\renamed.bmp")) << GetLastError();
+  CloseHandle(reading);
+}
+
 TEST_F(ToolkitTest, FilesThatAreNoImagesAreNotValidAndDoNotLoad) {
   ASSERT_EQ(writeWhole("C:\\junk.png", std::vector<BYTE>(300, 0x42)), 0u);
   const std::vector<BYTE> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
