@@ -179,8 +179,9 @@ bool writeBmp(const std::string& path, HGLOBAL dib) {
 }
 
 HGLOBAL readBmp(const std::string& path) {
-  HANDLE in =
-      CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // As the toolkit reads: a rename or delete meanwhile is not refused.
+  HANDLE in = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (in == INVALID_HANDLE_VALUE) return nullptr;
   std::vector<BYTE> bytes(GetFileSize(in, nullptr));
   DWORD got = 0;
