@@ -10,8 +10,11 @@
 #pragma once
 
 #include "center/app/pages/AIORSPropertyPage.h"
+#include "center/app/pages/EditTextPage.h"
 #include "center/app/pages/FileMainRightSidePage.h"
 #include "center/app/pages/MainRightSidePage.h"
+#include "center/app/pages/ScanFilePage.h"
+#include "center/app/pages/ScanToDocMgrPage.h"
 #include "center/app/shell/SidePageStandIns.h"
 #include "platform/classlib/classlib.h"
 
@@ -70,15 +73,15 @@ class RightSidePropSheet : public CPropertySheet, public AIORSSheetLink {
   ResizePageStandIn m_resizePage;
   EmailPageStandIn m_emailPage;
   ModifyImagePageStandIn m_modifyImagePage;
-  EditTextPageStandIn m_editTextPage;
-  ScanFilePageStandIn m_scanFilePage;
+  EditTextPage m_editTextPage;
+  ScanFilePage m_scanFilePage;
   FaxPageStandIn m_faxPage;
   NupPageStandIn m_nupPage;
   AlbumPageStandIn m_albumPage;
   CThreeDPageStandIn m_threeDPage;
   TemplateRepeatPageStandIn m_templateRepeatPage;
   MultiPhotoPageStandIn m_multiPhotoPage;
-  ScanToDocMgrPageStandIn m_scanToDocMgrPage;
+  ScanToDocMgrPage m_scanToDocMgrPage;
   // The page shown before the last ShowPage (GoBack rewrites it), and the
   // left sheet's page at that switch. Set by the first switch.
   int m_nPrevRightPage = -1;

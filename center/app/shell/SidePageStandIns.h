@@ -40,15 +40,12 @@ using PosterPageStandIn = TaskPageStandIn<131>;
 using ResizePageStandIn = TaskPageStandIn<155>;
 using EmailPageStandIn = TaskPageStandIn<156>;
 using ModifyImagePageStandIn = TaskPageStandIn<157>;
-using EditTextPageStandIn = TaskPageStandIn<158>;
-using ScanFilePageStandIn = TaskPageStandIn<159>;
 using FaxPageStandIn = TaskPageStandIn<2055>;
 using NupPageStandIn = TaskPageStandIn<2117>;
 using AlbumPageStandIn = TaskPageStandIn<2124>;
 using TemplateRepeatPageStandIn = TaskPageStandIn<2255>;
 using MultiPhotoPageStandIn = TaskPageStandIn<3901>;
 using CThreeDPageStandIn = TaskPageStandIn<234>;
-using ScanToDocMgrPageStandIn = TaskPageStandIn<3995>;
 
 // The left-side sheet's pages are plain property pages, not task pages.
 class AlbumViewPageStandIn : public CPropertyPage {
