@@ -1,0 +1,180 @@
+// The edit text and scan file pages end to end, as a person meets them: the
+// page builds the real task of the framework (PNQTafcn), which scans the
+// simulator's glass on USB through the real scan core. A page of text sent
+// to a text application of the list: the text is recognised and the
+// program is started on a text file that holds the page's words. A scan to
+// a file: the file the person names in the save dialog holds the glass
+// under the window selected in the preview, and the main window is asked
+// to show it in the file view while the page stays.
+#include "center/app/pages/EditTextPage.h"
+#include "center/app/pages/ScanFilePage.h"
+#include "center/app/pages/testing/TaskPageWindow.h"
+#include "center/app/shell/DevModeHolder.h"
+#include "center/testing/AppListTesting.h"
+#include "center/testing/CenterResources.h"
+#include "center/testing/CenterTesting.h"
+#include "center/testing/FilePictures.h"
+#include "center/testing/SaveDialogDriver.h"
+#include "center/testing/TaskDoubles.h"
+#include "center/testing/TaskFiles.h"
+#include "platform/files/files.h"
+#include "platform/user/testing/UiDriver.h"
+#include "scan/testing/ScanRig.h"
+#include "ui/util/CRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace text_file_pages_e2e {
+namespace {
+
+using center::pages::testing::TaskPageWindow;
+using center::testing::applicationRuns;
+using center::testing::appRecord;
+using center::testing::filesLike;
+using center::testing::fileText;
+using center::testing::readPicture;
+using center::testing::SaveDialogSeen;
+using center::testing::temporaryEntries;
+using platform::user::testing::UiDriver;
+using scan::testing::Picture;
+using scan::testing::Road;
+using scan::testing::ScanRig;
+
+constexpr int kAction = 1011, kApplications = 1126, kQualityList = 1132;
+// The window the person dragged in the preview: the text lines of the
+// default page, and a part of the page with its photos.
+constexpr AIO_SCAN_AREA kTextLines{0.5f, 0.4f, 7.5f, 1.9f, 0};
+constexpr AIO_SCAN_AREA kWindow{1.0f, 2.5f, 4.0f, 3.0f, 0};
+constexpr const char* kWriter = "C:\\Apps\\writer.exe";
+
+std::string lowered(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+class TextFilePagesRoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::setRootSetting("messagebox", "ok");
+    ASSERT_NE(resources_.module(), nullptr);
+    ASSERT_EQ(rig.start(), "");
+    ASSERT_TRUE(CreateDirectoryA("C:\\Scans", nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    dialogs = center::testing::taskDialogsScript();
+    ASSERT_NE(dialogs, nullptr);
+    center::pages::testing::setUserLocale("00000409");
+    center::testing::setDefaultMailProgram("");
+    GetDevModeHolder().SetScanDeviceName(rig.deviceName().c_str());
+  }
+  void TearDown() override { GetDevModeHolder().SetScanDeviceName(""); }
+  bool press(HWND window) {
+    RECT client{};
+    ::GetClientRect(window, &client);
+    const int shift = (++presses % 2) ? -4 : 4;
+    return ui.clickAt(window, POINT{client.right / 2 + shift, client.bottom / 2});
+  }
+
+  center::testing::CenterResources resources_;
+  ScanRig rig{Road::Usb};
+  center::testing::TaskDialogsScript* dialogs = nullptr;
+  UiDriver ui;
+  int presses = 0;
+};
+
+TEST_F(TextFilePagesRoadTest, APageOfTextReachesTheTextApplicationAsATextFileOfItsWords) {
+  ASSERT_TRUE(platform::registerProgram("writer.exe", platform::programFolder() + "/scan_director_application_double"));
+  center::testing::storeAppList({appRecord("Writer", "Writer", kWriter, "TXT")}, -1);
+  HANDLE runs = CreateSemaphoreA(nullptr, 0, 100, "ScanApplicationRuns");
+  ASSERT_NE(runs, nullptr);
+  {
+    TaskPageWindow<EditTextPage> page(std::make_unique<EditTextPage>(), false);
+    page.onPage([&] { page.main().selectedArea = kTextLines; });
+    ASSERT_TRUE(ui.selectText(page.control(kApplications), "Writer"));
+    ASSERT_TRUE(press(page.control(kAction)));
+    UiDriver patient(120000);
+    ASSERT_TRUE(patient.waitUntil([&] { return page.goBackCalls() == 1; }));
+  }
+  ASSERT_EQ(WaitForSingleObject(runs, 20000), WAIT_OBJECT_0);
+  CloseHandle(runs);
+  // The window of text lines, scanned in colour as a document.
+  const auto scans = rig.device().flatbedScans();
+  ASSERT_EQ(scans.size(), 1u);
+  EXPECT_EQ(scans[0].xMils, 500);
+  EXPECT_EQ(scans[0].widthMils, 7500);
+  EXPECT_EQ(scans[0].format, sim::ScanFormat::Colour);
+  const auto started = applicationRuns();
+  ASSERT_EQ(started.size(), 1u);
+  const std::vector<std::string>& words = started[0];
+  ASSERT_GE(words.size(), 3u);
+  EXPECT_EQ(words.front(), kWriter);
+  const std::string& file = words[words.size() - 2];
+  EXPECT_EQ(lowered(file.substr(file.size() - 4)), ".txt");
+  const std::string bytes = fileText(file);
+  EXPECT_EQ(words.back(), std::to_string(bytes.size()));
+  const std::string text = lowered(bytes);
+  for (const std::string& line : sim::DefaultPage::textLines()) {
+    std::istringstream each(lowered(line));
+    for (std::string word; each >> word;) EXPECT_NE(text.find(word), std::string::npos) << word << " in:\n" << text;
+  }
+  // The application is remembered for the next time.
+  CRegistry key;
+  key.InitMode(CRegistry::MODE_PRODUCT);
+  ASSERT_TRUE(key.Open(nullptr, "AIO", 0, KEY_READ));
+  char name[261] = {};
+  DWORD size = 260, type = 0;
+  key.Read(reinterpret_cast<BYTE*>(name), &size, &type, "LastTextApp");
+  EXPECT_STREQ(name, "Writer");
+}
+
+TEST_F(TextFilePagesRoadTest, AScanToAFileHoldsTheGlassAndIsShownInTheFileViewWhileThePageStays) {
+  const std::vector<std::string> temporaryBefore = temporaryEntries();
+  TaskPageWindow<ScanFilePage> page(std::make_unique<ScanFilePage>(), false);
+  page.onPage([&] { page.main().selectedArea = kWindow; });
+  // A colour photo at 100 dots per inch.
+  ASSERT_TRUE(ui.select(page.control(kQualityList), 1));
+  SaveDialogSeen seen;
+  const int shown = center::testing::runAnsweringSaveDialog(
+      [&] {
+        if (!press(page.control(kAction))) return -1;
+        UiDriver patient(120000);
+        if (!patient.waitUntil([&] {
+              return !page.read<std::vector<std::string>>([&] { return page.main().filesShown; }).empty();
+            }))
+          return -1;
+        return 1;
+      },
+      "C:\\Scans\\glass.jpg", seen);
+  ASSERT_EQ(shown, 1);
+  EXPECT_TRUE(seen.shown);
+  const auto scans = rig.device().flatbedScans();
+  ASSERT_EQ(scans.size(), 1u);
+  EXPECT_EQ(scans[0].xMils, 1000);
+  EXPECT_EQ(scans[0].yMils, 2500);
+  EXPECT_EQ(scans[0].widthMils, 4000);
+  Picture written;
+  ASSERT_EQ(readPicture("C:\\Scans\\glass.jpg", written), "");
+  EXPECT_EQ(written.width, 400);
+  EXPECT_EQ(written.height, 300);
+  const scan::testing::Difference difference =
+      scan::testing::compare(written, scan::testing::glassView(*sim::Glass::defaultPage(), kWindow.left, kWindow.top,
+                                                               kWindow.width, kWindow.height, 100, 100, SC_COLOR_RGB));
+  EXPECT_LT(difference.mean, 6.0);
+  EXPECT_LT(difference.farShare, 0.03);
+  EXPECT_EQ(filesLike("C:\\Scans\\*"), std::vector<std::string>{"glass.jpg"});
+  EXPECT_EQ(temporaryEntries(), temporaryBefore);
+  const auto filesShown = page.read<std::vector<std::string>>([&] { return page.main().filesShown; });
+  ASSERT_EQ(filesShown.size(), 1u);
+  EXPECT_EQ(filesShown[0].substr(0, filesShown[0].find('|')), "C:\\Scans\\");
+  EXPECT_EQ(filesShown[0].substr(filesShown[0].find('|') + 1).rfind("glass", 0), 0u);
+  EXPECT_EQ(page.goBackCalls(), 0);
+}
+
+}  // namespace
+}  // namespace text_file_pages_e2e
