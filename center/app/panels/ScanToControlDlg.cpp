@@ -3,9 +3,9 @@
 #include "center/app/pages/AIORSPropertyPage.h"
 #include "center/app/panels/PanelLook.h"
 #include "center/app/settings/AdvPropSheet.h"
+#include "center/app/settings/EditAppDlg.h"
 #include "center/app/shell/AIOMainDlg.h"
 #include "center/app/shell/DevModeHolder.h"
-#include "center/app/shell/StartDialogsStandIn.h"
 #include "center/tasks/AIOBaseTask.h"
 #include "center/tasks/AIOLogger.h"
 #include "center/tasks/AIOReturn.h"
@@ -305,10 +305,11 @@ void ScanToControlDlg::EditAppList() {
 }
 
 INT_PTR ScanToControlDlg::RunAppListEditor(BOOL& listChanged) {
-  // Until the application list editor is built, its stand-in changes nothing.
-  EditAppDlgStandIn editor;
-  listChanged = FALSE;
-  return editor.DoModal();
+  CEditAppDlg editor;
+  editor.m_pParentWnd = this;
+  const INT_PTR result = editor.DoModal();
+  listChanged = editor.m_bListChanged;
+  return result;
 }
 
 int ScanToControlDlg::SelectedQualityCode() {

@@ -708,7 +708,8 @@ TEST_F(AdvSheetTest, EditAppOpensTheApplicationEditorOverTheSheet) {
   ASSERT_TRUE(ui.click(Item(CAdvScanPage::kEditApp)));
   HWND editor = ui.waitFor(Query::ofText("Applications"));
   ASSERT_NE(editor, nullptr);
-  ASSERT_TRUE(ui.click(ui.child(editor, IDCANCEL)));
+  // Escape leaves the list unchanged.
+  ASSERT_TRUE(ui.pressKey(ui.child(editor, 2044), VK_ESCAPE));
   ASSERT_TRUE(ui.waitUntilGone(editor));
   EXPECT_TRUE(ui.isVisible(sheet));
   EXPECT_EQ(Press(IDOK), 2);

@@ -1,5 +1,6 @@
 #include "center/app/settings/AdvScanPage.h"
 
+#include "center/app/settings/EditAppDlg.h"
 #include "center/app/shell/TaskGuiInterface.h"
 #include "ui/util/QzvProduct.h"
 
@@ -14,7 +15,6 @@ constexpr int kMinimumResolution = 50;
 constexpr int kListedResolutions[] = {72, 100, 150, 200, 300, 600, 1200, 2400, 4800, 9600, 19200};
 constexpr UINT kFirstResolutionText = 2187, kLastResolutionText = 2200, kFirstMaximumText = 2196;
 constexpr int kFaxPrinterDialog = 8;
-constexpr UINT kEditAppTemplate = 2012;
 // Colour (2), grey (1), black and white (0), in the list's order.
 constexpr UINT kFirstColourText = 17089;
 constexpr int kDefaultTolerancePosition = 5;
@@ -177,11 +177,10 @@ void CAdvScanPage::OnChosenSize() {
 }
 
 void CAdvScanPage::OnEditApp() {
-  // Until the application list editor is built, its stand-in's template
-  // shows and no list changes.
-  CDialog editor(kEditAppTemplate, this);
+  CEditAppDlg editor;
+  editor.m_pParentWnd = this;
   editor.DoModal();
-  m_bAppListChanged = 0;
+  m_bAppListChanged = editor.m_bListChanged;
 }
 
 void CAdvScanPage::OnFaxPrinter() {

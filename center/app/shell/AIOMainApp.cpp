@@ -1,5 +1,6 @@
 #include "center/app/shell/AIOMainApp.h"
 
+#include "center/app/settings/EditAppDlg.h"
 #include "center/app/shell/AIOGuiLog.h"
 #include "center/app/shell/AIOMainDlg.h"
 #include "center/app/shell/DevModeHolder.h"
@@ -334,7 +335,7 @@ BOOL AIOMainApp::ApplyStartCode(AIOMainDlg* dlg) {
   const CString line = m_lpCmdLine ? m_lpCmdLine : "";
   if (IsStartCode("-101")) {
     // The application editor instead of the main dialog.
-    EditAppDlgStandIn editor;
+    CEditAppDlg editor;
     m_pMainWnd = &editor;
     editor.DoModal();
     m_pMainWnd = nullptr;

@@ -383,7 +383,8 @@ TEST_F(CenterOnUsbTest, EachStartCodeGivesItsStartInTheRunningProgram) {
       HWND editor = ui.waitFor(Query::ofClass("#32770").withText("Applications"));
       ASSERT_NE(editor, nullptr) << guiLog();
       EXPECT_EQ(ui.find(mainWindow(titleFor(rig.deviceName()))), nullptr);
-      ASSERT_TRUE(ui.click(ui.child(editor, IDCANCEL)));
+      // Done, the editor's closing button.
+      ASSERT_TRUE(ui.click(ui.child(editor, 2054)));
       EXPECT_EQ(center.waitEnd(kBound), 0u);
     } else {
       EXPECT_EQ(center.waitEnd(kBound), 0u);

@@ -86,6 +86,11 @@ class AIOMainDlg : public CDialog, public FilePreviewOwner, public ScannedFileVi
   // document of RTF, TXT or PDF, nor when the file view is already on).
   BOOL ShowFileInFileView(CString folder, CString file) override;
 
+  // The operator panel's application list sent to the device (once at
+  // start, and by the application editor's Done); TRUE also where the
+  // edition or a network device has none to send.
+  static BOOL DoOpPanelDownload();
+
   Script m_script;
   // What start-up handed over (the start pages read them).
   int m_nStartPage = 0;
@@ -174,7 +179,6 @@ class AIOMainDlg : public CDialog, public FilePreviewOwner, public ScannedFileVi
 
   // Later parts of the dialog (start pages, preview, file view services).
   void ApplyStartPage();
-  BOOL DoOpPanelDownload();
   void RegisterShellNotify();
   void RunScriptActions();
   // The start pages' steps (AIOMainDlgStart.cpp).

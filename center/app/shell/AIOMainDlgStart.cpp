@@ -243,16 +243,6 @@ void AIOMainDlg::ApplyStartPage() {
   }
 }
 
-// The operator panel's application list, once at start; nothing for an
-// edition without it or a network device.
-BOOL AIOMainDlg::DoOpPanelDownload() {
-  if (!m_product.CompareSetting("IDO_OPPANELAPPDOWNLOAD", CString("\x01")) || NetworkScanningInUse()) return TRUE;
-  CAIOTask task(AIO_TASK_OPPANEL_DOWNLOAD);
-  if (!task.operator->()) return FALSE;
-  CAIOReturn ret;
-  return task->DoTask(&ret) == 1;
-}
-
 // ------------------------------------------------------------ second center
 
 // The line comes from another process: at most cbData bytes of it are

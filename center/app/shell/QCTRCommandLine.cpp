@@ -1,6 +1,7 @@
 #include "center/app/shell/QCTRCommandLine.h"
 
 #include "center/app/shell/DevModeHolder.h"
+#include "center/app/settings/EditAppDlg.h"
 #include "center/app/shell/StartDialogsStandIn.h"
 #include "center/tasks/AIOTask.h"
 #include "ui/util/UtilityExports.h"
@@ -161,7 +162,7 @@ BOOL CQCTRCommandLine::ProcessCommandLine(const char* cmdLine, HWND hwndRunning,
     return FALSE;
   }
   if (m_nMode == kAppEditor) {
-    EditAppDlgStandIn().DoModal();
+    CEditAppDlg().DoModal();
     Log("Edit App dialog shown\n");
     return FALSE;
   }
