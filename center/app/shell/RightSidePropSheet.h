@@ -11,6 +11,8 @@
 
 #include "center/app/pages/AIORSPropertyPage.h"
 #include "center/app/pages/EditTextPage.h"
+#include "center/app/pages/EmailPage.h"
+#include "center/app/pages/FaxPage.h"
 #include "center/app/pages/FileMainRightSidePage.h"
 #include "center/app/pages/MainRightSidePage.h"
 #include "center/app/pages/ScanFilePage.h"
@@ -71,11 +73,11 @@ class RightSidePropSheet : public CPropertySheet, public AIORSSheetLink {
   FileMainRightSidePage m_fileMainPage;
   PosterPageStandIn m_posterPage;
   ResizePageStandIn m_resizePage;
-  EmailPageStandIn m_emailPage;
+  EmailPage m_emailPage;
   ModifyImagePageStandIn m_modifyImagePage;
   EditTextPage m_editTextPage;
   ScanFilePage m_scanFilePage;
-  FaxPageStandIn m_faxPage;
+  FaxPage m_faxPage;
   NupPageStandIn m_nupPage;
   AlbumPageStandIn m_albumPage;
   CThreeDPageStandIn m_threeDPage;

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,12 +64,16 @@ class RightSidePropSheetTest : public ::testing::Test {
     ASSERT_TRUE(ui.click(button));
   }
   std::vector<UINT> messages() { return host().messageNumbers(); }
-  // What the main window was told once page `page` showed: the pages ask
-  // it too (their print-kiosk switch), while the sheet still switches.
+  // What the main window was told once page `page` showed. The pages ask
+  // for the view too (their print-kiosk switch, their own looks): the view
+  // asked once stands for every asking.
   std::vector<UINT> toldOn(int page) {
     std::vector<UINT> told;
     for (const SheetsHost::Message& each : host().messages())
-      if (each.rightPage == page) told.push_back(each.message);
+      if (each.rightPage == page &&
+          (each.message != AIO_MSG_IS_FILE_VIEW ||
+           std::find(told.begin(), told.end(), AIO_MSG_IS_FILE_VIEW) == told.end()))
+        told.push_back(each.message);
     return told;
   }
 
@@ -122,7 +127,14 @@ TEST_F(RightSidePropSheetTest, ShowingThePageShownOrAnIndexOutsideThePagesDoesNo
 TEST_F(RightSidePropSheetTest, AShownPageIsPreparedLaidOverTheSheetAndTheMainWindowTold) {
   EXPECT_NE(show(RightSidePropSheet::kEmailPage), 0);
   EXPECT_EQ(active(), RightSidePropSheet::kEmailPage);
-  EXPECT_EQ(sheet().m_emailPage.m_nShownCount, 1);
+  // Prepared for the scan view: its action button carries the scan's caption.
+  EXPECT_EQ(run->ask<std::string>([&] {
+    CString caption, expected;
+    sheet().m_emailPage.m_actionButton.GetWindowText(caption);
+    expected.LoadString(4035);
+    return std::string(caption == expected ? "scan view" : caption.GetString());
+  }),
+            "scan view");
   EXPECT_EQ(toldOn(RightSidePropSheet::kEmailPage), kSwitched);
   run->onHost([&] {
     EXPECT_TRUE(coversSheet(sheet().m_emailPage, sheet()));

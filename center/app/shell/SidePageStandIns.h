@@ -38,9 +38,7 @@ class TaskPageStandIn : public AIORSPropertyPage {
 using NetworkMainPageStandIn = TaskPageStandIn<136>;
 using PosterPageStandIn = TaskPageStandIn<131>;
 using ResizePageStandIn = TaskPageStandIn<155>;
-using EmailPageStandIn = TaskPageStandIn<156>;
 using ModifyImagePageStandIn = TaskPageStandIn<157>;
-using FaxPageStandIn = TaskPageStandIn<2055>;
 using NupPageStandIn = TaskPageStandIn<2117>;
 using AlbumPageStandIn = TaskPageStandIn<2124>;
 using TemplateRepeatPageStandIn = TaskPageStandIn<2255>;
