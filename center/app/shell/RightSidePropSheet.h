@@ -15,6 +15,8 @@
 #include "center/app/pages/FaxPage.h"
 #include "center/app/pages/FileMainRightSidePage.h"
 #include "center/app/pages/MainRightSidePage.h"
+#include "center/app/pages/MultiPhotoPage.h"
+#include "center/app/pages/ThreeDPage.h"
 #include "center/app/pages/ScanFilePage.h"
 #include "center/app/pages/ScanToDocMgrPage.h"
 #include "center/app/shell/SidePageStandIns.h"
@@ -80,9 +82,9 @@ class RightSidePropSheet : public CPropertySheet, public AIORSSheetLink {
   FaxPage m_faxPage;
   NupPageStandIn m_nupPage;
   AlbumPageStandIn m_albumPage;
-  CThreeDPageStandIn m_threeDPage;
+  CThreeDPage m_threeDPage;
   TemplateRepeatPageStandIn m_templateRepeatPage;
-  MultiPhotoPageStandIn m_multiPhotoPage;
+  MultiPhotoPage m_multiPhotoPage;
   ScanToDocMgrPage m_scanToDocMgrPage;
   // The page shown before the last ShowPage (GoBack rewrites it), and the
   // left sheet's page at that switch. Set by the first switch.

@@ -42,8 +42,6 @@ using ModifyImagePageStandIn = TaskPageStandIn<157>;
 using NupPageStandIn = TaskPageStandIn<2117>;
 using AlbumPageStandIn = TaskPageStandIn<2124>;
 using TemplateRepeatPageStandIn = TaskPageStandIn<2255>;
-using MultiPhotoPageStandIn = TaskPageStandIn<3901>;
-using CThreeDPageStandIn = TaskPageStandIn<234>;
 
 // The left-side sheet's pages are plain property pages, not task pages.
 class AlbumViewPageStandIn : public CPropertyPage {
