@@ -4,9 +4,9 @@
 // step with the right-side pages; the keyboard never turns them.
 #pragma once
 
+#include "center/app/pages/AlbumViewPage.h"
 #include "center/app/pages/FilePreviewPage.h"
 #include "center/app/pages/ScanPreviewPage.h"
-#include "center/app/shell/SidePageStandIns.h"
 #include "platform/classlib/classlib.h"
 
 class RightSidePropSheet;
@@ -40,7 +40,7 @@ class LeftSidePropSheet : public CPropertySheet {
   // The pages, in the order they are constructed; destroyed in reverse.
   FilePreviewPage m_filePreviewPage;
   ScanPreviewPage m_scanPreviewPage;
-  AlbumViewPageStandIn m_albumViewPage;
+  AlbumViewPage m_albumViewPage;
 
  protected:
   afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT kind);

@@ -43,8 +43,3 @@ using NupPageStandIn = TaskPageStandIn<2117>;
 using AlbumPageStandIn = TaskPageStandIn<2124>;
 using TemplateRepeatPageStandIn = TaskPageStandIn<2255>;
 
-// The left-side sheet's pages are plain property pages, not task pages.
-class AlbumViewPageStandIn : public CPropertyPage {
- public:
-  AlbumViewPageStandIn() : CPropertyPage(2256u) {}
-};
