@@ -4,6 +4,7 @@
 #include "center/app/shell/AIOGuiLog.h"
 #include "center/app/shell/AIOMainDlg.h"
 #include "center/app/shell/DevModeHolder.h"
+#include "center/app/shell/FaxSetupDlg.h"
 #include "center/app/shell/QCTRCommandLine.h"
 #include "center/app/shell/StartDialogsStandIn.h"
 #include "center/app/shell/TaskGuiInterface.h"
@@ -215,7 +216,7 @@ BOOL AIOMainApp::ProcessMessageFilter(int code, MSG* msg) {
 
 int AIOMainApp::ShowFaxSetupPrompt() {
   if (!GetDevModeHolder().IsOptionOn("IDO_DISPLAYVIEWFAXSETUPDLG")) return 0;
-  const INT_PTR answer = FaxSetupDlgStandIn().DoModal();
+  const INT_PTR answer = CFaxSetupDlg().DoModal();
   if (answer != IDOK) return static_cast<int>(answer);
   if (CLaunchUtil::LaunchInterface(PROCESS_FAX, 1500, 1) == CLaunchUtil::kNotStarted)
     CTaskGuiInterface().DisplayTaskDlg(21, 0, nullptr, nullptr);

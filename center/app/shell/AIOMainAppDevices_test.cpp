@@ -70,6 +70,8 @@ std::string titleOf(HWND window) {
 // The center's main window: a dialog of the center's title (with the
 // device's name after it on a network device).
 Query mainWindow(const std::string& title) { return Query::ofClass("#32770").withText(title); }
+// The fax set-up prompt, captioned with the center's name.
+Query faxPrompt() { return Query::ofClass("#32770").withText("Scanner Center"); }
 
 constexpr int kScanTab = 1014, kFileTab = 1013, kPreviewButton = 1020;
 
@@ -167,7 +169,7 @@ TEST_F(CenterOnUsbTest, OneDeviceOpensTheMainWindowAfterTheFirstStartsPrompts) {
   Started center;
   ASSERT_TRUE(center.start("pnqtaiox"));
   UiDriver ui(kBound);
-  HWND prompt = ui.waitFor(Query::ofText("Fax Set-up"));
+  HWND prompt = ui.waitFor(faxPrompt());
   ASSERT_NE(prompt, nullptr) << guiLog();
   // The list was built before the prompt came.
   EXPECT_EQ(centerValue("AppListSize") >= 0, true);
@@ -234,7 +236,7 @@ TEST_F(CenterOnUsbTest, SetUpInTheFaxPromptStartsTheFaxSetUpAndTheMainWindowFoll
   Started center;
   ASSERT_TRUE(center.start("pnqtaiox"));
   UiDriver ui(kBound);
-  HWND prompt = ui.waitFor(Query::ofText("Fax Set-up"));
+  HWND prompt = ui.waitFor(faxPrompt());
   ASSERT_NE(prompt, nullptr) << guiLog();
   ASSERT_TRUE(ui.click(ui.child(prompt, IDOK)));
   EXPECT_EQ(WaitForSingleObject(ran, kBound), WAIT_OBJECT_0);
@@ -267,7 +269,7 @@ TEST_F(CenterOnUsbTest, SetUpWhileTheFaxProgramRunsStartsNoOtherAndSaysSo) {
   Started center;
   ASSERT_TRUE(center.start("pnqtaiox"));
   UiDriver ui(kBound);
-  HWND prompt = ui.waitFor(Query::ofText("Fax Set-up"));
+  HWND prompt = ui.waitFor(faxPrompt());
   ASSERT_NE(prompt, nullptr) << guiLog();
   ASSERT_TRUE(ui.click(ui.child(prompt, IDOK)));
   HWND window = ui.waitFor(mainWindow(titleFor(rig.deviceName())));

@@ -4,8 +4,6 @@
 #include "center/tasks/AIOTask.h"
 #include "center/tasks/QueryTask.h"
 #include "center/util/AppMgr.h"
-#include "ui/util/CRegistry.h"
-#include "ui/util/CRegistryException.h"
 
 namespace {
 constexpr UINT_PTR kBuildTimer = 1;
@@ -34,31 +32,4 @@ void AppListNoticeDlgStandIn::OnTimer(UINT_PTR id) {
   }
   CAppMgr().CreateAppList(result.IsDBCSOPPanel());
   EndDialog(1);
-}
-
-BOOL FaxSetupDlgStandIn::OnInitDialog() {
-  CRegistry key;
-  key.InitMode(CRegistry::MODE_PRODUCT);
-  DWORD show = 1;
-  try {
-    DWORD disposition = 0;
-    key.Create(disposition, nullptr, "AIO", 0, KEY_ALL_ACCESS);
-    try {
-      DWORD size = sizeof show;
-      DWORD type = REG_DWORD;
-      key.Read(reinterpret_cast<BYTE*>(&show), &size, &type, "DisplayFaxSetupDlg");
-    } catch (CRegistryException* e) {
-      e->Delete();
-      show = 1;
-      key.Write("DisplayFaxSetupDlg", reinterpret_cast<const BYTE*>(&show), sizeof show, REG_DWORD);
-    }
-  } catch (CRegistryException* e) {
-    e->Delete();
-  }
-  key.Close();
-  if (show == 0) {
-    EndDialog(IDCANCEL);
-    return TRUE;
-  }
-  return CDialog::OnInitDialog();
 }
