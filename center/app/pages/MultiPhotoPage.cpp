@@ -219,6 +219,18 @@ void MultiPhotoPage::OnPreviewDone() {
       int count = 0;
       RECT* rects = nullptr;
       result.GetRectArrayInfo(count, rects);
+      // The scan core counts the image's rows from the top, the preview
+      // control from the bottom.
+      if (rects) {
+        const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(image));
+        const LONG rows = header ? (header->biHeight < 0 ? -header->biHeight : header->biHeight) : 0;
+        if (header) GlobalUnlock(image);
+        for (int i = 0; i < count; ++i) {
+          const LONG top = rects[i].top;
+          rects[i].top = rows - top;
+          rects[i].bottom = rows - rects[i].bottom;
+        }
+      }
       // The main dialog takes the block over; one that is not handed on
       // is the page's to free.
       if (count && rects)

@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -60,8 +61,9 @@ constexpr char kChosen[] = "C:\\Photos";
 class PhotoMainWindow : public CWnd, public ScannedFileViewer {
  public:
   std::vector<Sent> sent;
-  std::vector<RECT> rects;  // the last rectangles posted, in preview pixels
+  std::vector<RECT> rects;  // the last rectangles posted, in preview pixels from the top
   float dpi = 1;            // of the preview they were found on
+  LONG rows = 0;            // the preview's height in pixels
   bool answerRects = true;
   struct FileView {
     std::string folder, file;
@@ -84,8 +86,13 @@ class PhotoMainWindow : public CWnd, public ScannedFileViewer {
     switch (message) {
       case kSetRects: {
         sent.push_back({message, wParam, 0});
+        // Rows counted from the bottom, as the preview control takes them.
         auto* block = reinterpret_cast<RECT*>(lParam);
         rects.assign(block, block + wParam);
+        for (RECT& r : rects) {
+          r.top = rows - r.top;
+          r.bottom = rows - r.bottom;
+        }
         GlobalFree(block);
         return 0;
       }
@@ -259,6 +266,9 @@ class MultiPhotoPageTest : public ::testing::Test {
     const size_t before = SentOf(kSetRects).size();
     OnThread([&] {
       main.dpi = static_cast<float>(GetDevModeHolder().GetPreviewResolution());
+      const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(GetDevModeHolder().GetPreviewImage()));
+      main.rows = header ? std::abs(header->biHeight) : 0;
+      GlobalUnlock(GetDevModeHolder().GetPreviewImage());
       page.OnPreviewDone();
     });
     ASSERT_TRUE(ui.waitUntil([&] { return SentOf(kSetRects).size() == before + 1; }));
