@@ -285,7 +285,9 @@ void ScanToControlDlg::EditAppList() {
   const tagVIEWAPPINFO* before = m_destinationList.GetAppInfo(m_nLastDestination);
   const CString previous = before ? CString(before->szDisplayName) : CString();
   BOOL listChanged = FALSE;
-  if (RunAppListEditor(listChanged) == IDCANCEL) {
+  // A list changed before Escape (or before a panel download that failed)
+  // is reloaded as after Done.
+  if (RunAppListEditor(listChanged) == IDCANCEL && !listChanged) {
     m_destinationList.SetCurSel(m_nLastDestination);
     return;
   }

@@ -537,12 +537,13 @@ TEST_F(ScanPanelTest, AFailedJobIsPostedAndLoggedWithItsDestination) {
 // The fault mended: the list editor's entry is no destination. After the
 // editor, cancelled or accepted, the destination chosen before it is
 // chosen again, found by its name in the refreshed list, with its
-// content choice; a scan goes there, not to the clipboard.
+// content choice; a scan goes there, not to the clipboard. A list changed
+// in an editor then cancelled is refreshed too.
 TEST_F(ScanPanelTest, AfterTheListEditorTheDestinationChosenBeforeIsChosenAgain) {
   const struct {
     INT_PTR answer;
     bool changed;
-  } cases[] = {{IDCANCEL, false}, {IDOK, false}, {IDOK, true}};
+  } cases[] = {{IDCANCEL, false}, {IDOK, false}, {IDCANCEL, true}, {IDOK, true}};
   Open({kViewer, kWriter});
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.answer) + (c.changed ? " changed" : ""));
@@ -556,8 +557,13 @@ TEST_F(ScanPanelTest, AfterTheListEditorTheDestinationChosenBeforeIsChosenAgain)
     ASSERT_TRUE(chooseDestination(kEditor));
     EXPECT_EQ(outside.editorRuns, runs + 1);
     EXPECT_EQ(destination(), "Writer");
-    // Cancel changes nothing; after an accepted editor the destination's choice comes back.
-    EXPECT_EQ(checked(), c.answer == IDCANCEL ? "A" : "C");
+    // Cancel without a change changes nothing; after an accepted editor, or
+    // one that changed the list before it was cancelled, the destination's
+    // choice comes back.
+    EXPECT_EQ(checked(), c.answer == IDCANCEL && !c.changed ? "A" : "C");
+    if (c.changed)
+      EXPECT_EQ(destinations(), (std::vector<std::string>{kClipboard, kEmail, kFile, kFax, "Notes", "Photo Viewer",
+                                                          "Writer", kEditor}));
     scan();
     EXPECT_EQ(calls().back().type, 1);
     EXPECT_EQ(calls().back().application, "Writer");

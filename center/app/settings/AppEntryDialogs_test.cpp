@@ -408,6 +408,18 @@ TEST_F(AppEntryDialogsTest, ThePanelDialogsStoreTheChosenPanelName) {
   }
 }
 
+// The screen tester's screen 183 shows the panel names dropped down.
+TEST_F(AppEntryDialogsTest, TheScreenTestersPanelScreenDropsThePanelNamesDown) {
+  CAppTypeDlg2111 panelAdd;
+  panelAdd.SetScreenTest(183);
+  runDriven(panelAdd, "Add Application", [&](UiDriver& ui, HWND window) {
+    HWND names = ui.child(window, CAppTypeListDlg::kPanelNameList);
+    ASSERT_TRUE(ui.waitUntil([&] { return SendMessageA(names, CB_GETDROPPEDSTATE, 0, 0) != 0; }));
+    EXPECT_EQ(ui.focus(window), names);
+    ASSERT_TRUE(ui.pressKey(names, VK_ESCAPE));
+  });
+}
+
 TEST_F(AppEntryDialogsTest, BrowsingFillsTheProgramAndTheName) {
   const struct {
     const char* name;

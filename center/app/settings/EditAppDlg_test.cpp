@@ -179,6 +179,58 @@ TEST_F(EditAppDlgTest, EditingWritesTheChangedEntryAndTellsTheCaller) {
   EXPECT_STREQ(stored[1].szAppPath, "C:\\Apps\\textpad.exe");
 }
 
+// On a panel's list a panel name belongs to one application: the one
+// edited to take it takes it from the other.
+TEST_F(EditAppDlgTest, APanelNameChosenInThePanelsEditDialogIsTakenFromTheOtherApplication) {
+  storeAppList({appRecord("Photo Viewer", "Photos", "C:\\Apps\\viewer.exe", "JPG"),
+                appRecord("Text Pad", "Text", "C:\\Apps\\textpad.exe", "TXT")},
+               -1);
+  CEditAppDlg editor;
+  editor.SetMode(1);
+  Run(editor, [&](UiDriver& ui, HWND window) {
+    HWND list = ui.child(window, CEditAppDlg::kList);
+    ASSERT_TRUE(ui.select(list, 1));
+    ASSERT_TRUE(ui.click(ui.child(window, CEditAppDlg::kEdit)));
+    HWND edit = ui.waitFor(Query::ofClass("#32770").withText("Edit Application"));
+    ASSERT_NE(edit, nullptr);
+    HWND names = ui.child(edit, CAppTypeListDlg::kPanelNameList);
+    EXPECT_EQ(ui.items(names)[static_cast<std::size_t>(ui.selection(names))], "Text");
+    ASSERT_TRUE(ui.selectText(names, "Photos"));
+    ASSERT_TRUE(ui.click(ui.child(edit, IDOK)));
+    ASSERT_TRUE(ui.waitUntilGone(edit));
+    waitForOwner(ui, window);
+  });
+  EXPECT_EQ(editor.m_bListChanged, 1);
+  const auto stored = storedAppList();
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_STREQ(stored[0].szShortName, "");
+  EXPECT_STREQ(stored[1].szShortName, "Photos");
+}
+
+// What the search saved is the editor's list from then on.
+TEST_F(EditAppDlgTest, ASavedSearchReloadsTheListAndTellsTheCaller) {
+  ASSERT_TRUE(center::testing::makeProgram("C:\\WINDOWS\\wordpad.exe"));
+  storeAppList({}, -1);
+  CEditAppDlg editor;
+  Run(editor, [&](UiDriver& ui, HWND window) {
+    HWND list = ui.child(window, CEditAppDlg::kList);
+    ExpectSelectionButtons(ui, window, false);
+    ASSERT_TRUE(ui.click(ui.child(window, CEditAppDlg::kSearch)));
+    HWND search = ui.waitFor(Query::ofClass("#32770").withText("Search for Applications"));
+    ASSERT_NE(search, nullptr);
+    ASSERT_TRUE(ui.selectText(ui.child(search, CAppSearchDlg::kFoundList), "WordPad"));
+    ASSERT_TRUE(ui.click(ui.child(search, CAppSearchDlg::kAdd)));
+    ASSERT_TRUE(ui.click(ui.child(search, CAppSearchDlg::kSave)));
+    ASSERT_TRUE(ui.waitUntilGone(search));
+    waitForOwner(ui, window);
+    EXPECT_EQ(ui.items(list).size(), 1u);
+    EXPECT_EQ(ui.selection(list), 0);
+    ExpectSelectionButtons(ui, window, true);
+  });
+  EXPECT_EQ(editor.m_bListChanged, 1);
+  EXPECT_EQ(namesOf(storedAppList()), Strings{"WordPad"});
+}
+
 TEST_F(EditAppDlgTest, TheButtonPressValueIsCreatedAsOneAndTheRadiosWriteIt) {
   const struct {
     bool radiosShown;
