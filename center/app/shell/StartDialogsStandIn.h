@@ -1,8 +1,5 @@
-// Plain stand-ins of two dialogs until they themselves are built: the
-// application list notice (template 2110) that the start shows to build
-// the list, and the application editor of the open-with panel's options
-// (template 2012 without its handlers; the start and the other callers run
-// the real CEditAppDlg).
+// A plain stand-in of the application list notice (template 2110) that the
+// start shows to build the list, until the notice itself is built.
 #pragma once
 
 #include "platform/classlib/classlib.h"
@@ -16,9 +13,4 @@ class AppListNoticeDlgStandIn : public CDialog {
   // Builds the list (the panel's kind from the query task) and ends with 1.
   afx_msg void OnTimer(UINT_PTR id);
   DECLARE_MESSAGE_MAP()
-};
-
-class EditAppDlgStandIn : public CDialog {
- public:
-  EditAppDlgStandIn() : CDialog(2012u, nullptr) {}
 };
