@@ -17,8 +17,6 @@
 #include "center/app/pages/MainRightSidePage.h"
 #include "center/app/pages/MultiPhotoPage.h"
 #include "center/app/pages/ThreeDPage.h"
-#include "center/app/pages/MultiPhotoPage.h"
-#include "center/app/pages/ThreeDPage.h"
 #include "center/app/pages/ScanFilePage.h"
 #include "center/app/pages/ScanToDocMgrPage.h"
 #include "center/app/shell/SidePageStandIns.h"
