@@ -15,9 +15,10 @@
 #include "center/app/pages/FaxPage.h"
 #include "center/app/pages/FileMainRightSidePage.h"
 #include "center/app/pages/MainRightSidePage.h"
-#include "center/app/pages/ModifyImagePage.h"
+#include "center/app/pages/NupPage.h"
+#include "center/app/pages/PosterPage.h"
+#include "center/app/pages/ResizePage.h"
 #include "center/app/pages/MultiPhotoPage.h"
-#include "center/app/pages/NetworkMainPage.h"
 #include "center/app/pages/ThreeDPage.h"
 #include "center/app/pages/ScanFilePage.h"
 #include "center/app/pages/ScanToDocMgrPage.h"
@@ -73,16 +74,16 @@ class RightSidePropSheet : public CPropertySheet, public AIORSSheetLink {
 
   // The pages, in the order they are constructed; destroyed in reverse.
   MainRightSidePage m_mainPage;
-  NetworkMainPage m_networkMainPage;
+  NetworkMainPageStandIn m_networkMainPage;
   FileMainRightSidePage m_fileMainPage;
-  PosterPageStandIn m_posterPage;
-  ResizePageStandIn m_resizePage;
+  PosterPage m_posterPage;
+  ResizePage m_resizePage;
   EmailPage m_emailPage;
-  ModifyImagePage m_modifyImagePage;
+  ModifyImagePageStandIn m_modifyImagePage;
   EditTextPage m_editTextPage;
   ScanFilePage m_scanFilePage;
   FaxPage m_faxPage;
-  NupPageStandIn m_nupPage;
+  NupPage m_nupPage;
   AlbumPageStandIn m_albumPage;
   CThreeDPage m_threeDPage;
   TemplateRepeatPageStandIn m_templateRepeatPage;

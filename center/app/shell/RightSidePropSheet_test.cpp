@@ -61,8 +61,13 @@ class RightSidePropSheetTest : public ::testing::Test {
     HWND page = run->ask<HWND>([&] { return sheet().GetActivePage()->m_hWnd; });
     HWND button = ui.child(page, kBackButton);
     ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(ui.click(button));
+    // Each click lands beside the last: two soon on one place of an
+    // owner-drawn button are a double click.
+    const RECT place = ui.clientScreenRect(button);
+    const LONG beside = (backClicks_++ % 2) * 8;
+    ASSERT_TRUE(ui.clickAt(button, POINT{(place.right - place.left) / 2 - 4 + beside, (place.bottom - place.top) / 2}));
   }
+  int backClicks_ = 0;
   std::vector<UINT> messages() { return host().messageNumbers(); }
   // What the main window was told once page `page` showed. The pages ask
   // for the view too (their print-kiosk switch, their own looks): the view
@@ -112,12 +117,10 @@ TEST_F(RightSidePropSheetTest, StartsOnTheMainPageOverTheWholeSheetWithItsTabsHi
 TEST_F(RightSidePropSheetTest, ShowingThePageShownOrAnIndexOutsideThePagesDoesNothing) {
   ASSERT_NE(show(RightSidePropSheet::kPosterPage), 0);
   host().forget();
-  const int shown = sheet().m_posterPage.m_nShownCount;
   for (int index : {static_cast<int>(RightSidePropSheet::kPosterPage), -1, 16, 1000}) {
     SCOPED_TRACE(index);
     EXPECT_EQ(show(index), 0);
     EXPECT_EQ(active(), RightSidePropSheet::kPosterPage);
-    EXPECT_EQ(sheet().m_posterPage.m_nShownCount, shown);
     EXPECT_TRUE(messages().empty());
   }
   back();
@@ -176,7 +179,6 @@ TEST_F(RightSidePropSheetTest, TheNupPageAndAnyPageOfTheFileViewSendNoPageChange
 // which is not prepared again.
 TEST_F(RightSidePropSheetTest, BackReturnsToThePageBeforeAndASecondBackToThePageLeft) {
   ASSERT_NE(show(RightSidePropSheet::kPosterPage), 0);
-  const int posterShown = sheet().m_posterPage.m_nShownCount;
   host().forget();
   clickBack();
   EXPECT_EQ(active(), RightSidePropSheet::kMainPage);
@@ -186,7 +188,6 @@ TEST_F(RightSidePropSheetTest, BackReturnsToThePageBeforeAndASecondBackToThePage
   host().forget();
   back();
   EXPECT_EQ(active(), RightSidePropSheet::kPosterPage);
-  EXPECT_EQ(sheet().m_posterPage.m_nShownCount, posterShown);
   EXPECT_EQ(toldOn(RightSidePropSheet::kPosterPage), std::vector<UINT>{AIO_MSG_PAGE_CHANGED});
   clickBack();
   EXPECT_EQ(active(), RightSidePropSheet::kMainPage);

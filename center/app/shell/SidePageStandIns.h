@@ -35,9 +35,8 @@ class TaskPageStandIn : public AIORSPropertyPage {
   static constexpr int kBackButton = 1010;
 };
 
-using PosterPageStandIn = TaskPageStandIn<131>;
-using ResizePageStandIn = TaskPageStandIn<155>;
-using NupPageStandIn = TaskPageStandIn<2117>;
+using NetworkMainPageStandIn = TaskPageStandIn<136>;
+using ModifyImagePageStandIn = TaskPageStandIn<157>;
 using AlbumPageStandIn = TaskPageStandIn<2124>;
 using TemplateRepeatPageStandIn = TaskPageStandIn<2255>;
 
