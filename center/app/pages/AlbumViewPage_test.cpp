@@ -126,12 +126,12 @@ TEST_F(AlbumViewPageTest, ShowsItsTitleAndTheTemplateFilledWithThePictureWithout
   const CRect place = page.GetAlbumRect();
   if (album.right < place.right - 1)
     EXPECT_EQ(shownAt(CPoint(place.right - 1, place.CenterPoint().y)), RGB(194, 194, 194));
-  EXPECT_EQ(galleryPicture(main.m_hWnd, "center-album-view-page"), std::vector<std::string>{});
 }
 
 TEST_F(AlbumViewPageTest, APhotoDroppedFromTheShellOntoAFrameIsRefused) {
-  Template layout({{5, 5, 95, 145}});
+  Template layout({{5, 5, 95, 70}, {5, 80, 95, 145}});
   onPage([&] { page.ShowTemplate(layout.t, kPhoto, 4, 6); });
+  EXPECT_EQ(galleryPicture(main.m_hWnd, "center-album-view-page"), std::vector<std::string>{});
   HWND frame = nullptr;
   onPage([&] { frame = page.GetAlbum().GetFrame(0)->m_hWnd; });
   RECT inside{};

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "center/app/pages/AIORSPropertyPage.h"
+#include "center/app/pages/AlbumPage.h"
 #include "center/app/pages/EditTextPage.h"
 #include "center/app/pages/EmailPage.h"
 #include "center/app/pages/FaxPage.h"
@@ -84,7 +85,7 @@ class RightSidePropSheet : public CPropertySheet, public AIORSSheetLink {
   ScanFilePage m_scanFilePage;
   FaxPage m_faxPage;
   NupPage m_nupPage;
-  AlbumPageStandIn m_albumPage;
+  AlbumPage m_albumPage;
   CThreeDPage m_threeDPage;
   TemplateRepeatPageStandIn m_templateRepeatPage;
   MultiPhotoPage m_multiPhotoPage;

@@ -37,6 +37,5 @@ class TaskPageStandIn : public AIORSPropertyPage {
 
 using NetworkMainPageStandIn = TaskPageStandIn<136>;
 using ModifyImagePageStandIn = TaskPageStandIn<157>;
-using AlbumPageStandIn = TaskPageStandIn<2124>;
 using TemplateRepeatPageStandIn = TaskPageStandIn<2255>;
 
