@@ -68,8 +68,11 @@ BOOL CQueryTask::TranslateSettings() {
 
 int CQueryTask::DoTask(CAIOReturn* result) {
   if (!result) return AIO_TASK_NO_RESULT_RECORD;
+  // The settings' translation names the device in the scan record: every
+  // kind that reaches the device (the network texts too) needs one.
   const bool scanRecord = m_nQueryKind == AIO_QUERY_DEVICE_STATUS || m_nQueryKind == AIO_QUERY_MEMORY_SIZE ||
-                          m_nQueryKind == AIO_QUERY_SCAN_DEVICE || m_nQueryKind == AIO_QUERY_DBCS_PANEL;
+                          m_nQueryKind == AIO_QUERY_SCAN_DEVICE || m_nQueryKind == AIO_QUERY_DBCS_PANEL ||
+                          m_nQueryKind == AIO_QUERY_NETWORK_INFO;
   if (!CreateScanObjects(scanRecord ? AIO_CREATE_SCAN_INFO : 0)) return AIO_TASK_SETTINGS_FAILED;
   const int translated = CheckAndTranslate(result);
   if (translated != AIO_TASK_SUCCESS) return translated;

@@ -163,6 +163,18 @@ TEST_F(QueryTaskTest, AnEditionWithoutNetworkScanningOffersOneDevice) {
   EXPECT_TRUE(dialogs->kinds().empty());
 }
 
+// As its callers make it: the task alone, the kind set and run.
+TEST_F(QueryTaskTest, ANetworkQueryOfAFreshTaskAnswersTheDevicesTexts) {
+  scan->networkInfo[0] = "10.6.0.20";
+  scan->networkInfo[1] = "NET001";
+  CQueryTask task;
+  task.SetTaskParams(AIO_QUERY_NETWORK_INFO);
+  CAIOReturn result;
+  EXPECT_EQ(task.DoTask(&result), AIO_TASK_SUCCESS);
+  EXPECT_STREQ(result.GetNetworkDeviceInfo()->strFirst, "10.6.0.20");
+  EXPECT_STREQ(result.GetNetworkDeviceInfo()->strSecond, "NET001");
+}
+
 TEST_F(QueryTaskTest, TheNetworkDevicesTextsAndTheDeviceStatusReachTheResultRecord) {
   scan->networkInfo[0] = "10.6.0.20";
   scan->networkInfo[1] = "NET001";
