@@ -1,7 +1,6 @@
 #include "center/app/pages/AIORSPropertyPage.h"
 
 #include "center/app/pages/MainRightSidePage.h"
-#include "center/app/pages/PanelStandIns.h"
 #include "center/app/settings/AdvPrintSettings.h"
 #include "center/app/settings/AdvPropSheet.h"
 #include "center/app/shell/DevModeHolder.h"

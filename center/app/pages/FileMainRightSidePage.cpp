@@ -39,7 +39,7 @@ BOOL FileMainRightSidePage::OnInitDialog() {
   AIORSPropertyPage::OnInitDialog();
 
   const CRect openCollapsed = PlaceOf(m_openWithCollapsed), openMiddle = PlaceOf(m_openWithMiddle);
-  m_openWithPanel.Create(OpenWithControlDlgStandIn::kTemplate, this);
+  m_openWithPanel.Create(OpenWithControlDlg::kTemplate, this);
   m_openWithPanel.Init(openCollapsed, openMiddle, openMiddle);
   m_openWithPanel.SetPanelSize(2);
 

@@ -10,8 +10,8 @@
 #pragma once
 
 #include "center/app/pages/AIORSPropertyPage.h"
-#include "center/app/pages/PanelStandIns.h"
 #include "center/app/panels/CopyToControlDlg.h"
+#include "center/app/panels/OpenWithControlDlg.h"
 #include "center/app/panels/TaskLinksControlDlg.h"
 
 class FileMainRightSidePage : public AIORSPropertyPage {
@@ -32,7 +32,7 @@ class FileMainRightSidePage : public AIORSPropertyPage {
   // Help topics 8, 9 and 19 for views 2, 3 and 4; none for another view.
   void ShowPageHelp() override;
   CopyToControlDlg* GetCopyPanel() override { return &m_copyPanel; }
-  OpenWithControlDlgStandIn* GetOpenWithPanel() { return &m_openWithPanel; }
+  OpenWithControlDlg* GetOpenWithPanel() { return &m_openWithPanel; }
   TaskLinksControlDlg* GetTaskLinksPanel() { return &m_taskLinksPanel; }
 
   BOOL OnInitDialog() override;
@@ -42,7 +42,7 @@ class FileMainRightSidePage : public AIORSPropertyPage {
 
   TaskLinksControlDlg m_taskLinksPanel;
   CopyToControlDlg m_copyPanel;
-  OpenWithControlDlgStandIn m_openWithPanel;
+  OpenWithControlDlg m_openWithPanel;
   CStatic m_taskLinksExpanded;
   CStatic m_taskLinksCollapsed;
   CStatic m_taskLinksMiddle;

@@ -113,7 +113,8 @@ TEST_F(FileMainPageTest, EachActivationHandsTheChosenFilesCountToThePanels) {
     SCOPED_TRACE(c.count);
     main.selectedFiles = c.count;
     ShowFilePage();
-    EXPECT_EQ(filePage.GetOpenWithPanel()->IsOpenEnabled() != 0, c.open);
+    EXPECT_EQ(filePage.GetOpenWithPanel()->m_openButton.IsWindowEnabled() != FALSE, c.open);
+    EXPECT_EQ(filePage.GetOpenWithPanel()->m_applicationList.IsWindowEnabled() != FALSE, c.open);
     EXPECT_EQ(filePage.GetCopyPanel()->m_copyButton.IsWindowEnabled() != FALSE, c.print);
     TaskLinksListDlg& links = filePage.GetTaskLinksPanel()->GetList();
     EXPECT_EQ(links.IsSeveralFilesSelected() == 0, c.singlePicture);
@@ -122,7 +123,7 @@ TEST_F(FileMainPageTest, EachActivationHandsTheChosenFilesCountToThePanels) {
   }
   // The main dialog's report of a new count reaches the panels the same way.
   filePage.OnSelectionCountChanged(1);
-  EXPECT_TRUE(filePage.GetOpenWithPanel()->IsOpenEnabled());
+  EXPECT_TRUE(filePage.GetOpenWithPanel()->m_openButton.IsWindowEnabled());
   EXPECT_TRUE(filePage.GetTaskLinksPanel()->GetList().Link(TaskLinksListDlg::kResizeLink)->IsWindowEnabled());
 }
 

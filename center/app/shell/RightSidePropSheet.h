@@ -16,10 +16,12 @@
 #include "center/app/pages/FaxPage.h"
 #include "center/app/pages/FileMainRightSidePage.h"
 #include "center/app/pages/MainRightSidePage.h"
+#include "center/app/pages/ModifyImagePage.h"
 #include "center/app/pages/NupPage.h"
 #include "center/app/pages/PosterPage.h"
 #include "center/app/pages/ResizePage.h"
 #include "center/app/pages/MultiPhotoPage.h"
+#include "center/app/pages/NetworkMainPage.h"
 #include "center/app/pages/ThreeDPage.h"
 #include "center/app/pages/ScanFilePage.h"
 #include "center/app/pages/ScanToDocMgrPage.h"
@@ -75,12 +77,12 @@ class RightSidePropSheet : public CPropertySheet, public AIORSSheetLink {
 
   // The pages, in the order they are constructed; destroyed in reverse.
   MainRightSidePage m_mainPage;
-  NetworkMainPageStandIn m_networkMainPage;
+  NetworkMainPage m_networkMainPage;
   FileMainRightSidePage m_fileMainPage;
   PosterPage m_posterPage;
   ResizePage m_resizePage;
   EmailPage m_emailPage;
-  ModifyImagePageStandIn m_modifyImagePage;
+  ModifyImagePage m_modifyImagePage;
   EditTextPage m_editTextPage;
   ScanFilePage m_scanFilePage;
   FaxPage m_faxPage;

@@ -35,7 +35,5 @@ class TaskPageStandIn : public AIORSPropertyPage {
   static constexpr int kBackButton = 1010;
 };
 
-using NetworkMainPageStandIn = TaskPageStandIn<136>;
-using ModifyImagePageStandIn = TaskPageStandIn<157>;
 using TemplateRepeatPageStandIn = TaskPageStandIn<2255>;
 
