@@ -212,6 +212,8 @@ TEST_F(OpenWithPanelTest, OpenHandsTheChosenFileToTheTaskOfTheEntryAndPostsItsRe
     // Each click at a point of its own: two quick ones at one point are a
     // double click.
     ASSERT_TRUE(ui.clickAt(Item(OpenWithControlDlg::kOpenButton), POINT{12 + 14 * c.row, 10}));
+    // The result is posted: it comes after the click.
+    ASSERT_EQ(WaitForSingleObject(window->main().resultCame, 10000), WAIT_OBJECT_0);
     const std::vector<OpenTaskCall> calls = Calls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].type, c.type);
