@@ -42,11 +42,12 @@ CString loadedText(UINT id) {
   return text;
 }
 
-// The 3D task's file name: a new empty file of the temporary folder, the
-// task's own to write over; empty when none could be made.
-CString newBmpName() {
+// The 3D task's base name: a new empty file of the temporary folder, made
+// exclusively so that no other file is written over; empty when none
+// could be made. The task writes beside it, never into it.
+CString newTempName(const char* extension) {
   CString name;
-  if (!CFileUtilFunc::GetTempFilePath(name, "bmp")) name.Empty();
+  if (!CFileUtilFunc::GetTempFilePath(name, extension)) name.Empty();
   return name;
 }
 
@@ -450,7 +451,8 @@ void CThreeDPage::OnThreeDHelpLink() { CLaunchUtil::LaunchHelp(25, CString(three
 
 bool CThreeDPage::AddFilledTemplate(int frame, CFilledTemplateList& list) {
   QZVTemplate* chosen = SelectedTemplate();
-  if (!chosen || frame < 0 || frame >= kFrames) return false;
+  // An empty frame still has its layout's item: it adds no picture.
+  if (!chosen || frame < 0 || frame >= kFrames || !HasContent(m_frames[frame])) return false;
   TemplateItem* filled = m_frames[frame].GetFilledTemplateItem();
   if (!filled) return false;
   QZVTemplate* copy = nullptr;
@@ -474,7 +476,7 @@ int CThreeDPage::BuildFrameList(int preview, CFilledTemplateList& list, int& cod
   switch (mode) {
     case kMotion:
       for (int frame = 0; frame < kFrames; ++frame)
-        if (HasContent(m_frames[frame]) && AddFilledTemplate(frame, list)) ++count;
+        if (AddFilledTemplate(frame, list)) ++count;
       code = preview ? AIO_THREE_D_MOTION_PREVIEW : AIO_THREE_D_MOTION_PRINT;
       break;
     case kThreeD:
@@ -519,7 +521,9 @@ void CThreeDPage::OnPlay() {
     return;
   }
   int done = AIO_TASK_FAILURE;
-  const CString base = three_d_page::newBmpName();
+  // The preview's frames are JPEG pictures named after the base, with its
+  // extension: the names the task reports are then the files written.
+  const CString base = three_d_page::newTempName("jpg");
   CAIOTask task(AIO_TASK_THREE_D);
   auto* threeDTask = dynamic_cast<ThreeDTask*>(task.operator->());
   CAIOReturn result;
@@ -531,7 +535,6 @@ void CThreeDPage::OnPlay() {
     DeletePreviewFiles();
     done = task->DoTask(&result);
   }
-  // The task writes its pictures beside its name, not into it.
   three_d_page::removeFile(base);
   if (done == AIO_TASK_SUCCESS) {
     result.GetFileList(m_previewFiles);
@@ -575,7 +578,7 @@ void CThreeDPage::OnPrintNow() {
     ReleaseList(list);
     return;
   }
-  const CString base = three_d_page::newBmpName();
+  const CString base = three_d_page::newTempName("bmp");
   CAIOTask task(AIO_TASK_THREE_D_PRINT);
   DEVMODEA* devmode = GetDevMode(TRUE);
   if (task.operator->() && !base.IsEmpty()) {
