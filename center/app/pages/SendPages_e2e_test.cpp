@@ -1,9 +1,11 @@
 // The send pages end to end, as a person meets them: the e-mail and fax
 // pages build the real tasks of the framework (PNQTafcn), which scan the
 // simulator's glass on USB through the real scan core. An e-mail of the
-// glass lands in the root's outbox under the name the person gave it; the
-// file view's photos mailed at 50 percent arrive at half their size; a fax
-// of the glass is printed on the printer of the user's fax driver. The main
+// glass lands in the root's outbox under the name the person gave it
+// (without a working e-mail program the scan goes to the file the person
+// names instead); the file view's photos mailed at 50 percent arrive at
+// half their size; a fax of the glass is printed on the printer of the
+// user's fax driver. The main
 // window gives the area selected in the preview and the chosen files.
 #include "center/app/pages/EmailPage.h"
 #include "center/app/pages/FaxPage.h"
@@ -15,6 +17,7 @@
 #include "center/testing/CenterTesting.h"
 #include "center/testing/FilePictures.h"
 #include "center/testing/Pictures.h"
+#include "center/testing/SaveDialogDriver.h"
 #include "center/testing/TaskDoubles.h"
 #include "center/testing/TaskFiles.h"
 #include "platform/mapi/mapi.h"
@@ -26,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -140,6 +144,31 @@ TEST_F(SendPagesRoadTest, AnEmailOfTheGlassLandsInTheOutboxUnderTheNameThePerson
   EXPECT_LT(difference.mean, 6.0);
   EXPECT_LT(difference.farShare, 0.03);
   EXPECT_EQ(temporaryEntries(), temporaryBefore);
+}
+
+// An e-mail program that Windows names but that is not there: the e-mail
+// task cannot send, and the page scans the same window to the file the
+// person names instead, then goes back.
+TEST_F(SendPagesRoadTest, WithoutAWorkingEmailProgramTheScanGoesToTheFileThePersonNames) {
+  center::testing::setDefaultMailProgram("Gone Mail");
+  ASSERT_TRUE(CreateDirectoryA("C:\\Scans", nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+  SendPageWindow<EmailPage> page(std::make_unique<EmailPage>());
+  page.onPage([&] { page.main().selectedArea = kWindow; });
+  ASSERT_TRUE(selectIntent(page, AIO_SCAN_COLOR_PHOTO));
+  center::testing::SaveDialogSeen seen;
+  EXPECT_EQ(center::testing::runAnsweringSaveDialog([&] { return pressAction(page); }, "C:\\Scans\\mail.jpg", seen), 1);
+  EXPECT_TRUE(seen.shown);
+  EXPECT_EQ(page.read<int>([&] { return page.sheet().goBackCalls; }), 1);
+  EXPECT_TRUE(platform::mapi::outbox().empty());
+  const auto scans = rig.device().flatbedScans();
+  ASSERT_EQ(scans.size(), 1u);
+  Picture written;
+  ASSERT_EQ(center::testing::readPicture("C:\\Scans\\mail.jpg", written), "");
+  EXPECT_EQ(written.width, sim::ScanSettings::pixels(4000, scans[0].xDpi));
+  EXPECT_EQ(written.height, sim::ScanSettings::pixels(3000, scans[0].yDpi));
+  // The person was told there is no e-mail program.
+  const std::vector<unsigned> kinds = dialogs->kinds();
+  EXPECT_NE(std::find(kinds.begin(), kinds.end(), unsigned{AIO_DLG_NO_EMAIL}), kinds.end());
 }
 
 // The file view: two photos chosen in the list, mailed at 50 percent, are
