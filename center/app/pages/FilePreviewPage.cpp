@@ -1,8 +1,9 @@
 #include "center/app/pages/FilePreviewPage.h"
 
 #include "center/app/pages/AIORSPropertyPage.h"
-#include "center/app/pages/FilePreviewDialogsStandIn.h"
 #include "center/app/panels/CopyToControlDlg.h"
+#include "center/app/shell/TextOptionsDlg.h"
+#include "center/app/shell/TextPageNoticeDlg.h"
 #include "center/tasks/AIOLogger.h"
 #include "center/util/UtilFunc.h"
 #include "platform/shell/shell.h"
@@ -581,7 +582,7 @@ BOOL FilePreviewPage::OnCommand(WPARAM wParam, LPARAM lParam) {
 void FilePreviewPage::OnNewFolder() {
   for (;;) {
     const CString folder = m_fileList.GetCurrentDir();
-    TextOptionsDlgStandIn dialog;
+    CTextOptionsDlg dialog;
     dialog.SetFolder(folder);
     dialog.SetFolderLength(folder.GetLength());
     if (dialog.DoModal() != IDOK) return;
@@ -633,7 +634,7 @@ void FilePreviewPage::OnRename() {
 void FilePreviewPage::OnDelete() {
   const int count = m_fileList.GetSelectedItemCount(1);
   if (count <= 0) return;
-  TextPageNoticeDlgStandIn dialog;
+  CTextPageNoticeDlg dialog;
   dialog.m_nItemCount = count;
   dialog.m_bFolders = m_fileList.GetSelectedItemType() == 0 ? 1 : 0;
   if (dialog.DoModal() == IDYES) {

@@ -564,12 +564,13 @@ TEST_F(FilePreviewPageTest, ANewFolderIsMadeInTheShownFolderAndBadNamesAreAskedA
   EXPECT_EQ(itemsOnceThey({"beach", "hills", "sunset", "album", "Holiday", "trip"}),
             (Strings{"beach", "hills", "sunset", "album", "Holiday", "trip"}));
 
-  // Only dots, a separator or an existing name: the message, then the
-  // dialog again; Cancel ends.
+  // A separator or an existing name: the dialog's own message, and it
+  // stays; only dots: the page's message, then the dialog again. Cancel
+  // ends.
   const struct {
     const char* name;
     UINT text;
-  } refused[] = {{"...", 2181}, {"..\\outside", 2181}, {"a/b", 2181}, {"album", 2224}};
+  } refused[] = {{"...", 2181}, {"..\\outside", 3891}, {"a/b", 3891}, {"album", 2224}};
   for (const auto& c : refused) {
     SCOPED_TRACE(c.name);
     dialog = whileShown([&] { clickControl(kNewFolderLink); }, Query::ofText("New Folder"));

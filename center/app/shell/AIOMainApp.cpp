@@ -3,10 +3,10 @@
 #include "center/app/settings/EditAppDlg.h"
 #include "center/app/shell/AIOGuiLog.h"
 #include "center/app/shell/AIOMainDlg.h"
+#include "center/app/shell/AppListNoticeDlg.h"
 #include "center/app/shell/DevModeHolder.h"
 #include "center/app/shell/FaxSetupDlg.h"
 #include "center/app/shell/QCTRCommandLine.h"
-#include "center/app/shell/StartDialogsStandIn.h"
 #include "center/app/shell/TaskGuiInterface.h"
 #include "center/controls/ControlsModule.h"
 #include "center/tasks/AIOTask.h"
@@ -163,7 +163,7 @@ BOOL AIOMainApp::InitInstance() {
   AIOMainDlg dialog;
   if (!commandLine.m_strCmdLine.IsEmpty()) dialog.SetStartPage(commandLine.m_nStartPage, commandLine.m_strFile);
   DWORD listSize = 0;
-  if (!ReadDword(m_registry, "AppListSize", listSize)) AppListNoticeDlgStandIn().DoModal();
+  if (!ReadDword(m_registry, "AppListSize", listSize)) CAppListNoticeDlg().DoModal();
   ShowFaxSetupPrompt();
   if (ApplyStartCode(&dialog)) {
     CLaunchUtil::UpdateRegForFax(0);

@@ -2,6 +2,7 @@
 
 #include "center/app/shell/AIOMainDlgIds.h"
 #include "center/app/shell/DevModeHolder.h"
+#include "center/app/shell/HelpMaintenanceDlg.h"
 #include "center/tasks/AIOReturn.h"
 #include "center/tasks/AIOTask.h"
 #include "center/util/UtilFunc.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 using namespace center::main_dialog;
@@ -336,7 +338,10 @@ void AIOMainDlg::OnFileView() {
 
 void AIOMainDlg::OnToolsLink() {
   CUtilFunc::LogCATSData(kUsageTools);
-  // The tools dialog (template 150) comes with its own class.
+  auto tools = std::make_unique<CHelpMaintenanceDlg>();
+  tools->m_pParentWnd = this;
+  tools->DoModal();
+  tools.reset();
   RepaintViewControls();
 }
 

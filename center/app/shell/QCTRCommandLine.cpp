@@ -1,8 +1,8 @@
 #include "center/app/shell/QCTRCommandLine.h"
 
-#include "center/app/shell/DevModeHolder.h"
 #include "center/app/settings/EditAppDlg.h"
-#include "center/app/shell/StartDialogsStandIn.h"
+#include "center/app/shell/AppListNoticeDlg.h"
+#include "center/app/shell/DevModeHolder.h"
 #include "center/tasks/AIOTask.h"
 #include "ui/util/UtilityExports.h"
 
@@ -148,7 +148,7 @@ BOOL CQCTRCommandLine::ProcessCommandLine(const char* cmdLine, HWND hwndRunning,
   }
 
   if (m_nMode == kAppSearch && !fromRunningCenter) {
-    AppListNoticeDlgStandIn().DoModal();
+    CAppListNoticeDlg().DoModal();
     Log("App search dialog shown\n");
     CDevModeHolder& holder = GetDevModeHolder();
     if (holder.IsOptionOn("IDO_OPPANELAPPDOWNLOAD") &&
