@@ -11,6 +11,7 @@
 #include "center/app/shell/DevModeHolder.h"
 #include "center/testing/AppListTesting.h"
 #include "center/testing/CenterResources.h"
+#include "center/testing/Pictures.h"
 #include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/UiDriver.h"
 
@@ -99,6 +100,15 @@ TEST_F(ModifyImagePageTest, TheScanViewShowsThePreviewLinkAndHidesTheTitleLine) 
             "Place the picture on the glass, choose the application and click Open.");
   EXPECT_TRUE(ui.isEnabled(Item(ModifyImagePage::kActionButton)));
   EXPECT_EQ(galleryPicture(window->mainWindow(), "center-modify-image-page"), std::vector<std::string>{});
+  // After a preview the title line names the picture.
+  CAIOReturn preview;
+  preview.SetDIB(center::testing::makeDib(40, 30, 75));
+  GetDevModeHolder().SetPreviewResult(preview);
+  window->showAgain();
+  EXPECT_EQ(Text(ModifyImagePage::kTitleLine), "The chosen picture is printed.");
+  EXPECT_FALSE(ui.isVisible(Item(ModifyImagePage::kTitleLine)));
+  CAIOReturn none;
+  GetDevModeHolder().SetPreviewResult(none);
 }
 
 TEST_F(ModifyImagePageTest, AnEmptyApplicationListDisablesTheActionInBothViews) {

@@ -134,6 +134,29 @@ TEST_F(NetworkMainPageTest, TheInstallHelperRunsFromTheSystemFolderAndTheTextsAr
   EXPECT_TRUE(ui.isEnabled(window->mainWindow()));
 }
 
+// While the helper runs, the page and the main window take no input, but
+// the page's thread still handles its messages.
+TEST_F(NetworkMainPageTest, WhileTheInstallHelperRunsThePageAndTheMainWindowAreDisabled) {
+  ASSERT_TRUE(platform::registerProgram("pnqtih.exe", platform::testing::programFolder() + "/postinstall_program_double"));
+  platform::setRootSetting("programs.hold", "1");
+  HANDLE release = CreateEventA(nullptr, TRUE, FALSE, "PostInstallProgramsRelease");
+  HANDLE ran = CreateSemaphoreA(nullptr, 0, 100, "PostInstallProgramRuns");
+  ASSERT_NE(release, nullptr);
+  ASSERT_NE(ran, nullptr);
+  Start();
+  ASSERT_TRUE(ClickLink(NetworkMainPage::kInstallHelperLink));
+  ASSERT_EQ(WaitForSingleObject(ran, 20000), WAIT_OBJECT_0);
+  EXPECT_FALSE(ui.isEnabled(window->window()));
+  EXPECT_FALSE(ui.isEnabled(window->mainWindow()));
+  // The page answers meanwhile; its texts are read again only at the end.
+  EXPECT_EQ(window->calls().size(), 1u);
+  SetEvent(release);
+  ASSERT_TRUE(ui.waitUntil([&] { return ui.isEnabled(window->window()) && ui.isEnabled(window->mainWindow()); }));
+  EXPECT_EQ(window->calls().size(), 2u);
+  CloseHandle(ran);
+  CloseHandle(release);
+}
+
 TEST_F(NetworkMainPageTest, AnInstallHelperThatCannotStartStillRefreshesAndEnables) {
   Start(0);
   ASSERT_TRUE(ClickLink(NetworkMainPage::kInstallHelperLink));
