@@ -8,6 +8,7 @@
 #include "center/app/pages/AlbumPage.h"
 
 #include "center/app/pages/AlbumActionDlg.h"
+#include "center/app/settings/AdvPrintSettings.h"
 #include "center/app/shell/DevModeHolder.h"
 #include "center/controls/ControlsModule.h"
 #include "center/controls/testing/AlbumPage.h"
@@ -87,12 +88,24 @@ class PrintTaskDouble : public CAIOBaseTask {
   PrintCall& call_;
 };
 
-// The page with its tasks recorded.
+// The page with its tasks recorded and its advanced sheet answered: the
+// sheet's paper kind and the paper it was opened on, kept; a paper to
+// choose (0: the sheet is cancelled).
 class RecordingAlbumPage : public AlbumPage {
  public:
   std::vector<PrintCall> prints;
+  short sheetChooses = 0;
+  int sheetKind = 0;
+  short sheetOpenedOn = 0;
 
  protected:
+  int RunAdvancedSheet(AIO_ADV_PRINT_SETTINGS* record) override {
+    sheetKind = record->nPaperPageMode;
+    sheetOpenedOn = record->devMode.dmPaperSize;
+    if (!sheetChooses) return 2;
+    record->devMode.dmPaperSize = sheetChooses;
+    return 1;
+  }
   std::unique_ptr<CAIOBaseTask> NewTask(AIO_TASK_TYPE type) override {
     prints.emplace_back();
     prints.back().type = type;
@@ -101,10 +114,10 @@ class RecordingAlbumPage : public AlbumPage {
 };
 
 // A template of the test's folder: its name, kind, paper index and frames
-// (100 x 150 units).
+// (100 x 150 units), the frames of `texts` text frames.
 void addTemplate(const char* file, const std::string& name, DWORD kind, int paper, const std::vector<FRECT>& frames,
-                 bool create, int borderless = 0) {
-  Template t(frames);
+                 bool create, int borderless = 0, const std::vector<int>& texts = {}) {
+  Template t(frames, texts);
   std::strncpy(t.t->lpTempString, name.c_str(), sizeof t.t->lpTempString - 1);
   t.t->dwTemplateType = kind;
   t.t->iPaperSize = paper;
@@ -163,7 +176,7 @@ class AlbumPageTest : public ::testing::Test {
     ASSERT_NE(InitControlsDLL(), 0);
     ASSERT_TRUE(CreateDirectoryA(kTemplates, nullptr));
     addTemplate("Album.sdf", "Two photos", 2, 0, {{10, 10, 90, 70}, {10, 80, 90, 140}}, true);
-    addTemplate("Album.sdf", "Photo with a caption", 3, 0, {{10, 10, 90, 110}, {10, 115, 90, 140}}, false);
+    addTemplate("Album.sdf", "Photo with a caption", 3, 0, {{10, 10, 90, 110}, {10, 115, 90, 140}}, false, 0, {1});
     addTemplate("Album.sdf", "A4 photo", 2, 1, {{10, 10, 90, 140}}, false);
     for (int i = 1; i <= 22; ++i)
       addTemplate("Cards.sdf", "Card " + std::to_string(i), 5, 2, {{10, 10, 90, 140}}, i == 1, i == 2 ? 1 : 0);
@@ -264,6 +277,9 @@ class AlbumPageTest : public ::testing::Test {
   }
   // A link takes the click on its picture.
   void Follow(int id) {
+    // A click beside it first: a second click on the same spot would be a
+    // double click.
+    ui.clickAt(page.m_hWnd, POINT{2, 2});
     ui.clickAt(Item(id), POINT{5, 8});
     platform::user::waitForQueueToDrain(page.m_hWnd, 30000);
   }
@@ -546,6 +562,47 @@ TEST_F(AlbumPageTest, SavingThePageWritesThePictureAndACancelledOrImpossibleSave
   EXPECT_GT(center::testing::dibWidth(written), 0);
   GlobalFree(written);
   EXPECT_EQ(logText().find(line), std::string::npos);
+}
+
+TEST_F(AlbumPageTest, AnotherPaperOfTheAdvancedSettingsBringsItsTemplates) {
+  Open();
+  onPage([&] { page.SelectTemplateByIndex(1); });
+  // Cancelled: nothing changes.
+  Follow(2057);
+  EXPECT_EQ(Ask<int>([&] { return page.sheetKind; }), 4);
+  EXPECT_EQ(Ask<short>([&] { return page.sheetOpenedOn; }), 1);
+  EXPECT_EQ(Description(), "Photo with a caption");
+  // A4 chosen: the A4 paper, its templates and its page.
+  onPage([&] {
+    page.sheetChooses = 9;
+    page.sheetKind = 0;
+  });
+  Follow(2057);
+  EXPECT_EQ(Ask<int>([&] { return page.sheetKind; }), 4);
+  EXPECT_EQ(Ask<short>([&] { return page.GetPaperCode(); }), 9);
+  EXPECT_EQ(Ask<int>([&] { return page.GetTemplatePaper(); }), 1);
+  EXPECT_EQ(PaperChosen(), 1);
+  EXPECT_FLOAT_EQ(Ask<float>([&] { return page.GetPageWidth(); }), 8.2677f);
+  EXPECT_EQ(Description(), "A4 photo");
+}
+
+TEST_F(AlbumPageTest, TheMainDialogsTaskButtonsStayEnabledThroughTemplateChanges) {
+  Open();
+  onPage([&] { page.SelectTemplateByIndex(0); });
+  // A new template disables turning and clearing until a frame is chosen.
+  EXPECT_FALSE(Enabled(1012));
+  EXPECT_FALSE(Enabled(1013));
+  onPage([&] { page.EnableTaskButtons(); });
+  EXPECT_TRUE(Enabled(1011));
+  EXPECT_TRUE(Enabled(1012));
+  EXPECT_TRUE(Enabled(1013));
+  onPage([&] { page.SelectTemplateByIndex(1); });
+  EXPECT_TRUE(Enabled(1012));
+  EXPECT_TRUE(Enabled(1013));
+  // A text frame chosen leaves them enabled too.
+  ui.click(Frame(1));
+  platform::user::waitForQueueToDrain(page.m_hWnd, 30000);
+  EXPECT_TRUE(Enabled(1012));
 }
 
 TEST_F(AlbumPageTest, BackClearsTheAlbumAndGoesBack) {
