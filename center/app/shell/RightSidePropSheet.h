@@ -22,6 +22,7 @@
 #include "center/app/pages/ResizePage.h"
 #include "center/app/pages/MultiPhotoPage.h"
 #include "center/app/pages/NetworkMainPage.h"
+#include "center/app/pages/TemplateRepeatPage.h"
 #include "center/app/pages/ThreeDPage.h"
 #include "center/app/pages/ScanFilePage.h"
 #include "center/app/pages/ScanToDocMgrPage.h"
@@ -89,7 +90,7 @@ class RightSidePropSheet : public CPropertySheet, public AIORSSheetLink {
   NupPage m_nupPage;
   AlbumPage m_albumPage;
   CThreeDPage m_threeDPage;
-  TemplateRepeatPageStandIn m_templateRepeatPage;
+  TemplateRepeatPage m_templateRepeatPage;
   MultiPhotoPage m_multiPhotoPage;
   ScanToDocMgrPage m_scanToDocMgrPage;
   // The page shown before the last ShowPage (GoBack rewrites it), and the

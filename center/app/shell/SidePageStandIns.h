@@ -35,5 +35,4 @@ class TaskPageStandIn : public AIORSPropertyPage {
   static constexpr int kBackButton = 1010;
 };
 
-using TemplateRepeatPageStandIn = TaskPageStandIn<2255>;
 
