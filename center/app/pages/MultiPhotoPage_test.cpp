@@ -281,10 +281,12 @@ class MultiPhotoPageTest : public ::testing::Test {
     else ASSERT_TRUE(ui.type(edit, text));
   }
   HWND Control(int id) { return ui.child(page.m_hWnd, id); }
-  // The action pressed; the result it posted (when it ran a task) delivered.
-  void ClickAction() {
+  // The action pressed. `ranTask`: its task's result, which it posts, has
+  // reached the main window.
+  void ClickAction(bool ranTask = false) {
+    const size_t results = SentOf(kTaskResult).size();
     ASSERT_TRUE(Click(MultiPhotoPage::kAction));
-    OnThread([] {});
+    if (ranTask) ASSERT_TRUE(ui.waitUntil([&] { return SentOf(kTaskResult).size() == results + 1; }));
   }
   std::string MessageBoxes() {
     std::ifstream log(platform::rootPath() + "/user/messageboxes.log");
@@ -476,7 +478,7 @@ TEST_F(MultiPhotoPageTest, EachScanPutsOneFilePerPhotoIntoTheChosenFolderOrASubf
       ASSERT_TRUE(Click(MultiPhotoPage::kBrowseLink));
     }
     const size_t views = FileViews();
-    ClickAction();
+    ClickAction(true);
     ASSERT_EQ(FileViews(), views + 1);
     EXPECT_EQ(LastFileView().folder, c.folder + "\\");
     EXPECT_EQ(LastFileView().file, "");
@@ -502,7 +504,7 @@ TEST_F(MultiPhotoPageTest, WithTheOptionEachPhotoIsShownInThePictureDialogBefore
   ShowPage();
   Preview();
   ASSERT_GT(Rects(), 1u);
-  ClickAction();
+  ClickAction(true);
   EXPECT_EQ(dialogs->kinds(), (std::vector<unsigned>{AIO_DLG_ATTACHMENT, AIO_DLG_ATTACHMENT}));
   EXPECT_EQ(filesIn(kChosen), std::vector<std::string>{"Chosen.jpg"});
   ASSERT_EQ(FileViews(), 1u);
@@ -529,7 +531,7 @@ TEST_F(MultiPhotoPageTest, WithoutRectanglesOrWithAFailedScanThePageGoesBack) {
   OnThread([&] { main.answerRects = true; });
   ASSERT_TRUE(Click(MultiPhotoPage::kOptionBox));
   rig.usbDevice()->disconnectAfterScanBytes(20000);
-  ClickAction();
+  ClickAction(true);
   EXPECT_EQ(GoBacks(), 2);
   const std::vector<Sent> results = SentOf(kTaskResult);
   ASSERT_EQ(results.size(), 1u);
