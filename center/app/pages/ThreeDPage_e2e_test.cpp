@@ -1,0 +1,182 @@
+// A motion print from the 3D page end to end: two photos dropped into its
+// frames in the main window's right-side sheet, the page's print through
+// the task framework's 3D print task, the 3D library's double and the data
+// director on a printer of the system's driver, through the spooler, the
+// print monitor, the client library and the server into the simulated
+// all-in-one on USB, which receives one page holding the picture.
+#include "center/app/pages/MainRightSidePage.h"
+#include "center/app/pages/ThreeDPage.h"
+#include "center/app/pages/testing/PageHost.h"
+#include "center/app/shell/DevModeHolder.h"
+#include "center/controls/ControlsModule.h"
+#include "center/testing/CenterResources.h"
+#include "center/testing/Pictures.h"
+#include "center/testing/TaskDoubles.h"
+#include "center/util/templates/QZVTemplate.h"
+#include "driver/testing/DevmodeFixture.h"
+#include "driver/testing/DriverPrinter.h"
+#include "monitor/testing/SpoolerRoad.h"
+#include "platform/registry/registry.h"
+#include "platform/spooler/spooler.h"
+#include "platform/user/testing/UiDriver.h"
+#include "platform/user/testing/WindowThread.h"
+#include "scan/testing/ScanRig.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace driver::testing;
+using platform::user::testing::UiDriver;
+using platform::user::testing::WindowThread;
+using scan::testing::Road;
+using scan::testing::ScanRig;
+
+constexpr const char* kPortName = "USB003";  // the rig's device
+constexpr DWORD kBound = 60000;
+
+constexpr char kLayouts[] = "C:\\Layouts";
+const char* const kPhotos[] = {"C:\\Photos\\one.bmp", "C:\\Photos\\two.bmp", "C:\\Photos\\three.bmp",
+                               "C:\\Photos\\four.bmp", "C:\\Photos\\five.bmp"};
+
+// A 3D layout of one photo frame on Letter (the page's paper 0).
+void writeLayouts() {
+  ASSERT_TRUE(CreateDirectoryA(kLayouts, nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+  TemplateItem item{};
+  item.dwType = kTemplateItemPicture;
+  item.iShowImage = 1;
+  item.outFRect = FRECT{25.4f, 25.4f, 127.0f, 152.4f};
+  QZVTemplate layout{};
+  layout.iNumTemplateItems = 1;
+  layout.lpTemplateItemArray = &item;
+  layout.dwTemplateID = 31;
+  layout.dwTemplateType = 4;
+  layout.fTemplateCx = 215.9f;
+  layout.fTemplateCy = 279.4f;
+  layout.iPaperSize = 0;
+  layout.iResolution = 200;
+  std::strcpy(layout.lpTempString, "Motion of four by six");
+  char path[] = "C:\\Layouts\\ThreeD.sdf";
+  ASSERT_EQ(CQZVTemplate().WriteQZVTemplate(&layout, path, 1), 1);
+}
+
+void setUserLocale(const char* locale) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                            &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(key, "Locale", 0, REG_SZ, reinterpret_cast<const BYTE*>(locale),
+                 static_cast<DWORD>(std::strlen(locale) + 1));
+  RegCloseKey(key);
+}
+
+class ThreeDPrintPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::setRootSetting("codepage", "936");
+    platform::setRootSetting("messagebox", "ok");
+    ASSERT_NE(resources.module(), nullptr);
+    ASSERT_TRUE(monitor_testing::prepareUsbRoad());
+    ASSERT_EQ(rig.start(), "");
+    ASSERT_TRUE(monitor_testing::addPortMonitor("ThreeD Page Port"));
+    printer = rig.deviceName();
+    ASSERT_TRUE(InstallDriverPrinter(printer, kPortName));
+    ASSERT_NE(center::testing::taskDialogsScript(), nullptr);
+    // The printer's record as start-up loads it, and the device.
+    const driver::NarrowDriverDevmode devmode = Narrowed(SmallPageDevmode(kDriverName));
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof devmode);
+    std::memcpy(GlobalLock(block), &devmode, sizeof devmode);
+    GlobalUnlock(block);
+    GetDevModeHolder().SetPrinterDevMode(block);
+    GetDevModeHolder().SetScanDeviceName(printer.c_str());
+    setUserLocale("00000409");
+    writeLayouts();
+    ASSERT_TRUE(SetCurrentDirectoryA(kLayouts));
+    ASSERT_TRUE(CreateDirectoryA("C:\\Photos", nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    int width = 400;
+    for (const char* photo : kPhotos) ASSERT_TRUE(center::testing::writePicture(photo, width += 20, 300, 96));
+    thread = std::make_unique<WindowThread>([&] {
+      InitControlsDLL();
+      main.CreateEx(0, nullptr, "Center", WS_POPUP | WS_VISIBLE, CRect(0, 0, 480, 640), nullptr, 0);
+      program = std::make_unique<CWinThread>();
+      program->m_pMainWnd = &main;
+      sheet.AddPage(&mainPage);
+      sheet.AddPage(&page);
+      sheet.Create(&main, WS_CHILD | WS_VISIBLE);
+      if (CTabCtrl* tabs = sheet.GetTabControl()) tabs->ShowWindow(SW_HIDE);
+      sheet.SetActivePage(&page);
+    });
+    ASSERT_NE(page.m_hWnd, nullptr);
+  }
+  void TearDown() override {
+    if (main.m_hWnd)
+      OnThread([&] {
+        if (sheet.m_hWnd) sheet.DestroyWindow();
+        main.DestroyWindow();
+        program.reset();
+      });
+    thread.reset();
+    GetDevModeHolder().SetPrinterDevMode(nullptr);
+    monitor_testing::endSpoolerRoad(kBound);
+  }
+  void OnThread(const std::function<void()>& work) {
+    ASSERT_TRUE(platform::user::runOnWindowThread(main.m_hWnd, work, 120000));
+  }
+  void Drop(int index, const char* photo) {
+    int before = 0;
+    OnThread([&] { before = page.FilledFrames(); });
+    OnThread([&] { page.Frame(index).DropFile(photo, CPoint(-1, -1)); });
+    ASSERT_TRUE(ui.waitUntil([&] {
+      int now = 0;
+      OnThread([&] { now = page.FilledFrames(); });
+      return now == before + 1;
+    }));
+  }
+
+  center::testing::CenterResources resources;
+  ScanRig rig{Road::Usb};
+  std::string printer;
+  center::pages::testing::MainWindowDouble main;
+  std::unique_ptr<CWinThread> program;
+  center::pages::testing::SheetDouble sheet;
+  MainRightSidePage mainPage;
+  CThreeDPage page;
+  std::unique_ptr<WindowThread> thread;
+  UiDriver ui{120000};
+};
+
+TEST_F(ThreeDPrintPageTest, AMotionPrintOfTwoPhotosReachesTheDeviceAsOnePage) {
+  Drop(0, kPhotos[0]);
+  Drop(1, kPhotos[1]);
+  const DWORD job = NewestJob(printer.c_str());
+  HWND action = ui.child(page.m_hWnd, CThreeDPage::kAction);
+  ASSERT_TRUE(ui.isEnabled(action));
+  ASSERT_TRUE(ui.click(action));
+  const DWORD newest = NewestJob(printer.c_str());
+  ASSERT_GT(newest, job);
+  for (DWORD each = job + 1; each <= newest; ++each) {
+    DWORD status = 0;
+    EXPECT_TRUE(platform::spooler::waitForJobEnd(each, kBound, status));
+    EXPECT_NE(status & JOB_STATUS_PRINTED, 0u) << std::hex << status;
+  }
+  const Stream stream = ParseStream(rig.usbDevice()->printData());
+  EXPECT_TRUE(stream.complete);
+  ASSERT_EQ(stream.pages.size(), 1u);
+  const StreamPage& sent = stream.pages[0];
+  const PageImage image = StreamPageImage(sent, static_cast<int>(sent.width), static_cast<int>(sent.height), false);
+  int inked = 0;
+  for (int y = 0; y < image.height; y += 4)
+    for (int x = 0; x < image.width; x += 4) {
+      const std::uint32_t pixel = image.at(x, y);
+      if (((pixel >> 16) & 0xFF) < 200 || ((pixel >> 8) & 0xFF) < 200 || (pixel & 0xFF) < 200) ++inked;
+    }
+  EXPECT_GT(inked, 100) << "the page holds the motion picture";
+}
+
+}  // namespace
