@@ -312,6 +312,24 @@ TEST_F(AlbumPageTest, AFirstVisitShowsTheIntroViewWithThePlaceholderAndThePaperO
   EXPECT_EQ(galleryPicture(main.m_hWnd, "center-album-page-intro"), std::vector<std::string>{});
 }
 
+TEST_F(AlbumPageTest, TheTemplateListTakenInTheIntroViewShowsThePapersFirstTemplate) {
+  Open();
+  HWND inner = ui.find(Query::ofClass("ComboBox").in(Item(2076)).includingHidden());
+  ASSERT_NE(inner, nullptr);
+  ASSERT_TRUE(ui.focusOn(inner));
+  platform::user::waitForQueueToDrain(page.m_hWnd, 30000);
+  EXPECT_FALSE(Ask<BOOL>([&] { return page.IsIntroView(); }));
+  EXPECT_EQ(ui.items(Item(2076)), (std::vector<std::string>{"Two photos", "Photo with a caption"}));
+  EXPECT_EQ(TemplateChosen(), 0);
+  EXPECT_EQ(Description(), "Two photos");
+  EXPECT_TRUE(Shown(2074));
+  EXPECT_EQ(Ask<int>([&] { return page.GetAlbum().GetNumberOfFrames(); }), 2);
+  // Another entry chosen builds its template.
+  ASSERT_TRUE(ui.select(Item(2076), 1));
+  platform::user::waitForQueueToDrain(page.m_hWnd, 30000);
+  EXPECT_EQ(Description(), "Photo with a caption");
+}
+
 TEST_F(AlbumPageTest, TheMainDialogsIndexChoosesAPaperOfThePhotoListAndATemplateOfIt) {
   Open();
   const struct {
