@@ -6,6 +6,7 @@
 
 #include "center/app/pages/testing/PageHost.h"
 #include "center/app/shell/DevModeHolder.h"
+#include "center/app/shell/HelpMaintenanceDlg.h"
 #include "center/testing/CenterResources.h"
 #include "center/testing/CenterTesting.h"
 #include "platform/files/testing/FileHelpers.h"
@@ -475,9 +476,32 @@ TEST_F(AIOMainDlgTest, EnterAndSpaceRunTheFocusedControlsCommandOnce) {
         ASSERT_TRUE(ui.pressKey(window, key));
         EXPECT_EQ(dialog_.commands(control) - before, 1);
         EXPECT_TRUE(ui.isVisible(window));
+        // The tools link's dialog is closed again before the next key.
+        if (control == kToolsLink) {
+          HWND tools = ui.waitFor(Query::ofClass("#32770").withText("Tools and Maintenance"));
+          ASSERT_NE(tools, nullptr);
+          ASSERT_TRUE(ui.click(ui.child(tools, CHelpMaintenanceDlg::kClose)));
+          ASSERT_TRUE(ui.waitUntilGone(tools));
+        }
       }
     }
     // Enter on the file tab switched to the file view, on the scan tab back.
+    expectView(view(ui), kScanView);
+  });
+}
+
+// The tools link opens the help and maintenance dialog over the window,
+// which takes no input until the dialog's close button ends it.
+TEST_F(AIOMainDlgTest, TheToolsLinkOpensTheHelpAndMaintenanceDialogUntilItIsClosed) {
+  run([&](UiDriver& ui, HWND window) {
+    ASSERT_TRUE(ui.click(ui.child(window, kToolsLink)));
+    HWND tools = ui.waitFor(Query::ofClass("#32770").withText("Tools and Maintenance"));
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(GetWindow(tools, GW_OWNER), window);
+    EXPECT_FALSE(ui.isEnabled(window));
+    ASSERT_TRUE(ui.click(ui.child(tools, CHelpMaintenanceDlg::kClose)));
+    ASSERT_TRUE(ui.waitUntilGone(tools));
+    EXPECT_TRUE(ui.waitUntil([&] { return ui.isEnabled(window); }));
     expectView(view(ui), kScanView);
   });
 }

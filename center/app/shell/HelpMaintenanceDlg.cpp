@@ -98,6 +98,8 @@ BOOL CHelpMaintenanceDlg::OnInitDialog() {
     link->Initialize(kLinkBitmap, kLinkBitmap, kLinkBitmap, kSeeThrough, kWhite);
     link->SetLinkTextColor(kLinkColour);
     link->SetLinkHoverColor(kLinkColour);
+    // The text starts after the picture, as on the center's pages.
+    link->SetTextStart(15, 0);
     if (link->GetStyle() & 0x2000) link->SetTextAlignmentFlags(DT_WORDBREAK);
   }
   m_faxBand.Initialize(kBandBitmap, kSeeThrough, CTransStaticBmp::InParent);
