@@ -86,7 +86,6 @@ QzvProduct::QzvProduct() = default;
 
 QzvProduct::~QzvProduct() {
   if (m_bSettingsDLLLoaded) FreeLibrary(m_hSettingsDLL);
-  if (m_hPrevResource) AfxSetResourceHandle(m_hPrevResource);
 }
 
 CString QzvProduct::GetSetting(LPCSTR name, CString& value) {
@@ -318,17 +317,15 @@ BOOL QzvProduct::LoadSetting(const BYTE*& data, DWORD& size) {
   LoadSettingsDLL();
   data = nullptr;
   size = 0;
-  // The option library is the current resource module while it is read.
-  if (m_hSettingsDLL) {
-    m_hPrevResource = AfxGetResourceHandle();
-    AfxSetResourceHandle(m_hSettingsDLL);
-  }
+  // Read from the option library by its own handle: the process's resource
+  // module is left alone, since another thread may be loading from it (a
+  // swap and its restore from two threads at once can leave the option
+  // library in its place).
   m_pSettingData = nullptr;
   if (HRSRC found = FindResourceA(m_hSettingsDLL, m_strSetting, RT_RCDATA)) {
     m_pSettingData = static_cast<const BYTE*>(LockResource(LoadResource(m_hSettingsDLL, found)));
     if (m_pSettingData) size = SizeofResource(m_hSettingsDLL, found);
   }
-  if (m_hSettingsDLL) AfxSetResourceHandle(m_hPrevResource);
   data = m_pSettingData;
   return data != nullptr;
 }

@@ -63,7 +63,6 @@ class QzvProduct : public CObject {
   void TranslateResourceValue(CString& value, LPCSTR token, LPCSTR option);
 
   HMODULE m_hSettingsDLL = nullptr;
-  HMODULE m_hPrevResource = nullptr;
   BOOL m_bSettingsDLLLoaded = FALSE;
   CSpy m_Spy;
   CString m_strSetting;

@@ -190,6 +190,48 @@ TEST(QzvProductTest, ThreadsAskingTheSharedConfigurationLibraryAtOnceGetTheirOwn
   EXPECT_EQ(wrong.load(), 0);
 }
 
+// The folder tree's worker reads the center's key (and so the options)
+// while the user-interface thread loads its templates from the resource
+// module: reading options never changes that module, not even for a moment.
+TEST(QzvProductTest, ReadingOptionsLeavesTheProcesssResourceModuleAsItIs) {
+  OptionLibrary config = configuration();
+  OptionLibrary options("pnqtjswr.dll", {text("IDO_CONFIG_DLL", "wxhdcfg.dll"), text("IDO_NAMED", "Model"),
+                                         number("IDO_NAMED_OVERRIDE", kModelItem), number("IDO_LIMIT", 5)});
+  HMODULE first = LoadLibraryExA("pnqtjswr.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  HMODULE second = LoadLibraryExA("wxhdcfg.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  const HINSTANCE before = AfxGetResourceHandle();
+  AfxSetResourceHandle(first);
+  {
+    // An object that outlives a change of the module leaves the change.
+    QzvProduct product;
+    CString value;
+    product.GetSetting("IDO_NAMED", value);
+    EXPECT_EQ(AfxGetResourceHandle(), first);
+    AfxSetResourceHandle(second);
+  }
+  EXPECT_EQ(AfxGetResourceHandle(), second);
+  std::atomic<int> changed{0};
+  std::atomic<bool> reading{true};
+  std::thread reader([&] {
+    while (reading) {
+      QzvProduct product;
+      DWORD number = 0;
+      product.GetSetting("IDO_LIMIT", number);
+    }
+  });
+  for (int i = 0; i < 2000; ++i)
+    if (AfxGetResourceHandle() != second) ++changed;
+  reading = false;
+  reader.join();
+  EXPECT_EQ(changed.load(), 0);
+  EXPECT_EQ(AfxGetResourceHandle(), second);
+  AfxSetResourceHandle(before);
+  FreeLibrary(second);
+  FreeLibrary(first);
+}
+
 TEST(QzvProductTest, NamesDependingOnTheSystemAreLookedUpUnderTheSystemsName) {
   OptionLibrary options(
       "pnqtjswr.dll",
