@@ -6,7 +6,7 @@
 #include "center/app/shell/AIOMainDlg.h"
 #include "center/app/shell/AIOMainDlgIds.h"
 #include "center/app/shell/DevModeHolder.h"
-#include "center/app/shell/FolderTreePaneStandIn.h"
+#include "center/app/panels/FolderTreePane.h"
 #include "center/controls/PreviewDetailsStatic.h"
 #include "center/controls/QZTreeCtrl.h"
 #include "platform/files/files.h"

@@ -6,7 +6,7 @@
 // files get their answers.
 #include "center/app/shell/AIOMainDlg.h"
 #include "center/app/shell/DevModeHolder.h"
-#include "center/app/shell/FolderTreePaneStandIn.h"
+#include "center/app/panels/FolderTreePane.h"
 #include "center/testing/CenterResources.h"
 #include "center/testing/Pictures.h"
 #include "platform/files/files.h"
@@ -37,7 +37,7 @@ class AIOMainDlgPeer {
   static RightSidePropSheet& rightSheet(AIOMainDlg& dialog) { return dialog.m_rightSheet; }
   static BOOL shellEventsOn(AIOMainDlg& dialog) { return dialog.m_bShellEventsOn; }
   static ULONG shellNotifyId(AIOMainDlg& dialog) { return dialog.m_nShellNotifyId; }
-  static CWnd* folderPane(AIOMainDlg& dialog) { return dialog.m_pFolderPane; }
+  static CFolderTreePane* folderPane(AIOMainDlg& dialog) { return dialog.m_pFolderPane; }
 };
 
 namespace {
@@ -401,6 +401,8 @@ TEST_F(AIOMainDlgFileViewTest, TheFolderPaneComesAndGoesWithThePagesLinkOverTheR
     HWND pane = ask<HWND>([&] { return AIOMainDlgPeer::folderPane(dialog_)->m_hWnd; });
     ASSERT_NE(pane, nullptr);
     EXPECT_FALSE(ui.isVisible(pane));
+    // Its tree filled: shows and hides act at once.
+    ASSERT_TRUE(ui.waitUntil([&] { return ask<BOOL>([&] { return AIOMainDlgPeer::folderPane(dialog_)->IsPopulated(); }); }));
 
     clickLink(ui, pageWindow, 0);
     EXPECT_EQ(::SendMessageA(window, kFolderPaneState, 0, 0), 1);
