@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+namespace three_d_print_e2e {
 namespace {
 
 using namespace driver::testing;
@@ -180,3 +181,4 @@ TEST_F(ThreeDPrintPageTest, AMotionPrintOfTwoPhotosReachesTheDeviceAsOnePage) {
 }
 
 }  // namespace
+}  // namespace three_d_print_e2e
