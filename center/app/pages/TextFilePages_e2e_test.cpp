@@ -5,10 +5,12 @@
 // program is started on a text file that holds the page's words. A scan to
 // a file: the file the person names in the save dialog holds the glass
 // under the window selected in the preview, and the main window is asked
-// to show it in the file view while the page stays.
+// to show it in the file view while the page stays; in the center's main
+// window, opened from the page, the file view shows the file's folder.
 #include "center/app/pages/EditTextPage.h"
 #include "center/app/pages/ScanFilePage.h"
 #include "center/app/pages/testing/TaskPageWindow.h"
+#include "center/app/shell/AIOMainDlg.h"
 #include "center/app/shell/DevModeHolder.h"
 #include "center/testing/AppListTesting.h"
 #include "center/testing/CenterResources.h"
@@ -18,6 +20,7 @@
 #include "center/testing/TaskDoubles.h"
 #include "center/testing/TaskFiles.h"
 #include "platform/files/files.h"
+#include "platform/user/testing/ShownWhileDriven.h"
 #include "platform/user/testing/UiDriver.h"
 #include "scan/testing/ScanRig.h"
 #include "ui/util/CRegistry.h"
@@ -26,10 +29,19 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
+
+// The test's look at the main window's members, on the window's own thread.
+class AIOMainDlgPeer {
+ public:
+  static RightSidePropSheet& rightSheet(AIOMainDlg& dialog) { return dialog.m_rightSheet; }
+  static FilePreviewPage& filePreview(AIOMainDlg& dialog) { return dialog.m_leftSheet.m_filePreviewPage; }
+  static BOOL fileView(AIOMainDlg& dialog) { return dialog.m_bFileView; }
+};
 
 namespace text_file_pages_e2e {
 namespace {
@@ -42,6 +54,8 @@ using center::testing::fileText;
 using center::testing::readPicture;
 using center::testing::SaveDialogSeen;
 using center::testing::temporaryEntries;
+using platform::user::testing::Query;
+using platform::user::testing::shownWhileDriven;
 using platform::user::testing::UiDriver;
 using scan::testing::Picture;
 using scan::testing::Road;
@@ -174,6 +188,96 @@ TEST_F(TextFilePagesRoadTest, AScanToAFileHoldsTheGlassAndIsShownInTheFileViewWh
   EXPECT_EQ(filesShown[0].substr(0, filesShown[0].find('|')), "C:\\Scans\\");
   EXPECT_EQ(filesShown[0].substr(filesShown[0].find('|') + 1).rfind("glass", 0), 0u);
   EXPECT_EQ(page.goBackCalls(), 0);
+}
+
+const UINT kOnDialog = RegisterWindowMessageA("TextFilePagesE2eTest.OnDialog");
+
+// The main window, running the test's reads on its own thread.
+class DrivenMainDlg : public AIOMainDlg {
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == kOnDialog) {
+      (*reinterpret_cast<const std::function<void()>*>(lParam))();
+      return 0;
+    }
+    return AIOMainDlg::WindowProc(message, wParam, lParam);
+  }
+};
+
+// From the main window: the scan file page shown as its task link shows it,
+// Save pressed and the file named; the main window goes to its file view on
+// the file's folder, where the new file is listed.
+TEST_F(TextFilePagesRoadTest, InTheMainWindowASavedScanOpensTheFileViewOnItsFolder) {
+  ASSERT_TRUE(CreateDirectoryA("C:\\Scans\\Saved", nullptr));
+  DrivenMainDlg dialog;
+  HWND window = nullptr;
+  auto onDialog = [&](const std::function<void()>& action) {
+    ::SendMessageA(window, kOnDialog, 0, reinterpret_cast<LPARAM>(&action));
+  };
+  shownWhileDriven<INT_PTR>(
+      [&] {
+        CWinThread program;
+        program.m_pMainWnd = &dialog;
+        const INT_PTR result = dialog.DoModal();
+        program.m_pMainWnd = nullptr;
+        return result;
+      },
+      [&](UiDriver& driver) {
+        window = driver.waitFor(Query::ofClass("#32770").withText("Scanner Center - <" + rig.deviceName() + ">"));
+        ASSERT_NE(window, nullptr);
+        // The file view's first folder is loaded on a timer of the start.
+        ASSERT_TRUE(driver.waitUntil([&] {
+          int pending = 1;
+          onDialog([&] { pending = AIOMainDlgPeer::filePreview(dialog).m_bInitialLoadPending; });
+          return pending == 0;
+        }));
+        HWND pageWindow = nullptr;
+        onDialog([&] {
+          AIOMainDlgPeer::rightSheet(dialog).ShowPage(RightSidePropSheet::kScanFilePage);
+          pageWindow = AIOMainDlgPeer::rightSheet(dialog).m_scanFilePage.m_hWnd;
+        });
+        ASSERT_NE(pageWindow, nullptr);
+        ASSERT_TRUE(driver.isVisible(pageWindow));
+        // A colour document at 100 dots per inch: the whole page.
+        ASSERT_TRUE(press(::GetDlgItem(pageWindow, ScanFilePage::kColourDocument)));
+        ASSERT_TRUE(driver.select(::GetDlgItem(pageWindow, kQualityList), 1));
+        // Save pressed; the save dialog comes once the page is scanned, and
+        // the person names the file and clicks its Save.
+        ASSERT_TRUE(press(::GetDlgItem(pageWindow, kAction)));
+        UiDriver patient(120000);
+        HWND save = patient.waitFor(Query::ofText("Save As"));
+        ASSERT_NE(save, nullptr);
+        HWND box = driver.child(save, edt1);
+        ASSERT_TRUE(driver.focusOn(box));
+        SendMessageA(box, EM_SETSEL, 0, -1);
+        ASSERT_TRUE(driver.type(box, "C:\\Scans\\Saved\\letter.jpg"));
+        ASSERT_TRUE(driver.click(driver.child(save, IDOK)));
+        ASSERT_TRUE(patient.waitUntil([&] {
+          BOOL on = FALSE;
+          onDialog([&] { on = AIOMainDlgPeer::fileView(dialog); });
+          return on != FALSE;
+        }));
+        Picture written;
+        ASSERT_EQ(readPicture("C:\\Scans\\Saved\\letter.jpg", written), "");
+        EXPECT_EQ(written.width, 850);
+        EXPECT_EQ(written.height, 1100);
+        std::string folder;
+        std::vector<std::string> listed;
+        ASSERT_TRUE(driver.waitUntil([&] {
+          onDialog([&] {
+            CGUIListCtrl& files = AIOMainDlgPeer::filePreview(dialog).GetFileList();
+            folder = files.GetCurrentDir();
+            listed.clear();
+            for (int item = 0; item < files.GetItemCount(); ++item)
+              if (const tagLVDATA* record = files.GetItemRecord(item))
+                listed.push_back(CGUIListCtrl::GetFileNameFromPath(const_cast<char*>(record->status.m_szFullName)));
+          });
+          return !listed.empty();
+        })) << folder;
+        EXPECT_EQ(folder, "C:\\Scans\\Saved\\");
+        EXPECT_EQ(listed, std::vector<std::string>{"letter.jpg"});
+        ::PostMessageA(window, WM_CLOSE, 0, 0);
+      });
 }
 
 }  // namespace
