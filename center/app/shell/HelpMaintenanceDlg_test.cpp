@@ -8,6 +8,7 @@
 
 #include "center/testing/CenterResources.h"
 #include "center/testing/CenterTesting.h"
+#include "center/testing/TaskDoubles.h"
 #include "platform/base/base.h"
 #include "platform/kernel/kernel.h"
 #include "platform/testing/TempRoot.h"
@@ -290,6 +291,46 @@ TEST_F(HelpMaintenanceDlgTest, TheFaxLinkStartsTheFaxSetUp) {
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_NE(runs[0][0].find("pnqtFax.exe"), std::string::npos) << runs[0][0];
   EXPECT_EQ(argumentLine(runs[0]), "InvokeFSU");
+}
+
+// While the fax program runs, the link starts no other: the task dialogs'
+// OK notice (type 21) says so, and the dialog stays.
+TEST_F(HelpMaintenanceDlgTest, TheFaxLinkWhileTheFaxProgramRunsStartsNoOtherAndShowsTheNotice) {
+  Edition(0, 1);
+  center::testing::TaskDialogsScript* dialogs = center::testing::taskDialogsScript();
+  ASSERT_NE(dialogs, nullptr);
+  dialogs->reset();
+  for (const char* program : {"pnqtFax.exe", "FaxCtr.exe"})
+    ASSERT_TRUE(platform::registerProgram(program, platform::testing::programFolder() + "/postinstall_program_double"));
+  platform::setRootSetting("programs.hold", "1");
+  HANDLE ran = CreateSemaphoreA(nullptr, 0, 100, "PostInstallProgramRuns");
+  HANDLE release = CreateEventA(nullptr, TRUE, FALSE, "PostInstallProgramsRelease");
+  ASSERT_NE(ran, nullptr);
+  ASSERT_NE(release, nullptr);
+  std::string line = "FaxCtr.exe";
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION fax{};
+  ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &fax));
+  ASSERT_EQ(WaitForSingleObject(ran, 10000), WAIT_OBJECT_0);
+  EXPECT_EQ(Run([&](UiDriver& ui, HWND window) {
+              ASSERT_TRUE(ClickLink(ui, window, CHelpMaintenanceDlg::kFaxLink));
+              ASSERT_TRUE(ui.waitUntil([&] { return !dialogs->kinds().empty(); }));
+              EXPECT_TRUE(ui.isVisible(window));
+              Close(ui, window);
+            }),
+            1);
+  EXPECT_EQ(dialogs->kinds(), std::vector<unsigned>{21});
+  SetEvent(release);
+  EXPECT_EQ(WaitForSingleObject(fax.hProcess, 10000), WAIT_OBJECT_0);
+  CloseHandle(fax.hThread);
+  CloseHandle(fax.hProcess);
+  CloseHandle(release);
+  CloseHandle(ran);
+  // The one run is the fax program's own.
+  const auto runs = programRuns();
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0][0], "FaxCtr.exe");
 }
 
 TEST_F(HelpMaintenanceDlgTest, EscapeAndTheCloseBoxCancel) {
