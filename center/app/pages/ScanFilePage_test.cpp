@@ -205,7 +205,8 @@ TEST_F(ScanFilePageTest, ADocumentIsTheWholeA4PageWhereTheLocaleMeasuresInCentim
 
 // Where a saved file goes: a document to the document manager where the
 // edition sends documents there (then back); anything else to the file
-// view, which refuses documents, and the page stays; a scan not done goes back.
+// view under its name with its extension (the file view refuses documents
+// by it), and the page stays; a scan not done goes back.
 TEST_F(ScanFilePageTest, ASavedFileGoesToTheDocumentManagerOrTheFileViewAndAScanNotDoneGoesBack) {
   const struct {
     const char* file;
@@ -215,10 +216,10 @@ TEST_F(ScanFilePageTest, ASavedFileGoesToTheDocumentManagerOrTheFileViewAndAScan
     const char* shown;  // "" for none
     int backs;
   } cases[] = {
-      {"C:\\Scans\\photo.jpg", true, 1, {2}, "C:\\Scans\\|photo", 0},
-      {"C:\\Scans\\photo.jpg", false, 1, {2}, "C:\\Scans\\|photo", 0},
+      {"C:\\Scans\\photo.jpg", true, 1, {2}, "C:\\Scans\\|photo.jpg", 0},
+      {"C:\\Scans\\photo.jpg", false, 1, {2}, "C:\\Scans\\|photo.jpg", 0},
       {"C:\\Scans\\page.pdf", true, 1, {2, 37}, "", 1},
-      {"C:\\Scans\\page.pdf", false, 1, {2}, "C:\\Scans\\|page", 0},
+      {"C:\\Scans\\page.pdf", false, 1, {2}, "C:\\Scans\\|page.pdf", 0},
       {"C:\\Scans\\page.txt", true, 1, {2, 37}, "", 1},
       {"C:\\Scans\\photo.jpg", true, 3, {2}, "", 1},  // cancelled
       {"C:\\Scans\\photo.jpg", true, 2, {2}, "", 1},  // failed

@@ -186,7 +186,7 @@ TEST_F(TextFilePagesRoadTest, AScanToAFileHoldsTheGlassAndIsShownInTheFileViewWh
   const auto filesShown = page.read<std::vector<std::string>>([&] { return page.main().filesShown; });
   ASSERT_EQ(filesShown.size(), 1u);
   EXPECT_EQ(filesShown[0].substr(0, filesShown[0].find('|')), "C:\\Scans\\");
-  EXPECT_EQ(filesShown[0].substr(filesShown[0].find('|') + 1).rfind("glass", 0), 0u);
+  EXPECT_EQ(filesShown[0].substr(filesShown[0].find('|') + 1), "glass.jpg");
   EXPECT_EQ(page.goBackCalls(), 0);
 }
 
@@ -205,79 +205,103 @@ class DrivenMainDlg : public AIOMainDlg {
 };
 
 // From the main window: the scan file page shown as its task link shows it,
-// Save pressed and the file named; the main window goes to its file view on
-// the file's folder, where the new file is listed.
-TEST_F(TextFilePagesRoadTest, InTheMainWindowASavedScanOpensTheFileViewOnItsFolder) {
+// Save pressed and the file named. A picture: the main window goes to its
+// file view on the file's folder, where the new file is listed. A PDF where
+// the edition has no document manager: the file view refuses it, and the
+// main window stays in its scan view on the page.
+TEST_F(TextFilePagesRoadTest, InTheMainWindowASavedPictureOpensTheFileViewOnItsFolderAndAPdfDoesNot) {
   ASSERT_TRUE(CreateDirectoryA("C:\\Scans\\Saved", nullptr));
-  DrivenMainDlg dialog;
-  HWND window = nullptr;
-  auto onDialog = [&](const std::function<void()>& action) {
-    ::SendMessageA(window, kOnDialog, 0, reinterpret_cast<LPARAM>(&action));
-  };
-  shownWhileDriven<INT_PTR>(
-      [&] {
-        CWinThread program;
-        program.m_pMainWnd = &dialog;
-        const INT_PTR result = dialog.DoModal();
-        program.m_pMainWnd = nullptr;
-        return result;
-      },
-      [&](UiDriver& driver) {
-        window = driver.waitFor(Query::ofClass("#32770").withText("Scanner Center - <" + rig.deviceName() + ">"));
-        ASSERT_NE(window, nullptr);
-        // The file view's first folder is loaded on a timer of the start.
-        ASSERT_TRUE(driver.waitUntil([&] {
-          int pending = 1;
-          onDialog([&] { pending = AIOMainDlgPeer::filePreview(dialog).m_bInitialLoadPending; });
-          return pending == 0;
-        }));
-        HWND pageWindow = nullptr;
-        onDialog([&] {
-          AIOMainDlgPeer::rightSheet(dialog).ShowPage(RightSidePropSheet::kScanFilePage);
-          pageWindow = AIOMainDlgPeer::rightSheet(dialog).m_scanFilePage.m_hWnd;
-        });
-        ASSERT_NE(pageWindow, nullptr);
-        ASSERT_TRUE(driver.isVisible(pageWindow));
-        // A colour document at 100 dots per inch: the whole page.
-        ASSERT_TRUE(press(::GetDlgItem(pageWindow, ScanFilePage::kColourDocument)));
-        ASSERT_TRUE(driver.select(::GetDlgItem(pageWindow, kQualityList), 1));
-        // Save pressed; the save dialog comes once the page is scanned, and
-        // the person names the file and clicks its Save.
-        ASSERT_TRUE(press(::GetDlgItem(pageWindow, kAction)));
-        UiDriver patient(120000);
-        HWND save = patient.waitFor(Query::ofText("Save As"));
-        ASSERT_NE(save, nullptr);
-        HWND box = driver.child(save, edt1);
-        ASSERT_TRUE(driver.focusOn(box));
-        SendMessageA(box, EM_SETSEL, 0, -1);
-        ASSERT_TRUE(driver.type(box, "C:\\Scans\\Saved\\letter.jpg"));
-        ASSERT_TRUE(driver.click(driver.child(save, IDOK)));
-        ASSERT_TRUE(patient.waitUntil([&] {
-          BOOL on = FALSE;
-          onDialog([&] { on = AIOMainDlgPeer::fileView(dialog); });
-          return on != FALSE;
-        }));
-        Picture written;
-        ASSERT_EQ(readPicture("C:\\Scans\\Saved\\letter.jpg", written), "");
-        EXPECT_EQ(written.width, 850);
-        EXPECT_EQ(written.height, 1100);
-        std::string folder;
-        std::vector<std::string> listed;
-        ASSERT_TRUE(driver.waitUntil([&] {
+  const struct {
+    const char* file;
+    bool fileView;
+  } cases[] = {{"C:\\Scans\\Saved\\letter.jpg", true}, {"C:\\Scans\\Saved\\letter.pdf", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    DrivenMainDlg dialog;
+    HWND window = nullptr;
+    auto onDialog = [&](const std::function<void()>& action) {
+      ::SendMessageA(window, kOnDialog, 0, reinterpret_cast<LPARAM>(&action));
+    };
+    auto fileView = [&] {
+      BOOL on = FALSE;
+      onDialog([&] { on = AIOMainDlgPeer::fileView(dialog); });
+      return on != FALSE;
+    };
+    shownWhileDriven<INT_PTR>(
+        [&] {
+          CWinThread program;
+          program.m_pMainWnd = &dialog;
+          const INT_PTR result = dialog.DoModal();
+          program.m_pMainWnd = nullptr;
+          return result;
+        },
+        [&](UiDriver& driver) {
+          window = driver.waitFor(Query::ofClass("#32770").withText("Scanner Center - <" + rig.deviceName() + ">"));
+          ASSERT_NE(window, nullptr);
+          // The file view's first folder is loaded on a timer of the start.
+          ASSERT_TRUE(driver.waitUntil([&] {
+            int pending = 1;
+            onDialog([&] { pending = AIOMainDlgPeer::filePreview(dialog).m_bInitialLoadPending; });
+            return pending == 0;
+          }));
+          HWND pageWindow = nullptr;
           onDialog([&] {
-            CGUIListCtrl& files = AIOMainDlgPeer::filePreview(dialog).GetFileList();
-            folder = files.GetCurrentDir();
-            listed.clear();
-            for (int item = 0; item < files.GetItemCount(); ++item)
-              if (const tagLVDATA* record = files.GetItemRecord(item))
-                listed.push_back(CGUIListCtrl::GetFileNameFromPath(const_cast<char*>(record->status.m_szFullName)));
+            AIOMainDlgPeer::rightSheet(dialog).ShowPage(RightSidePropSheet::kScanFilePage);
+            pageWindow = AIOMainDlgPeer::rightSheet(dialog).m_scanFilePage.m_hWnd;
           });
-          return !listed.empty();
-        })) << folder;
-        EXPECT_EQ(folder, "C:\\Scans\\Saved\\");
-        EXPECT_EQ(listed, std::vector<std::string>{"letter.jpg"});
-        ::PostMessageA(window, WM_CLOSE, 0, 0);
-      });
+          ASSERT_NE(pageWindow, nullptr);
+          ASSERT_TRUE(driver.isVisible(pageWindow));
+          // A colour document at 100 dots per inch: the whole page.
+          ASSERT_TRUE(press(::GetDlgItem(pageWindow, ScanFilePage::kColourDocument)));
+          ASSERT_TRUE(driver.select(::GetDlgItem(pageWindow, kQualityList), 1));
+          // Save pressed; the save dialog comes once the page is scanned,
+          // and the person names the file and clicks its Save.
+          ASSERT_TRUE(press(::GetDlgItem(pageWindow, kAction)));
+          UiDriver patient(120000);
+          HWND save = patient.waitFor(Query::ofText("Save As"));
+          ASSERT_NE(save, nullptr);
+          HWND box = driver.child(save, edt1);
+          ASSERT_TRUE(driver.focusOn(box));
+          SendMessageA(box, EM_SETSEL, 0, -1);
+          ASSERT_TRUE(driver.type(box, c.file));
+          ASSERT_TRUE(driver.click(driver.child(save, IDOK)));
+          if (c.fileView) {
+            ASSERT_TRUE(patient.waitUntil(fileView));
+            Picture written;
+            ASSERT_EQ(readPicture(c.file, written), "");
+            EXPECT_EQ(written.width, 850);
+            EXPECT_EQ(written.height, 1100);
+            std::string folder;
+            std::vector<std::string> listed;
+            ASSERT_TRUE(driver.waitUntil([&] {
+              onDialog([&] {
+                CGUIListCtrl& files = AIOMainDlgPeer::filePreview(dialog).GetFileList();
+                folder = files.GetCurrentDir();
+                listed.clear();
+                for (int item = 0; item < files.GetItemCount(); ++item)
+                  if (const tagLVDATA* record = files.GetItemRecord(item))
+                    listed.push_back(CGUIListCtrl::GetFileNameFromPath(const_cast<char*>(record->status.m_szFullName)));
+              });
+              return !listed.empty();
+            })) << folder;
+            EXPECT_EQ(folder, "C:\\Scans\\Saved\\");
+            EXPECT_EQ(listed, std::vector<std::string>{"letter.jpg"});
+          } else {
+            // The PDF written whole, and the press handled to its end.
+            ASSERT_TRUE(patient.waitUntil([&] {
+              const std::string pdf = fileText(c.file);
+              return pdf.rfind("%PDF-", 0) == 0 && pdf.find("%%EOF") != std::string::npos;
+            }));
+            ASSERT_TRUE(platform::user::waitForQueueToDrain(window, 60000));
+            EXPECT_FALSE(fileView());
+            int shown = -1;
+            onDialog([&] { shown = AIOMainDlgPeer::rightSheet(dialog).GetActiveIndex(); });
+            EXPECT_EQ(shown, RightSidePropSheet::kScanFilePage);
+            EXPECT_TRUE(driver.isVisible(pageWindow));
+          }
+          ::PostMessageA(window, WM_CLOSE, 0, 0);
+        });
+  }
 }
 
 }  // namespace
