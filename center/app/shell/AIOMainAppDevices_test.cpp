@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -73,7 +74,7 @@ Query mainWindow(const std::string& title) { return Query::ofClass("#32770").wit
 // The fax set-up prompt, captioned with the center's name.
 Query faxPrompt() { return Query::ofClass("#32770").withText("Scanner Center"); }
 
-constexpr int kScanTab = 1014, kFileTab = 1013, kPreviewButton = 1020;
+constexpr int kScanTab = 1014, kFileTab = 1013, kPreviewButton = 1020, kToolsLink = 1012, kInkLink = 1019;
 
 // What a person sees of the running center's views: the page each side
 // sheet shows (asked of the sheets, the children of the main window that
@@ -199,6 +200,43 @@ TEST_F(CenterOnUsbTest, OneDeviceOpensInTheScanViewOnTheMainPagesAndTheTabsSwitc
   EXPECT_TRUE(ui.waitUntil([&] { return viewOf(ui, window) == fileView; })) << viewOf(ui, window);
   ASSERT_TRUE(ui.click(ui.child(window, kScanTab)));
   EXPECT_TRUE(ui.waitUntil([&] { return viewOf(ui, window) == scanView; })) << viewOf(ui, window);
+  closeCenter(window, center);
+}
+
+// The tools link of the running center opens the help and maintenance
+// dialog, whose ink link starts the status program from the printer
+// driver's folder with the edition's product name, on its ink tab.
+TEST_F(CenterOnUsbTest, TheToolsDialogsInkLinkStartsTheStatusProgramOnItsTab) {
+  seenBefore();
+  ASSERT_TRUE(platform::registerProgram("pnqtpswx.exe", platform::programFolder() + "/postinstall_program_double"));
+  HANDLE ran = CreateSemaphoreA(nullptr, 0, 100, "PostInstallProgramRuns");
+  ASSERT_NE(ran, nullptr);
+  Started center;
+  ASSERT_TRUE(center.start("pnqtaiox"));
+  UiDriver ui(kBound);
+  HWND window = ui.waitFor(mainWindow(titleFor(rig.deviceName())));
+  ASSERT_NE(window, nullptr) << guiLog();
+  ASSERT_TRUE(ui.click(ui.child(window, kToolsLink)));
+  HWND tools = ui.waitFor(Query::ofClass("#32770").withText("Tools and Maintenance"));
+  ASSERT_NE(tools, nullptr) << guiLog();
+  HWND ink = ui.child(tools, kInkLink);
+  const RECT place = ui.clientScreenRect(ink);
+  // On the link's text, which starts after its picture.
+  ASSERT_TRUE(ui.clickAt(ink, POINT{22, (place.bottom - place.top) / 2}));
+  EXPECT_EQ(WaitForSingleObject(ran, kBound), WAIT_OBJECT_0);
+  CloseHandle(ran);
+  ASSERT_TRUE(PostMessageA(tools, WM_COMMAND, IDCANCEL, 0));
+  ASSERT_TRUE(ui.waitUntilGone(tools));
+  std::ifstream log(platform::rootPath() + "/program-runs.log");
+  std::string run;
+  std::getline(log, run);
+  // The program as started, then its arguments as one line again.
+  const std::size_t program = run.find('\t');
+  ASSERT_NE(program, std::string::npos) << run;
+  std::string arguments = run.substr(program + 1);
+  std::replace(arguments.begin(), arguments.end(), '\t', ' ');
+  EXPECT_EQ(run.substr(0, program), "C:\\WINDOWS\\system32\\spool\\drivers\\w32x86\\3\\pnqtpswx.exe");
+  EXPECT_EQ(arguments, std::string("/M=") + center::testing::kProductName + " /T=101 /L=a");
   closeCenter(window, center);
 }
 

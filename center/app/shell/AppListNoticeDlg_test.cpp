@@ -46,7 +46,7 @@ class AppListNoticeDlgTest : public ::testing::Test {
     return platform::user::testing::shownWhileDriven<INT_PTR>([&] { return notice.DoModal(); },
                                                               [&](UiDriver& ui) {
                                                                 HWND window = ui.waitFor(
-                                                                    Query::ofClass("#32770").withText("Scanner Center"));
+                                                                    Query::ofClass("#32770").withText("Application List"));
                                                                 ASSERT_NE(window, nullptr);
                                                                 drive(ui, window);
                                                               });
