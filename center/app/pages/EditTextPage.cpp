@@ -149,46 +149,41 @@ void EditTextPage::RememberApplication(const tagVIEWAPPINFO& application) {
   }
 }
 
+void EditTextPage::ShowTextOption(bool show) {
+  for (CWnd* control : {static_cast<CWnd*>(&m_optionCaption), static_cast<CWnd*>(&m_onePage),
+                        static_cast<CWnd*>(&m_severalPages)})
+    control->ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
 void EditTextPage::OnPageShown() {
   const bool fileView = askMainWindow(AIO_MSG_IS_FILE_VIEW) != 0;
-  const bool applications = m_applications.GetCount() > 0;
+  bool canSend = m_applications.GetCount() > 0;
   CString title, instruction;
   if (fileView) {
     m_pageTitle.ShowWindow(SW_SHOW);
     m_previewLink.ShowWindow(SW_HIDE);
     instruction = loaded(kFileInstruction);
-    const CString paths = SelectedPaths();
+    canSend = canSend && !SelectedPaths().IsEmpty();
     title = loaded(kTitleText);
     if (title.IsEmpty()) title = loaded(kFileTitle);
-    if (applications && !paths.IsEmpty()) {
-      EnableButton(&m_actionButton);
-    } else {
-      DisableButton(&m_actionButton);
-    }
-    for (CWnd* control : {static_cast<CWnd*>(&m_optionCaption), static_cast<CWnd*>(&m_onePage),
-                          static_cast<CWnd*>(&m_severalPages)})
-      control->ShowWindow(SW_HIDE);
+    ShowTextOption(false);
   } else {
     m_pageTitle.ShowWindow(SW_HIDE);
     m_previewLink.ShowWindow(SW_SHOW);
     title = loaded(GetDevModeHolder().GetPreviewImage() ? kTitleText : kScanTitle);
     instruction = loaded(kScanInstruction);
-    for (CWnd* control : {static_cast<CWnd*>(&m_optionCaption), static_cast<CWnd*>(&m_onePage),
-                          static_cast<CWnd*>(&m_severalPages)})
-      control->ShowWindow(SW_SHOW);
+    ShowTextOption(true);
     m_onePage.SetCheck(BST_CHECKED);
     m_severalPages.SetCheck(BST_UNCHECKED);
     if (languageWithoutTextOption()) {
       instruction = loaded(kWithoutOptionInstruction);
-      for (CWnd* control : {static_cast<CWnd*>(&m_optionCaption), static_cast<CWnd*>(&m_onePage),
-                            static_cast<CWnd*>(&m_severalPages)})
-        control->ShowWindow(SW_HIDE);
+      ShowTextOption(false);
     }
-    if (applications) {
-      EnableButton(&m_actionButton);
-    } else {
-      DisableButton(&m_actionButton);
-    }
+  }
+  if (canSend) {
+    EnableButton(&m_actionButton);
+  } else {
+    DisableButton(&m_actionButton);
   }
   m_pageTitle.SetWindowText(title);
   m_instruction.SetWindowText(instruction);

@@ -56,5 +56,7 @@ class EditTextPage : public AIORSPropertyPage {
   void SendFiles(tagVIEWAPPINFO* application);
   void ScanToApplication(tagVIEWAPPINFO* application);
   void SelectLastApplication();
+  // The text option's caption and radios.
+  void ShowTextOption(bool show);
   void RememberApplication(const tagVIEWAPPINFO& application);
 };

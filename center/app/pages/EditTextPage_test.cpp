@@ -9,8 +9,10 @@
 #include "center/app/pages/testing/TaskPageWindow.h"
 #include "center/app/panels/testing/CopyPanelTesting.h"
 #include "center/app/shell/DevModeHolder.h"
+#include "center/tasks/AIOReturn.h"
 #include "center/testing/AppListTesting.h"
 #include "center/testing/CenterResources.h"
+#include "center/testing/Pictures.h"
 #include "platform/files/files.h"
 #include "platform/files/testing/FileHelpers.h"
 #include "platform/registry/registry.h"
@@ -248,6 +250,29 @@ TEST_F(EditTextPageTest, TheScanViewOffersTheTextApplicationsWithTheTextOptionOn
   EXPECT_EQ(resolution, 300);
   EXPECT_EQ(area.width, 8.5f);
   EXPECT_EQ(area.height, 11.0f);
+}
+
+// The scan view's title tells whether the center holds a preview to send.
+TEST_F(EditTextPageTest, TheScanViewsTitleTellsWhetherAPreviewIsHeld) {
+  center::testing::storeAppList({kWriter}, -1);
+  const struct {
+    bool preview;
+    UINT title;
+  } cases[] = {{true, 1197}, {false, 2156}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.preview);
+    CAIOReturn held;
+    if (c.preview) {
+      held.SetDIB(center::testing::makeDib(64, 48, 96));
+      held.SetImageDimensions(8.5f, 11.0f);
+    }
+    GetDevModeHolder().SetPreviewResult(held);
+    EXPECT_EQ(GetDevModeHolder().GetPreviewImage() != nullptr, c.preview);
+    Open({}, false);
+    EXPECT_EQ(text(kPageTitle), centerString(c.title));
+    page_.reset();
+  }
+  GetDevModeHolder().SetPreviewResult(CAIOReturn());
 }
 
 TEST_F(EditTextPageTest, AnA4LocaleScansTheWholeA4Page) {
