@@ -858,7 +858,8 @@ class Demo {
     CloseHandle(process.hThread);
     platform::user::testing::UiDriver ui(static_cast<DWORD>(kBoundMs));
     using platform::user::testing::Query;
-    HWND prompt = ui.waitFor(Query::ofText("Fax Set-up"));
+    // The prompt is captioned with the center's name alone.
+    HWND prompt = ui.waitFor(Query::ofClass("#32770").withText("Scanner Center"));
     bool ok = check(prompt != nullptr, "the first start's fax set-up prompt") && ui.click(ui.child(prompt, IDCANCEL));
     HWND window = ok ? ui.waitFor(Query::ofClass("#32770").withText(centerTitle(device_))) : nullptr;
     ok = check(window != nullptr, "the center's main window") && ok;

@@ -782,7 +782,8 @@ TEST(DemoCenter, ThePrintedCommandStartsTheCenterOnTheDisplayForTheDeviceAndEnte
   const std::string bin = platform::testing::programFolder();
   const std::string title = "Scanner Center - <" + device + ">";
   std::string said;
-  EXPECT_EQ(runInRoot(root, {bin + "/pnqtdrive", "click", "--text", "Fax Set-up", "--id", "2", "--timeout", "60000"},
+  // The fax prompt is captioned with the center's name alone.
+  EXPECT_EQ(runInRoot(root, {bin + "/pnqtdrive", "click", "--text", "Scanner Center", "--id", "2", "--timeout", "60000"},
                       &said),
             0)
       << said;
