@@ -330,6 +330,22 @@ TEST_F(ThreeDPageTest, PlayTwiceReplaysTheLoadedPreviewWithoutASecondTask) {
   EXPECT_EQ(temporaryFiles(), temporaryBefore);
 }
 
+// The 3D mode's preview: the stereo picture the 3D library drew from the
+// left and the right photo, shown in the preview control; play is offered
+// again at once.
+TEST_F(ThreeDPageTest, GalleryThe3DPreviewOfTwoPhotos) {
+  ASSERT_TRUE(Click(CThreeDPage::kThreeDRadio));
+  Drop(0, kPhotos[0]);
+  Drop(3, kPhotos[1]);
+  ASSERT_TRUE(Click(CThreeDPage::kPlay));
+  EXPECT_EQ(PreviewCalls(), 1u);
+  EXPECT_TRUE(Read<BOOL>([&] { return page.PreviewLoaded(); }));
+  EXPECT_TRUE(ui.isEnabled(Control(CThreeDPage::kPlay)));
+  EXPECT_FALSE(ui.isEnabled(Control(CThreeDPage::kStop)));
+  EXPECT_NE(Read<HBITMAP>([&] { return page.Preview().GetScaledBitmap(); }), nullptr);
+  EXPECT_EQ(galleryPicture(page.m_hWnd, "center-3d-page-3d-preview"), std::vector<std::string>{});
+}
+
 TEST_F(ThreeDPageTest, AMorphWithOnePictureRunsNothing) {
   ASSERT_TRUE(Click(CThreeDPage::kMorphRadio));
   EXPECT_EQ(ui.text(Control(CThreeDPage::kModeTitle)), "Morph: one picture into another");
