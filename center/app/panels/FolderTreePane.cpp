@@ -107,6 +107,8 @@ int CFolderTreePane::ShowWindow(int cmd) {
     return 0;
   }
   const int previous = CWnd::ShowWindow(cmd);
+  // Shown, it paints its background (the line under the title) at once.
+  if (cmd == SW_SHOW) RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
   if (m_pTree) return previous;
 
   CRect rect;

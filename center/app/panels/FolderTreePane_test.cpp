@@ -336,7 +336,7 @@ TEST_F(FolderTreePaneTest, ThePaneShownAndFilledOverTheRightSheet) {
   run([&](UiDriver& ui, HWND window) {
     showPane(ui);
     ASSERT_TRUE(platform::user::waitForQueueToDrain(window, 10000));
-    EXPECT_EQ(galleryPicture(window, "center-folder-tree-pane"), std::vector<std::string>{});
+    EXPECT_EQ(galleryPicture(paneWindow_, "center-folder-tree-pane"), std::vector<std::string>{});
   });
 }
 
