@@ -76,7 +76,11 @@ TEST_F(ResizePageTest, EachShowingResetsThePageAndAModeEnablesItsControls) {
     click(mode.radio);
     for (int id : mode.on) EXPECT_TRUE(enabled(id)) << id;
     for (int id : mode.off) EXPECT_FALSE(enabled(id)) << id;
+    // One mode at a time.
+    for (int radio : {ResizePage::kFitPage, ResizePage::kFitSize, ResizePage::kZoom})
+      EXPECT_EQ(checked(radio), radio == mode.radio) << radio;
   }
+  click(ResizePage::kFitPage);
   EXPECT_EQ(galleryPicture(main.m_hWnd, "center-resize-page"), std::vector<std::string>{});
   // Shown again: back to no mode.
   show();
@@ -294,6 +298,7 @@ TEST_F(ResizePageTest, InTheFileViewNoChosenFileLeavesEverythingDisabled) {
   EXPECT_EQ(main.of(1535).size(), 1u);
   EXPECT_TRUE(enabled(ResizePage::kFitPage));
   EXPECT_EQ(ui.text(item(ResizePage::kStatusText)), "The chosen picture is printed.");
+  click(ResizePage::kFitPage);
   EXPECT_EQ(galleryPicture(main.m_hWnd, "center-resize-page-file-view"), std::vector<std::string>{});
   onPage([&] { page.OnSelectionCountChanged(0); });
   EXPECT_FALSE(enabled(ResizePage::kFitPage));
