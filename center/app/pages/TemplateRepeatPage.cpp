@@ -131,7 +131,8 @@ void TemplateRepeatPage::GenerateLists(bool letter) {
   CUtilFunc::GetAIOPath(folder);
   const unsigned long paper = letter ? 0 : 1;
   m_repeatTemplates.GenerateCurrentTemplateList(paper, 2, 0, folder);
-  m_sizeTemplates.GenerateCurrentTemplateList(paper, 1, 0, folder);
+  // The sizes stay the size file's, taken by their place in it: a list
+  // generated from the data folder would drop that file's templates.
   m_fPaperWidth = letter ? 8.5f : 8.26f;
   m_fPaperHeight = letter ? 11.0f : 11.69f;
   m_templateList.ResetContent();

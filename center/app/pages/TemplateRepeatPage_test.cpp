@@ -257,6 +257,28 @@ TEST_F(TemplateRepeatPageTest, ALayoutChosenIsShownOnTheAlbumViewPage) {
   EXPECT_EQ(galleryPicture(main.m_hWnd, "center-template-repeat-page"), std::vector<std::string>{});
 }
 
+// The size file's templates have 1, 2, 3, 4, 1, 2 ... frames: on Letter,
+// entries 0 and 1 show the third, 2 and 3 the fourth, 4 the first, 6 the
+// second and 8 the ninth.
+TEST_F(TemplateRepeatPageTest, ARepeatSizeShowsItsSizeTemplateOnTheAlbumViewPage) {
+  OnThread([&] { page.OnPreviewDone(); });
+  ASSERT_TRUE(ui.click(Control(TemplateRepeatPage::kRepeatSize)));
+  EXPECT_TRUE(ui.isEnabled(Control(TemplateRepeatPage::kSizeList)));
+  EXPECT_FALSE(ui.isEnabled(Control(TemplateRepeatPage::kTemplateList)));
+  EXPECT_TRUE(ui.isEnabled(Control(TemplateRepeatPage::kAction)));
+  EXPECT_EQ(AlbumFrames().size(), 3u);
+  const struct {
+    int entry;
+    size_t frames;
+  } cases[] = {{1, 3}, {2, 4}, {3, 4}, {4, 1}, {6, 2}, {8, 1}, {0, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    ASSERT_TRUE(ui.select(Control(TemplateRepeatPage::kSizeList), c.entry));
+    EXPECT_EQ(AlbumFrames().size(), c.frames);
+  }
+  EXPECT_EQ(SentOf(kShowLeftPage).size(), 8u);
+}
+
 TEST_F(TemplateRepeatPageTest, TheScriptedChoiceTakesEntriesUpTo53Only) {
   const struct {
     int n;
