@@ -547,7 +547,11 @@ int ScanToControlDlg::RunScanTask(AIO_TASK_TYPE type, tagVIEWAPPINFO* applicatio
     CAIOReturn opened;
     return open->DoTask(&opened);
   }
-  const CString folder = result.GetFileDirectory(), name = result.GetFileName();
+  // The main dialog tells a document by the name's extension, which the
+  // result's own name part leaves out: the name goes with it.
+  const CString folder = result.GetFileDirectory();
+  CString name;
+  if (!result.GetFileName().IsEmpty()) CFileUtilFunc::GetFileNameWithExt(path, name);
   if (!folder.IsEmpty() && !name.IsEmpty())
     if (auto* viewer = dynamic_cast<ScannedFileViewer*>(AfxGetMainWnd())) viewer->ShowFileInFileView(folder, name);
   return answer;

@@ -176,7 +176,7 @@ TEST_F(ScanPanelRoadTest, AScanToAFileHoldsTheGlassUnderTheWindowSelectedInThePr
   EXPECT_EQ(temporaryEntries(), temporaryBefore);
   // The new file is shown in the file view.
   EXPECT_EQ(page->read<std::vector<std::string>>([&] { return page->main().filesShown; }),
-            std::vector<std::string>{"C:\\Scans\\|glass"});
+            std::vector<std::string>{"C:\\Scans\\|glass.jpg"});
 }
 
 // The clipboard: the page under the window as a DIB in the layer's
@@ -377,7 +377,7 @@ TEST_F(ScanPanelRoadTest, TheDocumentManagerIsStartedOnTheFileThePersonSaved) {
       EXPECT_EQ(WaitForSingleObject(runs, 0), static_cast<DWORD>(WAIT_TIMEOUT));
       EXPECT_EQ(applicationRuns().size(), runsBefore);
       ASSERT_EQ(shown.size(), 1u);
-      EXPECT_EQ(shown[0], "C:\\Scans\\|kept");
+      EXPECT_EQ(shown[0], "C:\\Scans\\|kept.jpg");
       continue;
     }
     ASSERT_EQ(WaitForSingleObject(runs, 20000), WAIT_OBJECT_0);

@@ -504,7 +504,7 @@ TEST_F(ScanPanelTest, ADestinationThatCannotBeServedScansToAFileInstead) {
   EXPECT_EQ(sentOf(1540), (std::vector<Sent>{{1540, 1}}));
   // The file scanned is shown in the file view.
   EXPECT_EQ(read<std::vector<std::string>>([&] { return main().filesShown; }),
-            std::vector<std::string>{"C:\\Scans\\|page"});
+            std::vector<std::string>{"C:\\Scans\\|page.jpg"});
 }
 
 // A failed job is posted all the same and leaves its destination's line
@@ -656,10 +656,10 @@ TEST_F(ScanPanelTest, TheDocumentManagerOpensTheScannedFileWhereTheEditionSendsI
     const char* shown;  // "" for none
   } cases[] = {
       {"Document Manager", true, "C:\\Scans\\page.jpg", {2, 37}, ""},
-      {"Document Manager", false, "C:\\Scans\\page.jpg", {2}, "C:\\Scans\\|page"},
+      {"Document Manager", false, "C:\\Scans\\page.jpg", {2}, "C:\\Scans\\|page.jpg"},
       {kFile, true, "C:\\Scans\\page.pdf", {2, 37}, ""},
-      {kFile, true, "C:\\Scans\\page.jpg", {2}, "C:\\Scans\\|page"},
-      {kFile, false, "C:\\Scans\\page.txt", {2}, "C:\\Scans\\|page"},
+      {kFile, true, "C:\\Scans\\page.jpg", {2}, "C:\\Scans\\|page.jpg"},
+      {kFile, false, "C:\\Scans\\page.txt", {2}, "C:\\Scans\\|page.txt"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.destination) + (c.option ? " on " : " off ") + c.file);
