@@ -94,12 +94,18 @@ TEST_F(TemplatePrintTest, TheDemoTemplatesPrintEachPageWithItsPaperAndOrientatio
   photos.count = records.ReadQZVTemplate(&photos.block, file.data());
   file = folder + "Layouts.gdf";
   layouts.count = records.ReadQZVTemplate(&layouts.block, file.data());
-  ASSERT_EQ(photos.count, 4);
+  ASSERT_EQ(photos.count, 6);
   ASSERT_EQ(layouts.count, 2);
+  // The files hold template paper indexes (Letter, A4, 4 x 6); the album
+  // hands the task its pages with the printer's paper codes in their place.
+  constexpr int kPaperCodes[] = {1, 9, 258};
   std::vector<Page> expected;
   for (const auto* read : {&photos, &layouts})
     for (int i = 0; i < read->count; ++i) {
       QZVTemplate* t = &read->block[i];
+      ASSERT_GE(t->iPaperSize, 0);
+      ASSERT_LT(t->iPaperSize, 3);
+      t->iPaperSize = kPaperCodes[t->iPaperSize];
       list.Add(t);
       expected.push_back({t->iOrientation == 1 ? 2 : 1, t->iPaperSize});
     }
@@ -115,9 +121,10 @@ TEST_F(TemplatePrintTest, TheDemoTemplatesPrintEachPageWithItsPaperAndOrientatio
     EXPECT_TRUE(scan->sends[i].image);
     EXPECT_EQ(scan->sends[i].printPercent, 100);
   }
-  // Both papers of the demo: 4 x 6 and letter.
+  // The three papers of the demo: 4 x 6, letter and A4.
   EXPECT_EQ(expected[0].paper, 258);
   EXPECT_EQ(expected[1].paper, 1);
+  EXPECT_EQ(expected[4].paper, 9);
 }
 
 TEST_F(TemplatePrintTest, TheFirstPageThatFailsEndsTheJob) {

@@ -140,7 +140,7 @@ class TemplateCopyRoadTest : public ::testing::TestWithParam<Picture> {
     layouts.count = records.ReadQZVTemplate(&layouts.block, file.data());
     ASSERT_EQ(layouts.count, 2) << file;
     greetings = &layouts.block[1];
-    ASSERT_EQ(greetings->iPaperSize, 258);
+    ASSERT_EQ(greetings->iPaperSize, 2) << "the 4 x 6 inch template paper";
     for (int i = 0; i < greetings->iNumTemplateItems; ++i)
       if (greetings->lpTemplateItemArray[i].dwType == kTemplateItemPicture) frame = &greetings->lpTemplateItemArray[i];
     ASSERT_NE(frame, nullptr);

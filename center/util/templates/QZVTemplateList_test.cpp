@@ -29,8 +29,10 @@ using center::util::testing::TemplateGuard;
 
 // Where the build installs the center's demo templates and their library.
 constexpr const char* kDemoFolder = "C:\\Program Files\\PNQT\\Templates";
-constexpr unsigned long kLetter = 1;
-constexpr unsigned long kPhoto4x6 = 258;
+// Template paper indexes, which the lists filter by (not printer paper codes).
+constexpr unsigned long kLetter = 0;
+constexpr unsigned long kA4 = 1;
+constexpr unsigned long kPhoto4x6 = 2;
 
 char* path(const std::string& text) { return const_cast<char*>(text.c_str()); }
 
@@ -226,8 +228,24 @@ TEST(DemoTemplatesTest, TheCenterListsTheDemoLayoutsByName) {
   EXPECT_EQ(list.GenerateCurrentTemplateList(kLetter, 1, 0, folder), 4);
   EXPECT_EQ(names(list), (std::vector<std::string>{"One large and two small photos", "Two photos on Letter",
                                                    "Photo with a caption", "Four photos"}));
+  EXPECT_EQ(list.GenerateCurrentTemplateList(kA4, 1, 0, folder), 2);
+  EXPECT_EQ(names(list), (std::vector<std::string>{"Two photos on A4", "A4 photo with a caption"}));
   EXPECT_EQ(list.GenerateCurrentTemplateList(kPhoto4x6, 1, 0, folder), 2);
   EXPECT_EQ(names(list), (std::vector<std::string>{"Postcard with a greeting", "Borderless 4 x 6 photo"}));
+}
+
+// Every demo template lies on one of the album's template papers 0-9.
+TEST(DemoTemplatesTest, EveryDemoTemplateLiesOnATemplatePaperIndex) {
+  for (const char* file : {"Photos.sdf", "Layouts.gdf"}) {
+    CQZVTemplate records;
+    ReadGuard read;
+    read.count = records.ReadQZVTemplate(&read.block, path(std::string(kDemoFolder) + "\\" + file));
+    ASSERT_GT(read.count, 0) << file;
+    for (int i = 0; i < read.count; ++i) {
+      EXPECT_GE(read.block[i].iPaperSize, 0) << file << " " << i;
+      EXPECT_LE(read.block[i].iPaperSize, 9) << file << " " << i;
+    }
+  }
 }
 
 // The demo templates with a photo in every picture frame: each frame shows

@@ -2,7 +2,9 @@
 // (templates.txt) through CQZVTemplate::WriteQZVTemplate, each file into
 // the output folder (a Windows path of the layer's root).
 //   center_template_writer <description> <output folder>
-// Non-zero, with the line, for a statement it does not understand.
+// Non-zero, with the line, for a statement it does not understand, and for
+// a paper outside the template paper indexes 0-9 the template lists filter
+// by (a printer paper code there would leave the template in no list).
 #include "center/util/templates/QZVTemplate.h"
 
 #include <cstdio>
@@ -17,6 +19,8 @@
 namespace {
 
 using Fields = std::map<std::string, std::string>;
+
+constexpr int kFirstPaperIndex = 0, kLastPaperIndex = 9;
 
 // key=value pairs; a value in double quotes may hold blanks.
 bool parseFields(std::istringstream& in, Fields& fields) {
@@ -97,10 +101,12 @@ struct Writer {
 
   bool page(const Fields& f) {
     if (!flush()) return false;
+    const int paper = integer(f, "paper");
+    if (paper < kFirstPaperIndex || paper > kLastPaperIndex) return false;
     current = static_cast<QZVTemplate*>(std::calloc(1, sizeof(QZVTemplate)));
     current->dwTemplateID = static_cast<DWORD>(integer(f, "id"));
     current->dwTemplateType = static_cast<DWORD>(integer(f, "type"));
-    current->iPaperSize = integer(f, "paper");
+    current->iPaperSize = paper;
     current->fTemplateCx = real(f, "width");
     current->fTemplateCy = real(f, "height");
     current->iBorderless = integer(f, "borderless");
