@@ -1,7 +1,8 @@
 // End to end: files dragged from a list of another program of the root
 // (ole_test_peer's list, a drag loop of its own process) onto a folder of
 // the center's folder tree pane are moved there, or copied with Control;
-// onto their own folder they are refused and stay.
+// onto their own folder they are refused and stay; a drag ended with Escape
+// over a folder leaves no highlight and moves nothing.
 #include "center/app/panels/FolderTreePane.h"
 
 #include "center/app/panels/testing/FolderPaneOnMainWindow.h"
@@ -103,6 +104,23 @@ TEST_F(FolderTreePaneE2eTest, FilesFromAnotherProgramAreRefusedOnTheirOwnFolder)
       EXPECT_TRUE(isThere("C:\\other\\dune.png"));
       EXPECT_EQ(dropHighlight(), nullptr);
     }
+  });
+}
+
+TEST_F(FolderTreePaneE2eTest, ADragEndedWithEscapeOverAFolderLeavesNoHighlightAndMovesNothing) {
+  ASSERT_TRUE(CreateDirectoryA("C:\\From", nullptr));
+  putText("C:\\From\\one.txt", "one");
+  run([&](UiDriver& ui, HWND) {
+    showPane(ui);
+    PeerList peer(ui, "C:\\From", 0);
+    ASSERT_NE(peer.view, nullptr);
+    const POINT other = folderPoint("C:\\other");
+    ASSERT_NE(other.x, -1);
+    ASSERT_TRUE(ui.dragOnto(peer.view, kOnFirstFile, treeWindow_, other, {}, true));
+    EXPECT_TRUE(ui.waitFor(Query::ofText("Peer List effect 0")));
+    EXPECT_EQ(dropHighlight(), nullptr);
+    EXPECT_TRUE(isThere("C:\\From\\one.txt"));
+    EXPECT_FALSE(isThere("C:\\other\\one.txt"));
   });
 }
 
