@@ -74,7 +74,7 @@ TEST_F(ModifyImagePageTest, TheFileViewShowsTheTitleLineByTheChosenFileAndHidesT
     const char* chosen;
     const char* title;
     bool action;
-  } cases[] = {{kPhoto, "The chosen picture is printed.", true}, {"", "Choose a picture in the file list first.", false}};
+  } cases[] = {{kPhoto, "The chosen picture is ready.", true}, {"", "Choose a picture in the file list first.", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.chosen);
     Start(true, c.chosen, {photoApplication(), textApplication()});
@@ -105,7 +105,7 @@ TEST_F(ModifyImagePageTest, TheScanViewShowsThePreviewLinkAndHidesTheTitleLine) 
   preview.SetDIB(center::testing::makeDib(40, 30, 75));
   GetDevModeHolder().SetPreviewResult(preview);
   window->showAgain();
-  EXPECT_EQ(Text(ModifyImagePage::kTitleLine), "The chosen picture is printed.");
+  EXPECT_EQ(Text(ModifyImagePage::kTitleLine), "The chosen picture is ready.");
   EXPECT_FALSE(ui.isVisible(Item(ModifyImagePage::kTitleLine)));
   CAIOReturn none;
   GetDevModeHolder().SetPreviewResult(none);

@@ -198,14 +198,14 @@ TEST_F(PosterPageTest, InTheFileViewTheChosenFilesArePrintedAndNoneLeavesTheCont
   // A file chosen in the file list.
   onPage([&] { page.OnSelectionCountChanged(1); });
   EXPECT_EQ(main.of(1535).size(), 1u);
-  EXPECT_EQ(ui.text(item(PosterPage::kStatusText)), "The chosen picture is printed.");
+  EXPECT_EQ(ui.text(item(PosterPage::kStatusText)), "The chosen picture is ready.");
   EXPECT_TRUE(enabled(PosterPage::kPosterSize));
   onPage([&] { page.OnSelectionCountChanged(0); });
   EXPECT_FALSE(enabled(PosterPage::kPosterSize));
 
   main.files = "C:\\photos\\beach.jpg";
   show();
-  EXPECT_EQ(ui.text(item(PosterPage::kStatusText)), "The chosen picture is printed.");
+  EXPECT_EQ(ui.text(item(PosterPage::kStatusText)), "The chosen picture is ready.");
   EXPECT_EQ(main.of(1535).size(), 1u);
   chooseSize(2);
   const std::shared_ptr<JobRecord> job = printNow();

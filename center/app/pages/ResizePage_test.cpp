@@ -297,7 +297,7 @@ TEST_F(ResizePageTest, InTheFileViewNoChosenFileLeavesEverythingDisabled) {
   onPage([&] { page.OnSelectionCountChanged(2); });
   EXPECT_EQ(main.of(1535).size(), 1u);
   EXPECT_TRUE(enabled(ResizePage::kFitPage));
-  EXPECT_EQ(ui.text(item(ResizePage::kStatusText)), "The chosen picture is printed.");
+  EXPECT_EQ(ui.text(item(ResizePage::kStatusText)), "The chosen picture is ready.");
   click(ResizePage::kFitPage);
   EXPECT_EQ(galleryPicture(main.m_hWnd, "center-resize-page-file-view"), std::vector<std::string>{});
   onPage([&] { page.OnSelectionCountChanged(0); });
