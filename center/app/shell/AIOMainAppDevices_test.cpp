@@ -75,6 +75,8 @@ Query mainWindow(const std::string& title) { return Query::ofClass("#32770").wit
 Query faxPrompt() { return Query::ofClass("#32770").withText("Scanner Center"); }
 
 constexpr int kScanTab = 1014, kFileTab = 1013, kPreviewButton = 1020, kToolsLink = 1012, kInkLink = 1019;
+// The right side sheet's album page, its paper list and its template list.
+constexpr int kAlbumPage = 10, kAlbumPaperList = 2088, kAlbumTemplateList = 2076;
 
 // What a person sees of the running center's views: the page each side
 // sheet shows (asked of the sheets, the children of the main window that
@@ -237,6 +239,42 @@ TEST_F(CenterOnUsbTest, TheToolsDialogsInkLinkStartsTheStatusProgramOnItsTab) {
   std::replace(arguments.begin(), arguments.end(), '\t', ' ');
   EXPECT_EQ(run.substr(0, program), "C:\\WINDOWS\\system32\\spool\\drivers\\w32x86\\3\\pnqtpswx.exe");
   EXPECT_EQ(arguments, std::string("/M=") + center::testing::kProductName + " /T=101 /L=a");
+  closeCenter(window, center);
+}
+
+// The album start (file view, task 5) of the running center lists the
+// templates lying beside the program, those of the paper chosen in the
+// album page's paper list: Letter's, then A4's.
+TEST_F(CenterOnUsbTest, TheAlbumPageListsTheTemplatesBesideTheProgramOnLetterAndOnA4) {
+  seenBefore();
+  Started center;
+  ASSERT_TRUE(center.start("pnqtaiox /m=1 /t=5"));
+  UiDriver ui(kBound);
+  HWND window = ui.waitFor(mainWindow(titleFor(rig.deviceName())));
+  ASSERT_NE(window, nullptr) << guiLog();
+  EXPECT_TRUE(ui.waitUntil([&] { return viewOf(ui, window).right == kAlbumPage; })) << viewOf(ui, window);
+  HWND papers = ui.find(Query{}.withId(kAlbumPaperList).in(window));
+  HWND templates = ui.find(Query{}.withId(kAlbumTemplateList).in(window));
+  ASSERT_NE(papers, nullptr);
+  ASSERT_NE(templates, nullptr);
+  const struct {
+    int paper;
+    std::vector<std::string> names;
+  } cases[] = {
+      {0, {"Four photos", "One large and two small photos", "Photo with a caption", "Two photos on Letter"}},
+      {1, {"A4 photo with a caption", "Two photos on A4"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.paper);
+    ASSERT_TRUE(ui.select(papers, c.paper));
+    std::vector<std::string> listed;
+    EXPECT_TRUE(ui.waitUntil([&] {
+      listed = ui.items(templates);
+      std::sort(listed.begin(), listed.end());
+      return listed == c.names;
+    })) << ::testing::PrintToString(listed);
+    EXPECT_TRUE(ui.isEnabled(templates));
+  }
   closeCenter(window, center);
 }
 

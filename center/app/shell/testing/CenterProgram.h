@@ -92,7 +92,8 @@ inline void setCenterValue(LPCSTR name, DWORD value) {
 // same task dialogs library. The build keeps the framework's scripted
 // double of that name in its program folder, so the installed layout is
 // made in the root: links to the build's files, the program copied (its
-// library path is taken from where it lies). The program's path.
+// library path is taken from where it lies), the demo templates beside the
+// program, where the center reads its templates. The program's path.
 inline std::string installCenter() {
   namespace fs = std::filesystem;
   const fs::path build = platform::programFolder();
@@ -107,6 +108,9 @@ inline std::string installCenter() {
   for (const char* file : {"PNQTatg.so", "pnqtatgr.so"}) fs::create_symlink(dialogs / file, libraries / file);
   for (const char* file : {"pnqtaior.so", "PNQTatg.so", "pnqtatgr.so"}) fs::create_symlink(dialogs / file, center / file);
   fs::create_symlink(build / "pnqtjswr.so", center / "pnqtjswr.so");
+  if (fs::is_directory(build / "Templates"))
+    for (const fs::directory_entry& entry : fs::directory_iterator(build / "Templates"))
+      if (entry.is_regular_file()) fs::create_symlink(entry.path(), center / entry.path().filename());
   fs::copy_file(dialogs / "pnqtaiox", center / "pnqtaiox");
   return (center / "pnqtaiox").string();
 }
