@@ -8,6 +8,7 @@
 #include "center/app/pages/ThreeDPage.h"
 #include "center/app/pages/testing/PageHost.h"
 #include "center/app/shell/DevModeHolder.h"
+#include "center/app/testing/PrintRoad.h"
 #include "center/controls/ControlsModule.h"
 #include "center/testing/CenterResources.h"
 #include "center/testing/Pictures.h"
@@ -67,36 +68,14 @@ void writeLayouts() {
   ASSERT_EQ(CQZVTemplate().WriteQZVTemplate(&layout, path, 1), 1);
 }
 
-void setUserLocale(const char* locale) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                            &key, nullptr),
-            ERROR_SUCCESS);
-  RegSetValueExA(key, "Locale", 0, REG_SZ, reinterpret_cast<const BYTE*>(locale),
-                 static_cast<DWORD>(std::strlen(locale) + 1));
-  RegCloseKey(key);
-}
-
 class ThreeDPrintPageTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::setRootSetting("codepage", "936");
     platform::setRootSetting("messagebox", "ok");
     ASSERT_NE(resources.module(), nullptr);
-    ASSERT_TRUE(monitor_testing::prepareUsbRoad());
-    ASSERT_EQ(rig.start(), "");
-    ASSERT_TRUE(monitor_testing::addPortMonitor("ThreeD Page Port"));
-    printer = rig.deviceName();
-    ASSERT_TRUE(InstallDriverPrinter(printer, kPortName));
-    ASSERT_NE(center::testing::taskDialogsScript(), nullptr);
-    // The printer's record as start-up loads it, and the device.
-    const driver::NarrowDriverDevmode devmode = Narrowed(SmallPageDevmode(kDriverName));
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof devmode);
-    std::memcpy(GlobalLock(block), &devmode, sizeof devmode);
-    GlobalUnlock(block);
-    GetDevModeHolder().SetPrinterDevMode(block);
-    GetDevModeHolder().SetScanDeviceName(printer.c_str());
-    setUserLocale("00000409");
+    ASSERT_NO_FATAL_FAILURE(center::app::testing::installRigPrinter(rig, "ThreeD Page Port", kPortName, printer));
+    ASSERT_NO_FATAL_FAILURE(center::app::testing::setUserLocale("00000409"));
     writeLayouts();
     ASSERT_TRUE(SetCurrentDirectoryA(kLayouts));
     ASSERT_TRUE(CreateDirectoryA("C:\\Photos", nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
@@ -159,25 +138,9 @@ TEST_F(ThreeDPrintPageTest, AMotionPrintOfTwoPhotosReachesTheDeviceAsOnePage) {
   HWND action = ui.child(page.m_hWnd, CThreeDPage::kAction);
   ASSERT_TRUE(ui.isEnabled(action));
   ASSERT_TRUE(ui.click(action));
-  const DWORD newest = NewestJob(printer.c_str());
-  ASSERT_GT(newest, job);
-  for (DWORD each = job + 1; each <= newest; ++each) {
-    DWORD status = 0;
-    EXPECT_TRUE(platform::spooler::waitForJobEnd(each, kBound, status));
-    EXPECT_NE(status & JOB_STATUS_PRINTED, 0u) << std::hex << status;
-  }
-  const Stream stream = ParseStream(rig.usbDevice()->printData());
-  EXPECT_TRUE(stream.complete);
-  ASSERT_EQ(stream.pages.size(), 1u);
-  const StreamPage& sent = stream.pages[0];
-  const PageImage image = StreamPageImage(sent, static_cast<int>(sent.width), static_cast<int>(sent.height), false);
-  int inked = 0;
-  for (int y = 0; y < image.height; y += 4)
-    for (int x = 0; x < image.width; x += 4) {
-      const std::uint32_t pixel = image.at(x, y);
-      if (((pixel >> 16) & 0xFF) < 200 || ((pixel >> 8) & 0xFF) < 200 || (pixel & 0xFF) < 200) ++inked;
-    }
-  EXPECT_GT(inked, 100) << "the page holds the motion picture";
+  PageImage image;
+  ASSERT_NO_FATAL_FAILURE(center::app::testing::expectOnePagePrinted(rig, printer, job, kBound, image));
+  EXPECT_GT(center::app::testing::inkedSamples(image), 100) << "the page holds the motion picture";
 }
 
 }  // namespace
