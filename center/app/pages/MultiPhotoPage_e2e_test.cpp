@@ -8,17 +8,11 @@
 #include "center/app/pages/MultiPhotoPage.h"
 #include "center/app/pages/ScanPreviewPage.h"
 #include "center/app/shell/AIOMainDlg.h"
-#include "center/app/shell/DevModeHolder.h"
-#include "center/testing/CenterResources.h"
+#include "center/app/testing/MainDlgOnRig.h"
 #include "center/testing/FilePictures.h"
-#include "center/testing/TaskDialogsDouble.h"
-#include "center/testing/TaskDoubles.h"
 #include "center/testing/TaskFiles.h"
-#include "platform/registry/registry.h"
 #include "platform/user/testing/Gallery.h"
-#include "platform/user/testing/ShownWhileDriven.h"
 #include "platform/user/testing/UiDriver.h"
-#include "platform/user/user.h"
 #include "scan/testing/ScanRig.h"
 #include "sim/Flatbed.h"
 #include "ui/util/CRegistry.h"
@@ -27,9 +21,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <functional>
-#include <map>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -50,74 +41,18 @@ class AIOMainDlgPeer {
 namespace {
 
 using platform::user::testing::galleryPicture;
-using platform::user::testing::Query;
-using platform::user::testing::shownWhileDriven;
 using platform::user::testing::UiDriver;
 using scan::testing::Picture;
-using scan::testing::Road;
-using scan::testing::ScanRig;
 
-constexpr int kPreviewButton = 1020;
 constexpr char kFolder[] = "C:\\Photos";
-const UINT kOnDialog = RegisterWindowMessageA("MultiPhotoPageE2eTest.OnDialog");
 
-// The dialog, counting the commands whose handling returned, and running
-// the test's reads on its own thread.
-class DrivenMainDlg : public AIOMainDlg {
- public:
-  int finished(int id) {
-    std::lock_guard lock(mutex_);
-    return finished_[id];
-  }
-
- protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == kOnDialog) {
-      (*reinterpret_cast<const std::function<void()>*>(lParam))();
-      return 0;
-    }
-    const LRESULT result = AIOMainDlg::WindowProc(message, wParam, lParam);
-    if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
-      std::lock_guard lock(mutex_);
-      ++finished_[LOWORD(wParam)];
-    }
-    return result;
-  }
-
- private:
-  std::mutex mutex_;
-  std::map<int, int> finished_;
-};
-
-void cleanHolder() {
-  const CDevModeHolder fresh;
-  CAIOReturn none;
-  none.SetAutoCropRect(fresh.GetPreviewArea());
-  none.SetPreviewResolution(fresh.GetPreviewResolution());
-  CDevModeHolder& holder = GetDevModeHolder();
-  holder.SetPreviewResult(none);
-  holder.SetFilePreviewImage(nullptr);
-  holder.SetScanDeviceInfo(fresh.GetScanDeviceInfo());
-  holder.LoadPrinterDevMode("");
-}
-
-class MultiPhotoPageE2eTest : public ::testing::Test {
+class MultiPhotoPageE2eTest : public center::app::testing::MainDlgOnRigTest {
  protected:
   void SetUp() override {
-    cleanHolder();
-    platform::setRootSetting("messagebox", "ok");
-    ASSERT_NE(resources_.module(), nullptr);
-    ASSERT_EQ(rig_.start(), "");
-    GetDevModeHolder().SetScanDeviceName(rig_.deviceName().c_str());
-    dialogs_ = center::testing::taskDialogsScript();
-    ASSERT_NE(dialogs_, nullptr);
+    ASSERT_NO_FATAL_FAILURE(MainDlgOnRigTest::SetUp());
     dialogs_->reset();
     ASSERT_TRUE(CreateDirectoryA(kFolder, nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
-    HKEY key = nullptr;
-    RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\CORVEXA", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
-    const DWORD toFile = 1;
-    RegSetValueExA(key, "GUILOG", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&toFile), sizeof toFile);
-    RegCloseKey(key);
+    ASSERT_NO_FATAL_FAILURE(center::app::testing::logGuiToFile());
     char folder[260] = {};
     std::strcpy(folder, kFolder);
     CRegistry registry;
@@ -126,45 +61,13 @@ class MultiPhotoPageE2eTest : public ::testing::Test {
     registry.Create(disposition, nullptr, "AIO", 0, KEY_ALL_ACCESS);
     registry.Write("MultiPhotoPath", reinterpret_cast<const BYTE*>(folder), sizeof folder, REG_SZ);
   }
-  void TearDown() override { cleanHolder(); }
 
-  void run(const std::function<void(UiDriver&, HWND)>& drive) {
-    shownWhileDriven<INT_PTR>(
-        [&] {
-          CWinThread program;
-          program.m_pMainWnd = &dialog_;
-          const INT_PTR result = dialog_.DoModal();
-          program.m_pMainWnd = nullptr;
-          return result;
-        },
-        [&](UiDriver& ui) {
-          window_ = ui.waitFor(Query::ofClass("#32770").withText("Scanner Center - <" + rig_.deviceName() + ">"));
-          ASSERT_NE(window_, nullptr);
-          drive(ui, window_);
-          ::PostMessageA(window_, WM_CLOSE, 0, 0);
-        });
-  }
-  void onDialog(const std::function<void()>& action) {
-    ::SendMessageA(window_, kOnDialog, 0, reinterpret_cast<LPARAM>(&action));
-  }
   MultiPhotoPage& page() { return AIOMainDlgPeer::rightSheet(dialog_).m_multiPhotoPage; }
   HWND pageWindow() {
     HWND window = nullptr;
     onDialog([&] { window = page().m_hWnd; });
     return window;
   }
-  bool clickPreview(UiDriver& ui) {
-    HWND button = ui.child(window_, kPreviewButton);
-    const int before = dialog_.finished(kPreviewButton);
-    if (!ui.click(button)) return false;
-    return ui.waitUntil([&] { return dialog_.finished(kPreviewButton) == before + 1; });
-  }
-
-  center::testing::CenterResources resources_;
-  ScanRig rig_{Road::Usb};
-  center::testing::TaskDialogsScript* dialogs_ = nullptr;
-  DrivenMainDlg dialog_;
-  HWND window_ = nullptr;
 };
 
 TEST_F(MultiPhotoPageE2eTest, TheDefaultGlassPageOfPhotosGivesOneFilePerPhotoAndTheFileViewOfTheirFolder) {

@@ -6,6 +6,7 @@
 #include "center/app/pages/ScanPreviewPage.h"
 #include "center/app/shell/AIOMainDlg.h"
 #include "center/app/shell/DevModeHolder.h"
+#include "center/app/testing/MainDlgOnRig.h"
 #include "center/testing/CenterResources.h"
 #include "center/util/AIOLocale.h"
 #include "center/testing/TaskDialogsDouble.h"
@@ -57,13 +58,12 @@ using scan::testing::Picture;
 using scan::testing::Road;
 using scan::testing::ScanRig;
 
-constexpr int kPreviewButton = 1020, kScanTab = 1014, kFileTab = 1013;
+constexpr int kScanTab = 1014, kFileTab = 1013;
 constexpr int kStartInstructions = 1098, kDetails = 1027, kWarningButton = 4010, kPreviewControl = 1001;
 constexpr int kHelpLink = 1039;
 // The help link is its short text with the small arrow of every link.
 const std::vector<MeantFlat> kFlat{{kHelpLink, "the help link is its text with the links' small arrow"}};
 constexpr UINT kPageChanged = 1525;
-const UINT kOnDialog = RegisterWindowMessageA("AIOMainDlgPreviewTest.OnDialog");
 constexpr const char* kGuiLog = "C:\\pnqtgui.log";
 
 // The settings a task page gives for the preview and the print preview.
@@ -110,45 +110,6 @@ class ScriptedTaskPage : public AIORSPropertyPage {
 
 constexpr int kScriptedPage = 16;
 
-// The dialog, counting the commands it runs and running the tests' reads
-// on its own thread.
-class DrivenMainDlg : public AIOMainDlg {
- public:
-  int commands(int id) {
-    std::lock_guard lock(mutex_);
-    return commands_[id];
-  }
-  // The commands whose handling has returned.
-  int finished(int id) {
-    std::lock_guard lock(mutex_);
-    return finished_[id];
-  }
-
- protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == kOnDialog) {
-      (*reinterpret_cast<const std::function<void()>*>(lParam))();
-      return 0;
-    }
-    const bool command = message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED;
-    if (command) {
-      std::lock_guard lock(mutex_);
-      ++commands_[LOWORD(wParam)];
-    }
-    const LRESULT result = AIOMainDlg::WindowProc(message, wParam, lParam);
-    if (command) {
-      std::lock_guard lock(mutex_);
-      ++finished_[LOWORD(wParam)];
-    }
-    return result;
-  }
-
- private:
-  std::mutex mutex_;
-  std::map<int, int> commands_;
-  std::map<int, int> finished_;
-};
-
 // The two sizes of a details line ("8.5 x 11.0 ..."), in inches whatever
 // the unit shown; -1 for a line without them.
 std::pair<double, double> detailsInches(const std::string& text) {
@@ -182,78 +143,24 @@ HGLOBAL whiteDib(int w, int h, int dpi, unsigned char grey = 0xFF) {
   return reinterpret_cast<HGLOBAL>(header);
 }
 
-// The settings holder is the process's one: a test's preview, file preview,
-// device and printer record would meet the next test of the same run.
-// Back to a new holder's values (those a holder just made has).
-void cleanHolder() {
-  const CDevModeHolder fresh;
-  CAIOReturn none;
-  none.SetAutoCropRect(fresh.GetPreviewArea());
-  none.SetPreviewResolution(fresh.GetPreviewResolution());
-  float width = 0, height = 0;
-  fresh.GetPreviewSize(width, height);
-  none.SetImageDimensions(width, height);
-  CDevModeHolder& holder = GetDevModeHolder();
-  // Without an image nothing is copied: the last one is freed and none kept.
-  holder.SetPreviewResult(none);
-  holder.SetFilePreviewImage(nullptr);
-  holder.SetScanDeviceInfo(fresh.GetScanDeviceInfo());
-  holder.LoadPrinterDevMode("");
-}
-
-class AIOMainDlgPreviewTest : public ::testing::Test {
+class AIOMainDlgPreviewTest : public center::app::testing::MainDlgOnRigTest {
  protected:
   void SetUp() override {
-    cleanHolder();
-    platform::setRootSetting("messagebox", "ok");
-    ASSERT_NE(resources_.module(), nullptr);
-    ASSERT_EQ(rig_.start(), "");
-    GetDevModeHolder().SetScanDeviceName(rig_.deviceName().c_str());
-    dialogs_ = center::testing::taskDialogsScript();
-    ASSERT_NE(dialogs_, nullptr);
+    ASSERT_NO_FATAL_FAILURE(MainDlgOnRigTest::SetUp());
     dialogs_->clear();
-    // The debug log into its file: the processing task and the dialog log there.
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\CORVEXA", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                              nullptr),
-              ERROR_SUCCESS);
-    const DWORD toFile = 1;
-    RegSetValueExA(key, "GUILOG", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&toFile), sizeof toFile);
-    RegCloseKey(key);
+    ASSERT_NO_FATAL_FAILURE(center::app::testing::logGuiToFile());
     DeleteFileA(kGuiLog);
     AIOMainDlgPeer::rightSheet(dialog_).AddPage(&page_);
     // No printer of the device here: the holder's zeroed record.
     GetDevModeHolder().LoadPrinterDevMode("");
   }
 
-  void TearDown() override { cleanHolder(); }
-
-  // The dialog as the program's main window, which its pages tell.
-  INT_PTR runModal() {
-    CWinThread program;
-    program.m_pMainWnd = &dialog_;
-    const INT_PTR result = dialog_.DoModal();
-    program.m_pMainWnd = nullptr;
-    return result;
-  }
-
   // Runs the dialog, with the test's page shown, while `drive` acts on it.
   void run(const std::function<void(UiDriver&, HWND)>& drive, bool showScriptedPage = true) {
-    shownWhileDriven<INT_PTR>([&] { return runModal(); },
-                              [&](UiDriver& ui) {
-                                HWND window = ui.waitFor(Query::ofClass("#32770").withText(title()));
-                                ASSERT_NE(window, nullptr);
-                                window_ = window;
-                                if (showScriptedPage)
-                                  onDialog([&] { AIOMainDlgPeer::rightSheet(dialog_).ShowPage(kScriptedPage); });
-                                drive(ui, window);
-                                ::PostMessageA(window, WM_CLOSE, 0, 0);
-                              });
-  }
-  virtual std::string title() const { return "Scanner Center - <" + rig_.deviceName() + ">"; }
-
-  void onDialog(const std::function<void()>& action) {
-    ::SendMessageA(window_, kOnDialog, 0, reinterpret_cast<LPARAM>(&action));
+    MainDlgOnRigTest::run([&](UiDriver& ui, HWND window) {
+      if (showScriptedPage) onDialog([&] { AIOMainDlgPeer::rightSheet(dialog_).ShowPage(kScriptedPage); });
+      drive(ui, window);
+    });
   }
   ScanPreviewPage& preview() { return AIOMainDlgPeer::preview(dialog_); }
   HWND previewPage() {
@@ -292,12 +199,7 @@ class AIOMainDlgPreviewTest : public ::testing::Test {
   int processingsLogged() { return count(platform::testing::readText(kGuiLog), "ProcessImageTask"); }
   void settingsChanged(WPARAM flag = 0) { ::SendMessageA(window_, kPageChanged, flag, 0); }
 
-  center::testing::CenterResources resources_;
-  ScanRig rig_{Road::Usb};
-  center::testing::TaskDialogsScript* dialogs_ = nullptr;
-  DrivenMainDlg dialog_;
   ScriptedTaskPage page_;
-  HWND window_ = nullptr;
   int clicks_ = 0;
 };
 
