@@ -798,8 +798,8 @@ class Demo {
   }
 
   // The center as the system's installation lays it out in the root: the
-  // program with its resources, the option library and the task dialogs in
-  // a folder below the libraries it links, among which the task framework
+  // program with its resources, its templates, the option library and the
+  // task dialogs in a folder below the libraries it links, among which the task framework
   // and the scan core find the same task dialogs beside them. The device's
   // printer, which the center reads at its start, is the printer of the
   // scanner's name; its driver gives the settings.
