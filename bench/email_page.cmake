@@ -12,3 +12,10 @@ pnqt_benchmark(email_page
        platform_user platform_mapi platform_registry platform_files platform_modules platform_kernel)
 add_dependencies(bench_email_page center_app_resources pnqtactr pnqtjswr pnqtSCW iptk pnqtDDS PNQTcomc PNQTcoms
                  PNQTprox PNQTserv PNQTusb1 PNQTatg pnqtatgr wxhdcfg)
+# Without the tests the program folder holds no double: the real task
+# dialogs lie beside the framework, as the center's own folder has them.
+if(NOT PNQT_TESTS)
+  add_custom_command(TARGET bench_email_page POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E create_symlink center-dialogs/PNQTatg.so ${CMAKE_BINARY_DIR}/bin/PNQTatg.so
+    COMMAND ${CMAKE_COMMAND} -E create_symlink center-dialogs/pnqtatgr.so ${CMAKE_BINARY_DIR}/bin/pnqtatgr.so)
+endif()
