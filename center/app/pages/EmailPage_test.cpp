@@ -7,7 +7,7 @@
 
 #include "center/app/pages/testing/SendPageWindow.h"
 #include "center/app/pages/testing/SendTasks.h"
-#include "center/app/panels/testing/ScanPanelWindow.h"
+#include "center/app/panels/testing/WindowOnThread.h"
 #include "center/app/shell/DevModeHolder.h"
 #include "center/testing/CenterResources.h"
 #include "platform/user/testing/Gallery.h"
@@ -79,7 +79,7 @@ class EmailPageTest : public ::testing::Test {
   // Shown in the other view, as the main dialog switches them.
   void switchView(LRESULT fileView) {
     page->onPage([&] { page->main().fileView = fileView; });
-    page->show();
+    page->showAgain();
   }
   HWND control(int id) { return page->control(id); }
   bool selectIntent(int intent) {
@@ -220,7 +220,7 @@ TEST_F(EmailPageTest, TheScanViewEstimatesThePreviewUnlessItIsADocument) {
   page->onPage([&] { page->page().OnPreviewDone(); });
   EXPECT_FALSE(ui.isVisible(control(kScanEstimate)));
   setPreview(true);
-  page->show();
+  page->showAgain();
   EXPECT_EQ(ui.text(control(kFileTitle)), loaded(1197));
   page->onPage([&] { page->page().OnPreviewDone(); });
   EXPECT_TRUE(ui.isVisible(control(kScanEstimate)));
@@ -314,7 +314,7 @@ TEST_F(EmailPageTest, EachViewShowsItsGroupCaptionAndTitle) {
   for (int count : {2, 0}) {
     SCOPED_TRACE(count);
     page->onPage([&] { page->main().selectedCount = count; page->main().sendSize = 1400000; });
-    page->show();
+    page->showAgain();
     EXPECT_EQ(page->read<int>([&] { return page->page().m_nSelectedCount; }), count);
     EXPECT_EQ(ui.text(control(kCountLine)), std::to_string(count) + " files chosen");
     EXPECT_EQ(ui.focus(page->window()), control(count ? kAction : kBack));

@@ -7,7 +7,7 @@
 
 #include "center/app/pages/testing/SendPageWindow.h"
 #include "center/app/pages/testing/SendTasks.h"
-#include "center/app/panels/testing/ScanPanelWindow.h"
+#include "center/app/panels/testing/WindowOnThread.h"
 #include "center/app/shell/DevModeHolder.h"
 #include "center/testing/CenterResources.h"
 #include "platform/user/testing/Gallery.h"
@@ -202,7 +202,7 @@ TEST_F(FaxPageTest, EachShowingInTheScanViewResetsToTheBlackAndWhiteDocumentAndO
       page->page().m_severalPages.SetCheck(BST_CHECKED);
       page->page().m_onePage.SetCheck(BST_UNCHECKED);
     });
-    page->show();
+    page->showAgain();
     EXPECT_EQ(checked(), 3);
     EXPECT_EQ(ui.checkState(control(kOnePage)), static_cast<UINT>(BST_CHECKED));
     EXPECT_EQ(ui.checkState(control(kSeveralPages)), static_cast<UINT>(BST_UNCHECKED));
@@ -305,7 +305,7 @@ TEST_F(FaxPageTest, APrintKioskEditionReadsTheCountAtEachShowing) {
   for (int count : {3, 0}) {
     SCOPED_TRACE(count);
     page->onPage([&] { page->main().selectedCount = count; });
-    page->show();
+    page->showAgain();
     EXPECT_EQ(ui.text(control(kCountLine)), std::to_string(count) + " files chosen");
     EXPECT_EQ(ui.isEnabled(control(kAction)), count != 0);
     EXPECT_EQ(ui.focus(page->window()), control(count ? kAction : kBack));

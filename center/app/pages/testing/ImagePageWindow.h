@@ -1,25 +1,18 @@
 // The network main page or the modify-image page as the main dialog holds
-// it, for their tests: on a thread of its own with a message loop, in a
-// tab-less sheet of the test's own (the main right side page at index 0,
-// the page at 1) on a window that is the program's main window. That window
+// it, for their tests, on the host of TaskPageHost.h. The main window
 // answers the view (1537), the chosen file (1531) and the scan area (1526)
-// and counts being disabled; the sheet counts Back. The page is one of the
-// test's own whose tasks record what they were handed and answer from the
-// test's script. Header only.
+// and counts being disabled. The page is one of the test's own whose tasks
+// record what they were handed and answer from the test's script. Header
+// only.
 #pragma once
 
-#include "center/app/pages/AIORSPropertyPage.h"
-#include "center/app/pages/MainRightSidePage.h"
-#include "center/controls/ControlsModule.h"
+#include "center/app/pages/testing/TaskPageHost.h"
 #include "center/tasks/AIOBaseTask.h"
-#include "platform/user/testing/WindowThread.h"
-#include "platform/user/user.h"
 
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -160,85 +153,22 @@ class ImagePageMainWindow : public CWnd {
   }
 };
 
-class BackCountingSheet : public CPropertySheet, public AIORSSheetLink {
- public:
-  int goBackCalls = 0;
-  void GoBack() override { ++goBackCalls; }
-};
-
 template <class Page>
-class ImagePageWindow {
+class ImagePageWindow : public TaskPageHost<ScriptedPage<Page>, ImagePageMainWindow> {
  public:
   // `prepare` runs on the page's thread before the page is made.
   explicit ImagePageWindow(bool fileView, const std::string& chosenFile = "",
-                           const std::function<void(ScriptedPage<Page>&)>& prepare = {}) {
-    InitControlsDLL();
-    main_.fileView = fileView ? 1 : 0;
-    main_.chosenFile = chosenFile;
-    thread_ = std::make_unique<platform::user::testing::WindowThread>([this, prepare] {
-      program_ = std::make_unique<CWinThread>();
-      if (!main_.CreateEx(0, nullptr, "Center", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 460), nullptr, 0)) return;
-      program_->m_pMainWnd = &main_;
-      if (prepare) prepare(page_);
-      sheet_.AddPage(&mainPage_);
-      sheet_.AddPage(&page_);
-      if (!sheet_.Create(&main_, WS_CHILD | WS_VISIBLE)) return;
-      if (CTabCtrl* tabs = sheet_.GetTabControl()) tabs->ShowWindow(SW_HIDE);
-      if (!sheet_.SetActivePage(&page_)) return;
-      page_.OnPageShown();
-      window_ = page_.m_hWnd;
-    });
-    if (!window_) throw std::runtime_error("the page could not be made");
-  }
-  ~ImagePageWindow() {
-    platform::user::runOnWindowThread(
-        window_,
-        [this] {
-          sheet_.DestroyWindow();
-          main_.DestroyWindow();
-          program_.reset();
-        },
-        120000);
-    thread_.reset();
-  }
-  ImagePageWindow(const ImagePageWindow&) = delete;
-  ImagePageWindow& operator=(const ImagePageWindow&) = delete;
+                           const std::function<void(ScriptedPage<Page>&)>& prepare = {})
+      : TaskPageHost<ScriptedPage<Page>, ImagePageMainWindow>(
+            std::make_unique<ScriptedPage<Page>>(), fileView ? 1 : 0,
+            [chosenFile, prepare](ImagePageMainWindow& main, ScriptedPage<Page>& page) {
+              main.chosenFile = chosenFile;
+              if (prepare) prepare(page);
+            }) {}
 
-  HWND window() const { return window_; }
-  HWND mainWindow() const { return main_.m_hWnd; }
-  HWND control(int id) const { return ::GetDlgItem(window_, id); }
-  ScriptedPage<Page>& page() { return page_; }
-  ImagePageMainWindow& main() { return main_; }
-  // Leaves the page for the main page and shows it again, as the sheet does.
-  void showAgain() {
-    onPage([&] {
-      sheet_.SetActivePage(0);
-      sheet_.SetActivePage(&page_);
-      page_.OnPageShown();
-    });
-  }
-  void onPage(const std::function<void()>& work) const {
-    if (!platform::user::runOnWindowThread(window_, work, 120000)) throw std::runtime_error("the page did not answer");
-  }
-  template <class Result>
-  Result read(const std::function<Result()>& work) const {
-    Result result{};
-    onPage([&] { result = work(); });
-    return result;
-  }
   std::vector<ImageTaskCall> calls() const {
-    return read<std::vector<ImageTaskCall>>([&] { return page_.script.calls; });
+    return this->template read<std::vector<ImageTaskCall>>([&] { return this->page().script.calls; });
   }
-  int goBackCalls() const { return read<int>([&] { return sheet_.goBackCalls; }); }
-
- private:
-  ImagePageMainWindow main_;
-  std::unique_ptr<CWinThread> program_;
-  BackCountingSheet sheet_;
-  MainRightSidePage mainPage_;
-  ScriptedPage<Page> page_;
-  std::unique_ptr<platform::user::testing::WindowThread> thread_;
-  HWND window_ = nullptr;
 };
 
 }  // namespace center::pages::testing

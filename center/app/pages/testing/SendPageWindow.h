@@ -1,34 +1,21 @@
-// The send pages (e-mail, fax) as the center holds them, for their tests:
-// on a thread of their own with a message loop, page 1 of a right-side
-// sheet (page 0 the main right side page) on a window that is the
-// program's main window. That window answers the view (1537), the chosen
-// files' count (1625), paths (1531) and size (1530) and the area selected
-// in the preview (1526), and records what the page sends or posts it
-// (1525, 1530, 1531, 1540). A test drives the page with the test driver and
-// reads or calls it on its thread (onPage). Header only.
+// The send pages (e-mail, fax) as the center holds them, for their tests,
+// on the host of TaskPageHost.h. The main window answers the view (1537),
+// the chosen files' count (1625), paths (1531) and size (1530) and the area
+// selected in the preview (1526), and records what the page sends or posts
+// it (1525, 1530, 1531, 1540). Header only.
 #pragma once
 
-#include "center/app/pages/AIORSPropertyPage.h"
-#include "center/app/pages/MainRightSidePage.h"
-#include "center/controls/ControlsModule.h"
-#include "platform/user/testing/WindowThread.h"
-#include "platform/user/user.h"
+#include "center/app/pages/testing/TaskPageHost.h"
 
-#include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
-#include <vector>
+#include <utility>
 
 namespace center::pages::testing {
 
-struct PageSent {
-  UINT message;
-  WPARAM wParam;
-  bool operator==(const PageSent&) const = default;
-};
+using PageSent = panels::testing::Sent;
 
-class SendMainWindow : public CWnd {
+class SendMainWindow : public CWnd, public SentLog {
  public:
   LRESULT fileView = 0;
   int selectedCount = 0;
@@ -36,14 +23,6 @@ class SendMainWindow : public CWnd {
   // The chosen files as the file list gives them: each path ended by a zero.
   std::string selectedPaths;
   AIO_SCAN_AREA selectedArea{1.0f, 2.0f, 3.0f, 4.0f, 0};
-  std::vector<PageSent> sent;
-
-  std::vector<PageSent> of(UINT message) const {
-    std::vector<PageSent> found;
-    for (const PageSent& each : sent)
-      if (each.message == message) found.push_back(each);
-    return found;
-  }
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -75,84 +54,13 @@ class SendMainWindow : public CWnd {
   }
 };
 
-class SendSheet : public CPropertySheet, public AIORSSheetLink {
- public:
-  int goBackCalls = 0;
-  void GoBack() override { ++goBackCalls; }
-};
-
 template <class Page>
-class SendPageWindow {
+class SendPageWindow : public TaskPageHost<Page, SendMainWindow> {
  public:
-  // `fileView` is the view the page first shows in.
-  explicit SendPageWindow(std::unique_ptr<Page> page, LRESULT fileView = 0) : page_(std::move(page)) {
-    InitControlsDLL();
-    thread_ = std::make_unique<platform::user::testing::WindowThread>([this, fileView] {
-      program_ = std::make_unique<CWinThread>();
-      // Tall enough for the sheet's hidden tabs above the whole page.
-      if (!main_.CreateEx(0, nullptr, "Center", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 480), nullptr, 0)) return;
-      program_->m_pMainWnd = &main_;
-      main_.fileView = fileView;
-      sheet_.AddPage(&mainPage_);
-      sheet_.AddPage(page_.get());
-      if (!sheet_.Create(&main_, WS_CHILD | WS_VISIBLE)) return;
-      if (CTabCtrl* tabs = sheet_.GetTabControl()) tabs->ShowWindow(SW_HIDE);
-      sheet_.SetActivePage(1);
-      if (!page_->m_hWnd) return;
-      page_->OnPageShown();
-      window_ = page_->m_hWnd;
-    });
-    if (!window_) throw std::runtime_error("the page could not be made");
-  }
-  ~SendPageWindow() {
-    platform::user::runOnWindowThread(
-        window_,
-        [this] {
-          sheet_.DestroyWindow();
-          main_.DestroyWindow();
-          program_.reset();
-        },
-        120000);
-    thread_.reset();
-  }
-  SendPageWindow(const SendPageWindow&) = delete;
-  SendPageWindow& operator=(const SendPageWindow&) = delete;
-
-  HWND window() const { return window_; }
-  HWND mainWindow() const { return main_.m_hWnd; }
-  HWND control(int id) const { return ::GetDlgItem(window_, id); }
-  Page& page() { return *page_; }
-  SendMainWindow& main() { return main_; }
-  SendSheet& sheet() { return sheet_; }
-  // The page shown again as the sheet shows it: activated, then prepared.
-  void show() {
-    onPage([this] {
-      sheet_.SetActivePage(0);
-      sheet_.SetActivePage(1);
-      page_->OnPageShown();
-    });
-  }
-  void onPage(const std::function<void()>& work) const {
-    if (!platform::user::runOnWindowThread(window_, work, 120000)) throw std::runtime_error("the page did not answer");
-  }
-  template <class Result>
-  Result read(const std::function<Result()>& work) const {
-    Result result{};
-    onPage([&] { result = work(); });
-    return result;
-  }
-  std::vector<PageSent> sentOf(UINT message) const {
-    return read<std::vector<PageSent>>([&] { return main_.of(message); });
-  }
-
- private:
-  SendMainWindow main_;
-  std::unique_ptr<CWinThread> program_;
-  SendSheet sheet_;
-  MainRightSidePage mainPage_;
-  std::unique_ptr<Page> page_;
-  std::unique_ptr<platform::user::testing::WindowThread> thread_;
-  HWND window_ = nullptr;
+  // `fileView` is the view the page first shows in. The main window is tall
+  // enough for the sheet's hidden tabs above the whole page.
+  explicit SendPageWindow(std::unique_ptr<Page> page, LRESULT fileView = 0)
+      : TaskPageHost<Page, SendMainWindow>(std::move(page), fileView, {}, 480) {}
 };
 
 }  // namespace center::pages::testing

@@ -1,30 +1,19 @@
 // A right-side task page as the main dialog holds it, for the task pages'
-// tests: on a thread of its own with a message loop, in a tab-less sheet of
-// the test's own (the main right side page at index 0, the page at 1) on a
-// window that is the program's main window. That window answers the view
+// tests, on the host of TaskPageHost.h. The main window answers the view
 // (1537), the chosen files (1531, zero-separated as the file list gives
 // them) and the area selected in the preview (1526), records what the page
-// sends it and the files it is asked to show in the file view; the sheet
-// counts Back. The tasks a page makes answer from a script and record what
-// they were handed. A test drives the page with the test driver and reads
-// or calls it on its thread (onPage). Header only.
+// sends it and the files it is asked to show in the file view. The tasks a
+// page makes answer from a script and record what they were handed. Header
+// only.
 #pragma once
 
-#include "center/app/pages/AIORSPropertyPage.h"
-#include "center/app/pages/MainRightSidePage.h"
+#include "center/app/pages/testing/TaskPageHost.h"
 #include "center/app/panels/ScanToControlDlg.h"
-#include "center/controls/ControlsModule.h"
 #include "center/tasks/AIOBaseTask.h"
-#include "platform/registry/registry.h"
-#include "platform/user/testing/WindowThread.h"
-#include "platform/user/user.h"
 
-#include <cstring>
 #include <deque>
-#include <functional>
 #include <map>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -109,18 +98,14 @@ class RecordingTask : public CAIOBaseTask {
   std::size_t index_;
 };
 
-struct Sent {
-  UINT message;
-  WPARAM wParam;
-  bool operator==(const Sent&) const = default;
-};
+using panels::testing::Sent;
+using panels::testing::setUserLocale;
 
-class TaskPageMainWindow : public CWnd, public ScannedFileViewer {
+class TaskPageMainWindow : public CWnd, public SentLog, public ScannedFileViewer {
  public:
   LRESULT fileView = 0;
   std::string selectedPaths;  // zero-separated
   AIO_SCAN_AREA selectedArea{1.0f, 2.0f, 3.0f, 4.0f, 0};
-  std::vector<Sent> sent;
   std::vector<std::string> filesShown;  // "<folder>|<name>"
 
   BOOL ShowFileInFileView(CString folder, CString file) override {
@@ -153,99 +138,15 @@ class TaskPageMainWindow : public CWnd, public ScannedFileViewer {
   }
 };
 
-class RecordingSheet : public CPropertySheet, public AIORSSheetLink {
- public:
-  int goBackCalls = 0;
-  void GoBack() override { ++goBackCalls; }
-};
-
-// The user's locale ("00000409" English, "00000411" Japanese ...).
-inline void setUserLocale(const char* locale) {
-  HKEY key = nullptr;
-  RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                  nullptr);
-  RegSetValueExA(key, "Locale", 0, REG_SZ, reinterpret_cast<const BYTE*>(locale),
-                 static_cast<DWORD>(std::strlen(locale) + 1));
-  RegCloseKey(key);
-}
-
 template <class Page>
-class TaskPageWindow {
+class TaskPageWindow : public TaskPageHost<Page, TaskPageMainWindow> {
  public:
   // The page shown in the file view (`fileView`) or the scan view.
   TaskPageWindow(std::unique_ptr<Page> page, bool fileView, const std::string& selectedPaths = "")
-      : page_(std::move(page)) {
-    InitControlsDLL();
-    main_.fileView = fileView ? 1 : 0;
-    main_.selectedPaths = selectedPaths;
-    thread_ = std::make_unique<platform::user::testing::WindowThread>([this] {
-      program_ = std::make_unique<CWinThread>();
-      if (!main_.CreateEx(0, nullptr, "Center", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 460), nullptr, 0)) return;
-      program_->m_pMainWnd = &main_;
-      sheet_.AddPage(&mainPage_);
-      sheet_.AddPage(page_.get());
-      if (!sheet_.Create(&main_, WS_CHILD | WS_VISIBLE)) return;
-      if (CTabCtrl* tabs = sheet_.GetTabControl()) tabs->ShowWindow(SW_HIDE);
-      if (!sheet_.SetActivePage(page_.get())) return;
-      page_->OnPageShown();
-      window_ = page_->m_hWnd;
-    });
-    if (!window_) throw std::runtime_error("the page could not be made");
-  }
-  ~TaskPageWindow() {
-    platform::user::runOnWindowThread(
-        window_,
-        [this] {
-          sheet_.DestroyWindow();
-          main_.DestroyWindow();
-          program_.reset();
-        },
-        120000);
-    thread_.reset();
-  }
-  TaskPageWindow(const TaskPageWindow&) = delete;
-  TaskPageWindow& operator=(const TaskPageWindow&) = delete;
-
-  HWND window() const { return window_; }
-  HWND control(int id) const { return ::GetDlgItem(window_, id); }
-  Page& page() { return *page_; }
-  TaskPageMainWindow& main() { return main_; }
-  MainRightSidePage& mainPage() { return mainPage_; }
-  // Leaves the page for the main page and shows it again, as the sheet does.
-  void showAgain() {
-    onPage([&] {
-      sheet_.SetActivePage(0);
-      sheet_.SetActivePage(page_.get());
-      page_->OnPageShown();
-    });
-  }
-  void onPage(const std::function<void()>& work) const {
-    if (!platform::user::runOnWindowThread(window_, work, 120000)) throw std::runtime_error("the page did not answer");
-  }
-  template <class Result>
-  Result read(const std::function<Result()>& work) const {
-    Result result{};
-    onPage([&] { result = work(); });
-    return result;
-  }
-  std::vector<Sent> sentOf(UINT message) const {
-    return read<std::vector<Sent>>([&] {
-      std::vector<Sent> found;
-      for (const Sent& each : main_.sent)
-        if (each.message == message) found.push_back(each);
-      return found;
-    });
-  }
-  int goBackCalls() const { return read<int>([&] { return sheet_.goBackCalls; }); }
-
- private:
-  TaskPageMainWindow main_;
-  std::unique_ptr<CWinThread> program_;
-  RecordingSheet sheet_;
-  MainRightSidePage mainPage_;
-  std::unique_ptr<Page> page_;
-  std::unique_ptr<platform::user::testing::WindowThread> thread_;
-  HWND window_ = nullptr;
+      : TaskPageHost<Page, TaskPageMainWindow>(std::move(page), fileView ? 1 : 0,
+                                               [selectedPaths](TaskPageMainWindow& main, Page&) {
+                                                 main.selectedPaths = selectedPaths;
+                                               }) {}
 };
 
 }  // namespace center::pages::testing

@@ -1,6 +1,6 @@
 // The open-with panel where the file view's main page holds it, for the
-// panel's tests: on a thread of its own with a message loop, a child of a
-// window that is the program's main window. That window answers the chosen
+// panel's tests, on a host of WindowOnThread.h: a child of a window that is
+// the program's main window. That window answers the chosen
 // file (1531) and records the results posted to it (1540). The panel is one
 // of the test's own: the tasks it makes record what they were handed and
 // answer from the test's script, or are the task framework's own. Header
@@ -8,14 +8,11 @@
 #pragma once
 
 #include "center/app/panels/OpenWithControlDlg.h"
-#include "center/controls/ControlsModule.h"
+#include "center/app/panels/testing/WindowOnThread.h"
 #include "center/tasks/AIOBaseTask.h"
-#include "platform/user/testing/WindowThread.h"
-#include "platform/user/user.h"
 
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -121,60 +118,29 @@ class OpenWithMainWindow : public CWnd {
   }
 };
 
-class OpenWithPanelWindow {
+class OpenWithPanelWindow : public WindowOnThread<OpenWithMainWindow> {
  public:
   // The panel at the middle size (2) of the file view's page, as it starts.
-  OpenWithPanelWindow() {
-    InitControlsDLL();
-    thread_ = std::make_unique<platform::user::testing::WindowThread>([this] {
-      program_ = std::make_unique<CWinThread>();
-      if (!main_.CreateEx(0, nullptr, "Center", WS_POPUP | WS_VISIBLE, CRect(0, 0, 280, 200), nullptr, 0)) return;
-      program_->m_pMainWnd = &main_;
-      if (!panel_.Create(OpenWithControlDlg::kTemplate, &main_)) return;
+  OpenWithPanelWindow() : WindowOnThread("panel") {
+    start(CRect(0, 0, 280, 200), [this]() -> HWND {
+      if (!panel_.Create(OpenWithControlDlg::kTemplate, &main())) return nullptr;
       // The page's places: the middle (and expanded) to y 90, the collapsed
       // one the header of 16 dialog units.
       CRect middle(0, 0, 258, 146), collapsed(0, 0, 258, 26);
       panel_.Init(collapsed, middle, middle);
       panel_.SetPanelSize(2);
-      window_ = panel_.m_hWnd;
+      return panel_.m_hWnd;
     });
-    if (!window_) throw std::runtime_error("the panel could not be made");
   }
   ~OpenWithPanelWindow() {
-    platform::user::runOnWindowThread(
-        window_,
-        [this] {
-          panel_.DestroyWindow();
-          main_.DestroyWindow();
-          program_.reset();
-        },
-        120000);
-    thread_.reset();
+    stop([this] { panel_.DestroyWindow(); });
   }
-  OpenWithPanelWindow(const OpenWithPanelWindow&) = delete;
-  OpenWithPanelWindow& operator=(const OpenWithPanelWindow&) = delete;
 
-  HWND window() const { return window_; }
-  HWND mainWindow() const { return main_.m_hWnd; }
-  HWND control(int id) const { return ::GetDlgItem(window_, id); }
   TestOpenWithPanel& panel() { return panel_; }
-  OpenWithMainWindow& main() { return main_; }
-  void onPanel(const std::function<void()>& work) const {
-    if (!platform::user::runOnWindowThread(window_, work, 120000)) throw std::runtime_error("the panel did not answer");
-  }
-  template <class Result>
-  Result read(const std::function<Result()>& work) const {
-    Result result{};
-    onPanel([&] { result = work(); });
-    return result;
-  }
+  void onPanel(const std::function<void()>& work) const { onThread(work); }
 
  private:
-  OpenWithMainWindow main_;
-  std::unique_ptr<CWinThread> program_;
   TestOpenWithPanel panel_;
-  std::unique_ptr<platform::user::testing::WindowThread> thread_;
-  HWND window_ = nullptr;
 };
 
 }  // namespace center::panels::testing
