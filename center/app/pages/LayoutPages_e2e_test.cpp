@@ -4,7 +4,10 @@
 // driver through the spooler, the print monitor, the client library and
 // the server back into the same device, whose received pages hold the
 // glass at the size the page asked for, and two originals of the document
-// feeder on one sheet.
+// feeder on one sheet of the page's paper. The printer is set up as
+// installing it does: the driver's interface library completes the
+// center's settings, and the driver's own print processor replays the
+// journal.
 #include "center/app/pages/NupPage.h"
 #include "center/app/pages/ResizePage.h"
 
@@ -13,6 +16,7 @@
 #include "driver/testing/DevmodeFixture.h"
 #include "driver/testing/DriverPrinter.h"
 #include "monitor/testing/SpoolerRoad.h"
+#include "platform/spooler/driverui.h"
 #include "platform/spooler/spooler.h"
 #include "scan/testing/ScanRig.h"
 #include "sim/Flatbed.h"
@@ -67,6 +71,30 @@ PageBox darkBoxIn(const PageImage& page, int left, int top, int right, int botto
   return box;
 }
 
+// The driver's own print processor replays the page journal, as installing
+// a printer records it (the model of the test configuration library).
+bool spoolThroughTheJournal(const std::string& printer) {
+  constexpr const char* kDriverProcessor = "DV Sablequist R7430 Print Processor";
+  const std::string library = ProgramFolder() + "qemfproc.so";
+  if (!AddPrintProcessorA(nullptr, nullptr, const_cast<LPSTR>(library.c_str()), const_cast<LPSTR>(kDriverProcessor)))
+    return false;
+  HANDLE handle = nullptr;
+  PRINTER_DEFAULTSA access{nullptr, nullptr, PRINTER_ALL_ACCESS};
+  if (!OpenPrinterA(const_cast<LPSTR>(printer.c_str()), &handle, &access)) return false;
+  DWORD needed = 0;
+  GetPrinterA(handle, 2, nullptr, 0, &needed);
+  std::vector<BYTE> buffer(needed ? needed : 1);
+  bool set = needed && GetPrinterA(handle, 2, buffer.data(), needed, &needed);
+  if (set) {
+    auto* info = reinterpret_cast<PRINTER_INFO_2A*>(buffer.data());
+    info->pPrintProcessor = const_cast<LPSTR>(kDriverProcessor);
+    info->pDatatype = const_cast<LPSTR>("QEMF");
+    set = SetPrinterA(handle, 2, buffer.data(), 0) != FALSE;
+  }
+  ClosePrinter(handle);
+  return set;
+}
+
 template <class Page>
 class LayoutRoadTest : public LayoutPageTest<Page, Page> {
  protected:
@@ -80,10 +108,12 @@ class LayoutRoadTest : public LayoutPageTest<Page, Page> {
     printer = rig.deviceName();
     ASSERT_TRUE(InstallDriverPrinter(printer, kPortName));
     ASSERT_NE(center::testing::taskDialogsScript(), nullptr);
-    // Journal spooling: the print processor lays several pages on a sheet.
-    const std::string processor = ProgramFolder() + "qemfproc.so";
-    ASSERT_TRUE(AddPrintProcessorA(nullptr, nullptr, const_cast<LPSTR>(processor.c_str()),
-                                   const_cast<LPSTR>("Test Journal Print Processor")));
+    // As installed: the interface library completes the center's settings
+    // and decides the spool mode from the printer's print processor and
+    // data type, the driver's own, whose replay lays several pages on a
+    // sheet and a poster's tiles on theirs.
+    ASSERT_TRUE(AddInterfaceLibrary());
+    ASSERT_TRUE(spoolThroughTheJournal(printer));
     Base::SetUp();
     driver::DriverDevmode record = SmallPageDevmode(kDriverName);
     record.dmSpoolMode = driver::SPOOL_JOURNAL;
@@ -136,6 +166,33 @@ class LayoutRoadTest : public LayoutPageTest<Page, Page> {
     flatbedScans = rig.device().flatbedScans().size();
     rig.usbDevice()->clearRecords();
     return pages;
+  }
+
+  // The printable area of `paper` in the printer's pixels, as its driver
+  // completes the printer record with it.
+  SIZE printableOf(short paper) {
+    DEVMODEA* shown = GetDevModeHolder().GetDevMode(TRUE);
+    std::vector<BYTE> given(reinterpret_cast<const BYTE*>(shown),
+                            reinterpret_cast<const BYTE*>(shown) + shown->dmSize + shown->dmDriverExtra);
+    GlobalUnlock(GetDevModeHolder().GetDevModeHandle(TRUE));
+    reinterpret_cast<DEVMODEA*>(given.data())->dmPaperSize = paper;
+    HANDLE handle = nullptr;
+    SIZE area{0, 0};
+    if (!OpenPrinterA(const_cast<LPSTR>(printer.c_str()), &handle, nullptr)) return area;
+    LPSTR name = const_cast<LPSTR>(printer.c_str());
+    std::vector<BYTE> merged(
+        static_cast<std::size_t>(std::max<LONG>(0, DocumentPropertiesA(nullptr, handle, name, nullptr, nullptr, 0))));
+    const bool done =
+        !merged.empty() &&
+        DocumentPropertiesA(nullptr, handle, name, reinterpret_cast<DEVMODEA*>(merged.data()),
+                            reinterpret_cast<DEVMODEA*>(given.data()), DM_IN_BUFFER | DM_OUT_BUFFER) == IDOK;
+    ClosePrinter(handle);
+    if (!done) return area;
+    HDC dc = CreateDCA("WINSPOOL", printer.c_str(), nullptr, reinterpret_cast<const DEVMODEA*>(merged.data()));
+    if (!dc) return area;
+    area = SIZE{GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES)};
+    DeleteDC(dc);
+    return area;
   }
 
   ScanRig rig{Road::Usb};
@@ -230,6 +287,10 @@ TEST_F(NupRoadTest, TwoOriginalsOfTheFeederComeOutOnOneSheet) {
   EXPECT_EQ(flatbedScans, 0u);
   ASSERT_EQ(pages.size(), 1u);
   const PageImage& sheet = pages[0];
+  // The page's Letter, not the printer record's A6.
+  const SIZE letter = printableOf(AIO_PAPER_LETTER);
+  EXPECT_EQ(sheet.width, letter.cx);
+  EXPECT_EQ(sheet.height, letter.cy);
   const bool halvesSideBySide = sheet.width > sheet.height;
   const PageBox first = halvesSideBySide ? darkBoxIn(sheet, 0, 0, sheet.width / 2, sheet.height)
                                          : darkBoxIn(sheet, 0, 0, sheet.width, sheet.height / 2);
