@@ -12,6 +12,7 @@
 #include "center/app/pages/testing/SendPageWindow.h"
 #include "center/app/panels/testing/ScanPanelWindow.h"
 #include "center/app/shell/DevModeHolder.h"
+#include "center/app/testing/RoadDoubles.h"
 #include "center/testing/AppListTesting.h"
 #include "center/testing/CenterResources.h"
 #include "center/testing/CenterTesting.h"
@@ -31,7 +32,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -233,16 +233,7 @@ TEST_F(SendPagesRoadTest, AFaxOfTheGlassIsPrintedOnTheFaxDriversPrinter) {
   EXPECT_EQ(scans[0].xMils, 0);
   EXPECT_EQ(scans[0].widthMils, 8500);
   EXPECT_EQ(scans[0].lengthMils, 11000);
-  std::vector<std::vector<std::string>> pages;
-  std::ifstream log(platform::rootPath() + "/" + ui::testing::kDoublePagesLog);
-  for (std::string line; std::getline(log, line);) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-      fields.push_back(line.substr(start, tab - start));
-    fields.push_back(line.substr(start));
-    pages.push_back(fields);
-  }
+  const std::vector<std::vector<std::string>> pages = center::app::testing::printerDoublePages();
   ASSERT_EQ(pages.size(), 1u);
   ASSERT_GE(pages[0].size(), 1u);
   EXPECT_EQ(pages[0][0], kPrinter);

@@ -12,6 +12,7 @@
 #include "center/app/pages/testing/TaskPageWindow.h"
 #include "center/app/shell/AIOMainDlg.h"
 #include "center/app/shell/DevModeHolder.h"
+#include "center/app/testing/RoadDoubles.h"
 #include "center/testing/AppListTesting.h"
 #include "center/testing/CenterResources.h"
 #include "center/testing/CenterTesting.h"
@@ -47,7 +48,6 @@ namespace text_file_pages_e2e {
 namespace {
 
 using center::pages::testing::TaskPageWindow;
-using center::testing::applicationRuns;
 using center::testing::appRecord;
 using center::testing::filesLike;
 using center::testing::fileText;
@@ -123,16 +123,10 @@ TEST_F(TextFilePagesRoadTest, APageOfTextReachesTheTextApplicationAsATextFileOfI
   EXPECT_EQ(scans[0].xMils, 500);
   EXPECT_EQ(scans[0].widthMils, 7500);
   EXPECT_EQ(scans[0].format, sim::ScanFormat::Colour);
-  const auto started = applicationRuns();
-  ASSERT_EQ(started.size(), 1u);
-  const std::vector<std::string>& words = started[0];
-  ASSERT_GE(words.size(), 3u);
-  EXPECT_EQ(words.front(), kWriter);
-  const std::string& file = words[words.size() - 2];
-  EXPECT_EQ(lowered(file.substr(file.size() - 4)), ".txt");
-  const std::string bytes = fileText(file);
-  EXPECT_EQ(words.back(), std::to_string(bytes.size()));
-  const std::string text = lowered(bytes);
+  center::app::testing::ApplicationRun run;
+  ASSERT_NO_FATAL_FAILURE(center::app::testing::expectOneApplicationRun(kWriter, run));
+  EXPECT_EQ(lowered(run.file.substr(run.file.size() - 4)), ".txt");
+  const std::string text = lowered(run.bytes);
   for (const std::string& line : sim::DefaultPage::textLines()) {
     std::istringstream each(lowered(line));
     for (std::string word; each >> word;) EXPECT_NE(text.find(word), std::string::npos) << word << " in:\n" << text;

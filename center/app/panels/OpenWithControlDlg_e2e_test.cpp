@@ -6,6 +6,7 @@
 #include "center/app/panels/OpenWithControlDlg.h"
 
 #include "center/app/panels/testing/OpenWithPanelWindow.h"
+#include "center/app/testing/RoadDoubles.h"
 #include "center/testing/AppListTesting.h"
 #include "center/testing/CenterResources.h"
 #include "center/testing/FilePictures.h"
@@ -56,16 +57,10 @@ TEST(OpenWithPanelRoadTest, AChosenPhotoIsHandedWholeToTheImageApplicationOfTheL
   ASSERT_EQ(WaitForSingleObject(runs, 20000), WAIT_OBJECT_0);
   CloseHandle(runs);
 
-  const auto started = center::testing::applicationRuns();
-  ASSERT_EQ(started.size(), 1u);
-  const std::vector<std::string>& words = started[0];
-  // The program, the file (and its size as the program found it).
-  ASSERT_GE(words.size(), 3u);
-  EXPECT_EQ(words.front(), kViewer);
-  const std::string bytes = center::testing::fileText(words[words.size() - 2]);
-  EXPECT_EQ(words.back(), std::to_string(bytes.size()));
+  center::app::testing::ApplicationRun run;
+  ASSERT_NO_FATAL_FAILURE(center::app::testing::expectOneApplicationRun(kViewer, run));
   scan::testing::Picture handed;
-  ASSERT_EQ(center::testing::pictureOfBytes(bytes, handed), "");
+  ASSERT_EQ(center::testing::pictureOfBytes(run.bytes, handed), "");
   const scan::testing::Difference difference = scan::testing::compare(handed, original);
   EXPECT_LT(difference.mean, 6.0);
   EXPECT_LT(difference.farShare, 0.03);

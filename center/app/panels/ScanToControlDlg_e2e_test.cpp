@@ -12,6 +12,7 @@
 #include "center/app/panels/testing/CopyPanelTesting.h"
 #include "center/app/panels/testing/ScanPanelWindow.h"
 #include "center/app/shell/DevModeHolder.h"
+#include "center/app/testing/RoadDoubles.h"
 #include "center/tasks/OpenDocMGRTask.h"
 #include "center/testing/AppListTesting.h"
 #include "center/testing/CenterResources.h"
@@ -34,7 +35,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -257,17 +257,10 @@ TEST_F(ScanPanelRoadTest, AnApplicationOfTheListIsStartedOnAFileOfTheWindowsGlas
   EXPECT_EQ(scans[0].xMils, 1000);
   EXPECT_EQ(scans[0].yMils, 2500);
   EXPECT_EQ(scans[0].format, sim::ScanFormat::Colour);
-  const auto started = applicationRuns();
-  ASSERT_EQ(started.size(), 1u);
-  const std::vector<std::string>& words = started[0];
-  // The program, the file (and its size as the program found it).
-  ASSERT_GE(words.size(), 3u);
-  EXPECT_EQ(words.front(), kViewer);
-  const std::string& file = words[words.size() - 2];
-  const std::string bytes = fileText(file);
-  EXPECT_EQ(words.back(), std::to_string(bytes.size()));
+  center::app::testing::ApplicationRun run;
+  ASSERT_NO_FATAL_FAILURE(center::app::testing::expectOneApplicationRun(kViewer, run));
   Picture handed;
-  ASSERT_EQ(center::testing::pictureOfBytes(bytes, handed), "");
+  ASSERT_EQ(center::testing::pictureOfBytes(run.bytes, handed), "");
   expectTheWindowsGlass(handed);
   // Nothing was saved where the person keeps files, no save dialog shown.
   EXPECT_TRUE(filesLike("C:\\Scans\\*").empty());
@@ -315,16 +308,7 @@ TEST_F(ScanPanelRoadTest, AFaxPrintsTheWindowsPageOnTheFaxPrinterInBlackAndWhite
     EXPECT_EQ(scans.back().xMils, 1000);
     EXPECT_EQ(scans.back().widthMils, 4000);
     EXPECT_NE(scans.back().format, sim::ScanFormat::Colour);
-    std::vector<std::vector<std::string>> pages;
-    std::ifstream log(platform::rootPath() + "/" + ui::testing::kDoublePagesLog);
-    for (std::string line; std::getline(log, line);) {
-      std::vector<std::string> fields;
-      std::size_t start = 0;
-      for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-        fields.push_back(line.substr(start, tab - start));
-      fields.push_back(line.substr(start));
-      pages.push_back(fields);
-    }
+    const std::vector<std::vector<std::string>> pages = center::app::testing::printerDoublePages();
     // One page more, letter, black and white, at the fax printer.
     ASSERT_EQ(pages.size(), scansBefore + 1);
     ASSERT_GE(pages.back().size(), 3u);
