@@ -12,6 +12,7 @@
 #include "center/app/pages/testing/TaskPageWindow.h"
 #include "center/app/shell/AIOMainDlg.h"
 #include "center/app/shell/DevModeHolder.h"
+#include "center/app/testing/MainDlgOnRig.h"
 #include "center/app/testing/RoadDoubles.h"
 #include "center/testing/AppListTesting.h"
 #include "center/testing/CenterResources.h"
@@ -184,20 +185,6 @@ TEST_F(TextFilePagesRoadTest, AScanToAFileHoldsTheGlassAndIsShownInTheFileViewWh
   EXPECT_EQ(page.goBackCalls(), 0);
 }
 
-const UINT kOnDialog = RegisterWindowMessageA("TextFilePagesE2eTest.OnDialog");
-
-// The main window, running the test's reads on its own thread.
-class DrivenMainDlg : public AIOMainDlg {
- protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == kOnDialog) {
-      (*reinterpret_cast<const std::function<void()>*>(lParam))();
-      return 0;
-    }
-    return AIOMainDlg::WindowProc(message, wParam, lParam);
-  }
-};
-
 // From the main window: the scan file page shown as its task link shows it,
 // Save pressed and the file named. A picture: the main window goes to its
 // file view on the file's folder, where the new file is listed. A PDF where
@@ -211,24 +198,16 @@ TEST_F(TextFilePagesRoadTest, InTheMainWindowASavedPictureOpensTheFileViewOnItsF
   } cases[] = {{"C:\\Scans\\Saved\\letter.jpg", true}, {"C:\\Scans\\Saved\\letter.pdf", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    DrivenMainDlg dialog;
+    center::app::testing::DrivenMainDlg dialog;
     HWND window = nullptr;
-    auto onDialog = [&](const std::function<void()>& action) {
-      ::SendMessageA(window, kOnDialog, 0, reinterpret_cast<LPARAM>(&action));
-    };
+    auto onDialog = [&](const std::function<void()>& action) { center::app::testing::onDialogThread(window, action); };
     auto fileView = [&] {
       BOOL on = FALSE;
       onDialog([&] { on = AIOMainDlgPeer::fileView(dialog); });
       return on != FALSE;
     };
     shownWhileDriven<INT_PTR>(
-        [&] {
-          CWinThread program;
-          program.m_pMainWnd = &dialog;
-          const INT_PTR result = dialog.DoModal();
-          program.m_pMainWnd = nullptr;
-          return result;
-        },
+        [&] { return center::app::testing::runAsMainWindow(dialog); },
         [&](UiDriver& driver) {
           window = driver.waitFor(Query::ofClass("#32770").withText("Scanner Center - <" + rig.deviceName() + ">"));
           ASSERT_NE(window, nullptr);

@@ -110,6 +110,20 @@ class DrivenMainDlg : public AIOMainDlg {
   std::map<UINT, int> finished_;
 };
 
+// Runs `action` on the thread of `dialog`'s window, a DrivenMainDlg.
+inline void onDialogThread(HWND dialog, const std::function<void()>& action) {
+  ::SendMessageA(dialog, DrivenMainDlg::onThreadMessage(), 0, reinterpret_cast<LPARAM>(&action));
+}
+
+// The dialog modal as the program's main window, which its pages tell.
+inline INT_PTR runAsMainWindow(AIOMainDlg& dialog) {
+  CWinThread program;
+  program.m_pMainWnd = &dialog;
+  const INT_PTR result = dialog.DoModal();
+  program.m_pMainWnd = nullptr;
+  return result;
+}
+
 // The main dialog over the rig's device, the task dialogs' double answering.
 class MainDlgOnRigTest : public ::testing::Test {
  protected:
@@ -126,14 +140,7 @@ class MainDlgOnRigTest : public ::testing::Test {
   }
   void TearDown() override { resetSettingsHolder(); }
 
-  // The dialog as the program's main window, which its pages tell.
-  INT_PTR runModal() {
-    CWinThread program;
-    program.m_pMainWnd = &dialog_;
-    const INT_PTR result = dialog_.DoModal();
-    program.m_pMainWnd = nullptr;
-    return result;
-  }
+  INT_PTR runModal() { return runAsMainWindow(dialog_); }
   // Runs the dialog while `drive` acts on it, and closes it after.
   void run(const std::function<void(platform::user::testing::UiDriver&, HWND)>& drive) {
     using platform::user::testing::Query;
@@ -148,9 +155,7 @@ class MainDlgOnRigTest : public ::testing::Test {
   }
   virtual std::string title() const { return "Scanner Center - <" + rig_.deviceName() + ">"; }
 
-  void onDialog(const std::function<void()>& action) {
-    ::SendMessageA(window_, DrivenMainDlg::onThreadMessage(), 0, reinterpret_cast<LPARAM>(&action));
-  }
+  void onDialog(const std::function<void()>& action) { onDialogThread(window_, action); }
   // Clicks the preview button and waits until its handling returned.
   bool clickPreview(platform::user::testing::UiDriver& ui) {
     HWND button = ui.child(window_, kPreviewButton);
