@@ -7,6 +7,7 @@
 
 #include "center/app/panels/testing/CopyPanelTesting.h"
 #include "center/app/panels/testing/ScanPanelWindow.h"
+#include "center/app/panels/testing/TaskAnswers.h"
 #include "center/app/shell/DevModeHolder.h"
 #include "center/tasks/AIOBaseTask.h"
 #include "center/testing/AppListTesting.h"
@@ -24,7 +25,6 @@
 #include <cstring>
 #include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,7 +69,7 @@ struct TaskCall {
 // The tasks' answers per type, in turn (the last one stays; none: 1), and
 // the file a scan to file reports.
 struct TaskScript {
-  std::map<int, std::deque<int>> answers;
+  center::panels::testing::TaskAnswers answers;
   std::string filePath = "C:\\Scans\\page.jpg";
   std::vector<TaskCall> calls;
 };
@@ -105,12 +105,7 @@ class RecordingTask : public CAIOBaseTask {
   }
   int DoTask(CAIOReturn* result) override {
     call().run = true;
-    std::deque<int>& answers = script_.answers[call().type];
-    int answer = 1;
-    if (!answers.empty()) {
-      answer = answers.front();
-      if (answers.size() > 1) answers.pop_front();
-    }
+    const int answer = center::panels::testing::nextAnswer(script_.answers, call().type);
     if (answer == 1) result->SetFilePath(CString(script_.filePath.c_str()));
     return answer;
   }

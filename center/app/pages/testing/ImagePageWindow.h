@@ -7,11 +7,10 @@
 #pragma once
 
 #include "center/app/pages/testing/TaskPageHost.h"
+#include "center/app/panels/testing/TaskAnswers.h"
 #include "center/tasks/AIOBaseTask.h"
 
-#include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,7 +34,7 @@ struct ImageTaskCall {
 // The answers per task type in turn (the last one stays; none: 1), what a
 // query or a scan to file reports, and the calls.
 struct ImageTaskScript {
-  std::map<int, std::deque<int>> answers;
+  panels::testing::TaskAnswers answers;
   std::string first = "192.168.7.20";
   std::string second = "Office AIO";
   std::string filePath = "C:\\Scans\\page.jpg";
@@ -78,12 +77,7 @@ class ImageTask : public CAIOBaseTask {
   }
   int DoTask(CAIOReturn* result) override {
     call().run = true;
-    std::deque<int>& answers = script_.answers[call().type];
-    int answer = 1;
-    if (!answers.empty()) {
-      answer = answers.front();
-      if (answers.size() > 1) answers.pop_front();
-    }
+    const int answer = panels::testing::nextAnswer(script_.answers, call().type);
     if (answer == 1) {
       result->SetFilePath(CString(script_.filePath.c_str()));
       AIO_NETWORK_DEVICE_INFO info;

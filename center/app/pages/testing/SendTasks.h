@@ -3,11 +3,10 @@
 // end-to-end tests run the framework's own). Header only.
 #pragma once
 
+#include "center/app/panels/testing/TaskAnswers.h"
 #include "center/tasks/AIOBaseTask.h"
 #include "center/tasks/AIOReturn.h"
 
-#include <deque>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,7 +26,7 @@ struct SendTaskCall {
 
 // The answers per task type, in turn (the last one stays; none: 1).
 struct SendTaskScript {
-  std::map<int, std::deque<int>> answers;
+  panels::testing::TaskAnswers answers;
   std::vector<SendTaskCall> calls;
 };
 
@@ -60,11 +59,7 @@ class RecordingSendTask : public CAIOBaseTask {
   }
   int DoTask(CAIOReturn*) override {
     call().run = true;
-    std::deque<int>& answers = script_.answers[call().type];
-    if (answers.empty()) return 1;
-    const int answer = answers.front();
-    if (answers.size() > 1) answers.pop_front();
-    return answer;
+    return panels::testing::nextAnswer(script_.answers, call().type);
   }
 
  private:

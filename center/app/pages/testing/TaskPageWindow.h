@@ -9,10 +9,9 @@
 
 #include "center/app/pages/testing/TaskPageHost.h"
 #include "center/app/panels/ScanToControlDlg.h"
+#include "center/app/panels/testing/TaskAnswers.h"
 #include "center/tasks/AIOBaseTask.h"
 
-#include <deque>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,7 +34,7 @@ struct TaskCall {
 // The tasks' answers per type, in turn (the last one stays; none: 1), and
 // the file a scan to file reports.
 struct TaskScript {
-  std::map<int, std::deque<int>> answers;
+  panels::testing::TaskAnswers answers;
   std::string filePath = "C:\\Scans\\page.jpg";
   std::vector<TaskCall> calls;
 };
@@ -74,12 +73,7 @@ class RecordingTask : public CAIOBaseTask {
   }
   int DoTask(CAIOReturn* result) override {
     call().run = true;
-    std::deque<int>& answers = script_.answers[call().type];
-    int answer = 1;
-    if (!answers.empty()) {
-      answer = answers.front();
-      if (answers.size() > 1) answers.pop_front();
-    }
+    const int answer = panels::testing::nextAnswer(script_.answers, call().type);
     if (answer == 1) result->SetFilePath(CString(script_.filePath.c_str()));
     return answer;
   }
