@@ -234,9 +234,48 @@ TEST(DemoTemplatesTest, TheCenterListsTheDemoLayoutsByName) {
   EXPECT_EQ(names(list), (std::vector<std::string>{"Postcard with a greeting", "Borderless 4 x 6 photo"}));
 }
 
+// The template repeat page's size file: the size of each place (Letter's at
+// 0-3 and 8, A4's at 4-7 and 9), each page as many copies of its size as
+// fit, named by the library beside the file; the folder's lists leave it out.
+TEST(DemoTemplatesTest, TheRepeatSizeFileHoldsEachSizeAtItsPlaceOnItsPaper) {
+  const struct {
+    int paper;
+    float width, height;  // inches
+    int copies;
+    const char* name;
+  } places[] = {
+      {0, 3.5f, 5, 4, "3.5 x 5 in on Letter"},   {0, 6, 4, 2, "4 x 6 in on Letter"},
+      {0, 2.5f, 3.25f, 9, "Wallet on Letter"},   {0, 2.5f, 3.5f, 9, "2.5 x 3.5 in on Letter"},
+      {1, 2.5f, 3.25f, 9, "Wallet on A4"},       {1, 2.5f, 3.5f, 9, "2.5 x 3.5 in on A4"},
+      {1, 3.5f, 5, 4, "3.5 x 5 in on A4"},       {1, 6, 4, 2, "4 x 6 in on A4"},
+      {0, 7, 5, 2, "5 x 7 in on Letter"},        {1, 7, 5, 2, "5 x 7 in on A4"},
+  };
+  CQZVTemplateList list;
+  ASSERT_EQ(list.LoadTemplatesFromFile(CString(kDemoFolder) + "\\pnqtrpt.gdf", 0, 1), 10);
+  CQZVTemplate records;
+  for (int i = 0; i < 10; ++i) {
+    SCOPED_TRACE(i);
+    QZVTemplate* t = list.GetTemplate(i, true);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->iPaperSize, places[i].paper);
+    EXPECT_FLOAT_EQ(t->fTemplateCx, places[i].paper == 0 ? 215.9f : 210.0f);
+    ASSERT_EQ(t->iNumTemplateItems, places[i].copies);
+    for (int f = 0; f < t->iNumTemplateItems; ++f) {
+      const FRECT& out = t->lpTemplateItemArray[f].outFRect;
+      EXPECT_NEAR(out.right - out.left, places[i].width * 25.4f, 0.02f) << f;
+      EXPECT_NEAR(out.bottom - out.top, places[i].height * 25.4f, 0.02f) << f;
+      EXPECT_GE(out.left, 0.0f);
+      EXPECT_GE(out.top, 0.0f);
+      EXPECT_LE(out.right, t->fTemplateCx);
+      EXPECT_LE(out.bottom, t->fTemplateCy);
+    }
+    EXPECT_EQ(std::string(records.GetTemplateInfoStr(t)), places[i].name);
+  }
+}
+
 // Every demo template lies on one of the album's template papers 0-9.
 TEST(DemoTemplatesTest, EveryDemoTemplateLiesOnATemplatePaperIndex) {
-  for (const char* file : {"Photos.sdf", "Layouts.gdf"}) {
+  for (const char* file : {"Photos.sdf", "Layouts.gdf", "pnqtrpt.gdf"}) {
     CQZVTemplate records;
     ReadGuard read;
     read.count = records.ReadQZVTemplate(&read.block, path(std::string(kDemoFolder) + "\\" + file));
