@@ -12,6 +12,7 @@
 #include "center/app/pages/TemplateRepeatPage.h"
 #include "center/app/pages/testing/PageHost.h"
 #include "center/app/shell/DevModeHolder.h"
+#include "center/app/testing/PageLayouts.h"
 #include "center/app/testing/PrintRoad.h"
 #include "center/controls/ControlsModule.h"
 #include "center/testing/CenterResources.h"
@@ -96,41 +97,6 @@ class RepeatMainWindow : public CWnd {
   }
 };
 
-// A layout of `frames` picture frames side by side on the page's paper 0.
-void addLayout(std::vector<QZVTemplate>& layouts, std::vector<std::vector<TemplateItem>>& items, DWORD id, DWORD kind,
-               int frames, const char* name) {
-  items.emplace_back();
-  for (int i = 0; i < frames; ++i) {
-    TemplateItem item{};
-    item.dwType = kTemplateItemPicture;
-    item.iShowImage = 1;
-    item.iZorder = i;
-    const float left = 12.7f + 48.0f * static_cast<float>(i % 4);
-    const float top = 12.7f + 60.0f * static_cast<float>(i / 4);
-    item.outFRect = FRECT{left, top, left + 44.0f, top + 56.0f};
-    items.back().push_back(item);
-  }
-  QZVTemplate layout{};
-  layout.iNumTemplateItems = frames;
-  layout.dwTemplateID = id;
-  layout.dwTemplateType = kind;
-  layout.fTemplateCx = 215.9f;
-  layout.fTemplateCy = 279.4f;
-  layout.iPaperSize = 0;
-  layout.iResolution = 200;
-  std::strncpy(layout.lpTempString, name, sizeof layout.lpTempString - 1);
-  layouts.push_back(layout);
-}
-
-void writeFile(const char* path, std::vector<QZVTemplate>& layouts, std::vector<std::vector<TemplateItem>>& items) {
-  for (size_t i = 0; i < layouts.size(); ++i) {
-    layouts[i].lpTemplateItemArray = items[i].data();
-    char name[MAX_PATH] = {};
-    std::strncpy(name, path, sizeof name - 1);
-    ASSERT_EQ(CQZVTemplate().WriteQZVTemplate(&layouts[i], name, i == 0 ? 1 : 0), 1);
-  }
-}
-
 class TemplateRepeatCopyTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -142,8 +108,8 @@ class TemplateRepeatCopyTest : public ::testing::Test {
     ASSERT_TRUE(CreateDirectoryA(kLayouts, nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
     std::vector<QZVTemplate> layouts;
     std::vector<std::vector<TemplateItem>> items;
-    addLayout(layouts, items, 41, 2, 4, "Four of a kind");
-    writeFile("C:\\RepeatLayouts\\Repeat.sdf", layouts, items);
+    center::app::testing::addFramesLayout(layouts, items, 41, 2, 4, "Four of a kind");
+    ASSERT_NO_FATAL_FAILURE(center::app::testing::writeLayoutFile("C:\\RepeatLayouts\\Repeat.sdf", layouts, items));
     ASSERT_TRUE(SetCurrentDirectoryA(kLayouts));
     thread = std::make_unique<WindowThread>([&] {
       InitControlsDLL();

@@ -8,6 +8,7 @@
 #include "center/app/pages/ThreeDPage.h"
 #include "center/app/pages/testing/PageHost.h"
 #include "center/app/shell/DevModeHolder.h"
+#include "center/app/testing/PageLayouts.h"
 #include "center/app/testing/PrintRoad.h"
 #include "center/controls/ControlsModule.h"
 #include "center/testing/CenterResources.h"
@@ -47,27 +48,6 @@ constexpr char kLayouts[] = "C:\\Layouts";
 const char* const kPhotos[] = {"C:\\Photos\\one.bmp", "C:\\Photos\\two.bmp", "C:\\Photos\\three.bmp",
                                "C:\\Photos\\four.bmp", "C:\\Photos\\five.bmp"};
 
-// A 3D layout of one photo frame on Letter (the page's paper 0).
-void writeLayouts() {
-  ASSERT_TRUE(CreateDirectoryA(kLayouts, nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
-  TemplateItem item{};
-  item.dwType = kTemplateItemPicture;
-  item.iShowImage = 1;
-  item.outFRect = FRECT{25.4f, 25.4f, 127.0f, 152.4f};
-  QZVTemplate layout{};
-  layout.iNumTemplateItems = 1;
-  layout.lpTemplateItemArray = &item;
-  layout.dwTemplateID = 31;
-  layout.dwTemplateType = 4;
-  layout.fTemplateCx = 215.9f;
-  layout.fTemplateCy = 279.4f;
-  layout.iPaperSize = 0;
-  layout.iResolution = 200;
-  std::strcpy(layout.lpTempString, "Motion of four by six");
-  char path[] = "C:\\Layouts\\ThreeD.sdf";
-  ASSERT_EQ(CQZVTemplate().WriteQZVTemplate(&layout, path, 1), 1);
-}
-
 class ThreeDPrintPageTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -76,7 +56,7 @@ class ThreeDPrintPageTest : public ::testing::Test {
     ASSERT_NE(resources.module(), nullptr);
     ASSERT_NO_FATAL_FAILURE(center::app::testing::installRigPrinter(rig, "ThreeD Page Port", kPortName, printer));
     ASSERT_NO_FATAL_FAILURE(center::app::testing::setUserLocale("00000409"));
-    writeLayouts();
+    ASSERT_NO_FATAL_FAILURE(center::app::testing::writeThreeDLayout(kLayouts));
     ASSERT_TRUE(SetCurrentDirectoryA(kLayouts));
     ASSERT_TRUE(CreateDirectoryA("C:\\Photos", nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
     int width = 400;
