@@ -2,8 +2,9 @@
 // spooled job's journal, checks it whole, and replays it page by page into
 // a device context of the job's printer made from the journal's devmode,
 // whose driver then renders each page directly. The processor makes the
-// job's copies (collated or not) and its pages per sheet, as the job
-// header asks: the driver renders each page once. A journal that fails its
+// job's copies (collated or not), its pages per sheet and its posters (each
+// page enlarged over a grid of sheets, one tile a sheet), as the job header
+// asks: the driver renders each page once. A journal that fails its
 // check prints nothing and fails the job with ERROR_INVALID_DATA.
 #include "platform/base/scoped.h"
 #include "platform/gdi/engine/ddi.h"
@@ -83,19 +84,34 @@ std::vector<std::pair<DWORD, DWORD>> pageFields(const JournalReader& journal) {
 
 // What the job asks of the processor: its copies, collated or not, and its
 // pages per sheet in a grid of columns by rows (the driver lays the grid
-// out for the job's orientation).
+// out for the job's orientation), or its poster: each page enlarged to
+// poster columns by poster rows sheets, the tiles of the mask's set bits
+// left out.
 struct Layout {
   DWORD copies = 1;
   bool collate = false;
   DWORD pagesPerSheet = 1;
   DWORD columns = 1;
   DWORD rows = 1;
+  DWORD posterColumns = 0;  // 0: no poster
+  DWORD posterRows = 0;
+  DWORD skippedTiles = 0;
+};
+
+// One sheet of the job: the pages from `first` on, or tile `tile` of page
+// `first`'s poster.
+struct SheetOf {
+  std::size_t first = 0;
+  int tile = -1;
 };
 
 // A job's values are outside input: copies beyond what a devmode holds and
 // grids that cannot hold their pages fall back to one of each.
 constexpr DWORD kMaxCopies = 0x7FFF;
 constexpr DWORD kMaxGrid = 16;
+// A poster's tile flags have room for four rows of four.
+constexpr DWORD kMaxPosterSide = 4;
+constexpr DWORD kMaxTiles = 16;
 constexpr DWORD kCollated = 1;  // the devmode's dmCollate
 
 Layout layoutOf(const JournalReader& journal) {
@@ -111,7 +127,35 @@ Layout layoutOf(const JournalReader& journal) {
     layout.columns = nup[1];
     layout.rows = nup[2];
   }
+  const std::vector<DWORD> poster = jobItem(journal, ITEM_POSTER);
+  const std::vector<DWORD> tiles = jobItem(journal, ITEM_TILES);
+  if (poster.size() >= 2 && poster[0] >= 1 && poster[1] >= 1 && poster[0] <= kMaxPosterSide &&
+      poster[1] <= kMaxPosterSide && poster[0] * poster[1] > 1) {
+    layout.posterRows = poster[0];
+    layout.posterColumns = poster[1];
+    // The mask of a tile count other than the grid's names other tiles:
+    // then every tile prints.
+    const DWORD count = poster[0] * poster[1];
+    if (tiles.size() >= 2 && tiles[0] == count)
+      layout.skippedTiles = tiles[1] & (count >= kMaxTiles ? 0xFFFFu : (1u << count) - 1u);
+    layout.pagesPerSheet = layout.columns = layout.rows = 1;
+  }
   return layout;
+}
+
+// The job's sheets in the order a copy prints them.
+std::vector<SheetOf> sheetsOf(const JournalReader& journal, const Layout& layout) {
+  std::vector<SheetOf> sheets;
+  const std::size_t pages = journal.pages().size();
+  if (layout.posterColumns) {
+    const int tiles = static_cast<int>(layout.posterColumns * layout.posterRows);
+    for (std::size_t page = 0; page < pages; ++page)
+      for (int tile = 0; tile < tiles; ++tile)
+        if (!(layout.skippedTiles & (1u << tile))) sheets.push_back(SheetOf{page, tile});
+    return sheets;
+  }
+  for (std::size_t first = 0; first < pages; first += layout.pagesPerSheet) sheets.push_back(SheetOf{first, -1});
+  return sheets;
 }
 
 // The devmode in force at the page's start: the last devmode record before
@@ -145,13 +189,40 @@ BOOL failWith(DWORD error) {
 
 DWORD lastErrorOr(DWORD fallback) { return GetLastError() ? GetLastError() : fallback; }
 
-// One sheet: the pages from `first` on, as many as it holds, each scaled
-// to its cell of the grid (whole, its proportions kept, centred) and
-// clipped to it, in order along the rows. One page a sheet plays as the
-// page stands.
-DWORD playSheet(HDC dc, const JournalReader& journal, const Layout& layout, std::size_t first) {
+// A poster's tile: its part of the page, the page enlarged to the poster's
+// columns and rows of sheets (tiles numbered along the rows), clipped to
+// the sheet.
+void playTile(HDC dc, const JournalReader& journal, const Layout& layout, const SheetOf& sheet, int width, int height) {
+  const int columns = static_cast<int>(layout.posterColumns), rows = static_cast<int>(layout.posterRows);
+  const int column = sheet.tile % columns, row = sheet.tile / columns;
+  const int saved = SaveDC(dc);
+  SetMapMode(dc, MM_ANISOTROPIC);
+  SetWindowExtEx(dc, width, height, nullptr);
+  SetViewportExtEx(dc, width * columns, height * rows, nullptr);
+  SetViewportOrgEx(dc, -column * width, -row * height, nullptr);
+  HRGN clip = CreateRectRgn(0, 0, width, height);
+  {
+    platform::spooler::processor::JournalReplay player(dc, clip);
+    player.playPage(journal, journal.pages()[sheet.first]);
+  }
+  DeleteObject(clip);
+  RestoreDC(dc, saved);
+}
+
+// One sheet: a poster's tile, or the pages from `first` on, as many as it
+// holds, each scaled to its cell of the grid (whole, its proportions kept,
+// centred) and clipped to it, in order along the rows. One page a sheet
+// plays as the page stands.
+DWORD playSheet(HDC dc, const JournalReader& journal, const Layout& layout, const SheetOf& sheet) {
   if (StartPage(dc) <= 0) return lastErrorOr(ERROR_GEN_FAILURE);
   const int width = GetDeviceCaps(dc, HORZRES), height = GetDeviceCaps(dc, VERTRES);
+  if (sheet.tile >= 0 && width > 0 && height > 0) {
+    // A drawing call that fails spoils its sheet, not the job.
+    playTile(dc, journal, layout, sheet, width, height);
+    if (EndPage(dc) <= 0) return lastErrorOr(ERROR_GEN_FAILURE);
+    return ERROR_SUCCESS;
+  }
+  const std::size_t first = sheet.first;
   const std::size_t end = std::min(journal.pages().size(), first + layout.pagesPerSheet);
   // A drawing call that fails spoils its page, not the job.
   for (std::size_t i = first; i < end; ++i) {
@@ -225,17 +296,16 @@ BOOL replay(const Processor& processor) {
     result = FALSE;
   } else {
     const Layout layout = layoutOf(journal);
-    const std::size_t perSheet = layout.pagesPerSheet;
-    const std::size_t sheets = (journal.pages().size() + perSheet - 1) / perSheet;
+    const std::vector<SheetOf> sheets = sheetsOf(journal, layout);
     // Collated: the whole document once per copy; else each sheet its
     // copies in a row.
     const std::size_t rounds = layout.collate ? layout.copies : 1;
     const std::size_t repeats = layout.collate ? 1 : layout.copies;
     DWORD error = ERROR_SUCCESS;
     for (std::size_t round = 0; round < rounds && error == ERROR_SUCCESS; ++round)
-      for (std::size_t sheet = 0; sheet < sheets && error == ERROR_SUCCESS; ++sheet)
+      for (std::size_t sheet = 0; sheet < sheets.size() && error == ERROR_SUCCESS; ++sheet)
         for (std::size_t repeat = 0; repeat < repeats && error == ERROR_SUCCESS; ++repeat)
-          error = playSheet(dc, journal, layout, sheet * perSheet);
+          error = playSheet(dc, journal, layout, sheets[sheet]);
     if (error != ERROR_SUCCESS) {
       AbortDoc(dc);
       SetLastError(error);

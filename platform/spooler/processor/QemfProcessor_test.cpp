@@ -1,4 +1,4 @@
-// The print processor's copies and pages per sheet: journals of numbered
+// The print processor's copies, pages per sheet and posters: journals of numbered
 // pages, each with a black block whose width tells its number, replayed by
 // the processor into a printer whose rendering library keeps the dark
 // rectangles of each sheet it is sent.
@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -79,6 +80,12 @@ struct JobItems {
   DWORD pagesPerSheet = 1;
   DWORD columns = 1;
   DWORD rows = 1;
+  // A poster: rows by columns sheets (none when 0), the tile count the
+  // tile item states and its mask of tiles left out.
+  DWORD posterRows = 0;
+  DWORD posterColumns = 0;
+  DWORD tiles = 0;
+  DWORD skippedTiles = 0;
 };
 
 std::vector<BYTE> blackness(LONG x, LONG y, LONG cx, LONG cy) {
@@ -107,6 +114,10 @@ std::vector<BYTE> journalOf(int pages, SHORT orientation, const JobItems& items,
   };
   if (items.written) {
     if (items.pagesPerSheet > 1) item(ITEM_NUP, {items.pagesPerSheet, items.columns, items.rows, 0, 1});
+    if (items.posterRows) {
+      item(ITEM_POSTER, {items.posterRows, items.posterColumns, 0, 0});
+      item(ITEM_TILES, {items.tiles, items.skippedTiles});
+    }
     item(ITEM_PAGE_ORDER, {0});
     item(ITEM_COLLATE, {items.collate});
     item(ITEM_COPIES, {items.copies});
@@ -276,6 +287,104 @@ TEST_F(QemfProcessorTest, APageSharingASheetDrawsWithinItsCell) {
   EXPECT_EQ(second.right, 600);
   EXPECT_NEAR(second.top, 150, 1);
   EXPECT_NEAR(second.bottom, 180, 1);
+}
+
+JobItems posterOf(DWORD rows, DWORD columns, DWORD skipped = 0, DWORD copies = 1, DWORD collate = 0) {
+  JobItems items;
+  items.copies = copies;
+  items.collate = collate;
+  items.posterRows = rows;
+  items.posterColumns = columns;
+  items.tiles = rows * columns;
+  items.skippedTiles = skipped;
+  return items;
+}
+
+// Page i's block of the poster: 300 x 400 at (100 + 10 i, 150), over the
+// middle of the 600 x 800 page.
+std::vector<BYTE> middleBlock(int page) { return blackness(100 + 10 * page, 150, 300, 400); }
+
+struct PosterCase {
+  const char* name;
+  JobItems items;
+  int pages;
+  // The sheets: page and tile (numbered along the rows) of each.
+  std::vector<std::pair<int, int>> sheets;
+};
+
+// Each sheet is one tile of the page enlarged to the poster's sheets: the
+// page's part of a column's width and a row's height, clipped to the sheet.
+TEST_F(QemfProcessorTest, APosterPrintsEachTileOfThePageEnlargedOnASheet) {
+  const std::vector<PosterCase> cases = {
+      {"2 x 2", posterOf(2, 2), 1, {{0, 0}, {0, 1}, {0, 2}, {0, 3}}},
+      {"3 x 3", posterOf(3, 3), 1, {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {0, 6}, {0, 7}, {0, 8}}},
+      {"4 x 4 of 16 sheets", posterOf(4, 4), 1, {}},
+      {"2 x 2 of two pages", posterOf(2, 2), 2, {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 1}, {1, 2}, {1, 3}}},
+      {"2 x 2, the second and third tiles left out", posterOf(2, 2, 0x6), 1, {{0, 0}, {0, 3}}},
+      {"2 x 2, every tile left out", posterOf(2, 2, 0xF), 1, {}},
+      {"2 x 2, a mask beyond the tiles", posterOf(2, 2, 0xFFF0), 1, {{0, 0}, {0, 1}, {0, 2}, {0, 3}}},
+      {"2 x 2, two copies collated",
+       posterOf(2, 2, 0, 2, 1),
+       1,
+       {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 0}, {0, 1}, {0, 2}, {0, 3}}},
+      {"2 x 2, two copies not collated",
+       posterOf(2, 2, 0, 2, 0),
+       1,
+       {{0, 0}, {0, 0}, {0, 1}, {0, 1}, {0, 2}, {0, 2}, {0, 3}, {0, 3}}},
+  };
+  for (PosterCase c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.items.posterRows == 4)
+      for (int tile = 0; tile < 16; ++tile) c.sheets.emplace_back(0, tile);
+    const std::vector<Sheet> sheets = printed(journalOf(c.pages, kPortrait, c.items, middleBlock));
+    ASSERT_EQ(sheets.size(), c.sheets.size());
+    const LONG columns = static_cast<LONG>(c.items.posterColumns), rows = static_cast<LONG>(c.items.posterRows);
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+      SCOPED_TRACE(::testing::Message() << "sheet " << i);
+      const auto [page, tile] = c.sheets[i];
+      EXPECT_EQ(sheets[i].width, 600);
+      EXPECT_EQ(sheets[i].height, 800);
+      // The block enlarged, shifted by the tile's column and row of sheets,
+      // and what of it falls on the sheet.
+      const LONG column = tile % columns, row = tile / columns;
+      const LONG left = 100 + 10 * page, top = 150;
+      const auto onSheet = [](LONG at, LONG side) { return std::min(std::max(at, LONG{0}), side); };
+      const Rect part{onSheet(left * columns - column * 600, 600), onSheet(top * rows - row * 800, 800),
+                      onSheet((left + 300) * columns - column * 600, 600),
+                      onSheet((top + 400) * rows - row * 800, 800)};
+      if (part.left >= part.right || part.top >= part.bottom) {
+        EXPECT_TRUE(sheets[i].blocks.empty());
+        continue;
+      }
+      ASSERT_EQ(sheets[i].blocks.size(), 1u);
+      const Rect& b = sheets[i].blocks[0];
+      EXPECT_NEAR(b.left, part.left, 1);
+      EXPECT_NEAR(b.top, part.top, 1);
+      EXPECT_NEAR(b.right, part.right, 1);
+      EXPECT_NEAR(b.bottom, part.bottom, 1);
+    }
+  }
+}
+
+// A poster item out of range, or one the tile item does not match, prints
+// the pages as they stand or every tile.
+TEST_F(QemfProcessorTest, PosterValuesOutOfRangePrintThePageOrEveryTile) {
+  struct Range {
+    JobItems items;
+    std::size_t sheets;
+  };
+  JobItems fiveRows = posterOf(5, 5);
+  JobItems noColumns = posterOf(2, 0);
+  JobItems oneByOne = posterOf(1, 1);
+  JobItems otherCount = posterOf(2, 2, 0x3);
+  otherCount.tiles = 9;
+  const Range cases[] = {{fiveRows, 1}, {noColumns, 1}, {oneByOne, 1}, {otherCount, 4}};
+  for (const Range& range : cases) {
+    SCOPED_TRACE(::testing::Message() << range.items.posterRows << " x " << range.items.posterColumns << ", "
+                                      << range.items.tiles << " tiles");
+    const std::vector<Sheet> sheets = printed(journalOf(1, kPortrait, range.items, middleBlock));
+    EXPECT_EQ(sheets.size(), range.sheets);
+  }
 }
 
 // Values no devmode can hold print the pages as they stand, once.
