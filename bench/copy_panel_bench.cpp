@@ -16,6 +16,7 @@
 //
 // Run in a fresh root (scripts/bench sets PNQT_ROOT). At the end the spooler
 // process and the communication server it started are stopped.
+#include "bench/CenterRig.h"
 #include "bench/FlatbedDevice.h"
 #include "bench/RawPrintPipe.h"
 #include "bench/ScanCoreObjects.h"
@@ -34,7 +35,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <thread>
 
@@ -44,13 +44,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr DWORD kBound = 120000;
 constexpr UINT kFourBySix = 7;  // the original size list's 4 x 6 inches
-
-std::string centerResources() {
-  char path[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, path, sizeof path);
-  std::string folder(path);
-  return folder.substr(0, folder.rfind('\\') + 1) + "center-dialogs\\pnqtaior.dll";
-}
 
 // The program's main window, which answers none of the panel's questions
 // (not the file view; no selection of its own).
@@ -80,7 +73,7 @@ struct PanelRig {
     GetDevModeHolder().SetPrinterDevMode(block);
     GetDevModeHolder().SetScanDeviceName(CString(bench::kFlatbedDevice));
 
-    resources = LoadLibraryExA(centerResources().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    resources = LoadLibraryExA(bench::centerResources().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ok = ok && resources && InitControlsDLL() != 0;
     if (!ok) return;
     AfxSetResourceHandle(resources);
@@ -150,15 +143,7 @@ struct PanelRig {
   std::size_t jobBytes = 0;
 };
 
-std::unique_ptr<PanelRig>& rigInstance() {
-  static std::unique_ptr<PanelRig> instance;
-  return instance;
-}
-
-PanelRig& rig() {
-  if (!rigInstance()) rigInstance() = std::make_unique<PanelRig>();
-  return *rigInstance();
-}
+PanelRig& rig() { return bench::theRig<PanelRig>(); }
 
 void CopyNowButton(benchmark::State& state) {
   PanelRig& r = rig();
@@ -208,14 +193,4 @@ BENCHMARK(RawPrint)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  if (rigInstance()) {
-    rigInstance()->stop();
-    rigInstance().reset();
-  }
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::runBenchmarks<PanelRig>(argc, argv); }

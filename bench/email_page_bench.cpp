@@ -16,6 +16,7 @@
 // framework: the real one is answered by a hook of this thread, the tests'
 // scripted double answers itself. Run in a fresh root (scripts/bench sets
 // PNQT_ROOT). At the end the communication server is stopped.
+#include "bench/CenterRig.h"
 #include "bench/FlatbedDevice.h"
 #include "bench/ScanCoreObjects.h"
 #include "center/app/pages/EmailPage.h"
@@ -29,7 +30,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 namespace {
@@ -38,35 +38,6 @@ constexpr AIO_SCAN_AREA kArea{0.5f, 0.5f, 4.0f, 6.0f, 0};
 constexpr int kActionButton = 1011, kBestQuality = 3;
 // The attachment dialog's Save (the task dialogs library's save dialog).
 constexpr int kSaveButton = 16021;
-
-std::string centerResources() {
-  char path[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, path, sizeof path);
-  std::string folder(path);
-  return folder.substr(0, folder.rfind('\\') + 1) + "center-dialogs\\pnqtaior.dll";
-}
-
-// The program's main window: it gives the area selected in the preview and
-// counts the results posted to it.
-class MainWindow : public CWnd {
- public:
-  int results = 0;
-  int lastResult = 0;
-
- protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == 1526 && lParam) {
-      *reinterpret_cast<AIO_SCAN_AREA*>(lParam) = kArea;
-      return 0;
-    }
-    if (message == 1540) {
-      ++results;
-      lastResult = static_cast<int>(wParam);
-      return 0;
-    }
-    return CWnd::WindowProc(message, wParam, lParam);
-  }
-};
 
 // The person saves the attachment under the name it offers as soon as its
 // dialog comes up.
@@ -94,7 +65,7 @@ struct PageRig {
       RegCloseKey(key);
     }
     hook = SetWindowsHookExA(WH_CBT, &answerAttachmentDialog, nullptr, GetCurrentThreadId());
-    resources = LoadLibraryExA(centerResources().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    resources = LoadLibraryExA(bench::centerResources().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ok = ok && hook && resources && InitControlsDLL() != 0;
     if (!ok) return;
     AfxSetResourceHandle(resources);
@@ -142,21 +113,13 @@ struct PageRig {
   HHOOK hook = nullptr;
   HMODULE resources = nullptr;
   CWinThread program;
-  MainWindow main;
+  bench::AreaMainWindow main{kArea};
   CPropertySheet sheet;
   EmailPage page;
   int dpi = 0;
 };
 
-std::unique_ptr<PageRig>& rigInstance() {
-  static std::unique_ptr<PageRig> instance;
-  return instance;
-}
-
-PageRig& rig() {
-  if (!rigInstance()) rigInstance() = std::make_unique<PageRig>();
-  return *rigInstance();
-}
+PageRig& rig() { return bench::theRig<PageRig>(); }
 
 std::int64_t areaBytes(int dpi) {
   return static_cast<std::int64_t>(kArea.width * dpi) * static_cast<std::int64_t>(kArea.height * dpi) * 3;
@@ -195,14 +158,4 @@ BENCHMARK(RawScan)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  if (rigInstance()) {
-    rigInstance()->stop();
-    rigInstance().reset();
-  }
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::runBenchmarks<PageRig>(argc, argv); }

@@ -15,6 +15,7 @@
 // that glass. Read the button against it.
 //
 // Run in a fresh root (scripts/bench sets PNQT_ROOT).
+#include "bench/CenterRig.h"
 #include "bench/FlatbedDevice.h"
 #include "bench/ScanCoreObjects.h"
 #include "center/app/pages/MainRightSidePage.h"
@@ -29,7 +30,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,13 +37,6 @@ namespace {
 
 constexpr char kFolder[] = "C:\\Bench\\Photos";
 constexpr UINT kSetRects = 1527, kGetRects = 1528;
-
-std::string centerResources() {
-  char path[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, path, sizeof path);
-  std::string folder(path);
-  return folder.substr(0, folder.rfind('\\') + 1) + "center-dialogs\\pnqtaior.dll";
-}
 
 // The program's main window: keeps the photo rectangles the page posts
 // (preview pixels, rows from the bottom) and answers the page's request for
@@ -117,7 +110,7 @@ struct PageRig {
     registry.Create(disposition, nullptr, "AIO", 0, KEY_ALL_ACCESS);
     registry.Write("MultiPhotoPath", reinterpret_cast<const BYTE*>(folder), sizeof folder, REG_SZ);
     GetDevModeHolder().SetScanDeviceName(CString(bench::kFlatbedDevice));
-    resources = LoadLibraryExA(centerResources().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    resources = LoadLibraryExA(bench::centerResources().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ok = ok && resources && InitControlsDLL() != 0;
     if (!ok) return;
     AfxSetResourceHandle(resources);
@@ -177,15 +170,7 @@ struct PageRig {
   MultiPhotoPage page;
 };
 
-std::unique_ptr<PageRig>& rigInstance() {
-  static std::unique_ptr<PageRig> instance;
-  return instance;
-}
-
-PageRig& rig() {
-  if (!rigInstance()) rigInstance() = std::make_unique<PageRig>();
-  return *rigInstance();
-}
+PageRig& rig() { return bench::theRig<PageRig>(); }
 
 void ActionButton(benchmark::State& state) {
   PageRig& r = rig();
@@ -217,11 +202,4 @@ BENCHMARK(RawScan)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  rigInstance().reset();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::runBenchmarks<PageRig>(argc, argv); }

@@ -12,6 +12,7 @@
 //
 // Run in a fresh root (scripts/bench sets PNQT_ROOT). At the end the
 // communication server is stopped.
+#include "bench/CenterRig.h"
 #include "bench/FlatbedDevice.h"
 #include "bench/ScanCoreObjects.h"
 #include "center/app/panels/ScanToControlDlg.h"
@@ -26,7 +27,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 namespace {
@@ -36,35 +36,6 @@ constexpr int kDpi = 300;
 constexpr std::size_t kAreaBytes = 1200u * 1800u * 3u;
 constexpr const char* kFile = "C:\\Bench\\panel.jpg";
 constexpr int kScanButton = 1010, kDestinationList = 1011, kColourDocument = 2154;
-
-std::string centerResources() {
-  char path[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, path, sizeof path);
-  std::string folder(path);
-  return folder.substr(0, folder.rfind('\\') + 1) + "center-dialogs\\pnqtaior.dll";
-}
-
-// The program's main window: it gives the area selected in the preview and
-// counts the results posted to it.
-class MainWindow : public CWnd {
- public:
-  int results = 0;
-  int lastResult = 0;
-
- protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == 1526 && lParam) {
-      *reinterpret_cast<AIO_SCAN_AREA*>(lParam) = kArea;
-      return 0;
-    }
-    if (message == 1540) {
-      ++results;
-      lastResult = static_cast<int>(wParam);
-      return 0;
-    }
-    return CWnd::WindowProc(message, wParam, lParam);
-  }
-};
 
 // The person's answer to the save dialog, given at once.
 class AnsweredScanToFileTask : public ScanToFileTask {
@@ -88,7 +59,7 @@ struct PanelRig {
     ok = bench::flatbedDevice().started;
     CreateDirectoryA("C:\\Bench", nullptr);
     GetDevModeHolder().SetScanDeviceName(CString(bench::kFlatbedDevice));
-    resources = LoadLibraryExA(centerResources().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    resources = LoadLibraryExA(bench::centerResources().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ok = ok && resources && InitControlsDLL() != 0;
     if (!ok) return;
     AfxSetResourceHandle(resources);
@@ -142,19 +113,11 @@ struct PanelRig {
   bool ok = false;
   HMODULE resources = nullptr;
   CWinThread program;
-  MainWindow main;
+  bench::AreaMainWindow main{kArea};
   BenchScanPanel panel;
 };
 
-std::unique_ptr<PanelRig>& rigInstance() {
-  static std::unique_ptr<PanelRig> instance;
-  return instance;
-}
-
-PanelRig& rig() {
-  if (!rigInstance()) rigInstance() = std::make_unique<PanelRig>();
-  return *rigInstance();
-}
+PanelRig& rig() { return bench::theRig<PanelRig>(); }
 
 void ScanNowButton(benchmark::State& state) {
   PanelRig& r = rig();
@@ -186,14 +149,4 @@ BENCHMARK(RawScan)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  if (rigInstance()) {
-    rigInstance()->stop();
-    rigInstance().reset();
-  }
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::runBenchmarks<PanelRig>(argc, argv); }
