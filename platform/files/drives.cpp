@@ -15,15 +15,23 @@
 #include <sstream>
 #include <string>
 
+namespace {
+
+// Whether the root holds the folder of the drive of `letter` (lower case).
+bool driveFolderExists(const std::string& root, char letter) {
+  struct stat info {};
+  const std::string folder = root + "/drive_" + letter;
+  return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
 DWORD GetLogicalDrives() {
   platform::files::ensureSystemFolders();
   DWORD mask = 0;
   const std::string root = platform::rootPath();
-  for (char letter = 'a'; letter <= 'z'; ++letter) {
-    struct stat info {};
-    const std::string folder = root + "/drive_" + letter;
-    if (::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) mask |= 1u << (letter - 'a');
-  }
+  for (char letter = 'a'; letter <= 'z'; ++letter)
+    if (driveFolderExists(root, letter)) mask |= 1u << (letter - 'a');
   return mask;
 }
 
@@ -47,7 +55,10 @@ UINT GetDriveTypeA(LPCSTR rootPathName) {
   }
   const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(rootPathName[0])));
   if (letter < 'a' || letter > 'z' || rootPathName[1] != ':') return DRIVE_NO_ROOT_DIR;
-  if (!(GetLogicalDrives() & (1u << (letter - 'a')))) return DRIVE_NO_ROOT_DIR;
+  // Only this drive's folder is looked at: the type is asked for every item
+  // a folder view lists.
+  platform::files::ensureSystemFolders();
+  if (!driveFolderExists(platform::rootPath(), letter)) return DRIVE_NO_ROOT_DIR;
   std::istringstream types(platform::toLowerAscii(platform::rootSetting("drivetypes")));
   for (std::string each; std::getline(types, each, ',');) {
     if (each.size() < 3 || each[0] != letter || each[1] != '=') continue;
