@@ -1,14 +1,15 @@
-// The resize and N-up pages end to end, as a person presses their action
-// button: the framework's copy tasks scan the simulated all-in-one on USB
-// through the real scan core, and print on a printer of the system's
-// driver through the spooler, the print monitor, the client library and
-// the server back into the same device, whose received pages hold the
-// glass at the size the page asked for, and two originals of the document
-// feeder on one sheet of the page's paper. The printer is set up as
-// installing it does: the driver's interface library completes the
-// center's settings, and the driver's own print processor replays the
-// journal.
+// The poster, resize and N-up pages end to end, as a person presses their
+// action button: the framework's copy tasks scan the simulated all-in-one
+// on USB through the real scan core, and print on a printer of the
+// system's driver through the spooler, the print monitor, the client
+// library and the server back into the same device, whose received pages
+// hold the glass's quarters enlarged on four sheets, the glass at the size
+// the page asked for, and two originals of the document feeder on one
+// sheet of the page's paper. The printer is set up as installing it does:
+// the driver's interface library completes the center's settings, and the
+// driver's own print processor replays the journal.
 #include "center/app/pages/NupPage.h"
+#include "center/app/pages/PosterPage.h"
 #include "center/app/pages/ResizePage.h"
 
 #include "center/app/pages/testing/LayoutPageHost.h"
@@ -305,6 +306,61 @@ TEST_F(NupRoadTest, TwoOriginalsOfTheFeederComeOutOnOneSheet) {
     EXPECT_NEAR(bar.right - bar.left, 2 * (bar.bottom - bar.top), resolution / 30);
   }
   EXPECT_GT(second.left, first.left);
+}
+
+class PosterRoadTest : public LayoutRoadTest<PosterPage> {};
+
+// The glass's quarters of the Letter page each hold a bar half an inch high,
+// wider from quarter to quarter, 1.5 inches from the quarter's corner.
+constexpr float kQuarterWidth = 4.25f, kQuarterHeight = 5.5f;
+constexpr float kBarFromCorner = 1.5f, kBarHeight = 0.5f;
+float quarterBarWidth(int quarter) { return 0.5f + 0.5f * static_cast<float>(quarter); }
+
+// A 2 x 2 poster of the whole page: four sheets, each one quarter of it
+// (along the rows) enlarged twice, its bar where it lay in the quarter.
+TEST_F(PosterRoadTest, A2x2PosterOfTheGlassPrintsFourSheets) {
+  std::vector<Bar> bars;
+  for (int quarter = 0; quarter < 4; ++quarter)
+    bars.push_back(Bar{kQuarterWidth * static_cast<float>(quarter % 2) + kBarFromCorner,
+                       kQuarterHeight * static_cast<float>(quarter / 2) + kBarFromCorner, quarterBarWidth(quarter),
+                       kBarHeight});
+  rig.device().setGlass(glassWith(bars));
+  main.answerArea = true;
+  main.area = AIO_SCAN_AREA{0, 0, 8.5f, 11.0f, 0};
+  holdScanPreview(true);
+  show();
+  ASSERT_TRUE(ui.select(item(PosterPage::kPosterSize), 0));  // 2 x 2
+  WPARAM answer = 0;
+  const std::vector<PageImage> pages = pressAction(answer);
+  ASSERT_EQ(answer, static_cast<WPARAM>(AIO_TASK_SUCCESS));
+  ASSERT_EQ(pages.size(), 4u);
+  const SIZE letter = printableOf(AIO_PAPER_LETTER);
+  // The page's scale of the glass, the same on every sheet: the whole
+  // Letter page fitted to its printable area, or as it stands.
+  double scale = 0;
+  for (int sheet = 0; sheet < 4; ++sheet) {
+    SCOPED_TRACE(::testing::Message() << "sheet " << sheet);
+    EXPECT_EQ(pages[sheet].width, letter.cx);
+    EXPECT_EQ(pages[sheet].height, letter.cy);
+    const PageBox bar = DarkBox(pages[sheet]);
+    ASSERT_GE(bar.left, 0) << "no bar";
+    const double width = bar.right - bar.left, height = bar.bottom - bar.top;
+    // Enlarged twice: the bar's half inch is about an inch high.
+    const double barScale = height / (2 * kBarHeight * resolution);
+    EXPECT_GT(barScale, 0.85);
+    EXPECT_LT(barScale, 1.05);
+    if (sheet == 0) scale = barScale;
+    EXPECT_NEAR(barScale, scale, 0.03);
+    // This quarter's bar, known by its width.
+    EXPECT_NEAR(width / height, quarterBarWidth(sheet) / kBarHeight, 0.15);
+    // Where it lay in the quarter, twice as far from the sheet's corner.
+    const int tolerance = resolution / 5;
+    const double atCorner = 2 * kBarFromCorner * barScale * resolution;
+    EXPECT_NEAR(bar.left, atCorner, tolerance);
+    EXPECT_NEAR(bar.top, atCorner, tolerance);
+    // Nothing else of the page on the sheet.
+    EXPECT_LT(darkBoxIn(pages[sheet], 0, bar.bottom + 2, pages[sheet].width, pages[sheet].height).left, 0);
+  }
 }
 
 }  // namespace
