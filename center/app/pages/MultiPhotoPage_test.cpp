@@ -58,9 +58,8 @@ constexpr char kChosen[] = "C:\\Photos";
 // The program's main window: keeps the page's messages, takes the photo
 // rectangles it posts (preview pixels) and answers the request for them in
 // inches as the preview control does; opens no file view but records it.
-class PhotoMainWindow : public CWnd, public ScannedFileViewer {
+class PhotoMainWindow : public CWnd, public center::panels::testing::MessageLog<Sent>, public ScannedFileViewer {
  public:
-  std::vector<Sent> sent;
   std::vector<RECT> rects;  // the last rectangles posted, in preview pixels from the top
   float dpi = 1;            // of the preview they were found on
   LONG rows = 0;            // the preview's height in pixels
@@ -73,12 +72,6 @@ class PhotoMainWindow : public CWnd, public ScannedFileViewer {
   BOOL ShowFileInFileView(CString folder, CString file) override {
     fileViews.push_back({static_cast<LPCSTR>(folder), static_cast<LPCSTR>(file)});
     return TRUE;
-  }
-  std::vector<Sent> of(UINT message) const {
-    std::vector<Sent> found;
-    for (const Sent& each : sent)
-      if (each.message == message) found.push_back(each);
-    return found;
   }
 
  protected:

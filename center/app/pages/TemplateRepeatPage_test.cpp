@@ -42,16 +42,9 @@ constexpr UINT kGetLeftPage = 1541, kShowLeftPage = 1542, kTaskResult = 1540, kG
 
 // The program's main window: hands out the album view page (1541 with 1),
 // keeps the page's requests to show it and its task results.
-class RepeatMainWindow : public CWnd {
+class RepeatMainWindow : public CWnd, public center::panels::testing::MessageLog<Sent> {
  public:
   CPropertyPage* albumView = nullptr;
-  std::vector<Sent> sent;
-  std::vector<Sent> of(UINT message) const {
-    std::vector<Sent> found;
-    for (const Sent& each : sent)
-      if (each.message == message) found.push_back(each);
-    return found;
-  }
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {

@@ -7,6 +7,7 @@
 
 #include "center/app/pages/AIORSPropertyPage.h"
 #include "center/app/pages/MainRightSidePage.h"
+#include "center/app/panels/testing/WindowOnThread.h"
 #include "center/controls/ControlsModule.h"
 #include "center/testing/CenterResources.h"
 #include "platform/base/base.h"
@@ -30,23 +31,15 @@ struct Sent {
 
 // The program's main window: answers 1537 with `fileView` and 1625 with
 // `selectedFiles`, records 1525, 1533 and the preview command.
-class MainWindowDouble : public CWnd {
+class MainWindowDouble : public CWnd, public panels::testing::MessageLog<Sent> {
  public:
   LRESULT fileView = 0;
   int selectedFiles = 0;
-  std::vector<Sent> sent;
   // Whether the preview link was enabled while the preview command ran.
   std::vector<bool> linkEnabledAtPreview;
   HWND previewLink = nullptr;
 
   static constexpr UINT kSelectedFileCount = 1625;
-
-  std::vector<Sent> of(UINT message) const {
-    std::vector<Sent> found;
-    for (const Sent& each : sent)
-      if (each.message == message) found.push_back(each);
-    return found;
-  }
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {

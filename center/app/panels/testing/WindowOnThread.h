@@ -26,17 +26,20 @@ struct Sent {
   bool operator==(const Sent&) const = default;
 };
 
-// The messages a main window of a test was sent, in order.
-struct SentLog {
-  std::vector<Sent> sent;
+// The messages a main window of a test was sent, in order, as records with
+// a `message` (Sent, or one that keeps more of each).
+template <class Record>
+struct MessageLog {
+  std::vector<Record> sent;
 
-  std::vector<Sent> of(UINT message) const {
-    std::vector<Sent> found;
-    for (const Sent& each : sent)
+  std::vector<Record> of(UINT message) const {
+    std::vector<Record> found;
+    for (const Record& each : sent)
       if (each.message == message) found.push_back(each);
     return found;
   }
 };
+using SentLog = MessageLog<Sent>;
 
 // The user's locale ("00000409" English, "00000411" Japanese ...).
 inline void setUserLocale(const char* locale) {
