@@ -13,6 +13,7 @@
 #include "center/app/panels/testing/ScanPanelWindow.h"
 #include "center/app/shell/DevModeHolder.h"
 #include "center/app/testing/RoadDoubles.h"
+#include "center/app/testing/ScanRoad.h"
 #include "center/testing/AppListTesting.h"
 #include "center/testing/CenterResources.h"
 #include "center/testing/CenterTesting.h"
@@ -54,22 +55,15 @@ constexpr int kAction = 1011, kQuality = 1139, kIntent = 2162, kScale = 1145;
 // The window the person dragged in the preview.
 constexpr AIO_SCAN_AREA kWindow{1.0f, 2.5f, 4.0f, 3.0f, 0};
 
-class SendPagesRoadTest : public ::testing::Test {
+class SendPagesRoadTest : public center::app::testing::ScanRoadTest {
  protected:
   void SetUp() override {
-    platform::setRootSetting("messagebox", "ok");
     // The controls' lists take their texts from the controls' resources,
     // which are Chinese (PRC).
     platform::setRootSetting("codepage", "936");
-    ASSERT_NE(resources.module(), nullptr);
-    ASSERT_EQ(rig.start(), "");
-    dialogs = center::testing::taskDialogsScript();
-    ASSERT_NE(dialogs, nullptr);
-    center::panels::testing::setUserLocale("00000409");
-    GetDevModeHolder().SetScanDeviceName(rig.deviceName().c_str());
+    ASSERT_NO_FATAL_FAILURE(ScanRoadTest::SetUp());
     temporaryBefore = temporaryEntries();
   }
-  void TearDown() override { GetDevModeHolder().SetScanDeviceName(""); }
   // The layer's mail client as the user's e-mail program.
   void useOutboxMail() {
     platform::mapi::registerMailClient();
@@ -97,9 +91,6 @@ class SendPagesRoadTest : public ::testing::Test {
     return index >= 0 && ui.select(page.control(kIntent), index);
   }
 
-  center::testing::CenterResources resources;
-  ScanRig rig{Road::Usb};
-  center::testing::TaskDialogsScript* dialogs = nullptr;
   std::vector<std::string> temporaryBefore;
   UiDriver ui;
 };

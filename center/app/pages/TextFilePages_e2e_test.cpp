@@ -14,6 +14,7 @@
 #include "center/app/shell/DevModeHolder.h"
 #include "center/app/testing/MainDlgOnRig.h"
 #include "center/app/testing/RoadDoubles.h"
+#include "center/app/testing/ScanRoad.h"
 #include "center/testing/AppListTesting.h"
 #include "center/testing/CenterResources.h"
 #include "center/testing/CenterTesting.h"
@@ -75,20 +76,13 @@ std::string lowered(std::string text) {
   return text;
 }
 
-class TextFilePagesRoadTest : public ::testing::Test {
+class TextFilePagesRoadTest : public center::app::testing::ScanRoadTest {
  protected:
   void SetUp() override {
-    platform::setRootSetting("messagebox", "ok");
-    ASSERT_NE(resources_.module(), nullptr);
-    ASSERT_EQ(rig.start(), "");
+    ASSERT_NO_FATAL_FAILURE(ScanRoadTest::SetUp());
     ASSERT_TRUE(CreateDirectoryA("C:\\Scans", nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
-    dialogs = center::testing::taskDialogsScript();
-    ASSERT_NE(dialogs, nullptr);
-    center::pages::testing::setUserLocale("00000409");
     center::testing::setDefaultMailProgram("");
-    GetDevModeHolder().SetScanDeviceName(rig.deviceName().c_str());
   }
-  void TearDown() override { GetDevModeHolder().SetScanDeviceName(""); }
   bool press(HWND window) {
     RECT client{};
     ::GetClientRect(window, &client);
@@ -96,9 +90,6 @@ class TextFilePagesRoadTest : public ::testing::Test {
     return ui.clickAt(window, POINT{client.right / 2 + shift, client.bottom / 2});
   }
 
-  center::testing::CenterResources resources_;
-  ScanRig rig{Road::Usb};
-  center::testing::TaskDialogsScript* dialogs = nullptr;
   UiDriver ui;
   int presses = 0;
 };

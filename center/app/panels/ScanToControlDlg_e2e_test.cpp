@@ -13,6 +13,7 @@
 #include "center/app/panels/testing/ScanPanelWindow.h"
 #include "center/app/shell/DevModeHolder.h"
 #include "center/app/testing/RoadDoubles.h"
+#include "center/app/testing/ScanRoad.h"
 #include "center/tasks/OpenDocMGRTask.h"
 #include "center/testing/AppListTesting.h"
 #include "center/testing/CenterResources.h"
@@ -63,18 +64,12 @@ constexpr int kColourPhoto = 2152;
 // The window the person dragged in the preview.
 constexpr AIO_SCAN_AREA kWindow{1.0f, 2.5f, 4.0f, 3.0f, 0};
 
-class ScanPanelRoadTest : public ::testing::Test {
+class ScanPanelRoadTest : public center::app::testing::ScanRoadTest {
  protected:
   void SetUp() override {
-    platform::setRootSetting("messagebox", "ok");
-    ASSERT_NE(resources_.module(), nullptr);
-    ASSERT_EQ(rig.start(), "");
+    ASSERT_NO_FATAL_FAILURE(ScanRoadTest::SetUp());
     ASSERT_TRUE(CreateDirectoryA("C:\\Scans", nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
-    dialogs = center::testing::taskDialogsScript();
-    ASSERT_NE(dialogs, nullptr);
-    center::panels::testing::setUserLocale("00000409");
     center::testing::setDefaultMailProgram("");
-    GetDevModeHolder().SetScanDeviceName(rig.deviceName().c_str());
     page = std::make_unique<ScanPanelWindow<ScanToControlDlg>>(std::make_unique<ScanToControlDlg>());
     page->onPanel([&] { page->main().selectedArea = kWindow; });
     temporaryBefore = temporaryEntries();
@@ -85,7 +80,7 @@ class ScanPanelRoadTest : public ::testing::Test {
   }
   void TearDown() override {
     page.reset();
-    GetDevModeHolder().SetScanDeviceName("");
+    ScanRoadTest::TearDown();
   }
   // The panel again, on the center's application list as it is now.
   void reopen() {
@@ -124,9 +119,6 @@ class ScanPanelRoadTest : public ::testing::Test {
         name, seen);
   }
 
-  center::testing::CenterResources resources_;
-  ScanRig rig{Road::Usb};
-  center::testing::TaskDialogsScript* dialogs = nullptr;
   std::vector<std::string> temporaryBefore;
   UiDriver ui;
   std::unique_ptr<ScanPanelWindow<ScanToControlDlg>> page;

@@ -6,11 +6,11 @@
 #pragma once
 
 #include "center/app/shell/DevModeHolder.h"
+#include "center/app/testing/ScanRoad.h"
 #include "center/testing/TaskDoubles.h"
 #include "driver/testing/DevmodeFixture.h"
 #include "driver/testing/DriverPrinter.h"
 #include "monitor/testing/SpoolerRoad.h"
-#include "platform/registry/registry.h"
 #include "platform/spooler/spooler.h"
 #include "scan/testing/ScanRig.h"
 
@@ -21,17 +21,6 @@
 #include <string>
 
 namespace center::app::testing {
-
-// The user's locale as the center reads it for its units ("00000409": inches).
-inline void setUserLocale(const char* locale) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                            &key, nullptr),
-            ERROR_SUCCESS);
-  RegSetValueExA(key, "Locale", 0, REG_SZ, reinterpret_cast<const BYTE*>(locale),
-                 static_cast<DWORD>(std::strlen(locale) + 1));
-  RegCloseKey(key);
-}
 
 // Starts the rig and installs its device as the printer `printer` of the
 // system's driver on `port` behind a port monitor named `monitor`; the

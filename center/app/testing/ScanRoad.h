@@ -1,0 +1,53 @@
+// The center's scan road for the end-to-end tests of a page or panel in a
+// window of the test's own: the simulated all-in-one on USB as the scan
+// device, the real scan core behind the framework's tasks, the task
+// dialogs' double answering. Header only: a test that includes it links the
+// scan rig's and the center's testing libraries.
+#pragma once
+
+#include "center/app/shell/DevModeHolder.h"
+#include "center/testing/CenterResources.h"
+#include "center/testing/TaskDialogsDouble.h"
+#include "center/testing/TaskDoubles.h"
+#include "platform/base/base.h"
+#include "platform/registry/registry.h"
+#include "scan/testing/ScanRig.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace center::app::testing {
+
+// The user's locale as the center reads it for its units ("00000409": inches).
+inline void setUserLocale(const char* locale) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                            &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(key, "Locale", 0, REG_SZ, reinterpret_cast<const BYTE*>(locale),
+                 static_cast<DWORD>(std::strlen(locale) + 1));
+  RegCloseKey(key);
+}
+
+// The rig started as the scan device, message boxes answered OK, the
+// center's resources loaded, the user's units inches.
+class ScanRoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::setRootSetting("messagebox", "ok");
+    ASSERT_NE(resources_.module(), nullptr);
+    ASSERT_EQ(rig.start(), "");
+    dialogs = center::testing::taskDialogsScript();
+    ASSERT_NE(dialogs, nullptr);
+    ASSERT_NO_FATAL_FAILURE(setUserLocale("00000409"));
+    GetDevModeHolder().SetScanDeviceName(rig.deviceName().c_str());
+  }
+  void TearDown() override { GetDevModeHolder().SetScanDeviceName(""); }
+
+  center::testing::CenterResources resources_;
+  scan::testing::ScanRig rig{scan::testing::Road::Usb};
+  center::testing::TaskDialogsScript* dialogs = nullptr;
+};
+
+}  // namespace center::app::testing
