@@ -10,13 +10,7 @@ CAppTypeDlg2009::CAppTypeDlg2009()
 
 BOOL CAppTypeDlg2009::OnInitDialog() {
   CAppTypeListDlg::OnInitDialog();
-  if (m_pAppInfo) {
-    SetDlgItemText(kName, m_pAppInfo->szDisplayName);
-    SetDlgItemText(kPath, m_pAppInfo->szAppPath);
-    if (m_pAppInfo->szFileTypes[0] != '\0') ReadTypes(m_pAppInfo->szFileTypes);
-  }
-  UpdateOkButton();
-  if (m_typeList.GetCount() == 0) EnableTypeButtons(FALSE);
+  ShowRecord();
   return TRUE;
 }
 

@@ -8,13 +8,7 @@ CAppTypeDlg2112::CAppTypeDlg2112()
 
 BOOL CAppTypeDlg2112::OnInitDialog() {
   CAppTypeListDlg::OnInitDialog();
-  if (m_pAppInfo) {
-    SetDlgItemText(kName, m_pAppInfo->szDisplayName);
-    SetDlgItemText(kPath, m_pAppInfo->szAppPath);
-    if (m_pAppInfo->szFileTypes[0] != '\0') ReadTypes(m_pAppInfo->szFileTypes);
-  }
-  UpdateOkButton();
-  if (m_typeList.GetCount() == 0) EnableTypeButtons(FALSE);
+  ShowRecord();
   FillPanelNames(m_panelNames);
   // The search starts after entry 0, so the name of none is tried last.
   if (m_pAppInfo) {

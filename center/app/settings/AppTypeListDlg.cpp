@@ -44,6 +44,16 @@ void CAppTypeListDlg::FillPanelNames(CComboBox& list) {
   for (UINT id : kNames) list.AddString(center::settings::loadedText(id));
 }
 
+void CAppTypeListDlg::ShowRecord() {
+  if (m_pAppInfo) {
+    SetDlgItemText(m_rules.nameId, m_pAppInfo->szDisplayName);
+    SetDlgItemText(m_rules.pathId, m_pAppInfo->szAppPath);
+    if (m_pAppInfo->szFileTypes[0] != '\0') ReadTypes(m_pAppInfo->szFileTypes);
+  }
+  UpdateOkButton();
+  if (m_typeList.GetCount() == 0) EnableTypeButtons(FALSE);
+}
+
 void CAppTypeListDlg::ReadTypes(const char* types) {
   CString rest(types);
   while (rest.GetLength() > 3) {

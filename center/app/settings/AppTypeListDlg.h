@@ -51,6 +51,9 @@ class CAppTypeListDlg : public CDialog {
 
   // The record's file types into the list (entry 0 marked).
   void ReadTypes(const char* types);
+  // The record's name, program and file types into the fields, then OK
+  // and the type buttons as the fields leave them.
+  void ShowRecord();
   // Where each dialog differs at OK: written before the path is checked,
   // and after it was found.
   virtual void WriteBeforeCheck(tagVIEWAPPINFO&) {}
