@@ -106,6 +106,16 @@ bool textNamesDrive(const CString& text, char letter) {
                                       std::toupper(static_cast<unsigned char>(letter));
 }
 
+// The small icon of a listed item whose file attributes were just read:
+// the shell is not asked to read them once more for each of its two icons.
+int iconOfListed(LPITEMIDLIST absolute, DWORD fileAttributes, UINT flags) {
+  SHFILEINFOA info{};
+  if (!SHGetFileInfoA(reinterpret_cast<LPCSTR>(absolute), fileAttributes, &info, sizeof info,
+                      flags | SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES))
+    return -1;
+  return info.iIcon;
+}
+
 int CALLBACK compareTreeItems(LPARAM first, LPARAM second, LPARAM) {
   const auto* a = reinterpret_cast<const tagTVITEMDATA*>(first);
   const auto* b = reinterpret_cast<const tagTVITEMDATA*>(second);
@@ -327,7 +337,7 @@ void CQZTreeCtrl::PopulateTree() {
 
 HTREEITEM CQZTreeCtrl::insertFolderItem(LPSHELLFOLDER folder, LPITEMIDLIST item, LPITEMIDLIST absolute,
                                         HTREEITEM parent, HTREEITEM after, char* name, ULONG attributes,
-                                        bool& outOfMemory) {
+                                        bool& outOfMemory, DWORD fileAttributes) {
   outOfMemory = false;
   LPMALLOC allocator = nullptr;
   auto* data = SUCCEEDED(SHGetMalloc(&allocator)) && allocator
@@ -351,7 +361,12 @@ HTREEITEM CQZTreeCtrl::insertFolderItem(LPSHELLFOLDER folder, LPITEMIDLIST item,
   insert.item.pszText = name;
   insert.item.cChildren = (attributes & SFGAO_HASSUBFOLDER) ? 1 : 0;
   insert.item.lParam = reinterpret_cast<LPARAM>(data);
-  GetNormalAndSelectedIcons(absolute, &insert.item);
+  if (fileAttributes != INVALID_FILE_ATTRIBUTES) {
+    insert.item.iImage = iconOfListed(absolute, fileAttributes, 0);
+    insert.item.iSelectedImage = iconOfListed(absolute, fileAttributes, SHGFI_OPENICON);
+  } else {
+    GetNormalAndSelectedIcons(absolute, &insert.item);
+  }
   HTREEITEM inserted = reinterpret_cast<HTREEITEM>(SendMessage(TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
   if (!inserted) {
     folder->Release();
@@ -392,12 +407,13 @@ BOOL CQZTreeCtrl::FillTreeView(IShellFolder* folder, ITEMIDLIST* parentAbsolute,
     bool skip = false;
     char path[MAX_PATH] = {};
     const bool hasPath = SHGetPathFromIDListA(absolute, path) != FALSE;
+    DWORD fileAttributes = INVALID_FILE_ATTRIBUTES;
     if (hasPath && std::strlen(path) > 3) {
-      const DWORD attributes = GetFileAttributesA(path);
-      if (attributes != INVALID_FILE_ATTRIBUTES) {
-        const bool directory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        if (!directory && (attributes & (FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NORMAL))) skip = true;
-        if (directory && (attributes & FILE_ATTRIBUTE_HIDDEN)) skip = true;
+      fileAttributes = GetFileAttributesA(path);
+      if (fileAttributes != INVALID_FILE_ATTRIBUTES) {
+        const bool directory = (fileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (!directory && (fileAttributes & (FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NORMAL))) skip = true;
+        if (directory && (fileAttributes & FILE_ATTRIBUTE_HIDDEN)) skip = true;
       }
     }
     ULONG attributes = SFGAO_FOLDER | SFGAO_HASSUBFOLDER;
@@ -423,7 +439,8 @@ BOOL CQZTreeCtrl::FillTreeView(IShellFolder* folder, ITEMIDLIST* parentAbsolute,
       continue;
     }
     bool outOfMemory = false;
-    HTREEITEM inserted = insertFolderItem(folder, item, absolute, parent, previous, name, attributes, outOfMemory);
+    HTREEITEM inserted =
+        insertFolderItem(folder, item, absolute, parent, previous, name, attributes, outOfMemory, fileAttributes);
     if (outOfMemory) {
       allocator->Free(item);
       break;

@@ -120,9 +120,11 @@ class CQZTreeCtrl : public CTreeCtrl, public CShellPidl {
   LPSHELLFOLDER bindFolder(HTREEITEM item);
   BOOL fillChildren(HTREEITEM item);
   // Inserts a folder's item with its data (which takes `absolute`); null
-  // when it cannot, `outOfMemory` when the data could not be made.
+  // when it cannot, `outOfMemory` when the data could not be made. Its
+  // icons come from `fileAttributes` when these were read.
   HTREEITEM insertFolderItem(LPSHELLFOLDER folder, LPITEMIDLIST item, LPITEMIDLIST absolute, HTREEITEM parent,
-                             HTREEITEM after, char* name, ULONG attributes, bool& outOfMemory);
+                             HTREEITEM after, char* name, ULONG attributes, bool& outOfMemory,
+                             DWORD fileAttributes = INVALID_FILE_ATTRIBUTES);
   void sortChildren(HTREEITEM item);
   void expandItem(HTREEITEM item) { Expand(item, TVE_EXPAND); }
   UINT stateOf(HTREEITEM item, UINT mask) const;
