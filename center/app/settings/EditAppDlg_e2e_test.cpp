@@ -6,6 +6,8 @@
 
 #include "center/app/settings/testing/AppDialogTesting.h"
 #include "center/app/shell/DevModeHolder.h"
+#include "center/app/testing/PanelDevice.h"
+#include "center/app/testing/UserLocale.h"
 #include "center/controls/ControlsModule.h"
 #include "center/testing/AppListTesting.h"
 #include "center/testing/CenterResources.h"
@@ -33,41 +35,16 @@ using scan::testing::Road;
 using scan::testing::ScanRig;
 using Strings = std::vector<std::string>;
 
-constexpr const char* kPrinter = "Sablequist R7430 Series";
 constexpr char kViewer[] = "C:\\Apps\\viewer.exe";
-
-// The names of a list the panel received, in its order.
-Strings namesOf(const std::vector<unsigned char>& list) {
-  Strings names;
-  for (std::size_t at = 0; at < list.size() && list[at] != 0;) {
-    const std::string name(reinterpret_cast<const char*>(&list[at]));
-    names.push_back(name);
-    at += name.size() + 1;
-  }
-  return names;
-}
 
 class EditAppPanelTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(resources_.module(), nullptr);
     ASSERT_NE(InitControlsDLL(), 0);
-    ASSERT_TRUE(monitor_testing::installEditionConfiguration());
-    const std::string started = rig_.start();
-    if (rig_.skipped()) GTEST_SKIP() << started;
-    ASSERT_EQ(started, "");
-    QmxSettings settings;
-    ASSERT_TRUE(settings.setLong("Runtime\\", "DefaultModelId", 0x0C5D2F71, 0));
-    ASSERT_TRUE(monitor_testing::installPrinter(kPrinter, rig_.deviceName(), "Sablequist R7430"));
-    ASSERT_EQ(rig_.rediscover(), 0u);
-    GetDevModeHolder().SetScanDeviceName(rig_.deviceName().c_str());
-    HKEY international = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                              &international, nullptr),
-              ERROR_SUCCESS);
-    const char english[] = "00000409";
-    RegSetValueExA(international, "Locale", 0, REG_SZ, reinterpret_cast<const BYTE*>(english), sizeof english);
-    RegCloseKey(international);
+    ASSERT_NO_FATAL_FAILURE(center::app::testing::startPanelDevice(rig_));
+    if (IsSkipped()) return;
+    ASSERT_NO_FATAL_FAILURE(center::app::testing::setUserLocale("00000409"));
     center::testing::storeAppList({}, -1);
     ASSERT_TRUE(center::testing::makeProgram(kViewer));
   }
@@ -97,7 +74,7 @@ TEST_F(EditAppPanelTest, DoneSendsTheListWithTheApplicationJustAddedToThePanel) 
   EXPECT_EQ(editor.GetMode(), 0);
   EXPECT_EQ(editor.m_bListChanged, 1);
   ASSERT_TRUE(rig_.device().waitFor([&] { return rig_.device().appLists().size() == 1; }, std::chrono::seconds(60)));
-  const Strings names = namesOf(rig_.device().appLists().back().list);
+  const Strings names = center::app::testing::panelListNames(rig_.device().appLists().back().list);
   EXPECT_EQ(names, (Strings{"Clipboard", "E-mail", "File", "Fax", "Viewer"}));
 }
 

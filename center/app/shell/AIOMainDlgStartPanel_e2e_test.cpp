@@ -5,6 +5,8 @@
 // without it sends nothing.
 #include "center/app/shell/AIOMainDlg.h"
 #include "center/app/shell/DevModeHolder.h"
+#include "center/app/testing/PanelDevice.h"
+#include "center/app/testing/UserLocale.h"
 #include "center/testing/CenterResources.h"
 #include "export/Common/QmxSettings.h"
 #include "platform/kernel/kernel.h"
@@ -30,33 +32,13 @@ using platform::user::testing::UiDriver;
 using scan::testing::Road;
 using scan::testing::ScanRig;
 
-constexpr const char* kPrinter = "Sablequist R7430 Series";
-
-// The names of a list the panel received, in its order.
-std::vector<std::string> namesOf(const std::vector<unsigned char>& list) {
-  std::vector<std::string> names;
-  for (std::size_t at = 0; at < list.size() && list[at] != 0;) {
-    const std::string name(reinterpret_cast<const char*>(&list[at]));
-    names.push_back(name);
-    at += name.size() + 1;
-  }
-  return names;
-}
-
 class StartPanelDownloadTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::setRootSetting("messagebox", "ok");
     ASSERT_NE(resources_.module(), nullptr);
-    ASSERT_TRUE(monitor_testing::installEditionConfiguration());
-    const std::string started = rig_.start();
-    if (rig_.skipped()) GTEST_SKIP() << started;
-    ASSERT_EQ(started, "");
-    QmxSettings settings;
-    ASSERT_TRUE(settings.setLong("Runtime\\", "DefaultModelId", 0x0C5D2F71, 0));
-    ASSERT_TRUE(monitor_testing::installPrinter(kPrinter, rig_.deviceName(), "Sablequist R7430"));
-    ASSERT_EQ(rig_.rediscover(), 0u);
-    GetDevModeHolder().SetScanDeviceName(rig_.deviceName().c_str());
+    ASSERT_NO_FATAL_FAILURE(center::app::testing::startPanelDevice(rig_));
+    if (IsSkipped()) return;
     // No saved applications: the list is the four fixed entries.
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, monitor_testing::centerKey().c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
@@ -66,13 +48,7 @@ class StartPanelDownloadTest : public ::testing::Test {
     RegSetValueExA(key, "AppListSize", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&none), sizeof none);
     RegCloseKey(key);
     // A user of the center's language.
-    HKEY international = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                              &international, nullptr),
-              ERROR_SUCCESS);
-    const char english[] = "00000409";
-    RegSetValueExA(international, "Locale", 0, REG_SZ, reinterpret_cast<const BYTE*>(english), sizeof english);
-    RegCloseKey(international);
+    ASSERT_NO_FATAL_FAILURE(center::app::testing::setUserLocale("00000409"));
   }
 
   // The dialog on start page `id`, closed by its close box unless it ends
@@ -107,7 +83,7 @@ TEST_F(StartPanelDownloadTest, AnEditionWithTheListSendsItToThePanelAtStartEvenW
     ASSERT_TRUE(rig_.device().waitFor([&] { return rig_.device().appLists().size() == sent; },
                                       std::chrono::seconds(60)));
     const auto lists = rig_.device().appLists();
-    EXPECT_EQ(namesOf(lists.back().list), (std::vector<std::string>{"Clipboard", "E-mail", "File", "Fax"}));
+    EXPECT_EQ(center::app::testing::panelListNames(lists.back().list), (std::vector<std::string>{"Clipboard", "E-mail", "File", "Fax"}));
   }
 }
 

@@ -6,6 +6,8 @@
 #include "center/app/shell/AppListNoticeDlg.h"
 
 #include "center/app/shell/DevModeHolder.h"
+#include "center/app/testing/PanelDevice.h"
+#include "center/app/testing/UserLocale.h"
 #include "center/testing/AppListTesting.h"
 #include "center/testing/CenterResources.h"
 #include "center/util/AppInfo.h"
@@ -25,8 +27,6 @@ namespace {
 
 using scan::testing::Road;
 using scan::testing::ScanRig;
-
-constexpr const char* kPrinter = "Sablequist R7430 Series";
 
 // The stored records' display and panel names.
 std::vector<std::pair<std::string, std::string>> storedNames() {
@@ -54,23 +54,10 @@ class AppListNoticeOnUsbTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(resources_.module(), nullptr);
-    ASSERT_TRUE(monitor_testing::installEditionConfiguration());
-    const std::string started = rig_.start();
-    if (rig_.skipped()) GTEST_SKIP() << started;
-    ASSERT_EQ(started, "");
-    QmxSettings settings;
-    ASSERT_TRUE(settings.setLong("Runtime\\", "DefaultModelId", 0x0C5D2F71, 0));
-    ASSERT_TRUE(monitor_testing::installPrinter(kPrinter, rig_.deviceName(), "Sablequist R7430"));
-    ASSERT_EQ(rig_.rediscover(), 0u);
-    GetDevModeHolder().SetScanDeviceName(rig_.deviceName().c_str());
+    ASSERT_NO_FATAL_FAILURE(center::app::testing::startPanelDevice(rig_));
+    if (IsSkipped()) return;
     // A user of the center's language, so that only the device decides.
-    HKEY international = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                              &international, nullptr),
-              ERROR_SUCCESS);
-    const char english[] = "00000409";
-    RegSetValueExA(international, "Locale", 0, REG_SZ, reinterpret_cast<const BYTE*>(english), sizeof english);
-    RegCloseKey(international);
+    ASSERT_NO_FATAL_FAILURE(center::app::testing::setUserLocale("00000409"));
     // Programs the list file names, where it names them.
     ASSERT_TRUE(center::testing::makeProgram("C:\\WINDOWS\\wordpad.exe"));
     ASSERT_TRUE(center::testing::makeProgram("C:\\WINDOWS\\notepad.exe"));

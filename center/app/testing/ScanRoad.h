@@ -9,26 +9,13 @@
 #include "center/testing/CenterResources.h"
 #include "center/testing/TaskDialogsDouble.h"
 #include "center/testing/TaskDoubles.h"
+#include "center/app/testing/UserLocale.h"
 #include "platform/base/base.h"
-#include "platform/registry/registry.h"
 #include "scan/testing/ScanRig.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 namespace center::app::testing {
-
-// The user's locale as the center reads it for its units ("00000409": inches).
-inline void setUserLocale(const char* locale) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                            &key, nullptr),
-            ERROR_SUCCESS);
-  RegSetValueExA(key, "Locale", 0, REG_SZ, reinterpret_cast<const BYTE*>(locale),
-                 static_cast<DWORD>(std::strlen(locale) + 1));
-  RegCloseKey(key);
-}
 
 // The rig started as the scan device, message boxes answered OK, the
 // center's resources loaded, the user's units inches.
