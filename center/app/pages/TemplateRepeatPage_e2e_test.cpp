@@ -97,14 +97,12 @@ class RepeatMainWindow : public CWnd {
   }
 };
 
-class TemplateRepeatCopyTest : public ::testing::Test {
+class TemplateRepeatCopyTest : public center::app::testing::RigPrinterTest {
  protected:
+  TemplateRepeatCopyTest() : RigPrinterTest("Repeat Page Port", kPortName, kBound) {}
+
   void SetUp() override {
-    platform::setRootSetting("codepage", "936");
-    platform::setRootSetting("messagebox", "ok");
-    ASSERT_NE(resources.module(), nullptr);
-    ASSERT_NO_FATAL_FAILURE(center::app::testing::installRigPrinter(rig, "Repeat Page Port", kPortName, printer));
-    ASSERT_NO_FATAL_FAILURE(center::app::testing::setUserLocale("00000409"));
+    ASSERT_NO_FATAL_FAILURE(RigPrinterTest::SetUp());
     ASSERT_TRUE(CreateDirectoryA(kLayouts, nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
     std::vector<QZVTemplate> layouts;
     std::vector<std::vector<TemplateItem>> items;
@@ -141,18 +139,14 @@ class TemplateRepeatCopyTest : public ::testing::Test {
         program.reset();
       });
     thread.reset();
-    GetDevModeHolder().SetPrinterDevMode(nullptr);
     CAIOReturn none;
     GetDevModeHolder().SetPreviewResult(none);
-    monitor_testing::endSpoolerRoad(kBound);
+    RigPrinterTest::TearDown();
   }
   void OnThread(const std::function<void()>& work) {
     ASSERT_TRUE(platform::user::runOnWindowThread(main.m_hWnd, work, 120000));
   }
 
-  center::testing::CenterResources resources;
-  ScanRig rig{Road::Usb};
-  std::string printer;
   RepeatMainWindow main;
   std::unique_ptr<CWinThread> program;
   CPropertySheet left;

@@ -48,14 +48,12 @@ constexpr char kLayouts[] = "C:\\Layouts";
 const char* const kPhotos[] = {"C:\\Photos\\one.bmp", "C:\\Photos\\two.bmp", "C:\\Photos\\three.bmp",
                                "C:\\Photos\\four.bmp", "C:\\Photos\\five.bmp"};
 
-class ThreeDPrintPageTest : public ::testing::Test {
+class ThreeDPrintPageTest : public center::app::testing::RigPrinterTest {
  protected:
+  ThreeDPrintPageTest() : RigPrinterTest("ThreeD Page Port", kPortName, kBound) {}
+
   void SetUp() override {
-    platform::setRootSetting("codepage", "936");
-    platform::setRootSetting("messagebox", "ok");
-    ASSERT_NE(resources.module(), nullptr);
-    ASSERT_NO_FATAL_FAILURE(center::app::testing::installRigPrinter(rig, "ThreeD Page Port", kPortName, printer));
-    ASSERT_NO_FATAL_FAILURE(center::app::testing::setUserLocale("00000409"));
+    ASSERT_NO_FATAL_FAILURE(RigPrinterTest::SetUp());
     ASSERT_NO_FATAL_FAILURE(center::app::testing::writeThreeDLayout(kLayouts));
     ASSERT_TRUE(SetCurrentDirectoryA(kLayouts));
     ASSERT_TRUE(CreateDirectoryA("C:\\Photos", nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
@@ -82,8 +80,7 @@ class ThreeDPrintPageTest : public ::testing::Test {
         program.reset();
       });
     thread.reset();
-    GetDevModeHolder().SetPrinterDevMode(nullptr);
-    monitor_testing::endSpoolerRoad(kBound);
+    RigPrinterTest::TearDown();
   }
   void OnThread(const std::function<void()>& work) {
     ASSERT_TRUE(platform::user::runOnWindowThread(main.m_hWnd, work, 120000));
@@ -99,9 +96,6 @@ class ThreeDPrintPageTest : public ::testing::Test {
     }));
   }
 
-  center::testing::CenterResources resources;
-  ScanRig rig{Road::Usb};
-  std::string printer;
   center::pages::testing::MainWindowDouble main;
   std::unique_ptr<CWinThread> program;
   center::pages::testing::SheetDouble sheet;

@@ -6,11 +6,13 @@
 #pragma once
 
 #include "center/app/shell/DevModeHolder.h"
-#include "center/app/testing/ScanRoad.h"
+#include "center/app/testing/UserLocale.h"
+#include "center/testing/CenterResources.h"
 #include "center/testing/TaskDoubles.h"
 #include "driver/testing/DevmodeFixture.h"
 #include "driver/testing/DriverPrinter.h"
 #include "monitor/testing/SpoolerRoad.h"
+#include "platform/base/base.h"
 #include "platform/spooler/spooler.h"
 #include "scan/testing/ScanRig.h"
 
@@ -62,6 +64,37 @@ inline void expectOnePagePrinted(scan::testing::ScanRig& rig, const std::string&
   const StreamPage& sent = stream.pages[0];
   image = StreamPageImage(sent, static_cast<int>(sent.width), static_cast<int>(sent.height), false);
 }
+
+// A page's test that prints on the rig's printer: message boxes answered
+// OK, the controls' code page (their lists' texts are Chinese, PRC), the
+// center's resources, the rig's printer (installRigPrinter) behind a port
+// monitor named `monitor` on `port`, the user's units inches. A fixture
+// that adds windows destroys them before calling this TearDown().
+class RigPrinterTest : public ::testing::Test {
+ protected:
+  RigPrinterTest(const char* monitor, const char* port, DWORD bound) : monitor_(monitor), port_(port), bound_(bound) {}
+
+  void SetUp() override {
+    platform::setRootSetting("codepage", "936");
+    platform::setRootSetting("messagebox", "ok");
+    ASSERT_NE(resources.module(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(installRigPrinter(rig, monitor_, port_, printer));
+    ASSERT_NO_FATAL_FAILURE(setUserLocale("00000409"));
+  }
+  void TearDown() override {
+    GetDevModeHolder().SetPrinterDevMode(nullptr);
+    monitor_testing::endSpoolerRoad(bound_);
+  }
+
+  center::testing::CenterResources resources;
+  scan::testing::ScanRig rig{scan::testing::Road::Usb};
+  std::string printer;
+
+ private:
+  const char* monitor_;
+  const char* port_;
+  DWORD bound_;
+};
 
 // How many of the page's pixels, every fourth each way, hold some ink.
 inline int inkedSamples(const driver::testing::PageImage& image) {
