@@ -21,6 +21,14 @@ constexpr DWORD kResourceBuffer = 1000;
 constexpr int kMostNetworkLevels = 100;
 constexpr int kCreateAttempts = 8;
 constexpr char kNetHood[] = "NETHOOD";
+// The tree's own: a child found by its text on the tree's thread (lParam a
+// ChildQuery*), answered with the item or null.
+constexpr UINT kMsgChildWithText = WM_APP + 0x171;
+
+struct ChildQuery {
+  HTREEITEM parent;
+  const CString* text;
+};
 
 bool containsNoCase(const CString& text, const CString& part) {
   CString upperText = text;
@@ -134,6 +142,7 @@ ON_NOTIFY_REFLECT(TVN_ITEMEXPANDINGA, OnItemExpanding)
 ON_NOTIFY_REFLECT(TVN_SELCHANGEDA, OnSelChanged)
 ON_NOTIFY_REFLECT(NM_RCLICK, OnRClick)
 ON_COMMAND(CQZTreeCtrl::kPasteCommand, OnPaste)
+ON_MESSAGE(kMsgChildWithText, OnChildWithText)
 END_MESSAGE_MAP()
 
 CQZTreeCtrl::CQZTreeCtrl() : m_nFolderSelected(RegisterWindowMessageA(kFolderSelected)) {}
@@ -215,9 +224,22 @@ void CQZTreeCtrl::DeleteAllSubItems(HTREEITEM item) {
 }
 
 HTREEITEM CQZTreeCtrl::childWithText(HTREEITEM parent, const CString& text) const {
+  // From another thread (a worker filling the tree) each sibling's text
+  // and the next sibling would be two calls across threads: the whole
+  // search is one there.
+  if (m_hWnd && ::GetWindowThreadProcessId(m_hWnd, nullptr) != ::GetCurrentThreadId()) {
+    ChildQuery query{parent, &text};
+    return reinterpret_cast<HTREEITEM>(::SendMessageA(m_hWnd, kMsgChildWithText, 0, reinterpret_cast<LPARAM>(&query)));
+  }
   for (HTREEITEM child = GetChildItem(parent); child; child = GetNextSiblingItem(child))
     if (GetItemText(child).CompareNoCase(text) == 0) return child;
   return nullptr;
+}
+
+LRESULT CQZTreeCtrl::OnChildWithText(WPARAM, LPARAM lParam) {
+  const auto* query = reinterpret_cast<const ChildQuery*>(lParam);
+  if (!query || !query->text) return 0;
+  return reinterpret_cast<LRESULT>(childWithText(query->parent, *query->text));
 }
 
 LPSHELLFOLDER CQZTreeCtrl::bindFolder(HTREEITEM item) {

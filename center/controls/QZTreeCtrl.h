@@ -111,6 +111,7 @@ class CQZTreeCtrl : public CTreeCtrl, public CShellPidl {
   afx_msg void OnSelChanged(NMHDR* header, LRESULT* result);
   afx_msg void OnRClick(NMHDR* header, LRESULT* result);
   afx_msg void OnPaste();
+  afx_msg LRESULT OnChildWithText(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
