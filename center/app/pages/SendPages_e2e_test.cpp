@@ -129,11 +129,7 @@ TEST_F(SendPagesRoadTest, AnEmailOfTheGlassLandsInTheOutboxUnderTheNameThePerson
   const int dpi = scans[0].xDpi;
   EXPECT_EQ(attached.width, sim::ScanSettings::pixels(4000, dpi));
   EXPECT_EQ(attached.height, sim::ScanSettings::pixels(3000, dpi));
-  const scan::testing::Difference difference =
-      scan::testing::compare(attached, scan::testing::glassView(*sim::Glass::defaultPage(), kWindow.left, kWindow.top,
-                                                                kWindow.width, kWindow.height, dpi, dpi, SC_COLOR_RGB));
-  EXPECT_LT(difference.mean, 6.0);
-  EXPECT_LT(difference.farShare, 0.03);
+  center::app::testing::expectGlassUnder(attached, kWindow, dpi);
   EXPECT_EQ(temporaryEntries(), temporaryBefore);
 }
 

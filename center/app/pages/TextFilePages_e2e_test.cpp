@@ -162,11 +162,7 @@ TEST_F(TextFilePagesRoadTest, AScanToAFileHoldsTheGlassAndIsShownInTheFileViewWh
   ASSERT_EQ(readPicture("C:\\Scans\\glass.jpg", written), "");
   EXPECT_EQ(written.width, 400);
   EXPECT_EQ(written.height, 300);
-  const scan::testing::Difference difference =
-      scan::testing::compare(written, scan::testing::glassView(*sim::Glass::defaultPage(), kWindow.left, kWindow.top,
-                                                               kWindow.width, kWindow.height, 100, 100, SC_COLOR_RGB));
-  EXPECT_LT(difference.mean, 6.0);
-  EXPECT_LT(difference.farShare, 0.03);
+  center::app::testing::expectGlassUnder(written, kWindow, 100);
   EXPECT_EQ(filesLike("C:\\Scans\\*"), std::vector<std::string>{"glass.jpg"});
   EXPECT_EQ(temporaryEntries(), temporaryBefore);
   const auto filesShown = page.read<std::vector<std::string>>([&] { return page.main().filesShown; });

@@ -138,11 +138,7 @@ TEST_F(ScanPanelRoadTest, AScanToAFileHoldsTheGlassUnderTheWindowSelectedInThePr
   ASSERT_EQ(readPicture("C:\\Scans\\glass.jpg", written), "");
   EXPECT_EQ(written.width, 600);
   EXPECT_EQ(written.height, 450);
-  const scan::testing::Difference difference =
-      scan::testing::compare(written, scan::testing::glassView(*sim::Glass::defaultPage(), kWindow.left, kWindow.top,
-                                                               kWindow.width, kWindow.height, 150, 150, SC_COLOR_RGB));
-  EXPECT_LT(difference.mean, 6.0);
-  EXPECT_LT(difference.farShare, 0.03);
+  center::app::testing::expectGlassUnder(written, kWindow, 150);
   // The raw scan of the same window through the scan core alone.
   scan::testing::ScanCoreLibrary library;
   scan::testing::ScanCoreLibrary::Core core(library);
@@ -222,11 +218,7 @@ TEST_F(ScanPanelRoadTest, WithoutAWorkingEmailProgramTheScanGoesToAFile) {
 void expectTheWindowsGlass(const Picture& picture) {
   EXPECT_EQ(picture.width, 600);
   EXPECT_EQ(picture.height, 450);
-  const scan::testing::Difference difference =
-      scan::testing::compare(picture, scan::testing::glassView(*sim::Glass::defaultPage(), kWindow.left, kWindow.top,
-                                                               kWindow.width, kWindow.height, 150, 150, SC_COLOR_RGB));
-  EXPECT_LT(difference.mean, 6.0);
-  EXPECT_LT(difference.farShare, 0.03);
+  center::app::testing::expectGlassUnder(picture, kWindow, 150);
 }
 
 // A photo application of the list: the panel scans the window and the

@@ -17,6 +17,17 @@
 
 namespace center::app::testing {
 
+// `picture` is the default glass page under `area`, scanned in colour at
+// `dpi`: close on the whole, few of its pixels far off.
+inline void expectGlassUnder(const scan::testing::Picture& picture, const AIO_SCAN_AREA& area, int dpi) {
+  const scan::testing::Difference difference = scan::testing::compare(
+      picture,
+      scan::testing::glassView(*sim::Glass::defaultPage(), area.left, area.top, area.width, area.height, dpi, dpi,
+                               SC_COLOR_RGB));
+  EXPECT_LT(difference.mean, 6.0);
+  EXPECT_LT(difference.farShare, 0.03);
+}
+
 // The rig started as the scan device, message boxes answered OK, the
 // center's resources loaded, the user's units inches.
 class ScanRoadTest : public ::testing::Test {
