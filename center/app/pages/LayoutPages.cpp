@@ -1,5 +1,6 @@
 #include "center/app/pages/LayoutPages.h"
 
+#include "center/app/shell/AIOGuiLog.h"
 #include "center/app/shell/DevModeHolder.h"
 #include "center/util/AIOLocale.h"
 
@@ -62,6 +63,64 @@ int runPrintFile(CAIOBaseTask& task, int colour, const AIO_PRINT_LAYOUT& o, cons
                      o.paperHeight, o.rotation, o.unread, o.posterSize, o.posterCropMarks, o.pagesPerSheet,
                      o.pageOrder, o.keepPaperSize, files, brightness, devmode, device);
   return task.DoTask(&result);
+}
+
+void bindLayoutPageControls(CDataExchange* exchange, AIORSPropertyPage& page, int titleId) {
+  DDX_Control(exchange, kBackButtonId, page.m_backButton);
+  DDX_Control(exchange, kActionButtonId, page.m_actionButton);
+  DDX_Control(exchange, kHeaderBitmapId, page.m_headerBitmap);
+  DDX_Control(exchange, kPreviewLinkId, page.m_previewLink);
+  DDX_Control(exchange, kSecondBitmapId, page.m_secondBitmap);
+  DDX_Control(exchange, titleId, page.m_title);
+}
+
+bool showLayoutPageView(AIORSPropertyPage& page, transbkstatic& status, CWnd* fileViewFocus, bool focusPreviewLink) {
+  if (!sendToMain(kMsgIsFileView)) {
+    status.ShowWindow(SW_HIDE);
+    page.m_previewLink.ShowWindow(SW_SHOW);
+    if (focusPreviewLink) page.m_previewLink.SetFocus();
+    return GetDevModeHolder().GetPreviewImage() != nullptr;
+  }
+  const bool chosen = !selectedFiles().IsEmpty();
+  status.ShowWindow(SW_SHOW);
+  page.m_previewLink.ShowWindow(SW_HIDE);
+  if (fileViewFocus) fileViewFocus->SetFocus();
+  status.SetWindowText(resourceText(chosen ? kChosenText : kChooseText));
+  if (chosen) {
+    page.UpdateWindow();
+    sendToMain(kMsgPreviewSelectedFile);
+  }
+  return chosen;
+}
+
+void runLayoutJob(AIORSPropertyPage& page, const LayoutTaskMaker& newTask, const AIO_PRINT_LAYOUT& out,
+                  DEVMODEA* devmode, WPARAM areaRequest, const char* name, bool logJobFailures) {
+  CAIOGuiLog log;
+  const CString prefix = CString(name) + "::OnPrintNow() ";
+  if (!devmode) {
+    log.Write(prefix + "failed to get DevMode.");
+    return;
+  }
+  CAIOReturn result;
+  int intent = 0, colour = 0, brightness = 0, level = 0, resolution = 0;
+  AIO_SCAN_AREA area{};
+  page.GetScanSettings(&intent, &colour, &brightness, &level, &resolution, &area);
+  const char* device = scanDeviceName();
+
+  int answer = AIO_TASK_FAILURE;
+  if (sendToMain(kMsgIsFileView)) {
+    if (std::unique_ptr<CAIOBaseTask> task = newTask(AIO_TASK_PRINT))
+      answer = runPrintFile(*task, colour, out, selectedFiles(), brightness, devmode, device, result);
+    if (logJobFailures && answer == AIO_TASK_FAILURE) log.Write(prefix + "VSI print failed.");
+  } else {
+    if (std::unique_ptr<CAIOBaseTask> task = newTask(AIO_TASK_COPY)) {
+      sendToMain(kMsgGetSelectedScanArea, areaRequest, reinterpret_cast<LPARAM>(&area));
+      answer = runCopy(*task, intent, out, area, brightness, devmode, device, result);
+    }
+    postToMain(kMsgJobResult, static_cast<WPARAM>(answer));
+    if (logJobFailures && answer == AIO_TASK_FAILURE) log.Write(prefix + "copy failed.");
+  }
+  if (answer != AIO_TASK_SIZE_WARNING_ALTERNATIVE) page.OnBack();
 }
 
 void leaveLayoutPage(AIORSPropertyPage& page) {

@@ -1,7 +1,8 @@
 // What the poster, resize and N-up pages share: the ids of the page base's
 // controls they bind, the main window's messages they send, the look of
 // their links and tooltips, and the two jobs (a copy of the glass, a print
-// of the chosen files) with the output block of the page.
+// of the chosen files) with the output block of the page; the poster and
+// resize pages also their view's status as they are shown and their job.
 #pragma once
 
 #include "center/app/pages/AIORSPropertyPage.h"
@@ -11,6 +12,10 @@
 #include "platform/classlib/classlib.h"
 #include "ui/util/CGUIUrlLink.h"
 #include "ui/util/QzvToolTipCtrl.h"
+#include "ui/util/transbkstatic.h"
+
+#include <functional>
+#include <memory>
 
 namespace center::pages {
 
@@ -55,6 +60,27 @@ int runCopy(CAIOBaseTask& task, int intent, const AIO_PRINT_LAYOUT& out, const A
             DEVMODEA* devmode, const char* device, CAIOReturn& result);
 int runPrintFile(CAIOBaseTask& task, int colour, const AIO_PRINT_LAYOUT& out, const CString& files, int brightness,
                  DEVMODEA* devmode, const char* device, CAIOReturn& result);
+
+// The page base's controls the poster and resize pages bind, their title
+// being `titleId`.
+void bindLayoutPageControls(CDataExchange* exchange, AIORSPropertyPage& page, int titleId);
+
+// The poster or resize page's view as the page is shown: in the file view
+// the status text says whether a file is chosen (`fileViewFocus`, if any,
+// takes the focus) and the main window previews a chosen one; in the scan
+// view the preview link shows (and takes the focus with
+// `focusPreviewLink`). True when there is a picture to work on.
+bool showLayoutPageView(AIORSPropertyPage& page, transbkstatic& status, CWnd* fileViewFocus, bool focusPreviewLink);
+
+using LayoutTaskMaker = std::function<std::unique_ptr<CAIOBaseTask>(AIO_TASK_TYPE)>;
+// The poster or resize page's job with its block: in the file view the
+// chosen files printed, else the glass copied (the area asked with
+// `areaRequest`) and the result posted to the main window; then Back
+// unless the task offers another size. Without a DEVMODE nothing runs and
+// the page stays. The failures are logged under the page's `name`, those
+// of the jobs only with `logJobFailures`.
+void runLayoutJob(AIORSPropertyPage& page, const LayoutTaskMaker& newTask, const AIO_PRINT_LAYOUT& out,
+                  DEVMODEA* devmode, WPARAM areaRequest, const char* name, bool logJobFailures);
 
 // Leaving the poster or resize page: the file preview's image is dropped
 // and the page's advanced settings are no longer in force.

@@ -1,9 +1,7 @@
 #include "center/app/pages/PosterPage.h"
 
 #include "center/app/pages/LayoutPages.h"
-#include "center/app/shell/AIOGuiLog.h"
 #include "center/app/shell/DevModeHolder.h"
-#include "center/tasks/AIOReturn.h"
 #include "center/tasks/AIOTask.h"
 #include "center/util/AIOLocale.h"
 #include "ui/util/CMemDC.h"
@@ -12,6 +10,7 @@ using namespace center::pages;
 
 namespace {
 
+constexpr int kPosterTitleId = 1105;
 constexpr UINT kFixedBitmap = 2058;
 constexpr UINT kStartLayout = 2059;
 // Layout pictures by poster size (2, 3, 4): without and with the option.
@@ -48,12 +47,7 @@ std::unique_ptr<CAIOBaseTask> PosterPage::NewTask(AIO_TASK_TYPE type) {
 
 void PosterPage::DoDataExchange(CDataExchange* exchange) {
   AIORSPropertyPage::DoDataExchange(exchange);
-  DDX_Control(exchange, kBackButtonId, m_backButton);
-  DDX_Control(exchange, kActionButtonId, m_actionButton);
-  DDX_Control(exchange, kHeaderBitmapId, m_headerBitmap);
-  DDX_Control(exchange, kPreviewLinkId, m_previewLink);
-  DDX_Control(exchange, kSecondBitmapId, m_secondBitmap);
-  DDX_Control(exchange, 1105, m_title);
+  bindLayoutPageControls(exchange, *this, kPosterTitleId);
   DDX_Control(exchange, kStatusText, m_statusText);
   DDX_Control(exchange, kSizeLabel, m_sizeLabel);
   DDX_Control(exchange, kTurnLabel, m_turnLabel);
@@ -185,23 +179,7 @@ void PosterPage::OnPageShown() {
   m_nRotation = 0;
   m_posterOption.SetCheck(BST_UNCHECKED);
   m_layoutPicture.Initialize(kStartLayout, kTransparent, CTransStaticBmp::InParent);
-  BOOL enable = FALSE;
-  if (sendToMain(kMsgIsFileView)) {
-    const CString files = selectedFiles();
-    enable = files.IsEmpty() ? FALSE : TRUE;
-    m_statusText.ShowWindow(SW_SHOW);
-    m_previewLink.ShowWindow(SW_HIDE);
-    m_statusText.SetWindowText(resourceText(enable ? kChosenText : kChooseText));
-    if (enable) {
-      UpdateWindow();
-      sendToMain(kMsgPreviewSelectedFile);
-    }
-  } else {
-    m_statusText.ShowWindow(SW_HIDE);
-    m_previewLink.ShowWindow(SW_SHOW);
-    enable = GetDevModeHolder().GetPreviewImage() ? TRUE : FALSE;
-  }
-  EnableControls(enable);
+  EnableControls(showLayoutPageView(*this, m_statusText, nullptr, false) ? TRUE : FALSE);
 }
 
 void PosterPage::OnPreviewDone() { EnableControls(TRUE); }
@@ -232,32 +210,7 @@ void PosterPage::GetPrintSettings(int* colour, int* brightness, AIO_SCAN_AREA* a
 }
 
 void PosterPage::OnPrintNow() {
-  CAIOGuiLog log;
-  CAIOReturn result;
   const AIO_PRINT_LAYOUT out = BuildOutputBlock();
-  DEVMODEA* devmode = GetDevMode(TRUE);
-  if (!devmode) {
-    log.Write("PosterPage::OnPrintNow() failed to get DevMode.");
-    return;
-  }
-  int intent = 0, colour = 0, brightness = 0, level = 0, resolution = 0;
-  AIO_SCAN_AREA area{};
-  GetScanSettings(&intent, &colour, &brightness, &level, &resolution, &area);
-  const char* device = scanDeviceName();
-
-  int answer = AIO_TASK_FAILURE;
-  if (sendToMain(kMsgIsFileView)) {
-    if (std::unique_ptr<CAIOBaseTask> task = NewTask(AIO_TASK_PRINT)) {
-      answer = runPrintFile(*task, colour, out, selectedFiles(), brightness, devmode, device, result);
-    }
-    if (answer == AIO_TASK_FAILURE) log.Write("PosterPage::OnPrintNow() VSI print failed.");
-  } else {
-    if (std::unique_ptr<CAIOBaseTask> task = NewTask(AIO_TASK_COPY)) {
-      sendToMain(kMsgGetSelectedScanArea, 1, reinterpret_cast<LPARAM>(&area));
-      answer = runCopy(*task, intent, out, area, brightness, devmode, device, result);
-    }
-    postToMain(kMsgJobResult, static_cast<WPARAM>(answer));
-    if (answer == AIO_TASK_FAILURE) log.Write("PosterPage::OnPrintNow() copy failed.");
-  }
-  if (answer != AIO_TASK_SIZE_WARNING_ALTERNATIVE) OnBack();
+  runLayoutJob(*this, [this](AIO_TASK_TYPE type) { return NewTask(type); }, out, GetDevMode(TRUE), 1, "PosterPage",
+               true);
 }

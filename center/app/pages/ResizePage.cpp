@@ -1,10 +1,8 @@
 #include "center/app/pages/ResizePage.h"
 
 #include "center/app/pages/LayoutPages.h"
-#include "center/app/settings/AdvPrintSettings.h"
-#include "center/app/shell/AIOGuiLog.h"
 #include "center/app/shell/DevModeHolder.h"
-#include "center/tasks/AIOReturn.h"
+#include "center/app/settings/AdvPrintSettings.h"
 #include "center/tasks/AIOTask.h"
 #include "center/util/AIOLocale.h"
 #include "ui/util/CMemDC.h"
@@ -68,12 +66,7 @@ std::unique_ptr<CAIOBaseTask> ResizePage::NewTask(AIO_TASK_TYPE type) {
 
 void ResizePage::DoDataExchange(CDataExchange* exchange) {
   AIORSPropertyPage::DoDataExchange(exchange);
-  DDX_Control(exchange, kBackButtonId, m_backButton);
-  DDX_Control(exchange, kActionButtonId, m_actionButton);
-  DDX_Control(exchange, kHeaderBitmapId, m_headerBitmap);
-  DDX_Control(exchange, kPreviewLinkId, m_previewLink);
-  DDX_Control(exchange, kSecondBitmapId, m_secondBitmap);
-  DDX_Control(exchange, kResizeTitleId, m_title);
+  bindLayoutPageControls(exchange, *this, kResizeTitleId);
   DDX_Control(exchange, kStatusText, m_statusText);
   DDX_Control(exchange, kSizeLabel, m_sizeLabel);
   DDX_Control(exchange, kModeLabel, m_modeLabel);
@@ -363,25 +356,7 @@ void ResizePage::EnableButtons() {
 }
 
 void ResizePage::OnPageShown() {
-  BOOL enable = FALSE;
-  if (sendToMain(kMsgIsFileView)) {
-    const CString files = selectedFiles();
-    enable = files.IsEmpty() ? FALSE : TRUE;
-    m_statusText.ShowWindow(SW_SHOW);
-    m_previewLink.ShowWindow(SW_HIDE);
-    m_fitPage.SetFocus();
-    m_statusText.SetWindowText(resourceText(enable ? kChosenText : kChooseText));
-    if (enable) {
-      UpdateWindow();
-      sendToMain(kMsgPreviewSelectedFile);
-    }
-  } else {
-    m_statusText.ShowWindow(SW_HIDE);
-    m_previewLink.ShowWindow(SW_SHOW);
-    m_previewLink.SetFocus();
-    enable = GetDevModeHolder().GetPreviewImage() ? TRUE : FALSE;
-  }
-  ResetControls(enable);
+  ResetControls(showLayoutPageView(*this, m_statusText, &m_fitPage, true) ? TRUE : FALSE);
 }
 
 void ResizePage::OnPreviewDone() { ResetControls(TRUE); }
@@ -410,31 +385,9 @@ void ResizePage::GetPrintSettings(int* colour, int* brightness, AIO_SCAN_AREA* a
 }
 
 void ResizePage::OnPrintNow() {
-  CAIOReturn result;
   const AIO_PRINT_LAYOUT out = BuildOutputBlock();
-  DEVMODEA* devmode = GetDevMode(FALSE);
   // A job without the printer's record would print on whatever paper the
-  // driver guesses: stop as the poster page does and stay.
-  if (!devmode) {
-    CAIOGuiLog log;
-    log.Write("ResizePage::OnPrintNow() failed to get DevMode.");
-    return;
-  }
-  int intent = 0, colour = 0, brightness = 0, level = 0, resolution = 0;
-  AIO_SCAN_AREA area{};
-  GetScanSettings(&intent, &colour, &brightness, &level, &resolution, &area);
-  const char* device = scanDeviceName();
-
-  int answer = AIO_TASK_FAILURE;
-  if (sendToMain(kMsgIsFileView)) {
-    if (std::unique_ptr<CAIOBaseTask> task = NewTask(AIO_TASK_PRINT))
-      answer = runPrintFile(*task, colour, out, selectedFiles(), brightness, devmode, device, result);
-  } else {
-    if (std::unique_ptr<CAIOBaseTask> task = NewTask(AIO_TASK_COPY)) {
-      sendToMain(kMsgGetSelectedScanArea, 0, reinterpret_cast<LPARAM>(&area));
-      answer = runCopy(*task, intent, out, area, brightness, devmode, device, result);
-    }
-    postToMain(kMsgJobResult, static_cast<WPARAM>(answer));
-  }
-  if (answer != AIO_TASK_SIZE_WARNING_ALTERNATIVE) OnBack();
+  // driver guesses: it stops and the page stays.
+  runLayoutJob(*this, [this](AIO_TASK_TYPE type) { return NewTask(type); }, out, GetDevMode(FALSE), 0, "ResizePage",
+               false);
 }
