@@ -116,7 +116,7 @@ BOOL AIOMainApp::InitInstance() {
 
   InitControlsDLL();
   LoadEditionLibraries();
-  m_pScreenTester = std::make_unique<ScreenTesterStandIn>();
+  m_pScreenTester = std::make_unique<CScreenTester>();
   m_bScreenTest = m_pScreenTester->ParseCommandLine(line);
 
   const BOOL skipQuery = commandLine.IsAppSearchMode(line);

@@ -5,7 +5,7 @@
 // the program ends when that closes.
 #pragma once
 
-#include "center/app/shell/ScreenTesterStandIn.h"
+#include "center/app/shell/ScreenTester.h"
 #include "center/tasks/AIOReturn.h"
 #include "platform/classlib/classlib.h"
 #include "ui/util/CRegistry.h"
@@ -48,7 +48,7 @@ class AIOMainApp : public CWinApp {
   HANDLE m_hInstanceMutex = nullptr;
   CRegistry m_registry;
   BOOL m_bScreenTest = FALSE;
-  std::unique_ptr<ScreenTesterStandIn> m_pScreenTester;
+  std::unique_ptr<CScreenTester> m_pScreenTester;
   HINSTANCE m_hConfigDll = nullptr;
   HINSTANCE m_hOptionDll = nullptr;
 };

@@ -5,7 +5,7 @@
 #include "center/app/shell/AIOMainApp.h"
 
 #include "center/app/shell/AIOMainDlg.h"
-#include "center/app/shell/ScreenTesterStandIn.h"
+#include "center/app/shell/ScreenTester.h"
 #include "platform/user/user.h"
 
 #include <gtest/gtest.h>
@@ -89,7 +89,7 @@ const Switch kSwitches[] = {
 TEST(AIOMainAppScreenSwitch, TheSwitchAndItsNumbersAreReadInAnyCase) {
   for (const Switch& item : kSwitches) {
     SCOPED_TRACE(item.line);
-    ScreenTesterStandIn tester;
+    CScreenTester tester;
     EXPECT_EQ(tester.ParseCommandLine(item.line), item.found);
     EXPECT_EQ(tester.m_nScreen, item.screen);
     EXPECT_EQ(tester.m_nScreenArg, item.arg);
