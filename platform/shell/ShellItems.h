@@ -32,7 +32,9 @@ bool pathOfItems(const std::vector<Item>& items, std::string& path);
 bool itemsOfPath(const std::string& path, std::vector<Item>& items);
 // As a person reads it ("Local Disk (C:)"), or as a path part.
 std::string displayNameOf(const Item& item, bool forParsing);
-ULONG attributesOf(const std::vector<Item>& items);
+// The SFGAO_ attributes of the item; those not in `wanted` that cost a look
+// beyond the item itself (the removable drive, the subfolders) are left out.
+ULONG attributesOf(const std::vector<Item>& items, ULONG wanted = ~ULONG{0});
 // The children of a folder that `flags` (SHCONTF_*) ask for, each as one item.
 std::vector<std::vector<Item>> childrenOf(const std::vector<Item>& folder, DWORD flags);
 

@@ -302,7 +302,7 @@ std::string displayNameOf(const Item& item, bool forParsing) {
   return std::string(kind) + " (" + item.name.substr(0, 2) + ")";
 }
 
-ULONG attributesOf(const std::vector<Item>& given) {
+ULONG attributesOf(const std::vector<Item>& given, ULONG wanted) {
   const std::vector<Item> items = withoutMyComputer(given);
   std::string path;
   if (!items.empty() && items.back().kind == 'P') return SFGAO_CANDELETE | SFGAO_CANRENAME;
@@ -321,17 +321,23 @@ ULONG attributesOf(const std::vector<Item>& given) {
     // it cannot be told from a folder until the medium is back.
     if (GetLastError() == ERROR_NOT_READY && items.front().kind == 'D')
       return SFGAO_FOLDER | SFGAO_FILESYSTEM | (items.size() == 1 ? SFGAO_HASSUBFOLDER : 0) |
-             (GetDriveTypeA(items.front().name.c_str()) == DRIVE_REMOVABLE ? SFGAO_REMOVABLE : 0);
+             ((wanted & SFGAO_REMOVABLE) && GetDriveTypeA(items.front().name.c_str()) == DRIVE_REMOVABLE
+                  ? SFGAO_REMOVABLE
+                  : 0);
     return 0;
   }
   ULONG result = SFGAO_FILESYSTEM | SFGAO_CANCOPY;
   if (attributes & FILE_ATTRIBUTE_READONLY) result |= SFGAO_READONLY;
   if (attributes & FILE_ATTRIBUTE_HIDDEN) result |= SFGAO_HIDDEN;
   if (!items.empty() && items.size() > 1) result |= SFGAO_CANMOVE | SFGAO_CANRENAME | SFGAO_CANDELETE;
-  if (!items.empty() && items.front().kind == 'D' && GetDriveTypeA(items.front().name.c_str()) == DRIVE_REMOVABLE)
+  if ((wanted & SFGAO_REMOVABLE) && !items.empty() && items.front().kind == 'D' &&
+      GetDriveTypeA(items.front().name.c_str()) == DRIVE_REMOVABLE)
     result |= SFGAO_REMOVABLE;
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
     result |= SFGAO_FOLDER | SFGAO_FILESYSANCESTOR | SFGAO_DROPTARGET;
+    // Its own folders are read only when asked for: a folder of thousands
+    // is read whole to answer.
+    if (!(wanted & SFGAO_HASSUBFOLDER)) return result;
     WIN32_FIND_DATAA found{};
     HANDLE search = FindFirstFileA((path + (path.back() == '\\' ? "*.*" : "\\*.*")).c_str(), &found);
     if (search != INVALID_HANDLE_VALUE) {
@@ -474,7 +480,7 @@ class Folder final : public ShellObject<IShellFolder, IID_IShellFolder> {
     *list = makeList(relative);
     if (!*list) return E_OUTOFMEMORY;
     if (eaten) *eaten = static_cast<ULONG>(std::char_traits<WCHAR>::length(name));
-    if (attributes) *attributes &= attributesOf(full);
+    if (attributes) *attributes &= attributesOf(full, *attributes);
     return S_OK;
   }
 
@@ -488,7 +494,7 @@ class Folder final : public ShellObject<IShellFolder, IID_IShellFolder> {
     if (!object) return E_POINTER;
     *object = nullptr;
     const std::vector<Item> full = joined(list);
-    if (!(attributesOf(full) & SFGAO_FOLDER)) return E_INVALIDARG;
+    if (!(attributesOf(full, SFGAO_FOLDER) & SFGAO_FOLDER)) return E_INVALIDARG;
     auto* folder = new Folder(full);
     const HRESULT result = folder->QueryInterface(riid, object);
     folder->Release();
@@ -516,7 +522,7 @@ class Folder final : public ShellObject<IShellFolder, IID_IShellFolder> {
 
   HRESULT GetAttributesOf(UINT count, LPCITEMIDLIST* lists, ULONG* attributes) override {
     if (!attributes || (count && !lists)) return E_INVALIDARG;
-    for (UINT i = 0; i < count; ++i) *attributes &= attributesOf(joined(lists[i]));
+    for (UINT i = 0; i < count; ++i) *attributes &= attributesOf(joined(lists[i]), *attributes);
     return S_OK;
   }
 
