@@ -85,7 +85,7 @@ TEST_F(PosterPageTest, TickingTheOptionWithNoSizeChosenSelectsTwoByTwoItsPicture
 TEST_F(PosterPageTest, FourTurnsBringTheRotationBackToZeroAndEachAsksForAPreview) {
   showWithPreview();
   chooseSize(1);
-  main.forget();
+  forgetPosted();
   const int expected[] = {90, 180, 270, 0};
   for (int i = 0; i < 4; ++i) {
     rotate(1);

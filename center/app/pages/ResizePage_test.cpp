@@ -147,7 +147,7 @@ TEST_F(ResizePageTest, TheOutputBlockFollowsTheModeTheBoxesAndTheTurns) {
 TEST_F(ResizePageTest, TheZoomTextStaysWithinTwentyFiveAndFourHundred) {
   showWithPreview();
   click(ResizePage::kZoom);
-  main.forget();
+  forgetPosted();
   typeZoom("5");
   EXPECT_EQ(posted(1532), 0) << "5 is no zoom yet";
   ASSERT_TRUE(ui.focusOn(item(ResizePage::kCentre)));
@@ -155,7 +155,7 @@ TEST_F(ResizePageTest, TheZoomTextStaysWithinTwentyFiveAndFourHundred) {
   typeZoom("999");
   EXPECT_EQ(ui.text(item(ResizePage::kZoomEdit)), "400") << "at once, still typing";
   EXPECT_EQ(ask<HWND>([] { return ::GetFocus(); }), item(ResizePage::kZoomEdit));
-  main.forget();
+  forgetPosted();
   typeZoom("50");
   EXPECT_GE(posted(1532), 1);
   ASSERT_TRUE(ui.focusOn(item(ResizePage::kCentre)));
@@ -201,7 +201,7 @@ TEST_F(ResizePageTest, ThePaperLinkRefreshesTheTextOnlyWhenThePaperChanged) {
       return 1;
     };
   });
-  main.forget();
+  forgetPosted();
   click(ResizePage::kPaperLink);
   EXPECT_EQ(ask<int>([&] { return page.lastSheetKind; }), 3);
   EXPECT_EQ(ui.text(item(ResizePage::kPaperText)), "Letter (8.5 x 11 in)");

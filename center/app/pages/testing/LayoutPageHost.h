@@ -297,6 +297,12 @@ class LayoutPageTest : public ::testing::Test {
     ::PostMessageA(main.m_hWnd, RecordingMainWindow::kMarker, 0, 0);
     ASSERT_EQ(::WaitForSingleObject(main.markerTaken, 30000), WAIT_OBJECT_0);
   }
+  // The main window's record starts afresh once every message posted so
+  // far has reached it (a late one would count as the next step's).
+  void forgetPosted() {
+    settle();
+    main.forget();
+  }
   HWND item(int id) { return ::GetDlgItem(page.m_hWnd, id); }
   // A click on a button or on a link's text; each click lands 8 pixels
   // beside the last, so that quick clicks are no double click.
