@@ -62,12 +62,8 @@ EmailPage::EmailPage() : AIORSPropertyPage(kTemplate) {
 
 void EmailPage::DoDataExchange(CDataExchange* exchange) {
   AIORSPropertyPage::DoDataExchange(exchange);
-  DDX_Control(exchange, kBackButton, m_backButton);
-  DDX_Control(exchange, kActionButton, m_actionButton);
-  DDX_Control(exchange, kPreviewLink, m_previewLink);
-  DDX_Control(exchange, kHeaderBitmap, m_headerBitmap);
+  bindSendPageControls(exchange, *this, kHeading);
   DDX_Control(exchange, kSecondBitmap, m_secondBitmap);
-  DDX_Control(exchange, kHeading, m_title);
   DDX_Control(exchange, kQualityList, m_qualityList);
   DDX_Control(exchange, kIntentList, m_intentList);
   DDX_Control(exchange, kOnePage, m_onePage);
@@ -148,12 +144,7 @@ void EmailPage::OnPageShown() {
     title = loaded(kFileTitleText);
     Text(kCountLine).ShowWindow(SW_SHOW);
     ShowGroup(TRUE);
-    if (GetDevModeHolder().IsOptionOn("IDO_AIO_PRINTKIOSK_SUPPORT")) {
-      int count = 0;
-      askMainWindow(kMsgSelectedFileCount, 0, reinterpret_cast<LPARAM>(&count));
-      OnSelectionCountChanged(count);
-      (count != 0 ? static_cast<CWnd&>(m_actionButton) : static_cast<CWnd&>(m_backButton)).SetFocus();
-    }
+    takeKioskSelection(*this);
   } else {
     caption = loaded(kScanCaption);
     title = loaded(GetDevModeHolder().GetPreviewImage() ? kPreviewedTitle : kUnpreviewedTitle);
@@ -168,18 +159,9 @@ void EmailPage::OnPageShown() {
 
 void EmailPage::OnSelectionCountChanged(int count) {
   m_nSelectedCount = count;
-  if (count > 0) {
-    EnableButton(&m_actionButton);
-  } else {
-    DisableButton(&m_actionButton);
-  }
+  showChosenCount(*this, Text(kCountLine), count);
   m_scaleList.EnableWindow(count > 0);
-  CString line;
-  line.Format(loaded(count == 1 ? kOneFile : kSeveralFiles), count);
-  transbkstatic& countLine = Text(kCountLine);
-  countLine.SetWindowText(line);
   Text(kFileEstimate).ShowWindow(SW_SHOW);
-  countLine.Invalidate();
   RefreshEstimate();
 }
 
@@ -288,8 +270,7 @@ void EmailPage::OnPrintNow() {
   askMainWindow(kMsgGetScanArea, 0, reinterpret_cast<LPARAM>(&area));
   const int intent = m_intentList.GetScanIntent();
   const int quality = QualityCode(m_qualityList.GetCurSel());
-  const char* device = GetDevModeHolder().GetScanDeviceInfo().szDisplayName;
-  if (!*device) device = nullptr;
+  const char* device = sendDevice();
   if (!task) return;
 
   if (IsFileView()) {

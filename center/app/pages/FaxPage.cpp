@@ -54,11 +54,7 @@ FaxPage::FaxPage() : AIORSPropertyPage(kTemplate) {
 
 void FaxPage::DoDataExchange(CDataExchange* exchange) {
   AIORSPropertyPage::DoDataExchange(exchange);
-  DDX_Control(exchange, kBackButton, m_backButton);
-  DDX_Control(exchange, kActionButton, m_actionButton);
-  DDX_Control(exchange, kPreviewLink, m_previewLink);
-  DDX_Control(exchange, kHeaderBitmap, m_headerBitmap);
-  DDX_Control(exchange, kPageHeading, m_title);
+  bindSendPageControls(exchange, *this, kPageHeading);
   for (size_t i = 0; i < std::size(kOriginals); ++i) {
     DDX_Control(exchange, kOriginals[i].radio, m_originalRadios[i]);
     DDX_Control(exchange, kOriginals[i].picture, m_originalPictures[i]);
@@ -137,12 +133,7 @@ void FaxPage::OnPageShown() {
     title = loaded(kFaxFilesTitle);
     instruction = loaded(kFileInstruction);
     titleShown = true;
-    if (GetDevModeHolder().IsOptionOn("IDO_AIO_PRINTKIOSK_SUPPORT")) {
-      int count = 0;
-      askMainWindow(kMsgSelectedFileCount, 0, reinterpret_cast<LPARAM>(&count));
-      OnSelectionCountChanged(count);
-      (count != 0 ? static_cast<CWnd&>(m_actionButton) : static_cast<CWnd&>(m_backButton)).SetFocus();
-    }
+    takeKioskSelection(*this);
   } else {
     originalsShown = optionsShown = true;
     if (m_bPrintToFax) {
@@ -177,16 +168,7 @@ void FaxPage::OnPageShown() {
 }
 
 void FaxPage::OnSelectionCountChanged(int count) {
-  CString line;
-  line.Format(loaded(count == 1 ? kOneFile : kSeveralFiles), count);
-  transbkstatic& countLine = Text(kCountLine);
-  countLine.SetWindowText(line);
-  countLine.Invalidate();
-  if (count >= 1) {
-    EnableButton(&m_actionButton);
-  } else {
-    DisableButton(&m_actionButton);
-  }
+  showChosenCount(*this, Text(kCountLine), count);
 }
 
 void FaxPage::GetScanSettings(int* intent, int* colour, int* brightness, int* level, int* resolution,
@@ -205,8 +187,7 @@ void FaxPage::OnPrintNow() {
   std::unique_ptr<CAIOBaseTask> task(NewTask(AIO_TASK_FAX));
   if (!task) return;
   CAIOReturn result;
-  const char* device = GetDevModeHolder().GetScanDeviceInfo().szDisplayName;
-  if (!*device) device = nullptr;
+  const char* device = sendDevice();
   if (askMainWindow(kMsgIsFileView)) {
     CString files;
     askMainWindow(kMsgGetSelectedPaths, 0, reinterpret_cast<LPARAM>(&files));

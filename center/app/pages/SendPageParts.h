@@ -1,8 +1,11 @@
 // What the send pages (e-mail, fax) share: the page base's controls they
-// bind, the main window's messages they send, the texts both show, and the
+// bind, the main window's messages they send, the texts both show, the
+// file view's count of chosen files, the device they send from, and the
 // whole page of the locale's paper that a document is sent as.
 #pragma once
 
+#include "center/app/pages/AIORSPropertyPage.h"
+#include "center/app/shell/DevModeHolder.h"
 #include "center/util/AIOLocale.h"
 #include "center/util/AIOTypes.h"
 #include "platform/classlib/classlib.h"
@@ -35,6 +38,46 @@ inline CString loaded(UINT id) {
   CString text;
   text.LoadString(id);
   return text;
+}
+
+// The page base's controls both bind, the page's title being `titleId`.
+inline void bindSendPageControls(CDataExchange* exchange, AIORSPropertyPage& page, int titleId) {
+  DDX_Control(exchange, kBackButton, page.m_backButton);
+  DDX_Control(exchange, kActionButton, page.m_actionButton);
+  DDX_Control(exchange, kPreviewLink, page.m_previewLink);
+  DDX_Control(exchange, kHeaderBitmap, page.m_headerBitmap);
+  DDX_Control(exchange, titleId, page.m_title);
+}
+
+// The chosen files' count in the count line ("1 file", "N files"); the
+// action button works while one is chosen.
+inline void showChosenCount(AIORSPropertyPage& page, transbkstatic& countLine, int count) {
+  if (count > 0) {
+    page.EnableButton(&page.m_actionButton);
+  } else {
+    page.DisableButton(&page.m_actionButton);
+  }
+  CString line;
+  line.Format(loaded(count == 1 ? kOneFile : kSeveralFiles), count);
+  countLine.SetWindowText(line);
+  countLine.Invalidate();
+}
+
+// With the print kiosk the file view's page shows the main window's count
+// of chosen files at once, and the focus goes to the action when there are
+// any, else to Back.
+inline void takeKioskSelection(AIORSPropertyPage& page) {
+  if (!GetDevModeHolder().IsOptionOn("IDO_AIO_PRINTKIOSK_SUPPORT")) return;
+  int count = 0;
+  askMainWindow(kMsgSelectedFileCount, 0, reinterpret_cast<LPARAM>(&count));
+  page.OnSelectionCountChanged(count);
+  (count != 0 ? static_cast<CWnd&>(page.m_actionButton) : static_cast<CWnd&>(page.m_backButton)).SetFocus();
+}
+
+// The center's scan device's friendly name, NULL when it has none.
+inline const char* sendDevice() {
+  const char* name = GetDevModeHolder().GetScanDeviceInfo().szDisplayName;
+  return *name ? name : nullptr;
 }
 
 // The whole Letter or A4 page by the locale's units.
