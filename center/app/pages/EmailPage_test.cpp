@@ -5,8 +5,7 @@
 // record what they were handed; the end-to-end tests run the real ones.
 #include "center/app/pages/EmailPage.h"
 
-#include "center/app/pages/testing/SendPageWindow.h"
-#include "center/app/pages/testing/SendTasks.h"
+#include "center/app/pages/testing/SendPageTest.h"
 #include "center/app/panels/testing/WindowOnThread.h"
 #include "center/app/shell/DevModeHolder.h"
 #include "center/testing/CenterResources.h"
@@ -58,30 +57,24 @@ void setPreview(bool present) {
   GetDevModeHolder().SetPreviewResult(result);
 }
 
-class EmailPageTest : public ::testing::Test {
+class EmailPageTest : public center::pages::testing::SendPageTest<EmailPage> {
  protected:
+  EmailPageTest() : SendPageTest(6) {}
   void SetUp() override {
-    platform::setRootSetting("codepage", "936");
-    ASSERT_NE(resources.module(), nullptr);
-    center::panels::testing::setUserLocale("00000409");
-    GetDevModeHolder().SetScanDeviceName("");
+    SendPageTest::SetUp();
     setPreview(false);
   }
   void TearDown() override {
-    page.reset();
+    SendPageTest::TearDown();
     setPreview(false);
     GetDevModeHolder().SetScanDeviceName("");
   }
-  void open(LRESULT fileView = 0) {
-    page = std::make_unique<SendPageWindow<ScriptedPage<EmailPage>>>(
-        std::make_unique<ScriptedPage<EmailPage>>(script), fileView);
-  }
+  void open(LRESULT fileView = 0) { makePage(fileView); }
   // Shown in the other view, as the main dialog switches them.
   void switchView(LRESULT fileView) {
     page->onPage([&] { page->main().fileView = fileView; });
     page->showAgain();
   }
-  HWND control(int id) { return page->control(id); }
   bool selectIntent(int intent) {
     const int index = page->read<int>([&] {
       CComboBox& list = page->page().m_intentList;
@@ -91,13 +84,6 @@ class EmailPageTest : public ::testing::Test {
     });
     return index >= 0 && ui.select(control(kIntent), index);
   }
-  // A click as a person's, never twice on one spot.
-  bool press(int id) {
-    RECT client{};
-    ::GetClientRect(control(id), &client);
-    const int shift = (++presses % 2) ? -6 : 6;
-    return ui.clickAt(control(id), POINT{client.right / 2 + shift, client.bottom / 2});
-  }
   void selectFiles(const std::string& paths, int count, int bytes) {
     page->onPage([&] {
       page->main().selectedPaths = paths;
@@ -105,16 +91,6 @@ class EmailPageTest : public ::testing::Test {
       page->page().OnSelectionCountChanged(count);
     });
   }
-  std::vector<SendTaskCall> calls() {
-    return page->read<std::vector<SendTaskCall>>([&] { return script.calls; });
-  }
-  int goBacks() { return page->read<int>([&] { return page->sheet().goBackCalls; }); }
-
-  center::testing::CenterResources resources;
-  SendTaskScript script;
-  std::unique_ptr<SendPageWindow<ScriptedPage<EmailPage>>> page;
-  UiDriver ui;
-  int presses = 0;
 };
 
 TEST_F(EmailPageTest, ThePageIsOfTheScanPanelsKindAKioskPageWithHelpTopicFourteen) {

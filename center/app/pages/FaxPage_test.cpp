@@ -5,8 +5,7 @@
 // handed; the end-to-end tests run the real ones.
 #include "center/app/pages/FaxPage.h"
 
-#include "center/app/pages/testing/SendPageWindow.h"
-#include "center/app/pages/testing/SendTasks.h"
+#include "center/app/pages/testing/SendPageTest.h"
 #include "center/app/panels/testing/WindowOnThread.h"
 #include "center/app/shell/DevModeHolder.h"
 #include "center/testing/CenterResources.h"
@@ -46,20 +45,13 @@ std::string loaded(UINT id) {
   return text.GetString();
 }
 
-class FaxPageTest : public ::testing::Test {
+class FaxPageTest : public center::pages::testing::SendPageTest<FaxPage> {
  protected:
-  void SetUp() override {
-    platform::setRootSetting("codepage", "936");
-    ASSERT_NE(resources.module(), nullptr);
-    center::panels::testing::setUserLocale("00000409");
-    GetDevModeHolder().SetScanDeviceName("");
-  }
-  void TearDown() override { page.reset(); }
+  FaxPageTest() : SendPageTest(4) {}
   // The page made on the edition as shipped (print-to-fax on) or without it.
   void open(bool printToFax, LRESULT fileView = 0) {
     setEdition(printToFax, false);
-    page = std::make_unique<SendPageWindow<ScriptedPage<FaxPage>>>(std::make_unique<ScriptedPage<FaxPage>>(script),
-                                                                   fileView);
+    makePage(fileView);
   }
   void setEdition(bool printToFax, bool kiosk) {
     edition.reset();
@@ -67,13 +59,6 @@ class FaxPageTest : public ::testing::Test {
         "pnqtjswr.dll",
         std::vector<ui::testing::Option>{ui::testing::text("IDO_PRINTTOFAX", printToFax ? "\x01" : ""),
                                          ui::testing::text("IDO_AIO_PRINTKIOSK_SUPPORT", kiosk ? "\x01" : "")});
-  }
-  HWND control(int id) { return page->control(id); }
-  bool press(int id) {
-    RECT client{};
-    ::GetClientRect(control(id), &client);
-    const int shift = (++presses % 2) ? -4 : 4;
-    return ui.clickAt(control(id), POINT{client.right / 2 + shift, client.bottom / 2});
   }
   int checked() {
     int found = -1;
@@ -85,17 +70,8 @@ class FaxPageTest : public ::testing::Test {
     int brightness = 0, level = 0;
     page->onPage([&] { page->page().GetScanSettings(&intent, &colour, &brightness, &level, &resolution, &area); });
   }
-  std::vector<SendTaskCall> calls() {
-    return page->read<std::vector<SendTaskCall>>([&] { return script.calls; });
-  }
-  int goBacks() { return page->read<int>([&] { return page->sheet().goBackCalls; }); }
 
-  center::testing::CenterResources resources;
   std::unique_ptr<ui::testing::OptionLibrary> edition;
-  SendTaskScript script;
-  std::unique_ptr<SendPageWindow<ScriptedPage<FaxPage>>> page;
-  UiDriver ui;
-  int presses = 0;
 };
 
 TEST_F(FaxPageTest, ThePageTakesTheCopyPanelsSettingsIsAKioskPageWithHelpTopicFifteen) {
