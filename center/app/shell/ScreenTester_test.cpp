@@ -27,11 +27,13 @@ namespace screen_tester_test {
 namespace {
 
 using platform::user::testing::galleryPicture;
+using platform::user::testing::MeantFlat;
 using platform::user::testing::Query;
 using platform::user::testing::shownWhileDriven;
 using platform::user::testing::UiDriver;
 
 constexpr const char* kMainTitle = "Scanner Center - <Office Scanner>";
+constexpr int kHelpLink = 1039, kPreviewButton = 1020;
 constexpr const char* kUnknown = "The screen number does not exist: ";
 
 std::string loaded(UINT id) {
@@ -138,7 +140,11 @@ class ScreenTesterTest : public ::testing::Test {
     ASSERT_EQ(dialog->m_hWnd, window);
     startPage = dialog->m_nStartPage;
     script = dialog->m_script;
-    galleryPicture(window, picture);
+    // What the main dialog draws flat on purpose, as its own pictures say.
+    std::vector<MeantFlat> flat{{kHelpLink, "the help link is its text with the links' small arrow"}};
+    if (!ui.isEnabled(ui.child(window, kPreviewButton)))
+      flat.push_back({kPreviewButton, "the file view does not draw the preview button"});
+    galleryPicture(window, picture, flat);
     PostMessageA(window, WM_CLOSE, 0, 0);
     ASSERT_TRUE(ui.waitUntilGone(window));
   }
