@@ -144,6 +144,32 @@ TEST_F(CenterProgramTest, TheScreenSwitchShowsTheScreenAndEndsWithoutTheMonitor)
   EXPECT_EQ(centerValue("RestartBmgr"), -1);
 }
 
+// The screen tester in the program's own process: the switch in any case,
+// and with a file switch after it, shows the screen, which the person
+// closes; the center then ends.
+TEST_F(CenterProgramTest, TheScreenSwitchShowsItsDialogUntilThePersonClosesIt) {
+  using platform::user::testing::Query;
+  using platform::user::testing::UiDriver;
+  ASSERT_TRUE(platform::registerProgram("pnqtaiox", programFolder() + "/pnqtaiox"));
+  const struct {
+    const char* line;
+    const char* title;
+    int close;
+  } cases[] = {{"pnqtaiox /m=3 /tj=253", "About Scanner Center", 2054},
+               {"pnqtaiox /m=3 /TJ=349 /F=C:\\X.JPG", "Save As", IDCANCEL}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Started center;
+    ASSERT_TRUE(center.start(c.line));
+    UiDriver ui(60000);
+    HWND screen = ui.waitFor(Query::ofText(c.title));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(ui.click(ui.child(screen, c.close)));
+    EXPECT_EQ(center.waitEnd(), 0u);
+  }
+  EXPECT_EQ(processesNamed("pnqtmon"), 0);
+}
+
 // The application search asks no device, so the second center reaches the
 // single-instance check without one.
 TEST_F(CenterProgramTest, ASecondCenterForTheDeviceForwardsItsLowerCasedLineAndEnds) {
