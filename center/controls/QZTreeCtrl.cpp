@@ -114,8 +114,8 @@ bool textNamesDrive(const CString& text, char letter) {
                                       std::toupper(static_cast<unsigned char>(letter));
 }
 
-// The small icon of a listed item whose file attributes were just read:
-// the shell is not asked to read them once more for each of its two icons.
+// The small icon of a listed item whose file attributes are known: the
+// shell is not asked to read them once more for each of its two icons.
 int iconOfListed(LPITEMIDLIST absolute, DWORD fileAttributes, UINT flags) {
   SHFILEINFOA info{};
   if (!SHGetFileInfoA(reinterpret_cast<LPCSTR>(absolute), fileAttributes, &info, sizeof info,
@@ -429,18 +429,17 @@ BOOL CQZTreeCtrl::FillTreeView(IShellFolder* folder, ITEMIDLIST* parentAbsolute,
     bool skip = false;
     char path[MAX_PATH] = {};
     const bool hasPath = SHGetPathFromIDListA(absolute, path) != FALSE;
-    DWORD fileAttributes = INVALID_FILE_ATTRIBUTES;
-    if (hasPath && std::strlen(path) > 3) {
-      fileAttributes = GetFileAttributesA(path);
-      if (fileAttributes != INVALID_FILE_ATTRIBUTES) {
-        const bool directory = (fileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        if (!directory && (fileAttributes & (FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NORMAL))) skip = true;
-        if (directory && (fileAttributes & FILE_ATTRIBUTE_HIDDEN)) skip = true;
-      }
-    }
-    ULONG attributes = SFGAO_FOLDER | SFGAO_HASSUBFOLDER;
+    // One look at the item tells what is not shown (files, hidden folders
+    // of the disks) and whether it has folders of its own.
+    ULONG attributes = SFGAO_FOLDER | SFGAO_HASSUBFOLDER | SFGAO_HIDDEN | SFGAO_FILESYSTEM;
     LPCITEMIDLIST lists[] = {item};
-    if (!skip && (FAILED(folder->GetAttributesOf(1, lists, &attributes)) || !(attributes & SFGAO_FOLDER))) skip = true;
+    if (FAILED(folder->GetAttributesOf(1, lists, &attributes)) || !(attributes & SFGAO_FOLDER)) skip = true;
+    const bool onDisk = hasPath && std::strlen(path) > 3;
+    if (onDisk && (attributes & SFGAO_HIDDEN)) skip = true;
+    // A folder of a drive gets its icons as a directory.
+    const DWORD fileAttributes = onDisk && path[1] == ':' && (attributes & SFGAO_FILESYSTEM)
+                                     ? static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY)
+                                     : INVALID_FILE_ATTRIBUTES;
     char name[MAX_PATH] = {};
     if (!skip) {
       if (!GetName(folder, item, SHGDN_NORMAL, name)) {
