@@ -6,7 +6,7 @@
 // a scan to a file, and the last application remembered in "LastTextApp".
 #include "center/app/pages/EditTextPage.h"
 
-#include "center/app/pages/testing/TaskPageWindow.h"
+#include "center/app/pages/testing/TaskPageTest.h"
 #include "center/app/panels/testing/CopyPanelTesting.h"
 #include "center/app/shell/DevModeHolder.h"
 #include "center/tasks/AIOReturn.h"
@@ -35,7 +35,6 @@
 namespace edit_text_page_test {
 namespace {
 
-using center::pages::testing::RecordingTask;
 using center::pages::testing::TaskCall;
 using center::pages::testing::TaskPageWindow;
 using center::pages::testing::TaskScript;
@@ -50,17 +49,6 @@ const tagVIEWAPPINFO kNotes = appRecord("Notes", "Notes", "C:\\Apps\\notepad.exe
 const tagVIEWAPPINFO kViewer = appRecord("Photo Viewer", "Viewer", "C:\\Apps\\viewer.exe", "JPG,BMP");
 const tagVIEWAPPINFO kDocManager =
     appRecord("Document Manager", "Documents", "C:\\Program Files\\Nuvela K470\\PageManager\\DocMgrPM.exe", "RTF,PDF");
-
-class TestEditTextPage : public EditTextPage {
- public:
-  explicit TestEditTextPage(TaskScript& tasks) : tasks_(tasks) {}
-
- protected:
-  CAIOBaseTask* NewTask(AIO_TASK_TYPE type) override { return new RecordingTask(type, tasks_); }
-
- private:
-  TaskScript& tasks_;
-};
 
 std::string centerString(UINT id) {
   char text[512] = {};
@@ -177,24 +165,13 @@ void logToFile() {
   RegCloseKey(key);
 }
 
-class EditTextPageTest : public ::testing::Test {
+class EditTextPageTest : public center::pages::testing::TaskPageTest<EditTextPage> {
  protected:
-  void SetUp() override {
-    ASSERT_NE(resources_.module(), nullptr);
-    center::pages::testing::setUserLocale("00000409");
-    GetDevModeHolder().SetScanDeviceName("Office Scanner");
-  }
-  void TearDown() override {
-    page_.reset();
-    GetDevModeHolder().SetScanDeviceName("");
-  }
+  EditTextPageTest() : TaskPageTest(6) {}
   void Open(std::vector<tagVIEWAPPINFO> applications, bool fileView, const std::string& paths = "") {
     if (!applications.empty()) center::testing::storeAppList(applications, -1);
-    page_.reset();
-    page_ = std::make_unique<TaskPageWindow<TestEditTextPage>>(std::make_unique<TestEditTextPage>(tasks), fileView,
-                                                               paths);
+    openPage(fileView, paths);
   }
-  HWND control(int id) const { return page_->control(id); }
   std::string text(int id) const { return ui.text(control(id)); }
   bool visible(int id) const { return ui.isVisible(control(id)); }
   bool enabled(int id) const { return ui.isEnabled(control(id)); }
@@ -204,28 +181,8 @@ class EditTextPageTest : public ::testing::Test {
     const int at = ui.selection(control(kApplications));
     return at >= 0 && at < static_cast<int>(all.size()) ? all[static_cast<std::size_t>(at)] : "";
   }
-  bool press(int id) {
-    HWND window = control(id);
-    RECT client{};
-    ::GetClientRect(window, &client);
-    const int shift = (++presses_ % 2) ? -6 : 6;
-    return ui.clickAt(window, POINT{client.right / 2 + shift, client.bottom / 2});
-  }
   // The action button pressed; waits until the page went back.
-  void send() {
-    const int before = page_->goBackCalls();
-    ASSERT_TRUE(press(kAction));
-    ASSERT_TRUE(ui.waitUntil([&] { return page_->goBackCalls() > before; }));
-  }
-  std::vector<TaskCall> calls() {
-    return page_->read<std::vector<TaskCall>>([&] { return tasks.calls; });
-  }
-
-  center::testing::CenterResources resources_;
-  TaskScript tasks;
-  UiDriver ui;
-  std::unique_ptr<TaskPageWindow<TestEditTextPage>> page_;
-  int presses_ = 0;
+  void send() { pressUntilBack(kAction); }
 };
 
 TEST_F(EditTextPageTest, TheScanViewOffersTheTextApplicationsWithTheTextOptionOnOnePage) {

@@ -6,7 +6,7 @@
 // file view, or back.
 #include "center/app/pages/ScanFilePage.h"
 
-#include "center/app/pages/testing/TaskPageWindow.h"
+#include "center/app/pages/testing/TaskPageTest.h"
 #include "center/app/panels/testing/CopyPanelTesting.h"
 #include "center/app/shell/DevModeHolder.h"
 #include "center/testing/CenterResources.h"
@@ -23,7 +23,6 @@
 namespace scan_file_page_test {
 namespace {
 
-using center::pages::testing::RecordingTask;
 using center::pages::testing::Sent;
 using center::pages::testing::TaskCall;
 using center::pages::testing::TaskPageWindow;
@@ -35,45 +34,15 @@ constexpr int kColourPhoto = 2152, kGreyPhoto = 2156, kColourDocument = 2161, kB
 constexpr int kColourPhotoPicture = 2153, kGreyPhotoPicture = 2157, kColourDocumentPicture = 2160,
               kBlackWhiteDocumentPicture = 2158;
 
-class TestScanFilePage : public ScanFilePage {
- public:
-  explicit TestScanFilePage(TaskScript& tasks) : tasks_(tasks) {}
-
- protected:
-  CAIOBaseTask* NewTask(AIO_TASK_TYPE type) override { return new RecordingTask(type, tasks_); }
-
- private:
-  TaskScript& tasks_;
-};
-
 struct Settings {
   int intent = -7, colour = -7, brightness = -7, level = -7, resolution = -7;
   AIO_SCAN_AREA area{};
 };
 
-class ScanFilePageTest : public ::testing::Test {
+class ScanFilePageTest : public center::pages::testing::TaskPageTest<ScanFilePage> {
  protected:
-  void SetUp() override {
-    ASSERT_NE(resources_.module(), nullptr);
-    center::pages::testing::setUserLocale("00000409");
-    GetDevModeHolder().SetScanDeviceName("Office Scanner");
-  }
-  void TearDown() override {
-    page_.reset();
-    GetDevModeHolder().SetScanDeviceName("");
-  }
-  void Open(bool fileView = false) {
-    page_.reset();
-    page_ = std::make_unique<TaskPageWindow<TestScanFilePage>>(std::make_unique<TestScanFilePage>(tasks), fileView);
-  }
-  HWND control(int id) const { return page_->control(id); }
-  bool press(int id) {
-    HWND window = control(id);
-    RECT client{};
-    ::GetClientRect(window, &client);
-    const int shift = (++presses_ % 2) ? -4 : 4;
-    return ui.clickAt(window, POINT{client.right / 2 + shift, client.bottom / 2});
-  }
+  ScanFilePageTest() : TaskPageTest(4) {}
+  void Open(bool fileView = false) { openPage(fileView); }
   std::string checked() {
     std::string which;
     for (int id : {kColourPhoto, kGreyPhoto, kColourDocument, kBlackWhiteDocument})
@@ -100,15 +69,6 @@ class ScanFilePageTest : public ::testing::Test {
     // is done once the page answers again.
     page_->onPage([] {});
   }
-  std::vector<TaskCall> calls() {
-    return page_->read<std::vector<TaskCall>>([&] { return tasks.calls; });
-  }
-
-  center::testing::CenterResources resources_;
-  TaskScript tasks;
-  UiDriver ui;
-  std::unique_ptr<TaskPageWindow<TestScanFilePage>> page_;
-  int presses_ = 0;
 };
 
 TEST_F(ScanFilePageTest, EveryShowingStartsWithAColourPhotoAtTheFirstQuality) {

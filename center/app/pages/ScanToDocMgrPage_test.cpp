@@ -6,7 +6,7 @@
 // preview takes.
 #include "center/app/pages/ScanToDocMgrPage.h"
 
-#include "center/app/pages/testing/TaskPageWindow.h"
+#include "center/app/pages/testing/TaskPageTest.h"
 #include "center/app/shell/DevModeHolder.h"
 #include "center/testing/CenterResources.h"
 #include "platform/user/testing/Gallery.h"
@@ -21,7 +21,6 @@
 namespace scan_to_doc_mgr_page_test {
 namespace {
 
-using center::pages::testing::RecordingTask;
 using center::pages::testing::TaskCall;
 using center::pages::testing::TaskPageWindow;
 using center::pages::testing::TaskScript;
@@ -29,56 +28,12 @@ using platform::user::testing::UiDriver;
 
 constexpr int kAction = 1011, kThroughTif = 4000, kDirect = 4001;
 
-class TestScanToDocMgrPage : public ScanToDocMgrPage {
- public:
-  explicit TestScanToDocMgrPage(TaskScript& tasks) : tasks_(tasks) {}
-
+class ScanToDocMgrPageTest : public center::pages::testing::TaskPageTest<ScanToDocMgrPage> {
  protected:
-  CAIOBaseTask* NewTask(AIO_TASK_TYPE type) override { return new RecordingTask(type, tasks_); }
-
- private:
-  TaskScript& tasks_;
-};
-
-class ScanToDocMgrPageTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_NE(resources_.module(), nullptr);
-    center::pages::testing::setUserLocale("00000409");
-    GetDevModeHolder().SetScanDeviceName("Office Scanner");
-  }
-  void TearDown() override {
-    page_.reset();
-    GetDevModeHolder().SetScanDeviceName("");
-  }
-  void Open(bool fileView = false) {
-    page_.reset();
-    page_ = std::make_unique<TaskPageWindow<TestScanToDocMgrPage>>(std::make_unique<TestScanToDocMgrPage>(tasks),
-                                                                   fileView);
-  }
-  HWND control(int id) const { return page_->control(id); }
-  bool press(int id) {
-    HWND window = control(id);
-    RECT client{};
-    ::GetClientRect(window, &client);
-    const int shift = (++presses_ % 2) ? -4 : 4;
-    return ui.clickAt(window, POINT{client.right / 2 + shift, client.bottom / 2});
-  }
+  ScanToDocMgrPageTest() : TaskPageTest(4) {}
+  void Open(bool fileView = false) { openPage(fileView); }
   UINT state(int id) { return ui.checkState(control(id)); }
-  void scan() {
-    const int before = page_->goBackCalls();
-    ASSERT_TRUE(press(kAction));
-    ASSERT_TRUE(ui.waitUntil([&] { return page_->goBackCalls() > before; }));
-  }
-  std::vector<TaskCall> calls() {
-    return page_->read<std::vector<TaskCall>>([&] { return tasks.calls; });
-  }
-
-  center::testing::CenterResources resources_;
-  TaskScript tasks;
-  UiDriver ui;
-  std::unique_ptr<TaskPageWindow<TestScanToDocMgrPage>> page_;
-  int presses_ = 0;
+  void scan() { pressUntilBack(kAction); }
 };
 
 TEST_F(ScanToDocMgrPageTest, EveryShowingSavesDirectlyAndTheRadiosChooseTheSavingFlag) {
