@@ -154,6 +154,7 @@ BOOL AIOMainDlg::OnInitDialog() {
   SubclassControls();
   InitTooltips();
   CreateSheets();
+  HandFileListToDropPages();
 
   // Each page's window is made by its first activation.
   for (int page : {kFilePreviewPage, kScanPreviewPage, kFilePreviewPage}) m_leftSheet.SetActivePage(page);

@@ -185,9 +185,11 @@ class AIOMainDlg : public CDialog, public FilePreviewOwner, public ScannedFileVi
   void ShowFileViewAtDefaultFolder();
   void OpenStartFileFolder();
   void SelectStartFile();
+  void RunScriptStartAction();
   void RunScriptButtonAction();
   void RunScriptDropDown();
   void RunScriptMenu();
+  void HandFileListToDropPages();
 
   // The scan preview (AIOMainDlgPreview.cpp). SetPreviewParams stores the
   // values the picture was processed with and answers whether any changed;

@@ -25,7 +25,7 @@ constexpr int kStartScanPreview = LeftSidePropSheet::kScanPreviewPage,
 constexpr UINT kStartPreviewAgain = 1195, kForwardQuestion = 3932, kForwardCaption = 3933;
 constexpr UINT kInches = 24083, kCentimetres = 24084, kMegabytes = 24081;
 // The file preview page's list and its five command links.
-constexpr int kStartFileList = 1004;
+constexpr int kStartFileList = 1004, kStartHomeButton = 1011;
 constexpr int kStartFileLinks[] = {1019, 1020, 1021, 1022, 1023};
 
 const UINT kStartRefreshTree = RegisterWindowMessageA("RefreshTreeCtrl");
@@ -160,10 +160,9 @@ void AIOMainDlg::ApplyStartPage() {
       break;
     }
     case 9:
-      // The resize page refreshes its paper text from the script's value
-      // once it is built.
       OnScanView();
       m_rightSheet.ShowPage(RightSidePropSheet::kResizePage);
+      m_rightSheet.m_resizePage.RefreshPaperText(m_script.resizeValue);
       break;
     case 10:
     case 14: {
@@ -171,6 +170,7 @@ void AIOMainDlg::ApplyStartPage() {
       m_rightSheet.SetActivePage(page);
       ShowFileViewAtDefaultFolder();
       m_rightSheet.ShowPage(page);
+      if (m_nStartPage == 10) m_rightSheet.m_resizePage.RefreshPaperText(m_script.resizeValue);
       break;
     }
     case 24:
@@ -296,16 +296,52 @@ LRESULT AIOMainDlg::OnForwardedCommandLine(WPARAM, LPARAM lParam) {
 
 void AIOMainDlg::RunScriptActions() {
   if (m_script.buttonRequest) RunScriptButtonAction();
-  if (m_script.startActionRequest && m_script.buttonRequest) RunScriptButtonAction();
+  if (m_script.startActionRequest) {
+    RunScriptStartAction();
+    if (m_script.buttonRequest) RunScriptButtonAction();
+  }
   if (m_script.dropDownRequest) RunScriptDropDown();
   if (m_script.folderPaneRequest) ShowFolderPane(TRUE);
   if (m_script.menuRequest) RunScriptMenu();
   if (m_script.buttonRequest) RunScriptButtonAction();
 }
 
-// The buttons of the task pages still standing in have nothing to enable.
+// The template the screen tester names for the template pages' start.
+void AIOMainDlg::RunScriptStartAction() {
+  const int value = m_script.albumValue;
+  if (m_nStartPage == 11) {
+    if (value >= 0 && value <= 22) m_rightSheet.m_templateRepeatPage.SelectTemplate(value);
+  } else if (m_nStartPage == 45) {
+    AlbumPage& album = m_rightSheet.m_albumPage;
+    album.SelectTemplateByIndex(value);
+    album.GetAlbum().CTActivateToolTips();
+  }
+}
+
 void AIOMainDlg::RunScriptButtonAction() {
+  RightSidePropSheet& pages = m_rightSheet;
   switch (m_script.buttonSelector) {
+    case 130:
+      pages.m_resizePage.EnableButtons();
+      break;
+    case 132:
+      pages.m_posterPage.EnableButtons();
+      break;
+    case 134:
+      pages.m_albumPage.EnableTaskButtons();
+      break;
+    case 135:
+      pages.m_templateRepeatPage.EnableControls();
+      break;
+    case 137:
+      pages.m_faxPage.EnableButton(&pages.m_faxPage.m_actionButton);
+      break;
+    case 138:
+      pages.m_editTextPage.EnableButton(&pages.m_editTextPage.m_actionButton);
+      break;
+    case 139:
+      pages.m_modifyImagePage.EnableButton(&pages.m_modifyImagePage.m_actionButton);
+      break;
     case 140:
       for (int link : kStartFileLinks)
         if (HWND control = ::GetDlgItem(m_leftSheet.m_filePreviewPage.m_hWnd, link))
@@ -347,13 +383,30 @@ void AIOMainDlg::RunScriptDropDown() {
   }
 }
 
-// The album page's menus come with that page.
+// 1 and 2 the album's own menu and its first frame's; 3 and 4 the file
+// preview page's item menu over its list or its Home button (the button
+// with a menu).
 void AIOMainDlg::RunScriptMenu() {
-  if (m_script.menuSelector != 3) return;
+  const int selector = m_script.menuSelector;
+  if (selector == 1 || selector == 2) {
+    m_rightSheet.m_albumPage.ShowContextMenu(selector);
+    return;
+  }
+  if (selector != 3 && selector != 4) return;
   FilePreviewPage& files = m_leftSheet.m_filePreviewPage;
-  HWND list = files.m_hWnd ? ::GetDlgItem(files.m_hWnd, kStartFileList) : nullptr;
-  if (!list) return;
-  RECT place{};
-  ::GetWindowRect(list, &place);
-  files.ShowItemContextMenu(CPoint((place.left + place.right) / 2, (place.top + place.bottom) / 2));
+  HWND place = files.m_hWnd ? ::GetDlgItem(files.m_hWnd, selector == 3 ? kStartFileList : kStartHomeButton) : nullptr;
+  if (!place) return;
+  RECT area{};
+  ::GetWindowRect(place, &area);
+  files.ShowItemContextMenu(CPoint((area.left + area.right) / 2, (area.top + area.bottom) / 2));
+}
+
+// The file list is the drag source the album and the 3D page's frames take
+// pictures from; their drop targets are members, so this holds before any
+// of the pages has a window.
+void AIOMainDlg::HandFileListToDropPages() {
+  CGUIListCtrl* list = &m_leftSheet.m_filePreviewPage.GetFileList();
+  m_rightSheet.m_albumPage.GetAlbum().GetAlbumDropTarget()->SetDataSourceContainer(list);
+  for (int frame = 0; frame < CThreeDPage::kFrames; ++frame)
+    m_rightSheet.m_threeDPage.Frame(frame).GetDropTarget()->SetDataSourceContainer(list);
 }

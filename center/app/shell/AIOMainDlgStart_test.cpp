@@ -5,6 +5,7 @@
 // the scripted drop-down. Over folders of real photos.
 #include "center/app/shell/AIOMainDlg.h"
 #include "center/app/shell/DevModeHolder.h"
+#include "center/app/shell/HelpMaintenanceDlg.h"
 #include "center/testing/CenterResources.h"
 #include "center/testing/Pictures.h"
 #include "platform/files/testing/FileHelpers.h"
@@ -39,6 +40,7 @@ class AIOMainDlgPeer {
   static FileMainRightSidePage& fileMainPage(AIOMainDlg& dialog) { return dialog.m_rightSheet.m_fileMainPage; }
   static int startPage(AIOMainDlg& dialog) { return dialog.m_nStartPage; }
   static void showRightPage(AIOMainDlg& dialog, int page) { dialog.m_rightSheet.ShowPage(page); }
+  static RightSidePropSheet& rightSheet(AIOMainDlg& dialog) { return dialog.m_rightSheet; }
 };
 
 namespace {
@@ -478,6 +480,90 @@ TEST_F(AIOMainDlgStartTest, ARefusedLineLeavesThePagesAsItsArrivalSetThem) {
     EXPECT_EQ(seen.right, 1);
   });
   GetDevModeHolder().SetScanDeviceInfo({});
+}
+
+// A default folder of no files: the list itself then has no selection to
+// tell the pages of.
+void defaultFolderEmpty() {
+  ASSERT_TRUE(CreateDirectoryA("C:\\empty", nullptr));
+  CRegistry registry;
+  registry.InitMode(CRegistry::MODE_PRODUCT);
+  DWORD disposition = 0;
+  registry.Create(disposition, nullptr, "AIO", 0, KEY_ALL_ACCESS);
+  const char folder[] = "C:\\empty";
+  registry.Write("DefaultDir", reinterpret_cast<const BYTE*>(folder), sizeof folder, REG_SZ);
+}
+
+// The resize start pages show the printer's paper, in the scan view and
+// in the file view.
+TEST_F(AIOMainDlgStartTest, TheResizeStartPagesShowThePrintersPaper) {
+  constexpr int kPaperText = 2098;
+  for (int id : {9, 10}) {
+    SCOPED_TRACE(id);
+    DrivenMainDlg dialog;
+    dialog.SetStartPage(id, "");
+    run(dialog, [&](UiDriver& ui, HWND window) {
+      const Seen seen = settled(ui, window, dialog);
+      EXPECT_EQ(seen.fileView, id == 10);
+      EXPECT_EQ(seen.right, RightSidePropSheet::kResizePage);
+      HWND page = nullptr;
+      onDialog(window, [&] { page = AIOMainDlgPeer::rightSheet(dialog).m_resizePage.m_hWnd; });
+      ASSERT_NE(page, nullptr);
+      EXPECT_FALSE(ui.text(ui.child(page, kPaperText)).empty());
+    });
+  }
+}
+
+// Each button selector makes its page's buttons usable once the script's
+// timer ticks, where the page itself offers them only with a picture.
+TEST_F(AIOMainDlgStartTest, TheScriptsButtonsMakeEachTaskPagesButtonsUsable) {
+  const struct {
+    int selector;
+    int start;
+    int page;
+    std::vector<int> controls;
+  } cases[] = {
+      {130, 9, 3, {1011}},  {132, 13, 2, {1011}}, {134, 44, 10, {1011}}, {135, 11, 11, {1011}},
+      {137, 16, 8, {1011}}, {138, 19, 6, {1011}}, {139, 21, 5, {1011}},
+  };
+  // (The file view's fax page is usable by itself only with files chosen.)
+  defaultFolderEmpty();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.selector);
+    DrivenMainDlg dialog;
+    dialog.SetStartPage(c.start, "");
+    dialog.m_script.buttonRequest = 1;
+    dialog.m_script.buttonSelector = c.selector;
+    run(dialog, [&](UiDriver& ui, HWND window) {
+      EXPECT_EQ(settled(ui, window, dialog).right, c.page);
+      HWND page = nullptr;
+      onDialog(window, [&] { page = AIOMainDlgPeer::rightSheet(dialog).GetPage(c.page)->m_hWnd; });
+      for (int control : c.controls) EXPECT_FALSE(ui.isEnabled(ui.child(page, control))) << control;
+      platform::user::testing::HeldTimer::letOneTick(window);
+      EXPECT_TRUE(ui.waitUntil([&] {
+        for (int control : c.controls)
+          if (!ui.isEnabled(ui.child(page, control))) return false;
+        return true;
+      }));
+    }, kScriptTimer);
+  }
+}
+
+// Start page 25 opens the tools dialog over the center, which is left on
+// its plain start once the dialog is closed.
+TEST_F(AIOMainDlgStartTest, TheToolsStartPageOpensTheHelpAndMaintenanceDialog) {
+  DrivenMainDlg dialog;
+  dialog.SetStartPage(25, "");
+  run(dialog, [&](UiDriver& ui, HWND window) {
+    HWND tools = ui.waitFor(Query::ofClass("#32770").withText("Tools and Maintenance"));
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(::GetWindow(tools, GW_OWNER), window);
+    ASSERT_TRUE(ui.click(ui.child(tools, CHelpMaintenanceDlg::kClose)));
+    ASSERT_TRUE(ui.waitUntilGone(tools));
+    const Seen seen = settled(ui, window, dialog);
+    EXPECT_FALSE(seen.fileView);
+    EXPECT_EQ(seen.right, 0);
+  });
 }
 
 }  // namespace
