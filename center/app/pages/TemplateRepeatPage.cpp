@@ -38,6 +38,7 @@ LRESULT askMainDialog(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
 
 BEGIN_MESSAGE_MAP(TemplateRepeatPage, AIORSPropertyPage)
   ON_WM_ERASEBKGND()
+  ON_WM_DRAWITEM()
   ON_COMMAND(kBack, OnBackButton)
   ON_COMMAND(kPreviewLink, OnPreviewLink)
   ON_COMMAND(kRepeatSize, OnRepeatSize)
@@ -88,6 +89,8 @@ BOOL TemplateRepeatPage::OnInitDialog() {
   m_printSettings.Initialize(kRepeatLinkBitmap, kRepeatLinkBitmap, kRepeatLinkBitmap, 0x00FF00, 0xFFFFFF);
   m_printSettings.SetLinkTextColor(kRepeatLinkColour);
   m_printSettings.SetLinkHoverColor(kRepeatLinkColour);
+  // The text starts after the picture, as on the other pages' links.
+  m_printSettings.SetTextStart(15, 0);
   if (m_printSettings.GetStyle() & 0x2000) m_printSettings.SetTextAlignmentFlags(16);
   // The ten repeat sizes.
   if (m_sizeList.GetCount() == 0)
@@ -413,4 +416,9 @@ BOOL TemplateRepeatPage::OnEraseBkgnd(CDC* dc) {
   DrawPageFrame(&memory);
   if (m_printSettings.m_hWnd) m_printSettings.DrawButton(&memory);
   return TRUE;
+}
+
+void TemplateRepeatPage::OnDrawItem(int controlId, LPDRAWITEMSTRUCT item) {
+  if (controlId == kPrintSettings) m_printSettings.DrawItem(item);
+  else AIORSPropertyPage::OnDrawItem(controlId, item);
 }

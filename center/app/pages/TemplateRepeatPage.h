@@ -83,6 +83,7 @@ class TemplateRepeatPage : public AIORSPropertyPage {
   virtual AlbumViewPage* GetAlbumViewPage();
 
   afx_msg BOOL OnEraseBkgnd(CDC* dc);
+  afx_msg void OnDrawItem(int controlId, LPDRAWITEMSTRUCT item);
   afx_msg void OnBackButton();
   afx_msg void OnRepeatSize();
   afx_msg void OnUseTemplate();
