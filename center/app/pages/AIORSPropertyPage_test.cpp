@@ -7,6 +7,7 @@
 
 #include "center/app/pages/MainRightSidePage.h"
 #include "center/app/pages/testing/PageHost.h"
+#include "center/app/panels/testing/WindowOnThread.h"
 #include "center/app/settings/AdvPrintSettings.h"
 #include "center/app/shell/DevModeHolder.h"
 #include "platform/registry/registry.h"
@@ -61,16 +62,6 @@ BEGIN_MESSAGE_MAP(TaskPage, AIORSPropertyPage)
   ON_COMMAND(1010, OnBack)
   ON_COMMAND(2016, OnPreviewLink)
 END_MESSAGE_MAP()
-
-void setUserLocale(const char* locale) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                            &key, nullptr),
-            ERROR_SUCCESS);
-  RegSetValueExA(key, "Locale", 0, REG_SZ, reinterpret_cast<const BYTE*>(locale),
-                 static_cast<DWORD>(std::strlen(locale) + 1));
-  RegCloseKey(key);
-}
 
 // A printer DEVMODE block of `size` bytes as loading the printer left it.
 void setPrinterDevMode(size_t size, SHORT paper, DWORD media, SHORT quality) {
@@ -265,7 +256,7 @@ TEST_F(PageBaseTest, TheDefaultPaperIsLetterOrA4ByTheLocaleAndOtherwiseThePrinte
     SHORT paper;
   } cases[] = {{"00000409", TRUE, 1}, {"00000809", TRUE, 9}, {"00000411", TRUE, 9}, {"00000409", FALSE, 5}};
   for (const auto& c : cases) {
-    setUserLocale(c.locale);
+    ASSERT_TRUE(center::panels::testing::setUserLocale(c.locale));
     DEVMODEA* devmode = task.GetDevMode(c.defaultPaper);
     ASSERT_NE(devmode, nullptr);
     EXPECT_EQ(devmode->dmPaperSize, c.paper) << c.locale << " " << c.defaultPaper;
@@ -274,7 +265,7 @@ TEST_F(PageBaseTest, TheDefaultPaperIsLetterOrA4ByTheLocaleAndOtherwiseThePrinte
 }
 
 TEST_F(PageBaseTest, AcceptedAdvancedSettingsGiveTheWorkingDevModeTheirPaperMediaAndQuality) {
-  setUserLocale("00000409");
+  ASSERT_TRUE(center::panels::testing::setUserLocale("00000409"));
   setPrinterDevMode(sizeof(DEVMODEA), 1, 1, -3);
   task.sheetAnswers = {1};
   task.sheetEdits = [](AIO_ADV_PRINT_SETTINGS& record) {

@@ -9,6 +9,8 @@
 #include "center/app/pages/AlbumViewPage.h"
 #include "center/app/pages/MainRightSidePage.h"
 #include "center/app/pages/testing/PageHost.h"
+#include "center/app/panels/testing/WindowOnThread.h"
+#include "center/app/testing/PageLayouts.h"
 #include "center/app/shell/DevModeHolder.h"
 #include "center/controls/ControlsModule.h"
 #include "center/testing/CenterResources.h"
@@ -66,58 +68,13 @@ class RepeatMainWindow : public CWnd, public center::panels::testing::MessageLog
   }
 };
 
-// A layout of `frames` picture frames side by side on the page's paper 0.
-void addLayout(std::vector<QZVTemplate>& layouts, std::vector<std::vector<TemplateItem>>& items, DWORD id, DWORD kind,
-               int frames, const char* name) {
-  items.emplace_back();
-  for (int i = 0; i < frames; ++i) {
-    TemplateItem item{};
-    item.dwType = kTemplateItemPicture;
-    item.iShowImage = 1;
-    item.iZorder = i;
-    const float left = 12.7f + 48.0f * static_cast<float>(i % 4);
-    const float top = 12.7f + 60.0f * static_cast<float>(i / 4);
-    item.outFRect = FRECT{left, top, left + 44.0f, top + 56.0f};
-    items.back().push_back(item);
-  }
-  QZVTemplate layout{};
-  layout.iNumTemplateItems = frames;
-  layout.dwTemplateID = id;
-  layout.dwTemplateType = kind;
-  layout.fTemplateCx = 215.9f;
-  layout.fTemplateCy = 279.4f;
-  layout.iPaperSize = 0;
-  layout.iResolution = 200;
-  std::strncpy(layout.lpTempString, name, sizeof layout.lpTempString - 1);
-  layouts.push_back(layout);
-}
-
-void writeFile(const char* path, std::vector<QZVTemplate>& layouts, std::vector<std::vector<TemplateItem>>& items) {
-  for (size_t i = 0; i < layouts.size(); ++i) {
-    layouts[i].lpTemplateItemArray = items[i].data();
-    char name[MAX_PATH] = {};
-    std::strncpy(name, path, sizeof name - 1);
-    ASSERT_EQ(CQZVTemplate().WriteQZVTemplate(&layouts[i], name, i == 0 ? 1 : 0), 1);
-  }
-}
-
-void setUserLocale(const char* locale) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                            &key, nullptr),
-            ERROR_SUCCESS);
-  RegSetValueExA(key, "Locale", 0, REG_SZ, reinterpret_cast<const BYTE*>(locale),
-                 static_cast<DWORD>(std::strlen(locale) + 1));
-  RegCloseKey(key);
-}
-
 class TemplateRepeatPageTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::setRootSetting("codepage", "936");
     platform::setRootSetting("messagebox", "ok");
     ASSERT_NE(resources.module(), nullptr);
-    setUserLocale("00000409");
+    ASSERT_TRUE(center::panels::testing::setUserLocale("00000409"));
     ASSERT_TRUE(CreateDirectoryA(kLayouts, nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
     // Two repeat layouts of kind 2 and ten sizes; the center reads them
     // from its own folder, a program without it (this test) from the
@@ -125,15 +82,15 @@ class TemplateRepeatPageTest : public ::testing::Test {
     {
       std::vector<QZVTemplate> layouts;
       std::vector<std::vector<TemplateItem>> items;
-      addLayout(layouts, items, 41, 2, 4, "Four of a kind");
-      addLayout(layouts, items, 42, 2, 8, "Eight wallets");
-      writeFile("C:\\RepeatLayouts\\Repeat.sdf", layouts, items);
+      center::app::testing::addFramesLayout(layouts, items, 41, 2, 4, "Four of a kind");
+      center::app::testing::addFramesLayout(layouts, items, 42, 2, 8, "Eight wallets");
+      ASSERT_NO_FATAL_FAILURE(center::app::testing::writeLayoutFile("C:\\RepeatLayouts\\Repeat.sdf", layouts, items));
     }
     {
       std::vector<QZVTemplate> sizes;
       std::vector<std::vector<TemplateItem>> items;
-      for (int i = 0; i < 10; ++i) addLayout(sizes, items, 60 + i, 5, 1 + i % 4, "A size");
-      writeFile("C:\\RepeatLayouts\\pnqtrpt.gdf", sizes, items);
+      for (int i = 0; i < 10; ++i) center::app::testing::addFramesLayout(sizes, items, 60 + i, 5, 1 + i % 4, "A size");
+      ASSERT_NO_FATAL_FAILURE(center::app::testing::writeLayoutFile("C:\\RepeatLayouts\\pnqtrpt.gdf", sizes, items));
     }
     ASSERT_TRUE(SetCurrentDirectoryA(kLayouts));
     if (auto* dialogs = center::testing::taskDialogsScript()) dialogs->reset();

@@ -8,6 +8,8 @@
 
 #include "center/app/pages/MainRightSidePage.h"
 #include "center/app/pages/testing/PageHost.h"
+#include "center/app/panels/testing/WindowOnThread.h"
+#include "center/app/testing/PageLayouts.h"
 #include "center/app/shell/DevModeHolder.h"
 #include "center/controls/ControlsModule.h"
 #include "center/testing/CenterResources.h"
@@ -41,37 +43,6 @@ using platform::user::testing::WindowThread;
 constexpr char kLayouts[] = "C:\\Layouts";
 const char* const kPhotos[] = {"C:\\Photos\\one.bmp", "C:\\Photos\\two.bmp", "C:\\Photos\\three.bmp",
                                "C:\\Photos\\four.bmp", "C:\\Photos\\five.bmp"};
-
-// A 3D layout of one photo frame on Letter (the page's paper 0).
-void writeLayouts() {
-  ASSERT_TRUE(CreateDirectoryA(kLayouts, nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
-  TemplateItem item{};
-  item.dwType = kTemplateItemPicture;
-  item.iShowImage = 1;
-  item.outFRect = FRECT{25.4f, 25.4f, 127.0f, 152.4f};
-  QZVTemplate layout{};
-  layout.iNumTemplateItems = 1;
-  layout.lpTemplateItemArray = &item;
-  layout.dwTemplateID = 31;
-  layout.dwTemplateType = 4;
-  layout.fTemplateCx = 215.9f;
-  layout.fTemplateCy = 279.4f;
-  layout.iPaperSize = 0;
-  layout.iResolution = 200;
-  std::strcpy(layout.lpTempString, "Motion of four by six");
-  char path[] = "C:\\Layouts\\ThreeD.sdf";
-  ASSERT_EQ(CQZVTemplate().WriteQZVTemplate(&layout, path, 1), 1);
-}
-
-void setUserLocale(const char* locale) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                            &key, nullptr),
-            ERROR_SUCCESS);
-  RegSetValueExA(key, "Locale", 0, REG_SZ, reinterpret_cast<const BYTE*>(locale),
-                 static_cast<DWORD>(std::strlen(locale) + 1));
-  RegCloseKey(key);
-}
 
 // The 3D library's calls so far, one line each.
 std::vector<std::string> threeDCalls() {
@@ -115,8 +86,8 @@ class ThreeDPageTest : public ::testing::Test {
     platform::setRootSetting("codepage", "936");
     platform::setRootSetting("messagebox", "yes");
     ASSERT_NE(resources.module(), nullptr);
-    setUserLocale("00000409");
-    writeLayouts();
+    ASSERT_TRUE(center::panels::testing::setUserLocale("00000409"));
+    ASSERT_NO_FATAL_FAILURE(center::app::testing::writeThreeDLayout(kLayouts));
     // The center reads its layouts from its own folder; a program without
     // it (this test) from the current one.
     ASSERT_TRUE(SetCurrentDirectoryA(kLayouts));

@@ -41,14 +41,17 @@ struct MessageLog {
 };
 using SentLog = MessageLog<Sent>;
 
-// The user's locale ("00000409" English, "00000411" Japanese ...).
-inline void setUserLocale(const char* locale) {
+// The user's locale ("00000409" English, "00000411" Japanese ...); false
+// when the user's settings could not be written.
+inline bool setUserLocale(const char* locale) {
   HKEY key = nullptr;
-  RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                  nullptr);
-  RegSetValueExA(key, "Locale", 0, REG_SZ, reinterpret_cast<const BYTE*>(locale),
-                 static_cast<DWORD>(std::strlen(locale) + 1));
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                      nullptr) != ERROR_SUCCESS)
+    return false;
+  const LONG written = RegSetValueExA(key, "Locale", 0, REG_SZ, reinterpret_cast<const BYTE*>(locale),
+                                      static_cast<DWORD>(std::strlen(locale) + 1));
   RegCloseKey(key);
+  return written == ERROR_SUCCESS;
 }
 
 // The thread, the program and its main window of type `Main`. A host starts
