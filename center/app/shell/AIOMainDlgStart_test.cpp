@@ -324,7 +324,14 @@ TEST_F(AIOMainDlgStartTest, ASecondCentersLineIsTakenAfterTheQuestionOrLeftOnCan
     const std::string photo = "/m=1 /f=c:\\album\\quay.png";
     EXPECT_EQ(forward(ui, window, photo, static_cast<DWORD>(photo.size() + 1), IDOK, &question), TRUE);
     EXPECT_NE(question.find("Open it now?"), std::string::npos) << question;
+    // The line is applied while the list and the folder tree load, and the
+    // dialog answers sent reads while it waits for them: the end state is
+    // waited for as a person waits to see it.
     Seen seen = settled(ui, window, dialog);
+    EXPECT_TRUE(ui.waitUntil([&] {
+      onDialog(window, [&] { seen = seenOn(dialog); });
+      return seen.fileView && !seen.chosen.empty();
+    }));
     EXPECT_TRUE(seen.fileView);
     EXPECT_EQ(seen.left, 1);
     EXPECT_EQ(seen.right, 1);
