@@ -32,9 +32,9 @@ using platform::user::testing::shownWhileDriven;
 using platform::user::testing::UiDriver;
 using platform::user::testing::WindowThread;
 
-// Texts of the resource library in the root's page: "输入文字", "在这里输入文字".
-constexpr char kCaption[] = "\xCA\xE4\xC8\xEB\xCE\xC4\xD7\xD6";
-constexpr char kDefaultText[] = "\xD4\xDA\xD5\xE2\xC0\xEF\xCA\xE4\xC8\xEB\xCE\xC4\xD7\xD6";
+// The dialog's own caption and text of the resource library.
+constexpr char kCaption[] = "Enter Text";
+constexpr char kDefaultText[] = "Type your text here";
 // "无效的数值。", "数值必须在1到1638之间。" and the host's caption "格式".
 constexpr char kInvalidNumber[] = "\xCE\xDE\xD0\xA7\xB5\xC4\xCA\xFD\xD6\xB5\xA1\xA3";
 constexpr char kOutOfRange[] = "\xCA\xFD\xD6\xB5\xB1\xD8\xD0\xEB\xD4\xDA" "1\xB5\xBD" "1638\xD6\xAE\xBC\xE4\xA1\xA3";

@@ -22,15 +22,14 @@ using platform::user::testing::Query;
 using platform::user::testing::shownWhileDriven;
 using platform::user::testing::UiDriver;
 
-TEST(ControlsResourcesTest, TheAlbumPageWarningShowsItsChineseTextsThroughTheChain) {
+TEST(ControlsResourcesTest, TheAlbumPageWarningShowsItsEnglishTextsInAChineseRoot) {
   ASSERT_NE(InitControlsDLL(), 0);
   platform::setRootSetting("codepage", "936");
   CDialog warning(24084u);
   std::vector<std::string> texts;
   shownWhileDriven<INT_PTR>([&] { return warning.DoModal(); },
                             [&](UiDriver& ui) {
-                              // "确认删除"
-                              HWND dialog = ui.waitFor(Query::ofText("\xC8\xB7\xC8\xCF\xC9\xBE\xB3\xFD"));
+                              HWND dialog = ui.waitFor(Query::ofText("Confirm Delete"));
                               ASSERT_NE(dialog, nullptr);
                               for (int id : {24084, 24085, 24086, 24087})
                                 texts.push_back(ui.text(ui.child(dialog, id)));
@@ -41,14 +40,11 @@ TEST(ControlsResourcesTest, TheAlbumPageWarningShowsItsChineseTextsThroughTheCha
                             });
   EXPECT_EQ(
       texts,
-      (std::vector<std::string>{
-          "\xC4\xFA\xC8\xB7\xC8\xCF\xD2\xAA\xC9\xBE\xB3\xFD\xB5\xB1\xC7\xB0\xB5\xC4\xD5\xD5\xC6\xAC\xD2\xB3\xC3\xE6"
-          "\xC2\xF0\xA3\xBF",
-          "\xC9\xBE\xB3\xFD\xD2\xB3\xC3\xE6\xCA\xB1\xD7\xDC\xCA\xC7\xCF\xD4\xCA\xBE\xB4\xCB\xD0\xC5\xCF\xA2\xA1\xA3",
-          "\xCA\xC7(&Y)", "\xB7\xF1(&N)"}));
+      (std::vector<std::string>{"Are you sure you want to delete the current photo page?",
+                                "Always show this message when a page is deleted.", "&Yes", "&No"}));
 }
 
-TEST(ControlsResourcesTest, TheTextEntryDialogHoldsItsControlsInTheSongFace) {
+TEST(ControlsResourcesTest, TheTextEntryDialogHoldsItsControlsWithEnglishTexts) {
   ASSERT_NE(InitControlsDLL(), 0);
   platform::setRootSetting("codepage", "936");
   CDialog entry(135u);
@@ -59,9 +55,10 @@ TEST(ControlsResourcesTest, TheTextEntryDialogHoldsItsControlsInTheSongFace) {
                               ASSERT_NE(dialog, nullptr);
                               HWND edit = ui.child(dialog, 1123);
                               ASSERT_NE(edit, nullptr);
-                              EXPECT_EQ(ui.text(ui.child(dialog, 2152)), "\xCE\xC4\xD7\xD6");      // "文字"
-                              EXPECT_EQ(ui.text(ui.child(dialog, IDOK)), "\xC8\xB7\xB6\xA8");      // "确定"
-                              EXPECT_EQ(ui.text(ui.child(dialog, IDCANCEL)), "\xC8\xA1\xCF\xFB");  // "取消"
+                              EXPECT_EQ(ui.text(ui.child(dialog, 2152)), "Text");
+                              EXPECT_EQ(ui.text(ui.child(dialog, 2153)), "Preview");
+                              EXPECT_EQ(ui.text(ui.child(dialog, IDOK)), "OK");
+                              EXPECT_EQ(ui.text(ui.child(dialog, IDCANCEL)), "Cancel");
                               EXPECT_TRUE(GetWindowLongA(edit, GWL_STYLE) & ES_MULTILINE);
                               ASSERT_TRUE(ui.type(edit, "ab"));
                               EXPECT_EQ(ui.text(edit), "ab");

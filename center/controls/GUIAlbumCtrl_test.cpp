@@ -303,8 +303,7 @@ TEST_F(AlbumTest, DeletingPagesShowsTheFollowingPageAsTheRemindValueAllows) {
     page.forget();
     if (row.dialog) {
       std::thread person([&] {
-        // "确认删除"
-        HWND dialog = page.ui.waitFor(Query::ofText("\xC8\xB7\xC8\xCF\xC9\xBE\xB3\xFD"));
+        HWND dialog = page.ui.waitFor(Query::ofText("Confirm Delete"));
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(SendMessageA(page.ui.child(dialog, CAlbumDeleteWarningDlg::kRemindBox), BM_GETCHECK, 0, 0),
                   BST_CHECKED);

@@ -26,8 +26,8 @@ using platform::user::testing::MeantFlat;
 using platform::user::testing::Query;
 using platform::user::testing::UiDriver;
 
-// "输入文字", the dialog's caption, in the page of the root.
-constexpr char kEntryCaption[] = "\xCA\xE4\xC8\xEB\xCE\xC4\xD7\xD6";
+// The text entry dialog's caption.
+constexpr char kEntryCaption[] = "Enter Text";
 constexpr COLORREF kPromptGrey = 0xCFCFCF;
 
 class TextFrameTest : public ::testing::Test {

@@ -222,11 +222,11 @@ TEST_F(ScreenTesterTest, EachDialogScreenShowsItsDialog) {
       {219, "Applications"},     {221, "Add Application"},   {222, "File Types"},
       {223, "Edit Application"}, {224, "Search for Applications"}, {250, "New Folder"},
       {253, "About Scanner Center"}, {320, "Tools and Maintenance"}, {349, "Save As"},
-      {361, nullptr},            {362, "Open With Options"}, {407, "Open"},
+      {361, "Confirm Delete"},   {362, "Open With Options"}, {407, "Open"},
       {409, "Save As"},          {410, "Browse for Folder"}, {412, "Application List"},
       {415, "Edit Application"}, {416, "Add Application"},  {418, "Applications"},
       {420, "Scanner Center"},   {434, "Delete"},            {435, "Delete"},
-      {441, "Album Layouts"},    {442, nullptr},             {486, "Add Application"},
+      {441, "Album Layouts"},    {442, "Enter Text"},        {486, "Add Application"},
   };
   for (const auto& s : screens) {
     SCOPED_TRACE(s.screen);
