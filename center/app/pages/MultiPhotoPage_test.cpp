@@ -264,7 +264,10 @@ class MultiPhotoPageTest : public ::testing::Test {
       GlobalUnlock(GetDevModeHolder().GetPreviewImage());
       page.OnPreviewDone();
     });
-    ASSERT_TRUE(ui.waitUntil([&] { return SentOf(kSetRects).size() == before + 1; }));
+    // Posted on the window's thread: handled once its queue is drained.
+    const auto told = [&] { return SentOf(kSetRects).size() == before + 1; };
+    platform::user::waitForQueueToDrain(main.m_hWnd, 120000, told);
+    ASSERT_TRUE(told());
   }
   void Type(int id, const std::string& text) {
     HWND edit = ui.child(page.m_hWnd, id);
@@ -279,7 +282,10 @@ class MultiPhotoPageTest : public ::testing::Test {
   void ClickAction(bool ranTask = false) {
     const size_t results = SentOf(kTaskResult).size();
     ASSERT_TRUE(Click(MultiPhotoPage::kAction));
-    if (ranTask) ASSERT_TRUE(ui.waitUntil([&] { return SentOf(kTaskResult).size() == results + 1; }));
+    if (!ranTask) return;
+    const auto told = [&] { return SentOf(kTaskResult).size() == results + 1; };
+    platform::user::waitForQueueToDrain(main.m_hWnd, 120000, told);
+    ASSERT_TRUE(told());
   }
   std::string MessageBoxes() {
     std::ifstream log(platform::rootPath() + "/user/messageboxes.log");

@@ -141,7 +141,10 @@ class ThreeDPageTest : public ::testing::Test {
   void Drop(int index, const char* photo) {
     const int before = Read<int>([&] { return page.FilledFrames(); });
     OnThread([&] { page.Frame(index).DropFile(photo, CPoint(-1, -1)); });
-    ASSERT_TRUE(ui.waitUntil([&] { return Read<int>([&] { return page.FilledFrames(); }) == before + 1; }));
+    // The notice is posted on the window's thread: handled once its queue
+    // is drained.
+    ASSERT_TRUE(platform::user::waitForQueueToDrain(main.m_hWnd, 120000));
+    ASSERT_EQ(Read<int>([&] { return page.FilledFrames(); }), before + 1);
   }
   std::string FileOf(int index) {
     return Read<std::string>([&] {
