@@ -126,6 +126,10 @@ class AdvSheetTest : public ::testing::Test {
     runner = std::thread([this, scan, print] {
       center::testing::CenterResources resources;
       WatchedSheet advanced(scan, print, notices);
+      if (startPage >= 0) {
+        advanced.m_bStartPage = 1;
+        advanced.m_nStartPage = startPage;
+      }
       result = static_cast<int>(advanced.DoModal());
     });
     sheet = ui.waitFor(Query::ofText(title));
@@ -169,6 +173,7 @@ class AdvSheetTest : public ::testing::Test {
   std::vector<std::pair<UINT, WPARAM>> notices;  // read once the sheet is closed
   HWND sheet = nullptr;
   int result = -100;
+  int startPage = -1;  // the page asked for, none when negative
 };
 
 // Which pages a caller gets: by the records it passes and the edition.
@@ -205,6 +210,25 @@ TEST_F(AdvSheetTest, TheRecordsAndTheEditionChooseThePagesAndTheTitle) {
     EXPECT_EQ(ui.text(ui.child(sheet, IDHELP)), "Help") << c.name;
     EXPECT_EQ(ui.child(sheet, 0x3021), nullptr) << c.name << ": no Apply button";
     EXPECT_EQ(Press(IDCANCEL), 2) << c.name;
+  }
+}
+
+// A sheet asked for a start page opens on it, every page made all the same.
+TEST_F(AdvSheetTest, TheSheetOpensOnTheStartPageItIsAskedFor) {
+  const int pages[] = {17043, 17003, 17065, 17024};
+  for (int page = 0; page < 4; ++page) {
+    SCOPED_TRACE(page);
+    AIO_ADV_SCAN_SETTINGS scan = scanRecord();
+    AIO_ADV_PRINT_SETTINGS print = printRecord();
+    startPage = page;
+    ASSERT_NE(Open(&scan, &print, kCopyTitle), nullptr);
+    HWND tabs = ui.find(Query::ofClass("SysTabControl32").in(sheet));
+    EXPECT_EQ(ui.selection(tabs), page);
+    for (int other = 0; other < 4; ++other) {
+      EXPECT_NE(Item(pages[other]), nullptr) << other;
+      EXPECT_EQ(Shown(pages[other]), other == page) << other;
+    }
+    EXPECT_EQ(Press(IDCANCEL), 2);
   }
 }
 

@@ -485,9 +485,6 @@ void CScreenTester::RunSheet(int kind, int page) {
   }
   sheet->m_bStartPage = 1;
   sheet->m_nStartPage = index;
-  // The sheet window selects its header's start page after the sheet's own
-  // start has chosen one: both name the same page.
-  sheet->m_psh.nStartPage = static_cast<UINT>(index);
   sheet->DoModal();
 }
 

@@ -1828,6 +1828,35 @@ TEST_F(PropertySheetTest, PagesGoWhereTheCallbackMovedTheTabRowAndKeepTheirSize)
   });
 }
 
+// The callback finds the start page made and current, and the page it
+// turns to stays: the sheet's own start selection is over by then.
+std::atomic<HWND> pageAtInitialization{nullptr};
+int turnToTheSecondPageFromTheStart(HWND sheet, UINT message, LPARAM) {
+  if (message == PSCB_INITIALIZED) {
+    pageAtInitialization = reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    SendMessageA(sheet, PSM_SETCURSEL, 1, 0);
+  }
+  return 0;
+}
+
+TEST_F(PropertySheetTest, ThePageTheCallbackTurnsToStaysOverTheStartPage) {
+  auto records = pages();
+  for (const UINT start : {0u, 2u}) {
+    SCOPED_TRACE(start);
+    auto header = sheetHeader(records, PSH_USECALLBACK);
+    header.pfnCallback = &turnToTheSecondPageFromTheStart;
+    header.nStartPage = start;
+    pageAtInitialization = nullptr;
+    run(header, [&](UiDriver& ui, HWND sheet) {
+      HWND tab = reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETTABCONTROL, 0, 0));
+      EXPECT_EQ(ui.selection(tab), 1);
+      EXPECT_NE(pageAtInitialization.load(), nullptr);
+      EXPECT_NE(pageAtInitialization.load(), reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)));
+      ui.click(GetDlgItem(sheet, IDCANCEL));
+    });
+  }
+}
+
 TEST_F(PropertySheetTest, AModelessSheetAnswersThroughPsmIsDialogMessage) {
   auto records = pages();
   auto header = sheetHeader(records, PSH_MODELESS);
