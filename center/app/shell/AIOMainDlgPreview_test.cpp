@@ -77,10 +77,11 @@ struct PageSettings {
   AIO_PRINT_LAYOUT output{};
 };
 
-// A task page of the test's own in the right sheet, after its sixteen.
+// A task page of the test's own in the right sheet, after its sixteen, on
+// a template without owner-drawn buttons: it draws none of its own.
 class ScriptedTaskPage : public AIORSPropertyPage {
  public:
-  ScriptedTaskPage() : AIORSPropertyPage(131u) {}
+  ScriptedTaskPage() : AIORSPropertyPage(152u) {}
 
   void GetScanSettings(int* intent, int* colour, int* brightness, int* level, int* resolution,
                        AIO_SCAN_AREA* area) override {
