@@ -85,7 +85,10 @@ TEST_F(MultiPhotoPageE2eTest, TheDefaultGlassPageOfPhotosGivesOneFilePerPhotoAnd
     onDialog([&] { found = AIOMainDlgPeer::areas(dialog_); });
     const auto& photos = sim::DefaultPage::photos();
     ASSERT_GE(found, static_cast<int>(photos.size()));
-    EXPECT_EQ(galleryPicture(window, "center-main-dialog-multi-photo"), std::vector<std::string>{});
+    // The main dialog's help link (1039) is its text with the links' small arrow.
+    EXPECT_EQ(galleryPicture(window, "center-main-dialog-multi-photo",
+                             {{1039, "the help link is its text with the links' small arrow"}}),
+              std::vector<std::string>{});
     // Saved as they come, without the picture dialog.
     ASSERT_TRUE(ui.click(ui.child(pageHwnd, MultiPhotoPage::kOptionBox)));
     ASSERT_TRUE(ui.click(action));
