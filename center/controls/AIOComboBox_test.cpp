@@ -59,8 +59,8 @@ TEST(AIOComboBoxTest, InsertsTextsByIdRefusingMissingAndDuplicateOnesAndDisables
   }
   UiDriver ui;
   EXPECT_EQ(ui.items(page.control(kSpareCombo)),
-            (std::vector<std::string>{"A4 (210 x 297 \xBA\xC1\xC3\xD7)", "Letter (8.5 x 11 \xD3\xA2\xB4\xE7)",
-                                      "Letter (8.5 x 11 \xD3\xA2\xB4\xE7)"}));
+            (std::vector<std::string>{"A4 (210 x 297 mm)", "Letter (8.5 x 11 in)",
+                                      "Letter (8.5 x 11 in)"}));
   // A single item with the rule cleared by hand stays as the caller left it
   // when the rule is not asked for.
   page.onPage([&] {

@@ -35,9 +35,9 @@ using platform::user::testing::WindowThread;
 // The dialog's own caption and text of the resource library.
 constexpr char kCaption[] = "Enter Text";
 constexpr char kDefaultText[] = "Type your text here";
-// "无效的数值。", "数值必须在1到1638之间。" and the host's caption "格式".
-constexpr char kInvalidNumber[] = "\xCE\xDE\xD0\xA7\xB5\xC4\xCA\xFD\xD6\xB5\xA1\xA3";
-constexpr char kOutOfRange[] = "\xCA\xFD\xD6\xB5\xB1\xD8\xD0\xEB\xD4\xDA" "1\xB5\xBD" "1638\xD6\xAE\xBC\xE4\xA1\xA3";
+// The size box's complaints, and the host's caption "格式" (code page 936).
+constexpr char kInvalidNumber[] = "Invalid number.";
+constexpr char kOutOfRange[] = "The value must lie between 1 and 1638.";
 constexpr char kHostCaption[] = "\xB8\xF1\xCA\xBD";
 
 // Dialogs shown modelessly on a thread with a message loop; an anchor

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr UINT kSizeText = 5003;  // "Letter (8.5 x 11 英寸)", only in the resource library
+constexpr UINT kSizeText = 5003;  // "Letter (8.5 x 11 in)", only in the resource library
 
 std::string besideTheProgram(const char* file) {
   char path[MAX_PATH] = {};
@@ -43,7 +43,7 @@ TEST(InitControlsDLLTest, LoadsTheResourceLibraryOnceAndLinksItOnceHoweverOftenI
   // center's roots.
   platform::setRootSetting("codepage", "936");
   ASSERT_TRUE(text.LoadString(kSizeText));
-  EXPECT_EQ(text, "Letter (8.5 x 11 \xD3\xA2\xB4\xE7)");
+  EXPECT_EQ(text, "Letter (8.5 x 11 in)");
 
   // One user only: freed once, the library goes, and its link with it.
   ASSERT_TRUE(FreeLibrary(loaded));

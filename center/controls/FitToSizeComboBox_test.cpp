@@ -105,7 +105,7 @@ TEST_F(FitToSizeComboBoxTest, ThePhotoSizesThatFitOnThePaperFollowFitToPage) {
     EXPECT_EQ(Size(output.width, output.height), c.size);
   }
   platform::user::testing::UiDriver ui;
-  EXPECT_EQ(ui.items(page.control(kFitCombo)).front(), "\xCA\xCA\xBA\xCF\xD2\xB3\xC3\xE6");  // fit to page
+  EXPECT_EQ(ui.items(page.control(kFitCombo)).front(), "Fit to page");
 }
 
 TEST_F(FitToSizeComboBoxTest, TheOwnerLeavesFitToPageOutAndADisabledListStaysDisabled) {

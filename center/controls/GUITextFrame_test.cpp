@@ -125,8 +125,7 @@ TEST_F(TextFrameTest, AQuarterTurnFromTheMenuSwapsTheShownSizeAndIsStoredWithThe
   ASSERT_TRUE(ui.rightClick(page.frameWindow(0)));
   HWND menu = ui.waitForMenu();
   ASSERT_NE(menu, nullptr);
-  // Rotate and delete ("旋转", "删除").
-  EXPECT_EQ(ui.menuItems(menu), (std::vector<std::string>{"\xD0\xFD\xD7\xAA", "\xC9\xBE\xB3\xFD"}));
+  EXPECT_EQ(ui.menuItems(menu), (std::vector<std::string>{"Rotate", "Delete"}));
   ASSERT_TRUE(ui.chooseMenuItem(menu, CGUIFrameCtrl::kRotateCommand));
   ASSERT_TRUE(ui.waitUntil([&] { return page.read<int>([&] { return page.frame(0).GetRotation(); }) == 90; }));
   CRect after;

@@ -111,12 +111,12 @@ TEST(OriginalSizeComboBoxTest, TheSizeAPersonChoosesIsTheAreaTheTaskGets) {
   SizePage page(1, 1);
   UiDriver ui;
   HWND combo = page.page->control(kSizeCombo);
-  // The texts as the resource library holds them, in the ANSI page.
+  // The texts as the resource library holds them.
   const std::vector<std::string> items = ui.items(combo);
   ASSERT_EQ(items.size(), 14u);
-  EXPECT_EQ(items[0], "\xD7\xD4\xB6\xAF\xBC\xEC\xB2\xE2");  // automatic detection
-  EXPECT_EQ(items[1], "Legal (8.5 x 14 \xD3\xA2\xB4\xE7)");
-  EXPECT_EQ(items[13], "2L (127 x 178 \xBA\xC1\xC3\xD7)");
+  EXPECT_EQ(items[0], "Auto detect");
+  EXPECT_EQ(items[1], "Legal (8.5 x 14 in)");
+  EXPECT_EQ(items[13], "2L (127 x 178 mm)");
   const struct {
     int item;
     int row;

@@ -88,7 +88,7 @@ TEST_F(PaperSizeComboBoxTest, TheListShowsTheLongOrTheShortNames) {
   UiDriver ui;
   page.onPage([&] { combo.Initialize(3, 1); });
   EXPECT_EQ(ui.items(page.control(kIntentCombo)),
-            (std::vector<std::string>{"Letter (8.5 x 11 \xD3\xA2\xB4\xE7)", "A4 (210 x 297 \xBA\xC1\xC3\xD7)"}));
+            (std::vector<std::string>{"Letter (8.5 x 11 in)", "A4 (210 x 297 mm)"}));
   // The center sets the members and fills the list itself.
   page.onPage([&] {
     combo.m_bLongNames = 0;

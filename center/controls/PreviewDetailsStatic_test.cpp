@@ -25,9 +25,9 @@ using center::testing::HostedPage;
 using center::testing::kPreviewDetails;
 using center::testing::kPreviewPage;
 
-// The resource library's units in code page 936.
-const std::string kCentimetres = "\xC0\xE5\xC3\xD7";
-const std::string kInches = "\xD3\xA2\xB4\xE7";
+// The resource library's units.
+const std::string kCentimetres = "cm";
+const std::string kInches = "in";
 
 // The user's locale as Windows keeps it.
 void setUserLocale(const char* locale) {

@@ -49,10 +49,8 @@ TEST(ScanIntentComboBoxTest, OffersTheDocumentKindsOfEachModeInTheirOrderWithThe
   // The template's sorted style is cleared: the order is the list's own.
   EXPECT_EQ(GetWindowLongA(combo, GWL_STYLE) & CBS_SORT, 0);
   EXPECT_EQ(page.intents(), (std::vector<int>{4, 3, 2, 1}));
-  // Colour document, colour photo, black-and-white document and photo.
   EXPECT_EQ(ui.items(combo),
-            (std::vector<std::string>{"\xB2\xCA\xC9\xAB\xCE\xC4\xB5\xB5", "\xB2\xCA\xC9\xAB\xD5\xD5\xC6\xAC",
-                                      "\xBA\xDA\xB0\xD7\xCE\xC4\xB5\xB5", "\xBA\xDA\xB0\xD7\xD5\xD5\xC6\xAC"}));
+            (std::vector<std::string>{"Colour document", "Colour photo", "Black-and-white document", "Black-and-white photo"}));
   page.page->onPage([&] {
     EXPECT_EQ(page.combo.GetScanIntent(), AIO_SCAN_COLOR_PHOTO);
     EXPECT_EQ(page.combo.GetColorIntent(), AIO_COLOR_COLOR);
@@ -61,8 +59,7 @@ TEST(ScanIntentComboBoxTest, OffersTheDocumentKindsOfEachModeInTheirOrderWithThe
     EXPECT_EQ(page.combo.GetScanIntent(), AIO_SCAN_COLOR_PHOTO);
   });
   EXPECT_EQ(page.intents(), (std::vector<int>{3, 1, 2}));
-  // Colour, grayscale, black and white.
-  EXPECT_EQ(ui.items(combo), (std::vector<std::string>{"\xB2\xCA\xC9\xAB", "\xBB\xD2\xB6\xC8", "\xBA\xDA\xB0\xD7"}));
+  EXPECT_EQ(ui.items(combo), (std::vector<std::string>{"Colour", "Greyscale", "Black and white"}));
   const struct {
     AIO_SCAN_INTENT intent;
     int result;
