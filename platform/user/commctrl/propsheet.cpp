@@ -344,9 +344,20 @@ INT_PTR CALLBACK sheetProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         item.pszText = title.data();
         SendMessageA(sheet->tab, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
       }
+      if ((sheet->header.dwFlags & PSH_USECALLBACK) && sheet->header.pfnCallback)
+        sheet->header.pfnCallback(window, PSCB_INITIALIZED, 0);
+      // The callback may have laid the sheet out anew (moved its tab control)
+      // and made a page there before: such a page moves with the area.
+      notePageArea(*sheet, true);
+      for (const auto& slot : sheet->slots)
+        if (slot.window)
+          SetWindowPos(slot.window, nullptr, sheet->area.left, sheet->area.top, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
       for (std::size_t i = 0; i < sheet->slots.size(); ++i)
         if (sheet->slots[i].page->page().dwFlags & PSP_PREMATURE) createPage(*sheet, static_cast<int>(i));
       if (sheet->wizard) setWizardButtons(*sheet, PSWIZB_BACK | PSWIZB_NEXT);
+      // A page the callback turned to stays the current one.
+      if (sheet->current >= 0) return FALSE;
       int start = 0;
       if (sheet->header.dwFlags & PSH_USEPSTARTPAGE) {
         for (std::size_t i = 0; i < sheet->slots.size(); ++i)
@@ -356,17 +367,6 @@ INT_PTR CALLBACK sheetProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         start = static_cast<int>(std::min<UINT>(sheet->header.nStartPage, static_cast<UINT>(sheet->slots.size() - 1)));
       }
       if (!activate(*sheet, start, 1)) activate(*sheet, 0, 1);
-      // The callback comes with the start page made and shown: a page it
-      // turns to stays the current one.
-      if ((sheet->header.dwFlags & PSH_USECALLBACK) && sheet->header.pfnCallback)
-        sheet->header.pfnCallback(window, PSCB_INITIALIZED, 0);
-      // The callback may have laid the sheet out anew (moved its tab
-      // control): the pages made so far move with the area.
-      notePageArea(*sheet, true);
-      for (const auto& slot : sheet->slots)
-        if (slot.window)
-          SetWindowPos(slot.window, nullptr, sheet->area.left, sheet->area.top, 0, 0,
-                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
       return FALSE;
     }
     case WM_NOTIFY: {
