@@ -15,6 +15,7 @@
 #include "platform/classlib/ole.h"
 #include "platform/user/testing/UiDriver.h"
 #include "platform/user/testing/WindowThread.h"
+#include "platform/user/user.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,11 @@ class ThreeDHostPage : public CWnd {
     for (const Sent& s : sent()) seen.push_back(s.message);
     return seen;
   }
+  // Forgets what came so far, once what was posted before has come: a late
+  // notice of an earlier step is not counted as the next one's.
   void forget() {
+    if (m_hWnd && ::GetWindowThreadProcessId(m_hWnd, nullptr) != ::GetCurrentThreadId())
+      platform::user::waitForQueueToDrain(m_hWnd, 10000);
     std::lock_guard<std::mutex> lock(mutex_);
     sent_.clear();
   }
