@@ -35,7 +35,9 @@ using platform::user::testing::UiDriver;
 
 constexpr int kFileTab = 1013, kList = 1004;
 constexpr UINT_PTR kShellEventsTimer = 2004;
-const UINT kOnDialog = RegisterWindowMessageA("AIOMainDlgFilePreviewTest.OnDialog");
+// A private message of the dialog: a registered one could share its number
+// with one the program registers later in the test's root.
+constexpr UINT kOnDialog = WM_APP + 0x3A0;
 
 class DrivenMainDlg : public AIOMainDlg {
  protected:

@@ -52,7 +52,9 @@ constexpr int kFileTab = 1013, kScanTab = 1014, kPreviewButton = 1020, kFolderPa
 constexpr UINT_PTR kShellEventsTimer = 2004;
 constexpr UINT kShellChange = 1034, kPrintKiosk = 1533, kIsFileView = 1537, kGetSendSize = 1530,
                kGetSelectedPaths = 1531, kFolderPaneState = 1544, kFolderPaneClosing = 1545, kSelectedFileCount = 1625;
-const UINT kOnDialog = RegisterWindowMessageA("AIOMainDlgFileViewTest.OnDialog");
+// A private message of the dialog: a registered one could share its number
+// with one the program registers later in the test's root.
+constexpr UINT kOnDialog = WM_APP + 0x3A0;
 const UINT kFolderSelected = RegisterWindowMessageA("FolderSelected");
 const UINT kRefreshTreeCtrl = RegisterWindowMessageA("RefreshTreeCtrl");
 
@@ -525,8 +527,9 @@ TEST_F(AIOMainDlgFileViewTest, TheChosenPhotosCountReachesTheFileViewsRightPage)
 
 // Files of more than 2 GiB together: the size is the most an int holds,
 // never a wrapped negative or small one. The photos grow (another program
-// appending to them) while the list settles after a change, so that it
-// still shows them.
+// appending to them) while the dialog hears nothing of the disk, so that the
+// list still shows them: a reload (the folder tree's, for an updated item)
+// leaves out files too large to be pictures.
 TEST_F(AIOMainDlgFileViewTest, TheSizeOfChosenFilesPastTwoGibibytesIsTheMostAnIntHolds) {
   run(
       [&](UiDriver& ui, HWND window) {
@@ -536,6 +539,7 @@ TEST_F(AIOMainDlgFileViewTest, TheSizeOfChosenFilesPastTwoGibibytesIsTheMostAnIn
         ASSERT_EQ(listed(), photos({"beach.png", "harbour.png", "pier.png"}));
         ::SendMessageA(window, kPrintKiosk, 1, 0);
         ASSERT_TRUE(ui.click(ui.child(ask<HWND>([&] { return page().m_hWnd; }), kDeselectAllLink)));
+        ASSERT_TRUE(SHChangeNotifyDeregister(ask<ULONG>([&] { return AIOMainDlgPeer::shellNotifyId(dialog_); })));
         for (const char* name : {"C:\\photos\\beach.png", "C:\\photos\\harbour.png"}) {
           HANDLE file = CreateFileA(name, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
           ASSERT_NE(file, INVALID_HANDLE_VALUE);

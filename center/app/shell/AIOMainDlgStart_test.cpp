@@ -51,7 +51,9 @@ using platform::user::testing::UiDriver;
 
 constexpr const char* kTitle = "Scanner Center - <Office Scanner>";
 constexpr int kPreviewButton = 1020, kDetails = 1027, kScanAdvanced = 1169, kCopyAdvanced = 1170;
-const UINT kOnDialog = RegisterWindowMessageA("AIOMainDlgStartTest.OnDialog");
+// A private message of the dialog: a registered one could share its number
+// with one the program registers later in the test's root.
+constexpr UINT kOnDialog = WM_APP + 0x3A0;
 constexpr UINT_PTR kScriptTimer = 101;
 
 class DrivenMainDlg : public AIOMainDlg {

@@ -69,7 +69,9 @@ using platform::user::testing::UiDriver;
 
 constexpr int kScanTab = 1014, kFileTab = 1013, kPreviewButton = 1020, kHelpLink = 1039, kToolsLink = 1012,
               kScanTabText = 1010, kFileTabText = 2016;
-const UINT kOnDialog = RegisterWindowMessageA("AIOMainDlgTest.OnDialog");
+// A private message of the dialog: a registered one could share its number
+// with one the program registers later in the test's root.
+constexpr UINT kOnDialog = WM_APP + 0x3A0;
 
 // The dialog, counting the commands it runs and running the tests' reads
 // on its own thread.
