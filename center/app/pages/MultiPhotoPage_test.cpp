@@ -265,9 +265,8 @@ class MultiPhotoPageTest : public ::testing::Test {
       page.OnPreviewDone();
     });
     // Posted on the window's thread: handled once its queue is drained.
-    const auto told = [&] { return SentOf(kSetRects).size() == before + 1; };
-    platform::user::waitForQueueToDrain(main.m_hWnd, 120000, told);
-    ASSERT_TRUE(told());
+    ASSERT_TRUE(platform::user::waitForQueueToDrain(main.m_hWnd, 120000));
+    ASSERT_EQ(SentOf(kSetRects).size(), before + 1);
   }
   void Type(int id, const std::string& text) {
     HWND edit = ui.child(page.m_hWnd, id);
@@ -283,9 +282,8 @@ class MultiPhotoPageTest : public ::testing::Test {
     const size_t results = SentOf(kTaskResult).size();
     ASSERT_TRUE(Click(MultiPhotoPage::kAction));
     if (!ranTask) return;
-    const auto told = [&] { return SentOf(kTaskResult).size() == results + 1; };
-    platform::user::waitForQueueToDrain(main.m_hWnd, 120000, told);
-    ASSERT_TRUE(told());
+    ASSERT_TRUE(platform::user::waitForQueueToDrain(main.m_hWnd, 120000));
+    ASSERT_EQ(SentOf(kTaskResult).size(), results + 1);
   }
   std::string MessageBoxes() {
     std::ifstream log(platform::rootPath() + "/user/messageboxes.log");

@@ -258,9 +258,8 @@ TEST_F(TemplateRepeatPageTest, TheCopyLeavesTheAlbumsPageAsItWasAndAFailureGoesB
     SCOPED_TRACE(run);
     OnThread([&] { page.OnPrintNow(); });
     OnThread([] {});
-    const auto told = [&] { return SentOf(kTaskResult).size() == static_cast<size_t>(run); };
-    platform::user::waitForQueueToDrain(main.m_hWnd, 120000, told);
-    ASSERT_TRUE(told());
+    ASSERT_TRUE(platform::user::waitForQueueToDrain(main.m_hWnd, 120000));
+    ASSERT_EQ(SentOf(kTaskResult).size(), static_cast<size_t>(run));
     EXPECT_NE(SentOf(kTaskResult).back().wParam, static_cast<WPARAM>(AIO_TASK_SUCCESS));
     EXPECT_EQ(Read<int>([&] { return sheet.goBackCalls; }), run);
     const std::vector<FRECT> after = AlbumFrames();
