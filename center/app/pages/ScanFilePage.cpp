@@ -212,14 +212,8 @@ void ScanFilePage::OnPrintNow() {
     OnBack();
     return;
   }
-  // Any other file is shown where it was saved; the page stays. The main
-  // dialog tells a document by the name's extension, which the result's
-  // own name part leaves out: the name goes with it.
-  const CString folder = result.GetFileDirectory();
-  CString name;
-  if (!result.GetFileName().IsEmpty()) CFileUtilFunc::GetFileNameWithExt(path, name);
-  if (folder.IsEmpty() || name.IsEmpty()) return;
-  if (auto* viewer = dynamic_cast<ScannedFileViewer*>(AfxGetMainWnd())) viewer->ShowFileInFileView(folder, name);
+  // Any other file is shown where it was saved; the page stays.
+  ShowScannedFileInFileView(result);
 }
 
 BOOL ScanFilePage::OnEraseBkgnd(CDC* dc) {

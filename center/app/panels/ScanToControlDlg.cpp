@@ -547,14 +547,16 @@ int ScanToControlDlg::RunScanTask(AIO_TASK_TYPE type, tagVIEWAPPINFO* applicatio
     CAIOReturn opened;
     return open->DoTask(&opened);
   }
-  // The main dialog tells a document by the name's extension, which the
-  // result's own name part leaves out: the name goes with it.
+  ShowScannedFileInFileView(result);
+  return answer;
+}
+
+void ShowScannedFileInFileView(const CAIOReturn& result) {
   const CString folder = result.GetFileDirectory();
   CString name;
-  if (!result.GetFileName().IsEmpty()) CFileUtilFunc::GetFileNameWithExt(path, name);
-  if (!folder.IsEmpty() && !name.IsEmpty())
-    if (auto* viewer = dynamic_cast<ScannedFileViewer*>(AfxGetMainWnd())) viewer->ShowFileInFileView(folder, name);
-  return answer;
+  if (!result.GetFileName().IsEmpty()) CFileUtilFunc::GetFileNameWithExt(result.GetFilePath(), name);
+  if (folder.IsEmpty() || name.IsEmpty()) return;
+  if (auto* viewer = dynamic_cast<ScannedFileViewer*>(AfxGetMainWnd())) viewer->ShowFileInFileView(folder, name);
 }
 
 BOOL ScanToControlDlg::OnEraseBkgnd(CDC* dc) {

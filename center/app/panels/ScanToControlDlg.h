@@ -28,6 +28,8 @@
 
 #include <memory>
 
+class CAIOReturn;
+
 class CAIOBaseTask;
 struct tagVIEWAPPINFO;
 
@@ -51,6 +53,11 @@ class ScannedFileViewer {
  protected:
   ~ScannedFileViewer() = default;
 };
+
+// Shows a scan's saved file in the main window's file view, when that window
+// is a ScannedFileViewer. The result's own name part leaves the extension
+// out, and the view tells a document by it: the name goes with it.
+void ShowScannedFileInFileView(const CAIOReturn& result);
 
 class ScanToControlDlg : public CGUIExpandWnd {
  public:
