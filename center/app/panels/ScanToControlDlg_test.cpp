@@ -237,7 +237,10 @@ class ScanPanelTest : public ::testing::Test {
   void scan() {
     const std::size_t before = sentOf(1540).size();
     ASSERT_TRUE(press(kScanButton));
-    ASSERT_TRUE(ui.waitUntil([&] { return sentOf(1540).size() > before; }));
+    // The scan runs in the click and posts its result to the main window:
+    // no window changes for it, so it is read once that queue is drained.
+    ASSERT_TRUE(platform::user::waitForQueueToDrain(page_->mainWindow(), 120000));
+    ASSERT_GT(sentOf(1540).size(), before);
   }
   std::vector<TaskCall> calls() {
     return read<std::vector<TaskCall>>([&] { return tasks.calls; });
