@@ -123,8 +123,13 @@ struct RightSheetDouble {
 // The page in the program's main window, on a thread of its own whose
 // loop lets the windows' objects see their messages first, as the
 // program's own loop does (the page's keyboard handling lives there).
+// Posted to the page's thread: answered by its own loop only, so its
+// answer tells that what the thread was doing before has ended.
+constexpr UINT kLoopMark = WM_APP + 0x2F1;
+
 struct PageRun {
   HMODULE resources = nullptr;
+  HANDLE backInLoop = CreateEventA(nullptr, FALSE, FALSE, nullptr);
   std::unique_ptr<CWinThread> program;
   MainWindowDouble main;
   CPropertySheet sheet;
@@ -164,6 +169,10 @@ struct PageRun {
       }
       ready.notify_all();
       while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        if (!message.hwnd && message.message == kLoopMark) {
+          SetEvent(backInLoop);
+          continue;
+        }
         // The program object goes before the loop ends.
         if (program && program->PreTranslateMessage(&message)) continue;
         TranslateMessage(&message);
@@ -188,6 +197,7 @@ struct PageRun {
     PostThreadMessageA(threadId, WM_QUIT, 0, 0);
     thread.join();
     if (resources) FreeLibrary(resources);
+    CloseHandle(backInLoop);
   }
 };
 
@@ -314,6 +324,16 @@ class FilePreviewPageTest : public ::testing::Test {
     const RECT place = ui.screenRect(control(id));
     ASSERT_TRUE(ui.clickAt(control(id), POINT{(place.right - place.left) / 2 + nudge, (place.bottom - place.top) / 2}));
   }
+  // Clicks a button whose command shows another folder and waits until the
+  // page's thread is back in its own loop. While the list reloads it waits
+  // for its worker and handles the messages sent to it meanwhile, so the
+  // click's input is taken (and a test's own call may run) before the
+  // command has ended.
+  void clickThrough(int id, int nudge = 0) {
+    clickControl(id, nudge);
+    ASSERT_TRUE(PostThreadMessageA(run->threadId, kLoopMark, 0, 0));
+    ASSERT_EQ(WaitForSingleObject(run->backInLoop, 60000), WAIT_OBJECT_0);
+  }
   std::string loaded(UINT id) {
     return ask<std::string>([&] {
       CString text;
@@ -420,7 +440,7 @@ TEST_F(FilePreviewPageTest, ADoubleClickedFolderOpensAndBackAndHomeReturn) {
   // Opening a folder tells the folder tree.
   EXPECT_EQ(ask<Strings>([&] { return main().treeFolders; }), Strings{"C:\\photos\\trip"});
 
-  clickControl(kBackButton);
+  clickThrough(kBackButton);
   EXPECT_EQ(folderShown(), "C:\\photos\\");
   EXPECT_EQ(ui.text(control(kFolderName)), "photos");
   EXPECT_TRUE(disabled(kBackButton));
@@ -429,7 +449,7 @@ TEST_F(FilePreviewPageTest, ADoubleClickedFolderOpensAndBackAndHomeReturn) {
   // Home shows the start folder from anywhere and tells the tree.
   onPage([&] { page().OnFolderChanged(CString(in(kPhotos, "album").c_str()), FALSE); });
   EXPECT_EQ(folderShown(), "C:\\photos\\album\\");
-  clickControl(kHomeButton);
+  clickThrough(kHomeButton);
   EXPECT_EQ(folderShown(), "C:\\photos\\");
   EXPECT_EQ(ask<Strings>([&] { return main().treeFolders; }).back(), "C:\\photos");
   EXPECT_EQ(ask<int>([&] { return page().GetHistoryCount(); }), 2);
@@ -447,7 +467,7 @@ TEST_F(FilePreviewPageTest, TheHistoryKeepsTheTwentyLatestFoldersAndBackSkipsDel
 
   // Another program removes the two folders shown last before f21.
   for (const char* gone : {"f20", "f19"}) ASSERT_TRUE(RemoveDirectoryA(in(kPhotos, gone).c_str()));
-  clickControl(kBackButton);
+  clickThrough(kBackButton);
   EXPECT_EQ(folderShown(), "C:\\photos\\f18\\");
   EXPECT_EQ(ask<int>([&] { return page().GetHistoryCount(); }), 17);
   EXPECT_FALSE(disabled(kBackButton));
@@ -455,7 +475,7 @@ TEST_F(FilePreviewPageTest, TheHistoryKeepsTheTwentyLatestFoldersAndBackSkipsDel
   // With every remembered folder gone, Back shows no folder name, turns
   // itself off and gives the focus to Home.
   for (int n = 1; n <= 18; ++n) ASSERT_TRUE(RemoveDirectoryA(in(kPhotos, "f" + std::to_string(n)).c_str()));
-  clickControl(kBackButton, 6);
+  clickThrough(kBackButton, 6);
   EXPECT_EQ(ui.text(control(kFolderName)), "");
   EXPECT_EQ(ui.text(control(kTitle)), "");
   EXPECT_TRUE(disabled(kBackButton));
@@ -808,7 +828,7 @@ TEST_F(FilePreviewPageTest, TheHomeButtonsMenuSetsTheFolderTheListStartsIn) {
   EXPECT_EQ(storedDword("LastViewedFolder"), 0u);
   // Home now goes there.
   onPage([&] { page().OnFolderChanged(CString(in(kPhotos, "album").c_str()), FALSE); });
-  clickControl(kHomeButton);
+  clickThrough(kHomeButton);
   EXPECT_EQ(folderShown(), "C:\\photos\\trip\\");
 
   menu = whileShown(
