@@ -5,6 +5,7 @@
 
 #include "platform/files/files.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -246,6 +247,51 @@ using namespace platform;
 
 namespace {
 std::atomic<ModuleImageLookup> moduleImageLookup{nullptr};
+
+// The picture stretched to width x height by the nearest pixel, sampled as
+// StretchBlt samples it, its packed pixels moved as they are, so the bitmap
+// is made once at its size instead of made, copied through 32-bit rows and
+// made again. False where the packed copy could differ from a copy through
+// colours: depths below 8 or packed in bitfields, and, when the indices are
+// kept (`keepIndices`), a table that repeats a colour or an index past it.
+bool stretchPacked(const DibImage& image, int width, int height, bool keepIndices, DibImage* out) {
+  const int bits = image.header.biBitCount;
+  if ((bits != 8 && bits != 24 && bits != 32) || image.header.biCompression != BI_RGB) return false;
+  const int sw = image.width(), sh = static_cast<int>(image.height());
+  if (sw <= 0 || sh <= 0 || !gdi::codecs::consistent(image)) return false;
+  if (keepIndices && bits == 8) {
+    std::vector<std::uint32_t> seen;
+    seen.reserve(image.colors.size());
+    for (const RGBQUAD& q : image.colors)
+      seen.push_back((static_cast<std::uint32_t>(q.rgbRed) << 16) | (q.rgbGreen << 8) | q.rgbBlue);
+    std::sort(seen.begin(), seen.end());
+    if (std::adjacent_find(seen.begin(), seen.end()) != seen.end()) return false;
+  }
+  if (gdi::codecs::allocateImage(width, height, bits, out, nullptr)) return false;
+  out->colors = image.colors;
+  out->header.biClrUsed = static_cast<DWORD>(out->colors.size());
+  const std::size_t bytes = static_cast<std::size_t>(bits / 8);
+  std::vector<int> columns(static_cast<std::size_t>(width));
+  for (int x = 0; x < width; ++x)
+    columns[static_cast<std::size_t>(x)] = static_cast<int>((static_cast<long long>(x) * 2 + 1) * sw / (2ll * width));
+  const std::size_t tableSize = image.colors.size();
+  for (int y = 0; y < height; ++y) {
+    const int sy = static_cast<int>((static_cast<long long>(y) * 2 + 1) * sh / (2ll * height));
+    const BYTE* from = gdi::codecs::rowFromTop(image, sy);
+    BYTE* to = gdi::codecs::rowFromTop(*out, y);
+    if (bytes == 1) {
+      for (int x = 0; x < width; ++x) {
+        const BYTE index = from[columns[static_cast<std::size_t>(x)]];
+        if (keepIndices && index >= tableSize) return false;
+        to[x] = index;
+      }
+    } else {
+      for (int x = 0; x < width; ++x)
+        std::memcpy(to + x * bytes, from + static_cast<std::size_t>(columns[static_cast<std::size_t>(x)]) * bytes, bytes);
+    }
+  }
+  return true;
+}
 }  // namespace
 
 void platform::setModuleImageLookup(ModuleImageLookup lookup) { moduleImageLookup.store(lookup); }
@@ -309,6 +355,12 @@ HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int hei
           entry = RGBQUAD{GetBValue(c), GetGValue(c), GetRValue(c), 0};
           break;
         }
+  }
+  if ((width > 0 && width != image.width()) || (height > 0 && height != image.height())) {
+    DibImage stretched;
+    if (stretchPacked(image, width > 0 ? width : image.width(), height > 0 ? height : static_cast<int>(image.height()),
+                      (flags & LR_CREATEDIBSECTION) != 0, &stretched))
+      image = std::move(stretched);
   }
   HBITMAP bitmap = nullptr;
   if (flags & LR_CREATEDIBSECTION) {

@@ -453,6 +453,99 @@ TEST(ImageFiles, LoadImageMapsTheThreeGreysToButtonColoursWhenAsked) {
   }
 }
 
+// The picture LoadImageA stretches, as it came before it stretched at load:
+// made at its own size and stretched into a bitmap of its kind.
+HBITMAP stretchedAfterLoading(const DibImage& image, int width, int height, bool dibSection) {
+  HBITMAP source = nullptr, target = nullptr;
+  if (dibSection) {
+    source = platform::dibToBitmap(image);
+    DibImage blank;
+    EXPECT_EQ(codecs::allocateImage(width, height, image.header.biBitCount, &blank, nullptr), ERROR_SUCCESS);
+    blank.colors = image.colors;
+    target = platform::dibToBitmap(blank);
+  } else {
+    source = CreateBitmap(image.width(), image.height(), 1, 32, nullptr);
+    const std::vector<BYTE> info = platform::bitmapInfoOf(image);
+    HDC screen = CreateCompatibleDC(nullptr);
+    SetDIBits(screen, source, 0, static_cast<UINT>(image.height()), image.bits.data(),
+              reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS);
+    DeleteDC(screen);
+    target = CreateBitmap(width, height, 1, 32, nullptr);
+  }
+  HDC from = CreateCompatibleDC(nullptr), to = CreateCompatibleDC(nullptr);
+  HGDIOBJ a = SelectObject(from, source), b = SelectObject(to, target);
+  SetStretchBltMode(to, COLORONCOLOR);
+  StretchBlt(to, 0, 0, width, height, from, 0, 0, image.width(), image.height(), SRCCOPY);
+  SelectObject(from, a);
+  SelectObject(to, b);
+  DeleteDC(from);
+  DeleteDC(to);
+  DeleteObject(source);
+  return target;
+}
+
+// A bitmap's stored bits as GetDIBits gives them at its own depth, its
+// colour table after them.
+std::vector<BYTE> storedBits(HBITMAP bitmap) {
+  BITMAP bm{};
+  GetObjectA(bitmap, sizeof(bm), &bm);
+  std::vector<BYTE> info(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
+  auto* header = reinterpret_cast<BITMAPINFO*>(info.data());
+  header->bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), bm.bmWidth, bm.bmHeight, 1, bm.bmBitsPixel,
+                                       BI_RGB, 0, 0, 0, 0, 0};
+  std::vector<BYTE> bits(static_cast<std::size_t>((bm.bmWidth * bm.bmBitsPixel + 31) / 32 * 4) * bm.bmHeight);
+  HDC dc = CreateCompatibleDC(nullptr);
+  EXPECT_EQ(GetDIBits(dc, bitmap, 0, static_cast<UINT>(bm.bmHeight), bits.data(), header, DIB_RGB_COLORS),
+            bm.bmHeight);
+  DeleteDC(dc);
+  if (bm.bmBitsPixel <= 8) bits.insert(bits.end(), info.begin() + sizeof(BITMAPINFOHEADER), info.end());
+  return bits;
+}
+
+TEST(ImageFiles, APictureLoadedAtAnotherSizeIsTheOneStretchedAfterLoadingAtItsOwn) {
+  DibImage repeated = pattern(7, 5, 8);
+  repeated.colors[9] = repeated.colors[3];  // a table that repeats a colour
+  DibImage shortTable = pattern(7, 5, 8);
+  shortTable.colors.resize(40);  // pixels past the table
+  shortTable.header.biClrUsed = 40;
+  struct Case {
+    const char* what;
+    DibImage image;
+    int width, height;
+  };
+  const Case cases[] = {
+      {"8-bit, larger", pattern(7, 5, 8), 19, 11},   {"8-bit, smaller", pattern(23, 17, 8), 9, 4},
+      {"24-bit, wider", pattern(7, 5, 24), 30, 5},    {"24-bit, smaller", pattern(31, 9, 24), 10, 8},
+      {"32-bit, larger", pattern(6, 6, 32), 13, 14},  {"4-bit, larger", pattern(7, 5, 4), 15, 9},
+      {"8-bit, a colour repeated", repeated, 15, 9}, {"8-bit, past its table", shortTable, 15, 9},
+      {"height only", pattern(8, 3, 24), 0, 7},
+  };
+  std::string host;
+  ASSERT_EQ(platform::toHostPath("C:\\stretch.bmp", host), ERROR_SUCCESS);
+  for (const Case& c : cases) {
+    for (const bool dibSection : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (dibSection ? ", DIB section" : ", device bitmap"));
+      ASSERT_EQ(platform::writeImageFile(host, ImageFormat::Bmp, c.image), ERROR_SUCCESS);
+      DibImage written;
+      ASSERT_EQ(platform::readImageFile(host, &written), ERROR_SUCCESS);
+      const int width = c.width ? c.width : written.width();
+      HBITMAP loaded = static_cast<HBITMAP>(LoadImageA(nullptr, "C:\\stretch.bmp", IMAGE_BITMAP, c.width, c.height,
+                                                       LR_LOADFROMFILE | (dibSection ? LR_CREATEDIBSECTION : 0)));
+      ASSERT_NE(loaded, nullptr);
+      HBITMAP expected = stretchedAfterLoading(written, width, c.height, dibSection);
+      BITMAP a{}, b{};
+      GetObjectA(loaded, sizeof(a), &a);
+      GetObjectA(expected, sizeof(b), &b);
+      EXPECT_EQ(a.bmWidth, width);
+      EXPECT_EQ(a.bmHeight, c.height);
+      EXPECT_EQ(a.bmBitsPixel, b.bmBitsPixel);
+      EXPECT_EQ(storedBits(loaded), storedBits(expected));
+      DeleteObject(loaded);
+      DeleteObject(expected);
+    }
+  }
+}
+
 TEST(ImageFiles, AFileIsWrittenWholeOrNotAtAll) {
   const std::string missing = platform::rootPath() + "/no/such/folder/x.png";
   EXPECT_NE(platform::writeImageFile(missing, ImageFormat::Png, pattern(4, 4, 24)), ERROR_SUCCESS);
