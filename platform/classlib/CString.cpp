@@ -319,9 +319,17 @@ void CString::FormatMessage(LPCSTR format, ...) {
 BOOL CString::LoadString(UINT id) { return LoadString(AfxFindStringResourceHandle(id), id); }
 
 BOOL CString::LoadString(HINSTANCE instance, UINT id) {
-  // Strings of a table are at most 65535 characters.
+  // Most strings fit a small buffer; one that may have been cut (a
+  // double-byte page cuts before a character, a byte short) is read again
+  // whole: strings of a table are at most 65535 characters.
+  char small[256];
+  int length = ::LoadStringA(instance, id, small, static_cast<int>(sizeof small));
+  if (length + 2 < static_cast<int>(sizeof small)) {
+    text_.assign(small, static_cast<std::size_t>(length));
+    return length > 0;
+  }
   std::vector<char> buffer(65536);
-  const int length = ::LoadStringA(instance, id, buffer.data(), static_cast<int>(buffer.size()));
+  length = ::LoadStringA(instance, id, buffer.data(), static_cast<int>(buffer.size()));
   text_.assign(buffer.data(), static_cast<std::size_t>(length));
   return length > 0;
 }

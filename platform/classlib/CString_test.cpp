@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -115,6 +116,17 @@ TEST(CStringTest, ResourceStringsAndBuffers) {
   CString text;
   EXPECT_FALSE(text.LoadString(999));
   EXPECT_TRUE(text.IsEmpty());
+  // Strings about a short buffer's size and far past it come whole.
+  const std::string letters = [] {
+    std::string all;
+    while (all.size() < 600) all += "abcdefghij";
+    return all;
+  }();
+  for (const auto& [id, length] : {std::pair{IDS_EDGE, 254}, std::pair{IDS_FULL, 255}, std::pair{IDS_LONG, 600}}) {
+    SCOPED_TRACE(length);
+    EXPECT_TRUE(text.LoadString(static_cast<UINT>(id)));
+    EXPECT_EQ(std::string(text), letters.substr(0, static_cast<std::size_t>(length)));
+  }
   char* buffer = text.GetBuffer(10);
   std::strcpy(buffer, "abc");
   text.ReleaseBuffer();

@@ -31,4 +31,7 @@
 #define ID_ITALIC 32802
 #define IDS_TITLE 1
 #define IDS_FORMAT 2
+#define IDS_EDGE 3
+#define IDS_FULL 4
+#define IDS_LONG 5
 #define IDB_DOT 300
