@@ -26,6 +26,7 @@ namespace {
 
 using platform::testing::createKey;
 using platform::testing::openKey;
+using platform::testing::queryBytes;
 using platform::testing::queryDword;
 using platform::testing::queryString;
 using platform::testing::ScopedKey;
@@ -213,6 +214,54 @@ TEST(RegistryProcesses, APathMadeAgainByAnotherProcessOpensTheNewKey) {
     EXPECT_EQ(openKey(HKEY_LOCAL_MACHINE, "Software\\Again\\Deep", gone, KEY_READ),
               round % 2 ? ERROR_FILE_NOT_FOUND : ERROR_SUCCESS);
   }
+}
+
+// A key and a value looked for here again and again while they are not
+// there (as a handle no store holds is) are found as soon as another
+// process has made them, and this process's own writes are seen at once.
+TEST(RegistryProcesses, WhatWasMissingIsFoundOnceAnotherProcessMakesIt) {
+  const auto lookFor = [](const char* path, const char* name) {
+    LONG result = ERROR_SUCCESS;
+    for (int again = 0; again < 3; ++again) {
+      ScopedKey key;
+      result = openKey(HKEY_LOCAL_MACHINE, path, key, KEY_READ);
+      if (result == ERROR_SUCCESS) queryBytes(key, name, nullptr, &result);
+    }
+    return result;
+  };
+  struct Case {
+    const char* path;  // made by the peer
+    const char* name;
+  };
+  const Case cases[] = {
+      {"Software\\Missing\\Store", "12287"},      // no key yet
+      {"Software\\Missing\\Store", "12288"},      // the key exists, not the value
+      {"Software\\Missing\\Store\\Deeper", "1"},  // below a key that exists
+      {"SOFTWARE\\missing\\store\\DEEPER", "2"},  // another spelling
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(lookFor(c.path, c.name), ERROR_FILE_NOT_FOUND) << c.path << " " << c.name;
+    Child peer("registry_test_peer", {"set", c.path, c.name, "record"});
+    ASSERT_EQ(peer.wait(), 0);
+    ScopedKey key;
+    ASSERT_EQ(openKey(HKEY_LOCAL_MACHINE, c.path, key, KEY_READ), ERROR_SUCCESS) << c.path;
+    EXPECT_EQ(queryString(key, c.name), "record") << c.path << " " << c.name;
+  }
+  // Written here after being missing, then deleted by a peer.
+  EXPECT_EQ(lookFor("Software\\Missing\\Own", "v"), ERROR_FILE_NOT_FOUND);
+  {
+    ScopedKey own;
+    ASSERT_EQ(createKey(HKEY_LOCAL_MACHINE, "Software\\Missing\\Own", own), ERROR_SUCCESS);
+    EXPECT_EQ(lookFor("Software\\Missing\\Own", "v"), ERROR_FILE_NOT_FOUND);
+    ASSERT_EQ(platform::testing::setString(own, "v", "mine"), ERROR_SUCCESS);
+    EXPECT_EQ(lookFor("Software\\Missing\\Own", "v"), ERROR_SUCCESS);
+  }
+  const std::string file = platform::rootPath() + "/missing.reg";
+  std::ofstream(file) << "REGEDIT4\n[-HKEY_LOCAL_MACHINE\\Software\\Missing]\n";
+  Child regedit("regedit", {"/s", file});
+  ASSERT_EQ(regedit.wait(), 0);
+  EXPECT_EQ(lookFor("Software\\Missing\\Own", "v"), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(lookFor("Software\\Missing\\Store", "12287"), ERROR_FILE_NOT_FOUND);
 }
 
 // The installer names the file by its Windows path in the system folder.

@@ -251,22 +251,39 @@ LONG walk(Session& session, std::int64_t start, const std::vector<std::string_vi
   const std::optional<std::uint64_t> epoch = session.cacheEpoch();
   if (KeyPathCache::Entry* cached = session.keyPaths().find(path)) {
     const KeyPathCache::Entry entry = *cached;
-    // Seen since the database last changed, it is still there.
-    LONG state = epoch && entry.seenAt == *epoch ? ERROR_SUCCESS : keyState(session, entry.id);
-    if (state == ERROR_SUCCESS) {
-      if (epoch && entry.seenAt != *epoch && session.stillAt(*epoch)) cached->seenAt = *epoch;
-      *found = entry.id;
-      if (parent) *parent = entry.parent;
-      *walked = parts.size();
-      return ERROR_SUCCESS;
+    if (entry.missing) {
+      // Nothing was committed since it was found missing: it still is.
+      if (epoch && entry.seenAt == *epoch) {
+        *found = entry.id;
+        *walked = entry.walked;
+        return ERROR_FILE_NOT_FOUND;
+      }
+    } else {
+      // Seen since the database last changed, it is still there.
+      LONG state = epoch && entry.seenAt == *epoch ? ERROR_SUCCESS : keyState(session, entry.id);
+      if (state == ERROR_SUCCESS) {
+        if (epoch && entry.seenAt != *epoch && session.stillAt(*epoch)) cached->seenAt = *epoch;
+        *found = entry.id;
+        if (parent) *parent = entry.parent;
+        *walked = parts.size();
+        return ERROR_SUCCESS;
+      }
     }
-    // Gone (or unreadable now): the walk finds what is there instead.
+    // Gone, made since, or unreadable now: the walk finds what is there.
     session.keyPaths().erase(path);
   }
   // Rows read while this process writes may still be rolled back.
   const bool committedRows = !session.writing();
   std::int64_t above = 0;
   const LONG result = walkRows(session, start, parts, found, &above, walked);
+  if (result == ERROR_FILE_NOT_FOUND && committedRows && epoch && session.stillAt(*epoch)) {
+    // A setting looked for again and again (a handle no store holds) costs
+    // no statement while nothing changes.
+    KeyPathCache::Entry missing{*found, 0, *epoch};
+    missing.missing = true;
+    missing.walked = *walked;
+    session.keyPaths().insert(path, missing);
+  }
   if (result != ERROR_SUCCESS) return result;
   if (parent) *parent = above;
   if (committedRows) {
@@ -527,9 +544,10 @@ LONG RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type
   // Settings are read again and again, and rarely change.
   const std::optional<std::uint64_t> epoch = session.cacheEpoch();
   if (epoch) {
-    if (const ValueCache::Entry* kept = session.values().find(ref.id, folded))
-      return answerValue(kept->type, kept->data.data(), static_cast<DWORD>(kept->data.size()), type, data,
-                         dataSize);
+    if (const ValueCache::Entry* kept = session.values().find(ref.id, folded)) {
+      if (kept->missing) return ERROR_FILE_NOT_FOUND;
+      return answerValue(kept->type, kept->data.data(), static_cast<DWORD>(kept->data.size()), type, data, dataSize);
+    }
   }
   DWORD failure = ERROR_SUCCESS;
   sqlite3_stmt* statement = session.statement(Sql::GetValue, &failure);
@@ -544,7 +562,11 @@ LONG RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type
   }
   if (result != SQLITE_DONE) return stepError(result);
   error = keyState(session, ref.id);
-  return error == ERROR_SUCCESS ? ERROR_FILE_NOT_FOUND : error;
+  if (error != ERROR_SUCCESS) return error;
+  // A value looked for and not there (a record of a handle never stored)
+  // is answered from memory until the database changes.
+  if (epoch && session.stillAt(*epoch)) session.values().insertMissing(ref.id, folded);
+  return ERROR_FILE_NOT_FOUND;
 }
 
 LONG RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE* data, DWORD dataSize) {

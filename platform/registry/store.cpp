@@ -540,6 +540,15 @@ void ValueCache::insert(std::int64_t key, const std::string& foldedName, DWORD t
   entry.type = type;
   const auto* bytes = static_cast<const unsigned char*>(data);
   entry.data.assign(bytes, bytes + size);
+  entry.missing = false;
+}
+
+void ValueCache::insertMissing(std::int64_t key, const std::string& foldedName) {
+  if (entries_.size() >= kMaxEntries) clear();
+  Entry& entry = entries_[keyOf(key, foldedName)];
+  bytes_ -= entry.data.size();
+  entry = Entry{};
+  entry.missing = true;
 }
 
 // ------------------------------------------------------ WriteTransaction

@@ -103,7 +103,8 @@ class Query {
 // committed. So a user checks the row first (unless it was seen since the
 // database last changed), and entries are made only from committed rows,
 // never while this connection writes (a rolled back insert may give its id
-// again).
+// again). A path found missing is kept too, but holds only at the epoch
+// it was found at: its deepest existing row and the levels walked to it.
 class KeyPathCache {
  public:
   struct Entry {
@@ -111,6 +112,8 @@ class KeyPathCache {
     std::int64_t parent = 0;
     // The cache epoch at which the row was last seen to exist (0: not seen).
     std::uint64_t seenAt = 0;
+    bool missing = false;
+    std::size_t walked = 0;  // of a missing path
   };
 
   // The key of `start` and `parts` (names compared by their upper case).
@@ -135,11 +138,13 @@ class ValueCache {
   struct Entry {
     DWORD type = 0;
     std::vector<unsigned char> data;
+    bool missing = false;  // the key has no such value
   };
 
   const Entry* find(std::int64_t key, const std::string& foldedName) const;
   // Settings are small: a large value is not kept.
   void insert(std::int64_t key, const std::string& foldedName, DWORD type, const void* data, std::size_t size);
+  void insertMissing(std::int64_t key, const std::string& foldedName);
   void clear() {
     entries_.clear();
     bytes_ = 0;
