@@ -2,10 +2,13 @@
 // the screen tester ask for it: the view, the left and right pages and the
 // first action of each id; a second center's line taken after the question
 // (or left on Cancel), a line with only a file repeating the last start;
-// the scripted drop-down. Over folders of real photos.
+// the script's drop-down, buttons, template choice and count of chosen
+// files. Over folders of real photos and the demo templates.
 #include "center/app/shell/AIOMainDlg.h"
 #include "center/app/shell/DevModeHolder.h"
 #include "center/app/shell/HelpMaintenanceDlg.h"
+#include "center/app/testing/UserLocale.h"
+#include "center/controls/ControlsModule.h"
 #include "center/testing/CenterResources.h"
 #include "center/testing/Pictures.h"
 #include "platform/files/testing/FileHelpers.h"
@@ -21,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -115,10 +119,32 @@ Seen seenOn(AIOMainDlg& dialog) {
   return seen;
 }
 
+// The center reads its templates in its own folder, where its installation
+// puts them; the test program is not the center, so its pages look in the
+// current folder. The demo templates are laid out in the center's folder of
+// the root, as an installed center holds them, and that folder is current.
+void installTemplates() {
+  namespace fs = std::filesystem;
+  const fs::path built = fs::path(platform::programFolder()) / "Templates";
+  const fs::path center = fs::path(platform::rootPath()) / "drive_c" / "Program Files" / "Scanner Center" / "center";
+  fs::create_directories(center);
+  int files = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(built))
+    if (entry.is_regular_file()) {
+      fs::create_symlink(entry.path(), center / entry.path().filename());
+      ++files;
+    }
+  ASSERT_GT(files, 0) << built;
+  ASSERT_TRUE(SetCurrentDirectoryA("C:\\Program Files\\Scanner Center\\center"));
+}
+
 class AIOMainDlgStartTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(resources_.module(), nullptr);
+    // The controls' resources, as the program loads them at its start.
+    ASSERT_NE(InitControlsDLL(), 0);
+    ASSERT_NO_FATAL_FAILURE(installTemplates());
     GetDevModeHolder().SetScanDeviceName("Office Scanner");
     for (const char* folder : {"C:\\photos", "C:\\album"}) ASSERT_TRUE(CreateDirectoryA(folder, nullptr));
     for (const char* name : {"C:\\photos\\beach.png", "C:\\photos\\harbour.png", "C:\\album\\pier.png",
@@ -140,12 +166,16 @@ class AIOMainDlgStartTest : public ::testing::Test {
     RegCloseKey(key);
   }
 
-  // Runs `dialog` while `drive` acts on its window.
+  // Runs `dialog` as the program's main window (its pages ask it so) while
+  // `drive` acts on its window.
   void run(DrivenMainDlg& dialog, const std::function<void(UiDriver&, HWND)>& drive, UINT_PTR heldTimer = 0) {
     shownWhileDriven<INT_PTR>(
         [&] {
           HHOOK held = heldTimer ? platform::user::testing::HeldTimer::hold(heldTimer) : nullptr;
+          CWinThread program;
+          program.m_pMainWnd = &dialog;
           const INT_PTR result = dialog.DoModal();
+          program.m_pMainWnd = nullptr;
           if (held) UnhookWindowsHookEx(held);
           return result;
         },
@@ -355,7 +385,12 @@ TEST_F(AIOMainDlgStartTest, ASecondCentersLineIsTakenAfterTheQuestionOrLeftOnCan
     // Only a file: the last start again, with the new file.
     const std::string other = "/f=c:\\album\\tower.png";
     EXPECT_EQ(forward(ui, window, other, static_cast<DWORD>(other.size() + 1), IDOK), TRUE);
+    // (Waited for as the first line was: the folder reloads under it.)
     seen = settled(ui, window, dialog);
+    EXPECT_TRUE(ui.waitUntil([&] {
+      onDialog(window, [&] { seen = seenOn(dialog); });
+      return seen.chosen == std::vector<std::string>{"c:\\album\\tower.png"};
+    }));
     EXPECT_EQ(seen.chosen, std::vector<std::string>{"c:\\album\\tower.png"});
     int startPage = 0;
     onDialog(window, [&] { startPage = AIOMainDlgPeer::startPage(dialog); });
@@ -503,6 +538,63 @@ void defaultFolderEmpty() {
   registry.Write("DefaultDir", reinterpret_cast<const BYTE*>(folder), sizeof folder, REG_SZ);
 }
 
+// Start pages 7 and 16 hand the script's count of chosen files to the
+// e-mail and the fax page in the file view. Those pages choose their files
+// with the list's check boxes, and the list's first look, a tick after the
+// start, tells the page its own count, as every later change of the list
+// does: none checked yet.
+TEST_F(AIOMainDlgStartTest, TheSendStartPagesShowTheScriptsCountUntilTheListsFirstLookTellsItsOwn) {
+  constexpr int kCountLine = 2138, kAction = 1011;
+  constexpr UINT_PTR kFirstLookTimer = 1;
+  auto chosen = [](int count) { return std::to_string(count) + (count == 1 ? " file chosen" : " files chosen"); };
+  const struct {
+    int start;
+    int page;
+    int script;
+  } cases[] = {
+      {7, RightSidePropSheet::kEmailPage, 0}, {7, RightSidePropSheet::kEmailPage, 1},
+      {7, RightSidePropSheet::kEmailPage, 3}, {16, RightSidePropSheet::kFaxPage, 0},
+      {16, RightSidePropSheet::kFaxPage, 1},  {16, RightSidePropSheet::kFaxPage, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.start) + " " + std::to_string(c.script));
+    DrivenMainDlg dialog;
+    dialog.SetStartPage(c.start, "");
+    dialog.m_script.selectionCount = c.script;
+    run(dialog, [&](UiDriver& ui, HWND window) {
+      // The start done, the list's first look held.
+      HWND page = nullptr, files = nullptr;
+      EXPECT_TRUE(ui.waitUntil([&] {
+        onDialog(window, [&] {
+          RightSidePropSheet& pages = AIOMainDlgPeer::rightSheet(dialog);
+          if (!pages.m_hWnd || pages.GetActiveIndex() != c.page) return;
+          page = pages.GetPage(c.page)->m_hWnd;
+          files = AIOMainDlgPeer::filePreview(dialog).m_hWnd;
+        });
+        return page && files;
+      }));
+      ASSERT_TRUE(platform::user::waitForQueueToDrain(window, 10000));
+      BOOL pending = FALSE, boxes = FALSE;
+      onDialog(window, [&] {
+        pending = AIOMainDlgPeer::filePreview(dialog).m_bInitialLoadPending;
+        boxes = AIOMainDlgPeer::filePreview(dialog).m_bCheckBoxMode;
+      });
+      ASSERT_TRUE(pending);
+      EXPECT_TRUE(boxes);
+      EXPECT_EQ(ui.text(ui.child(page, kCountLine)), chosen(c.script));
+      EXPECT_EQ(ui.isEnabled(ui.child(page, kAction)), c.script > 0);
+
+      platform::user::testing::HeldTimer::letOneTick(files);
+      const Seen seen = settled(ui, window, dialog);
+      EXPECT_TRUE(seen.fileView);
+      EXPECT_EQ(seen.right, c.page);
+      EXPECT_EQ(seen.folder, "c:\\photos\\");
+      EXPECT_EQ(ui.text(ui.child(page, kCountLine)), chosen(0));
+      EXPECT_FALSE(ui.isEnabled(ui.child(page, kAction)));
+    }, kFirstLookTimer);
+  }
+}
+
 // The resize start pages show the printer's paper, in the scan view and
 // in the file view.
 TEST_F(AIOMainDlgStartTest, TheResizeStartPagesShowThePrintersPaper) {
@@ -554,6 +646,159 @@ TEST_F(AIOMainDlgStartTest, TheScriptsButtonsMakeEachTaskPagesButtonsUsable) {
           if (!ui.isEnabled(ui.child(page, control))) return false;
         return true;
       }));
+    }, kScriptTimer);
+  }
+}
+
+// What a template page shows of its templates: the entries of its template
+// list, the one chosen, its text beside the list and the left page.
+struct TemplatesSeen {
+  std::vector<std::string> listed;
+  int chosen = -1;
+  std::string info;
+  int paper = -1;  // the album's paper entry
+  int frames = -1;  // the album's frames
+  int left = -1;
+};
+
+// The screen tester's start action on start page 11: the template repeat
+// page chooses the template of the script's number among the center's
+// templates of its paper (Letter here) and shows it on the album view; a
+// number outside 0-22 chooses nothing, though the page itself would take
+// numbers up to 53.
+TEST_F(AIOMainDlgStartTest, TheScriptsStartActionChoosesTheTemplateRepeatPagesTemplateByNumber) {
+  // English, in inches: the pages start on Letter.
+  ASSERT_NO_FATAL_FAILURE(center::app::testing::setUserLocale("00000409"));
+  constexpr int kTemplateList = 2076, kTemplateInfo = 2092;
+  const std::vector<std::string> letter = {"One large and two small photos", "Two photos on Letter", "Four photos"};
+  const struct {
+    int value;
+    int chosen;
+    int left;
+  } cases[] = {
+      {2, 2, LeftSidePropSheet::kAlbumViewPage},
+      {1, 1, LeftSidePropSheet::kAlbumViewPage},
+      {0, 0, LeftSidePropSheet::kAlbumViewPage},
+      {23, 0, LeftSidePropSheet::kScanPreviewPage},
+      {-1, 0, LeftSidePropSheet::kScanPreviewPage},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    DrivenMainDlg dialog;
+    dialog.SetStartPage(11, "");
+    dialog.m_script.startActionRequest = 1;
+    dialog.m_script.albumValue = c.value;
+    run(dialog, [&](UiDriver& ui, HWND window) {
+      EXPECT_EQ(settled(ui, window, dialog).right, RightSidePropSheet::kTemplateRepeatPage);
+      HWND page = nullptr;
+      onDialog(window, [&] { page = AIOMainDlgPeer::rightSheet(dialog).m_templateRepeatPage.m_hWnd; });
+      ASSERT_NE(page, nullptr);
+      HWND list = ui.child(page, kTemplateList);
+      auto seen = [&] {
+        TemplatesSeen now;
+        now.listed = ui.items(list);
+        now.chosen = ui.selection(list);
+        now.info = ui.text(ui.child(page, kTemplateInfo));
+        onDialog(window, [&] { now.left = AIOMainDlgPeer::leftPage(dialog); });
+        return now;
+      };
+      TemplatesSeen before = seen();
+      ASSERT_EQ(before.listed, letter);
+      EXPECT_EQ(before.chosen, 0);
+      EXPECT_EQ(before.left, LeftSidePropSheet::kScanPreviewPage);
+      // The script's timer (two seconds after the start) ticks.
+      platform::user::testing::HeldTimer::letOneTick(window);
+      TemplatesSeen after;
+      EXPECT_TRUE(ui.waitUntil([&] {
+        after = seen();
+        return after.left == c.left && after.chosen == c.chosen;
+      }));
+      EXPECT_TRUE(platform::user::waitForQueueToDrain(window, 10000));
+      after = seen();
+      EXPECT_EQ(after.listed, letter);
+      EXPECT_EQ(after.chosen, c.chosen);
+      EXPECT_EQ(after.info, letter[static_cast<std::size_t>(c.chosen)]);
+      EXPECT_EQ(after.left, c.left);
+      int right = -1;
+      onDialog(window, [&] { right = AIOMainDlgPeer::rightPage(dialog); });
+      EXPECT_EQ(right, RightSidePropSheet::kTemplateRepeatPage);
+    }, kScriptTimer);
+  }
+}
+
+// The screen tester's start action on start page 45: the album page takes
+// the script's number as a paper of its photo list and a template of that
+// paper (0-84 Letter's, 85-163 A4's ...), chooses both and builds the
+// template in the album; a number past the list's templates changes
+// nothing.
+TEST_F(AIOMainDlgStartTest, TheScriptsStartActionChoosesTheAlbumsPaperAndTemplateByIndex) {
+  // English, in inches: the pages start on Letter.
+  ASSERT_NO_FATAL_FAILURE(center::app::testing::setUserLocale("00000409"));
+  constexpr int kTemplateList = 2076, kPaperList = 2088, kDescription = 2092;
+  const std::vector<std::string> letter = {"One large and two small photos", "Two photos on Letter",
+                                           "Photo with a caption", "Four photos"};
+  const std::vector<std::string> a4 = {"Two photos on A4", "A4 photo with a caption"};
+  const struct {
+    int value;
+    bool chooses;
+    int paper;
+    const std::vector<std::string>* listed;
+    int chosen;
+    int frames;
+  } cases[] = {
+      {3, true, 0, &letter, 3, 4},
+      {1, true, 0, &letter, 1, 2},
+      {85, true, 1, &a4, 0, 2},
+      {86, true, 1, &a4, 1, 2},
+      {225, false, 0, nullptr, 0, 0},
+      {-1, false, 0, nullptr, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    DrivenMainDlg dialog;
+    dialog.SetStartPage(45, "");
+    dialog.m_script.startActionRequest = 1;
+    dialog.m_script.albumValue = c.value;
+    run(dialog, [&](UiDriver& ui, HWND window) {
+      EXPECT_EQ(settled(ui, window, dialog).right, RightSidePropSheet::kAlbumPage);
+      HWND page = nullptr;
+      onDialog(window, [&] { page = AIOMainDlgPeer::rightSheet(dialog).m_albumPage.m_hWnd; });
+      ASSERT_NE(page, nullptr);
+      HWND list = ui.child(page, kTemplateList);
+      auto seen = [&] {
+        TemplatesSeen now;
+        now.listed = ui.items(list);
+        now.chosen = ui.selection(list);
+        now.info = ui.text(ui.child(page, kDescription));
+        now.paper = ui.selection(ui.child(page, kPaperList));
+        onDialog(window, [&] { now.frames = AIOMainDlgPeer::rightSheet(dialog).m_albumPage.GetAlbum().GetNumberOfFrames(); });
+        return now;
+      };
+      // (Before a template is chosen the page shows its introduction.)
+      const TemplatesSeen before = seen();
+      EXPECT_EQ(before.paper, 0);
+      platform::user::testing::HeldTimer::letOneTick(window);
+      TemplatesSeen after;
+      if (c.chooses)
+        EXPECT_TRUE(ui.waitUntil([&] {
+          after = seen();
+          return after.paper == c.paper && after.chosen == c.chosen && after.frames == c.frames;
+        }));
+      EXPECT_TRUE(platform::user::waitForQueueToDrain(window, 10000));
+      after = seen();
+      if (!c.chooses) {
+        EXPECT_EQ(after.paper, before.paper);
+        EXPECT_EQ(after.listed, before.listed);
+        EXPECT_EQ(after.chosen, before.chosen);
+        EXPECT_EQ(after.info, before.info);
+        EXPECT_EQ(after.frames, before.frames);
+        return;
+      }
+      EXPECT_EQ(after.paper, c.paper);
+      EXPECT_EQ(after.listed, *c.listed);
+      EXPECT_EQ(after.chosen, c.chosen);
+      EXPECT_EQ(after.info, (*c.listed)[static_cast<std::size_t>(c.chosen)]);
+      EXPECT_EQ(after.frames, c.frames);
     }, kScriptTimer);
   }
 }
