@@ -436,7 +436,7 @@ void deletePrinterIfMarked(const std::string& printer) {
 
 }  // namespace
 
-DWORD createJob(JobRecord& job) {
+DWORD createJob(JobRecord& job, const std::function<std::string(DWORD id)>& takeSpoolFile) {
   JobLock lock;
   if (!lock.held()) return ERROR_TIMEOUT;
   DWORD printerStatus = 0;
@@ -462,6 +462,10 @@ DWORD createJob(JobRecord& job) {
       break;
     if (tried == 0xFFFF) return ERROR_NO_SYSTEM_RESOURCES;
     ++id;
+  }
+  if (takeSpoolFile) {
+    job.spoolFile = takeSpoolFile(id);
+    if (job.spoolFile.empty()) return ERROR_ACCESS_DENIED;
   }
   result = writeDword(print.get(), "NextJobId", id + 1);
   if (result != ERROR_SUCCESS) return static_cast<DWORD>(result);

@@ -140,8 +140,13 @@ bool findPort(const std::string& name, PortRecord& port);
 // Jobs. Each change runs under the named job lock, so that a cancel from
 // one process and a state change of the spooler process never undo each
 // other. A job for a printer marked for deletion (or gone) is not made:
-// ERROR_PRINTER_DELETED.
-DWORD createJob(JobRecord& job);
+// ERROR_PRINTER_DELETED. With `takeSpoolFile`, the record names its spool
+// file from its first write: it runs with the chosen id under the job lock,
+// before anything is written, makes the file and takes its writer's lock
+// (holdSpoolFile), and answers the file's path, or empty when it could not
+// (nothing is made: ERROR_ACCESS_DENIED). On any other failure the caller
+// removes the file it made.
+DWORD createJob(JobRecord& job, const std::function<std::string(DWORD id)>& takeSpoolFile = nullptr);
 bool readJob(DWORD id, JobRecord& job);
 // In id order; with `wanted`, only the jobs whose status it accepts (the
 // rest of a record is read only for those).

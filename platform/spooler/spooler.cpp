@@ -781,28 +781,19 @@ DWORD StartDocPrinterA(HANDLE printer, DWORD level, LPBYTE docInfo) {
   const char* user = std::getenv("USER");
   job.user = user ? user : "";
   job.status = JOB_STATUS_SPOOLING;
-  DWORD result = createJob(job);
+  // The spool file is made, and its writer's lock taken, while the record
+  // is made: one registry write before the job's first byte, not two.
+  platform::ScopedFd file;
+  std::string made;
+  const DWORD result = createJob(job, [&file, &made](DWORD id) {
+    const std::string path = spoolFolder() + "/" + std::to_string(id) + ".spl";
+    file.reset(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    if (!file) return std::string();
+    made = path;
+    return holdSpoolFile(file.get()) ? path : std::string();
+  });
   if (result != ERROR_SUCCESS) {
-    SetLastError(result);
-    return 0;
-  }
-  job.spoolFile = spoolFolder() + "/" + std::to_string(job.id) + ".spl";
-  platform::ScopedFd file(::open(job.spoolFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-  if (!file || !holdSpoolFile(file.get())) {
-    if (file) ::unlink(job.spoolFile.c_str());
-    updateJob(job.id, &markDeleted, 0);
-    SetLastError(ERROR_ACCESS_DENIED);
-    return 0;
-  }
-  result = updateJob(
-      job.id,
-      [](JobRecord& record, DWORD) {
-        record.spoolFile = spoolFolder() + "/" + std::to_string(record.id) + ".spl";
-        return true;
-      },
-      0);
-  if (result != ERROR_SUCCESS) {
-    updateJob(job.id, &markDeleted, 0);
+    if (!made.empty()) ::unlink(made.c_str());
     SetLastError(result);
     return 0;
   }

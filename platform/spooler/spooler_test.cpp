@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -342,6 +343,29 @@ TEST(Spooler, DeletePrinterWaitsForThePrintersLastJob) {
   EXPECT_TRUE(listPrinters().empty());
   EXPECT_TRUE(ClosePrinter(late));
   EXPECT_TRUE(ClosePrinter(owner));
+}
+
+// The spool file is made with the job's record: one that cannot be made
+// fails the document and leaves no job behind, and its id goes to the next.
+TEST(Spooler, ADocumentWhoseSpoolFileCannotBeMadeLeavesNoJob) {
+  ASSERT_EQ(addPrinter("Blocked", "USB001"), 0u);
+  HANDLE writer = openPrinter("Blocked", PRINTER_ACCESS_USE);
+  ASSERT_NE(writer, nullptr);
+  const std::string jobs = platform::rootPath() + "/spooler/jobs";
+  std::filesystem::create_directories(jobs + "/1.spl");
+  DOC_INFO_1A doc{const_cast<LPSTR>("document"), nullptr, nullptr};
+  SetLastError(0);
+  EXPECT_EQ(StartDocPrinterA(writer, 1, reinterpret_cast<LPBYTE>(&doc)), 0u);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  DWORD needed = 0;
+  DWORD returned = 7;
+  EXPECT_TRUE(EnumJobsA(writer, 0, 0xFFFF, 1, nullptr, 0, &needed, &returned));
+  EXPECT_EQ(needed, 0u);
+
+  std::filesystem::remove(jobs + "/1.spl");
+  EXPECT_EQ(StartDocPrinterA(writer, 1, reinterpret_cast<LPBYTE>(&doc)), 1u);
+  EXPECT_TRUE(std::filesystem::is_regular_file(jobs + "/1.spl"));
+  EXPECT_TRUE(ClosePrinter(writer));
 }
 
 }  // namespace
