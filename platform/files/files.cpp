@@ -368,17 +368,36 @@ bool leadsToFolder(const std::string& host) {
   return ::stat(host.c_str(), &target) == 0 && S_ISDIR(target.st_mode);
 }
 
-// Where FILE_ATTRIBUTE_HIDDEN is kept.
+// Where FILE_ATTRIBUTE_HIDDEN is kept, and a folder's FILE_ATTRIBUTE_READONLY
+// (its write bits would keep files out of it).
 constexpr char kHiddenAttribute[] = "user.pnqt.hidden";
+constexpr char kReadOnlyFolderAttribute[] = "user.pnqt.readonly";
+
+bool hasMark(const std::string& host, const char* name) {
+  char mark = 0;
+  return ::getxattr(host.c_str(), name, &mark, 1) == 1 && mark == '1';
+}
+
+// Sets or clears a mark of the entry: ERROR_NOT_SUPPORTED where the host
+// file system keeps none.
+DWORD setMark(const std::string& host, const char* name, bool on) {
+  if (on) {
+    if (::setxattr(host.c_str(), name, "1", 1, 0) != 0)
+      return errno == ENOTSUP ? ERROR_NOT_SUPPORTED : platform::win32ErrorFromErrno(errno);
+  } else if (::removexattr(host.c_str(), name) != 0 && errno != ENODATA && errno != ENOTSUP) {
+    return platform::win32ErrorFromErrno(errno);
+  }
+  return ERROR_SUCCESS;
+}
 
 // The attributes of the entry at `host`, whose own (lstat) status is `st`:
 // a link has those of a reparse point, not its target's.
 DWORD attributesOf(const std::string& host, const struct stat& st) {
   if (isLink(st)) return FILE_ATTRIBUTE_REPARSE_POINT | (leadsToFolder(host) ? FILE_ATTRIBUTE_DIRECTORY : 0);
   DWORD attributes = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : 0;
-  if (isReadOnly(st)) attributes |= FILE_ATTRIBUTE_READONLY;
-  char hidden = 0;
-  if (::getxattr(host.c_str(), kHiddenAttribute, &hidden, 1) == 1 && hidden == '1') attributes |= FILE_ATTRIBUTE_HIDDEN;
+  if (isReadOnly(st) || (S_ISDIR(st.st_mode) && hasMark(host, kReadOnlyFolderAttribute)))
+    attributes |= FILE_ATTRIBUTE_READONLY;
+  if (hasMark(host, kHiddenAttribute)) attributes |= FILE_ATTRIBUTE_HIDDEN;
   return attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
 }
 
@@ -679,17 +698,20 @@ BOOL SetFileAttributesA(LPCSTR fileName, DWORD fileAttributes) {
   struct stat st {};
   if (!statPath(mapped.host, st)) return failed(missingError(mapped.host));
   if (!isLink(st)) {
-    if (fileAttributes & FILE_ATTRIBUTE_HIDDEN) {
-      if (::setxattr(mapped.host.c_str(), kHiddenAttribute, "1", 1, 0) != 0)
-        return failed(errno == ENOTSUP ? ERROR_NOT_SUPPORTED : platform::win32ErrorFromErrno(errno));
-    } else if (::removexattr(mapped.host.c_str(), kHiddenAttribute) != 0 && errno != ENODATA && errno != ENOTSUP) {
-      return failed(platform::win32ErrorFromErrno(errno));
-    }
+    if (DWORD error = setMark(mapped.host, kHiddenAttribute, (fileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0))
+      return failed(error);
   }
-  // The system ignores the read-only attribute of a folder for its contents;
-  // only files keep it, in their write bits. A host link has no bits of its
-  // own, and its target's are not the link's to change.
-  if (S_ISDIR(st.st_mode) || isLink(st)) return TRUE;
+  // A host link has no bits of its own, and its target's are not the link's
+  // to change.
+  if (isLink(st)) return TRUE;
+  // The system ignores the read-only attribute of a folder for its contents
+  // and lets the folder be renamed: it is only kept, for the programs that
+  // read it. Files keep it in their write bits.
+  if (S_ISDIR(st.st_mode)) {
+    const DWORD error =
+        setMark(mapped.host, kReadOnlyFolderAttribute, (fileAttributes & FILE_ATTRIBUTE_READONLY) != 0);
+    return error ? failed(error) : TRUE;
+  }
   mode_t mode = st.st_mode & 07777;
   if (fileAttributes & FILE_ATTRIBUTE_READONLY) {
     mode &= ~static_cast<mode_t>(0222);

@@ -30,13 +30,16 @@
 // ERROR_FILE_NOT_FOUND.
 //
 // Sharing (FILE_SHARE_*) is enforced between the handles of one process,
-// not between processes. Attributes: FILE_ATTRIBUTE_READONLY is kept in the
-// file's mode bits, FILE_ATTRIBUTE_HIDDEN (of a file or a folder) in an
-// extended attribute of the host entry ("user.pnqt.hidden"; where the host
-// file system keeps none, setting it fails with ERROR_NOT_SUPPORTED); every
-// other attribute is accepted and not kept (a file reports
-// FILE_ATTRIBUTE_NORMAL, or READONLY and HIDDEN, a folder DIRECTORY and
-// HIDDEN). Finding files reports the same attributes.
+// not between processes. Attributes: FILE_ATTRIBUTE_READONLY is kept in a
+// file's mode bits and in an extended attribute of a folder's host entry
+// ("user.pnqt.readonly": it only marks the folder, whose contents stay
+// writable and which is still renamed and moved),
+// FILE_ATTRIBUTE_HIDDEN (of a file or a folder) in another one
+// ("user.pnqt.hidden"; where the host file system keeps none, setting either
+// fails with ERROR_NOT_SUPPORTED); every other attribute is accepted and not
+// kept (a file reports FILE_ATTRIBUTE_NORMAL, or READONLY and HIDDEN, a
+// folder DIRECTORY, READONLY and HIDDEN). Finding files reports the same
+// attributes.
 //
 // A host symbolic link below the root is what the system calls a symbolic
 // link, a reparse point: queried and listed with its own attributes,

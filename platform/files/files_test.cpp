@@ -495,6 +495,48 @@ TEST(Attributes, HiddenIsKeptForFilesAndFoldersAndFoundByFinding) {
   EXPECT_EQ(GetFileAttributesA("C:\\h\\inner"), FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// A folder's read-only mark is kept and found as a file's is, alone or with
+// the hidden one, and guards nothing: files are still made and written in
+// the folder, and the folder is renamed with its mark.
+TEST(Attributes, AFoldersReadOnlyMarkIsKeptAndLeavesTheFolderUsable) {
+  ASSERT_TRUE(CreateDirectoryA("C:\\r", nullptr));
+  ASSERT_TRUE(CreateDirectoryA("C:\\r\\kept", nullptr));
+  const struct {
+    DWORD set;
+    DWORD reported;
+  } cases[] = {
+      {FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY},
+      {FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN,
+       FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN},
+      {FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN},
+      {FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE, FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY},
+      {FILE_ATTRIBUTE_NORMAL, FILE_ATTRIBUTE_DIRECTORY},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.set);
+    ASSERT_TRUE(SetFileAttributesA("C:\\r\\kept", c.set));
+    EXPECT_EQ(GetFileAttributesA("C:\\r\\kept"), c.reported);
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA("C:\\r\\kept", &data);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(data.dwFileAttributes, c.reported);
+    FindClose(find);
+  }
+
+  ASSERT_TRUE(SetFileAttributesA("C:\\r\\kept", FILE_ATTRIBUTE_READONLY));
+  ASSERT_TRUE(writeText("C:\\r\\kept\\inside.txt", "in"));
+  EXPECT_EQ(GetFileAttributesA("C:\\r\\kept\\inside.txt"), FILE_ATTRIBUTE_NORMAL);
+  ASSERT_TRUE(CreateDirectoryA("C:\\r\\kept\\deeper", nullptr));
+  EXPECT_EQ(GetFileAttributesA("C:\\r\\kept\\deeper"), FILE_ATTRIBUTE_DIRECTORY);  // not handed down
+  EXPECT_TRUE(DeleteFileA("C:\\r\\kept\\inside.txt"));
+  ASSERT_TRUE(MoveFileA("C:\\r\\kept", "C:\\r\\renamed"));
+  EXPECT_EQ(GetFileAttributesA("C:\\r\\renamed"), FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY);
+  EXPECT_EQ(GetFileAttributesA("C:\\r\\kept"), INVALID_FILE_ATTRIBUTES);
+  // The program's folder takes no mark either.
+  EXPECT_FALSE(SetFileAttributesA("C:\\Program Files\\PNQT", FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+}
+
 std::vector<std::string> findAll(const char* pattern, DWORD& error) {
   std::vector<std::string> names;
   WIN32_FIND_DATAA data;
