@@ -55,6 +55,64 @@ class RunList {
   RECT m_bound{INT32_MAX, INT32_MAX, 0, 0};
 };
 
+// The rows of a DIB section of 8, 24 or 32 bits (no bitfields), read in
+// place: each row's pixels as a 32-bit copy of the picture would hold them,
+// without making the copy.
+class SectionRows {
+ public:
+  bool Open(HBITMAP bitmap) {
+    DIBSECTION section{};
+    if (::GetObjectA(bitmap, sizeof(section), &section) != static_cast<int>(sizeof(section)) || !section.dsBm.bmBits)
+      return false;
+    m_bits = section.dsBm.bmBitsPixel;
+    if ((m_bits != 8 && m_bits != 24 && m_bits != 32) || section.dsBmih.biCompression != BI_RGB) return false;
+    m_width = section.dsBm.bmWidth;
+    m_height = section.dsBm.bmHeight;
+    m_stride = section.dsBm.bmWidthBytes;
+    m_bottomUp = section.dsBmih.biHeight > 0;
+    m_data = static_cast<const BYTE*>(section.dsBm.bmBits);
+    if (m_bits == 8) {
+      // Indices past the table read black, as in a copy.
+      RGBQUAD table[256]{};
+      HDC dc = ::CreateCompatibleDC(nullptr);
+      if (!dc) return false;
+      HGDIOBJ previous = ::SelectObject(dc, bitmap);
+      ::GetDIBColorTable(dc, 0, 256, table);
+      ::SelectObject(dc, previous);
+      ::DeleteDC(dc);
+      for (int i = 0; i < 256; ++i)
+        m_table[i] = (static_cast<std::uint32_t>(table[i].rgbRed) << 16) | (table[i].rgbGreen << 8) | table[i].rgbBlue;
+    }
+    m_row.resize(static_cast<std::size_t>(m_width));
+    return true;
+  }
+  int Width() const { return m_width; }
+  int Height() const { return m_height; }
+  // Row y from the top.
+  const std::uint32_t* Row(int y) {
+    const BYTE* bytes = m_data + static_cast<std::size_t>(m_bottomUp ? m_height - 1 - y : y) * m_stride;
+    if (m_bits == 32) return reinterpret_cast<const std::uint32_t*>(bytes);
+    std::uint32_t* out = m_row.data();
+    if (m_bits == 8) {
+      for (int x = 0; x < m_width; ++x) out[x] = m_table[bytes[x]];
+    } else {
+      for (int x = 0; x < m_width; ++x, bytes += 3)
+        out[x] = (static_cast<std::uint32_t>(bytes[2]) << 16) | (bytes[1] << 8) | bytes[0];
+    }
+    return out;
+  }
+
+ private:
+  int m_bits = 0;
+  int m_width = 0;
+  int m_height = 0;
+  std::size_t m_stride = 0;
+  bool m_bottomUp = true;
+  const BYTE* m_data = nullptr;
+  std::uint32_t m_table[256]{};
+  std::vector<std::uint32_t> m_row;
+};
+
 // A memory context with one object selected for its lifetime.
 class SelectedIn {
  public:
@@ -164,8 +222,41 @@ HRGN CTransparentBmp::BitmapToRegion(HBITMAP hBitmap, COLORREF crTransparent, CR
   const int width = pRect ? pRect->Width() : source.bmWidth;
   const int height = pRect ? pRect->Height() : source.bmHeight;
 
-  // A 32-bit copy, rows stored bottom-up, so every pixel reads the same way
-  // whatever the picture's depth.
+  // Pixels are 0xAARRGGBB words; the alpha byte plays no part.
+  const std::uint32_t key = (static_cast<std::uint32_t>(GetRValue(crTransparent)) << 16) |
+                            (static_cast<std::uint32_t>(GetGValue(crTransparent)) << 8) | GetBValue(crTransparent);
+  auto transparent = [key](std::uint32_t pixel) { return (pixel & 0x00FFFFFF) == key; };
+  auto regionOf = [&](auto&& rowFromTop) -> HRGN {
+    HRGN result = nullptr;
+    try {
+      RunList runs;
+      for (int y = 0; y < height; ++y) {
+        const std::uint32_t* row = rowFromTop(y);
+        for (int x = 0; x < width; ++x) {
+          if (transparent(row[x])) continue;
+          const int x0 = x;
+          while (x < width && !transparent(row[x])) ++x;
+          runs.Add(x0, y, x, y + 1);
+          if (runs.Count() == kRectsPerRegion) runs.Flush(&result);
+        }
+      }
+      runs.Flush(&result);
+    } catch (const std::bad_alloc&) {
+      CSpy().OutputData(CString("CTransparentBmp::BitmapToRegion: GlobalAlloc Failed.\n"));
+      if (result) ::DeleteObject(result);
+      result = nullptr;
+    }
+    // A picture without an opaque pixel: an empty region, never hit.
+    return result ? result : ::CreateRectRgn(0, 0, 0, 0);
+  };
+
+  // A DIB section at the size asked for is read where it is.
+  SectionRows section;
+  if (width == source.bmWidth && height == source.bmHeight && section.Open(hBitmap))
+    return regionOf([&section](int y) { return section.Row(y); });
+
+  // Else a 32-bit copy, rows stored bottom-up, so every pixel reads the same
+  // way whatever the picture's depth.
   BITMAPINFO header{};
   header.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
   void* bits = nullptr;
@@ -192,34 +283,11 @@ HRGN CTransparentBmp::BitmapToRegion(HBITMAP hBitmap, COLORREF crTransparent, CR
   }
   ::DeleteDC(from);
   ::DeleteDC(target);
-
-  // Pixels of the copy are 0xAARRGGBB words; the alpha byte plays no part.
-  const std::uint32_t key = (static_cast<std::uint32_t>(GetRValue(crTransparent)) << 16) |
-                            (static_cast<std::uint32_t>(GetGValue(crTransparent)) << 8) | GetBValue(crTransparent);
-  auto transparent = [key](std::uint32_t pixel) { return (pixel & 0x00FFFFFF) == key; };
-  HRGN result = nullptr;
-  try {
-    RunList runs;
-    for (int y = 0; y < height; ++y) {
-      const std::uint32_t* row =
-          static_cast<const std::uint32_t*>(bits) + static_cast<std::size_t>(height - 1 - y) * width;
-      for (int x = 0; x < width; ++x) {
-        if (transparent(row[x])) continue;
-        const int x0 = x;
-        while (x < width && !transparent(row[x])) ++x;
-        runs.Add(x0, y, x, y + 1);
-        if (runs.Count() == kRectsPerRegion) runs.Flush(&result);
-      }
-    }
-    runs.Flush(&result);
-  } catch (const std::bad_alloc&) {
-    CSpy().OutputData(CString("CTransparentBmp::BitmapToRegion: GlobalAlloc Failed.\n"));
-    if (result) ::DeleteObject(result);
-    result = nullptr;
-  }
+  HRGN result = regionOf([bits, width, height](int y) {
+    return static_cast<const std::uint32_t*>(bits) + static_cast<std::size_t>(height - 1 - y) * width;
+  });
   ::DeleteObject(copy);
-  // A picture without an opaque pixel: an empty region, never hit.
-  return result ? result : ::CreateRectRgn(0, 0, 0, 0);
+  return result;
 }
 
 void CTransparentBmp::BuildPalette(CPalette256& palette) const {

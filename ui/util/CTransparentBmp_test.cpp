@@ -98,7 +98,7 @@ TEST(CTransparentBmpTest, AChequerboardOfManyRunsGivesTheUnionOfAllOfThem) {
 }
 
 // An 8-bit picture of the same rows: '.' green, '#' red, '+' a green one
-// step off the transparent one.
+// step off the transparent one, '*' an index past the table (black).
 HBITMAP palettePicture(const std::vector<std::string>& rows) {
   const int height = static_cast<int>(rows.size());
   const int width = static_cast<int>(rows[0].size());
@@ -117,8 +117,45 @@ HBITMAP palettePicture(const std::vector<std::string>& rows) {
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       const char c = rows[y][x];
-      static_cast<BYTE*>(bits)[(height - 1 - y) * stride + x] = c == '.' ? 0 : c == '#' ? 1 : 2;
+      static_cast<BYTE*>(bits)[(height - 1 - y) * stride + x] = c == '.' ? 0 : c == '#' ? 1 : c == '+' ? 2 : 7;
     }
+  return bitmap;
+}
+
+// A 24-bit picture of the same rows ('+' off-green), rows bottom-up.
+HBITMAP rgbPicture(const std::vector<std::string>& rows) {
+  const int height = static_cast<int>(rows.size());
+  const int width = static_cast<int>(rows[0].size());
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const int stride = (width * 3 + 3) & ~3;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const char c = rows[y][x];
+      BYTE* pixel = static_cast<BYTE*>(bits) + (height - 1 - y) * stride + 3 * x;
+      pixel[0] = c == '#' ? 255 : 0;
+      pixel[1] = c == '.' ? 255 : c == '+' ? 254 : 0;
+      pixel[2] = 0;
+    }
+  return bitmap;
+}
+
+// The 32-bit picture's pixels in a device bitmap ('+' red).
+HBITMAP devicePicture(const std::vector<std::string>& rows) {
+  HBITMAP section = picture(rows);
+  BITMAP size{};
+  ::GetObjectA(section, sizeof size, &size);
+  HBITMAP bitmap = ::CreateBitmap(size.bmWidth, size.bmHeight, 1, 32, nullptr);
+  HDC from = ::CreateCompatibleDC(nullptr), to = ::CreateCompatibleDC(nullptr);
+  HGDIOBJ a = ::SelectObject(from, section), b = ::SelectObject(to, bitmap);
+  ::BitBlt(to, 0, 0, size.bmWidth, size.bmHeight, from, 0, 0, SRCCOPY);
+  ::SelectObject(from, a);
+  ::SelectObject(to, b);
+  ::DeleteDC(from);
+  ::DeleteDC(to);
+  ::DeleteObject(section);
   return bitmap;
 }
 
@@ -150,15 +187,16 @@ TEST(CTransparentBmpTest, ARegionFromRunsEqualsTheRegionOfItsPixelsOneByOne) {
       {"a one-pixel picture", {"#"}},
       {"an opaque column at each edge", {"#....#", "#....#", "#....#"}},
       {"a colour one step off the see-through one is opaque", {".+.", "+++", ".+."}},
+      {"an index past the table is opaque", {".*.", "*#*"}},
       {"a chequerboard", chequer},
   };
   CTransparentBmp skin;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HRGN expected = pixelByPixel(c.rows);
-    // '+' is red in the 32-bit picture and off-green in the 8-bit one:
-    // opaque in both.
-    for (HBITMAP bitmap : {picture(c.rows), palettePicture(c.rows)}) {
+    // '+' is red in the 32-bit pictures and off-green in the 8- and 24-bit
+    // ones: opaque in all.
+    for (HBITMAP bitmap : {picture(c.rows), palettePicture(c.rows), rgbPicture(c.rows), devicePicture(c.rows)}) {
       HRGN region = skin.BitmapToRegion(bitmap, kGreen, nullptr);
       ASSERT_NE(region, nullptr);
       EXPECT_TRUE(::EqualRgn(region, expected));
