@@ -251,43 +251,55 @@ std::atomic<ModuleImageLookup> moduleImageLookup{nullptr};
 // The picture stretched to width x height by the nearest pixel, sampled as
 // StretchBlt samples it, its packed pixels moved as they are, so the bitmap
 // is made once at its size instead of made, copied through 32-bit rows and
-// made again. False where the packed copy could differ from a copy through
-// colours: depths below 8 or packed in bitfields, and, when the indices are
-// kept (`keepIndices`), a table that repeats a colour or an index past it.
+// made again. An 8-bit picture whose indices are kept (`keepIndices`) takes
+// each index as a copy through colours would: the first index of its colour
+// in the table (padded to 256 with black, as a bitmap's table is). False for
+// depths below 8 and pixels packed in bitfields.
 bool stretchPacked(const DibImage& image, int width, int height, bool keepIndices, DibImage* out) {
   const int bits = image.header.biBitCount;
   if ((bits != 8 && bits != 24 && bits != 32) || image.header.biCompression != BI_RGB) return false;
   const int sw = image.width(), sh = static_cast<int>(image.height());
-  if (sw <= 0 || sh <= 0 || !gdi::codecs::consistent(image)) return false;
+  if (sw <= 0 || sh <= 0 || image.colors.size() > 256 || !gdi::codecs::consistent(image)) return false;
+  BYTE remap[256];
+  for (int i = 0; i < 256; ++i) remap[i] = static_cast<BYTE>(i);
   if (keepIndices && bits == 8) {
-    std::vector<std::uint32_t> seen;
-    seen.reserve(image.colors.size());
-    for (const RGBQUAD& q : image.colors)
-      seen.push_back((static_cast<std::uint32_t>(q.rgbRed) << 16) | (q.rgbGreen << 8) | q.rgbBlue);
-    std::sort(seen.begin(), seen.end());
-    if (std::adjacent_find(seen.begin(), seen.end()) != seen.end()) return false;
+    auto colourOf = [&image](std::size_t i) -> std::uint32_t {
+      if (i >= image.colors.size()) return 0;
+      const RGBQUAD& q = image.colors[i];
+      return (static_cast<std::uint32_t>(q.rgbRed) << 16) | (q.rgbGreen << 8) | q.rgbBlue;
+    };
+    std::uint64_t order[256];
+    for (std::size_t i = 0; i < 256; ++i) order[i] = static_cast<std::uint64_t>(colourOf(i)) << 8 | i;
+    std::sort(order, order + 256);
+    for (std::size_t k = 1; k < 256; ++k)
+      if ((order[k] >> 8) == (order[k - 1] >> 8)) remap[order[k] & 0xFF] = remap[order[k - 1] & 0xFF];
   }
   if (gdi::codecs::allocateImage(width, height, bits, out, nullptr)) return false;
   out->colors = image.colors;
   out->header.biClrUsed = static_cast<DWORD>(out->colors.size());
-  const std::size_t bytes = static_cast<std::size_t>(bits / 8);
   std::vector<int> columns(static_cast<std::size_t>(width));
   for (int x = 0; x < width; ++x)
     columns[static_cast<std::size_t>(x)] = static_cast<int>((static_cast<long long>(x) * 2 + 1) * sw / (2ll * width));
-  const std::size_t tableSize = image.colors.size();
+  const int* column = columns.data();
   for (int y = 0; y < height; ++y) {
     const int sy = static_cast<int>((static_cast<long long>(y) * 2 + 1) * sh / (2ll * height));
     const BYTE* from = gdi::codecs::rowFromTop(image, sy);
     BYTE* to = gdi::codecs::rowFromTop(*out, y);
-    if (bytes == 1) {
-      for (int x = 0; x < width; ++x) {
-        const BYTE index = from[columns[static_cast<std::size_t>(x)]];
-        if (keepIndices && index >= tableSize) return false;
-        to[x] = index;
-      }
-    } else {
-      for (int x = 0; x < width; ++x)
-        std::memcpy(to + x * bytes, from + static_cast<std::size_t>(columns[static_cast<std::size_t>(x)]) * bytes, bytes);
+    switch (bits) {
+      case 8:
+        for (int x = 0; x < width; ++x) to[x] = remap[from[column[x]]];
+        break;
+      case 24:
+        for (int x = 0; x < width; ++x) {
+          const BYTE* p = from + 3 * static_cast<std::size_t>(column[x]);
+          to[3 * x] = p[0];
+          to[3 * x + 1] = p[1];
+          to[3 * x + 2] = p[2];
+        }
+        break;
+      default:
+        for (int x = 0; x < width; ++x) std::memcpy(to + 4 * x, from + 4 * static_cast<std::size_t>(column[x]), 4);
+        break;
     }
   }
   return true;

@@ -484,27 +484,29 @@ HBITMAP stretchedAfterLoading(const DibImage& image, int width, int height, bool
   return target;
 }
 
-// A bitmap's stored bits as GetDIBits gives them at its own depth, its
-// colour table after them.
+// A bitmap's stored bits: a DIB section's as they are (indices, not
+// colours), a device bitmap's as GetDIBits gives them.
 std::vector<BYTE> storedBits(HBITMAP bitmap) {
+  DIBSECTION ds{};
+  if (GetObjectA(bitmap, sizeof(ds), &ds) == static_cast<int>(sizeof(ds)) && ds.dsBm.bmBits) {
+    const BYTE* bits = static_cast<const BYTE*>(ds.dsBm.bmBits);
+    return std::vector<BYTE>(bits, bits + static_cast<std::size_t>(ds.dsBm.bmWidthBytes) * ds.dsBm.bmHeight);
+  }
   BITMAP bm{};
   GetObjectA(bitmap, sizeof(bm), &bm);
-  std::vector<BYTE> info(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
-  auto* header = reinterpret_cast<BITMAPINFO*>(info.data());
-  header->bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), bm.bmWidth, bm.bmHeight, 1, bm.bmBitsPixel,
-                                       BI_RGB, 0, 0, 0, 0, 0};
-  std::vector<BYTE> bits(static_cast<std::size_t>((bm.bmWidth * bm.bmBitsPixel + 31) / 32 * 4) * bm.bmHeight);
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), bm.bmWidth, bm.bmHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  std::vector<BYTE> bits(static_cast<std::size_t>(bm.bmWidth) * 4 * bm.bmHeight);
   HDC dc = CreateCompatibleDC(nullptr);
-  EXPECT_EQ(GetDIBits(dc, bitmap, 0, static_cast<UINT>(bm.bmHeight), bits.data(), header, DIB_RGB_COLORS),
+  EXPECT_EQ(GetDIBits(dc, bitmap, 0, static_cast<UINT>(bm.bmHeight), bits.data(), &info, DIB_RGB_COLORS),
             bm.bmHeight);
   DeleteDC(dc);
-  if (bm.bmBitsPixel <= 8) bits.insert(bits.end(), info.begin() + sizeof(BITMAPINFOHEADER), info.end());
   return bits;
 }
 
 TEST(ImageFiles, APictureLoadedAtAnotherSizeIsTheOneStretchedAfterLoadingAtItsOwn) {
   DibImage repeated = pattern(7, 5, 8);
-  repeated.colors[9] = repeated.colors[3];  // a table that repeats a colour
+  repeated.colors[20] = repeated.colors[7];  // a table that repeats a colour its pixels use
   DibImage shortTable = pattern(7, 5, 8);
   shortTable.colors.resize(40);  // pixels past the table
   shortTable.header.biClrUsed = 40;
