@@ -649,6 +649,51 @@ TEST_F(FilePreviewPageTest, AReadOnlyItemIsNotRenamedAndAnotherIsRenamedInPlace)
   EXPECT_FALSE(exists(in(kPhotos, "beach.png")));
 }
 
+// A folder marked read-only keeps its name with the folder's own message,
+// whichever way the rename is asked for; another folder is renamed in place.
+TEST_F(FilePreviewPageTest, AReadOnlyFolderIsNotRenamedAndAnotherIsRenamedInPlace) {
+  ASSERT_TRUE(SetFileAttributesA(in(kPhotos, "album").c_str(), FILE_ATTRIBUTE_READONLY));
+  open();
+  const struct {
+    const char* how;
+    std::function<void()> rename;
+  } ways[] = {
+      {"the link", [&] { pending = std::thread([&] { clickControl(kRenameLink); }); }},
+      {"the item's menu",
+       [&] {
+         const POINT point = itemPoint(3);
+         HWND menu = whileShown([&] { ASSERT_TRUE(ui.rightClickAt(list(), point)); }, Query::ofClass("#32768"));
+         ASSERT_NE(menu, nullptr);
+         ASSERT_TRUE(ui.chooseMenuItem(menu, 2083));
+       }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.how);
+    clickItem(3);
+    way.rename();
+    HWND box = ui.waitForMessageBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(ui.messageBoxText(box), loaded(2201));
+    EXPECT_NE(loaded(2201), loaded(2203));
+    ASSERT_TRUE(ui.answerMessageBox(box, IDOK));
+    finish();
+    EXPECT_EQ(ask<LRESULT>([&] { return page().GetFileList().SendMessage(LVM_GETEDITCONTROL); }), 0);
+    EXPECT_EQ(items(), (Strings{"beach", "hills", "sunset", "album", "trip"}));
+  }
+  EXPECT_EQ(GetFileAttributesA(in(kPhotos, "album").c_str()), FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY);
+
+  clickItem(4);
+  clickControl(kRenameLink);
+  const HWND edit =
+      reinterpret_cast<HWND>(ask<LRESULT>([&] { return page().GetFileList().SendMessage(LVM_GETEDITCONTROL); }));
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(ui.type(edit, "journey"));
+  ASSERT_TRUE(ui.pressKey(edit, VK_RETURN));
+  EXPECT_TRUE(ui.waitUntil([&] { return exists(in(kPhotos, "journey")); }));
+  EXPECT_FALSE(exists(in(kPhotos, "trip")));
+  EXPECT_TRUE(exists(in(in(kPhotos, "journey"), "harbour.png")));
+}
+
 TEST_F(FilePreviewPageTest, DeleteAsksFirstAndOnYesTheChosenFilesGoToTheRecycleFolder) {
   open();
   clickItem(2);
