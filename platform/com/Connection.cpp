@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -183,6 +184,7 @@ Connection::~Connection() {
     std::lock_guard guard(joinLock);
     joinThreads();
   }
+  if (watchWake >= 0) ::close(watchWake);
   ::close(fd);
 }
 
@@ -382,6 +384,8 @@ bool Connection::passTurnLater() {
     turnWaiters.front()->wake.notify_one();
     return false;
   }
+  // Frames read ahead are no news to the socket.
+  if (workersWaiting == 0 && inboxEnd != inboxStart) wakeWatcher();
   return workersWaiting > 0;
 }
 
@@ -491,6 +495,8 @@ bool Connection::readTurn(std::unique_lock<std::mutex>& guard, bool worker, Work
         work.push_back({header, std::move(payload), std::move(share), refused});
         if (workersWaiting > 0) {
           workerWake.notify_one();
+        } else if (watching) {
+          wakeWatcher();
         } else if (!spawnWorker() && workers.empty()) {
           // Nobody will ever take it: it is answered now.
           Work dropped = std::move(work.back());
@@ -546,7 +552,13 @@ void Connection::workerLoop() {
       continue;
     }
     if (ended) return;
-    if (!reading && turnWaiters.empty()) {
+    if (!reading && turnWaiters.empty() && !watching && watchWorthy()) {
+      // Read only once something came: meanwhile the turn stays free for
+      // this process's callers, who read their own replies.
+      if (!watch(guard)) continue;
+      if (!work.empty() || ended) continue;
+    }
+    if (!reading && turnWaiters.empty() && !watching) {
       Work item;
       bool wakeOwed = false;
       if (readTurn(guard, true, item, &wakeOwed)) {
@@ -562,6 +574,47 @@ void Connection::workerLoop() {
     workerWake.wait(guard);
     --workersWaiting;
   }
+}
+
+// Under `lock`.
+bool Connection::watchWorthy() {
+  if (activator || inboxEnd != inboxStart) return false;
+  if (watchWake < 0) watchWake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  return watchWake >= 0;
+}
+
+bool Connection::watch(std::unique_lock<std::mutex>& guard) {
+  watching = true;
+  guard.unlock();
+  bool socket = true;
+  for (;;) {
+    pollfd ready[2] = {{fd, POLLIN, 0}, {watchWake, POLLIN, 0}};
+    if (::poll(ready, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      // A failed poll leaves the socket to a read, which tells what it is.
+      break;
+    }
+    if (ready[1].revents & POLLIN) {
+      std::uint64_t count = 0;
+      (void)!::read(watchWake, &count, sizeof count);
+      socket = ready[0].revents != 0;
+      break;
+    }
+    // Most often a caller's reply, taken by the caller by now: watching
+    // goes on without a look at `lock`, which the caller may want.
+    pollfd still{fd, POLLIN, 0};
+    if (::poll(&still, 1, 0) != 0) break;
+  }
+  guard.lock();
+  watching = false;
+  return socket;
+}
+
+// Under `lock`.
+void Connection::wakeWatcher() {
+  if (!watching) return;
+  const std::uint64_t one = 1;
+  (void)!::write(watchWake, &one, sizeof one);
 }
 
 void Connection::serve(Work& item) {

@@ -11,7 +11,10 @@
 // when nobody else is ready to read, first starts another worker, so that
 // a slow call never holds up the next frame. A server's connection always
 // has a worker; a client's gets one once it exports an object (a sink),
-// to hear the server's calls between its own. When the socket ends every
+// to hear the server's calls between its own. That worker waits for the
+// socket without the turn (one at a time, `watching`) and takes it only
+// once a frame has come, so that the client's callers still read their
+// own replies. When the socket ends every
 // waiting call fails at once and the objects that the peer held are
 // released (rundown).
 //
@@ -237,6 +240,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void unreserveWorker(std::size_t size);
   // Keeps a worker's payload buffer for its next frame (see `spare`).
   void keepSpare(std::vector<BYTE>& buffer);
+  // A client's worker between frames: waits for the socket without the
+  // reading turn (`lock` held on entry and exit); true when a frame may
+  // be there to read. watchWorthy tells whether to wait so.
+  bool watchWorthy();
+  bool watch(std::unique_lock<std::mutex>& guard);
+  void wakeWatcher();
   void answer(const FrameHeader& call, HRESULT hr);
   void end(HRESULT hr);
   void workerLoop();
@@ -275,6 +284,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::condition_variable workerWake;
   std::condition_variable queueRoom;
   int workersWaiting = 0;
+  bool watching = false;
+  int watchWake = -1;  // wakes the watching worker: work queued, frames read ahead
   std::deque<Work> work;
   std::vector<std::thread> workers;
 

@@ -227,6 +227,47 @@ TEST_F(ConnectionTest, AStubThatThrowsFailsItsCallAloneAndTheConnectionGoesOn) {
   EXPECT_FALSE(clientEnd->isBroken());
 }
 
+// A client that exports an object (a sink) hears the server's calls: while
+// it is idle, while one of its own calls waits for its answer (the
+// server's call then reaches the client's caller first), and while both
+// sides call at once.
+TEST_F(ConnectionTest, AClientsSinkIsServedBetweenDuringAndBesideItsOwnCalls) {
+  Calls sink;
+  DWORD id = 0;
+  ASSERT_EQ(clientEnd->exportObject(&sink, IID_ICalls, id), S_OK);
+  IUnknown* imported = nullptr;
+  ASSERT_EQ(serverEnd->importObject(id, IID_ICalls, &imported), S_OK);
+  ICalls* back = static_cast<ICalls*>(imported);
+  const auto callBack = [&](LONG value) {
+    LONG result = -1;
+    return SUCCEEDED(back->echo(&result, value)) ? result : -1;
+  };
+  EXPECT_EQ(callBack(11), 11);
+
+  // The server holds the client's call and calls the client meanwhile.
+  auto held = std::async(std::launch::async, [&] {
+    LONG result = -1;
+    return SUCCEEDED(proxy->hold(&result, 5)) ? result : -1;
+  });
+  ASSERT_TRUE(server.calls.waitHeld());
+  auto during = std::async(std::launch::async, [&] { return callBack(12); });
+  ASSERT_EQ(during.wait_for(20s), std::future_status::ready);
+  EXPECT_EQ(during.get(), 12);
+  server.calls.release();
+  EXPECT_EQ(held.get(), 5);
+
+  auto fromServer = std::async(std::launch::async, [&] {
+    int right = 0;
+    for (LONG i = 0; i < 300; ++i) right += callBack(i) == i;
+    return right;
+  });
+  int right = 0;
+  for (LONG i = 0; i < 300; ++i) right += echo(1000 + i) == 1000 + i;
+  EXPECT_EQ(right, 300);
+  EXPECT_EQ(fromServer.get(), 300);
+  back->Release();
+}
+
 TEST_F(ConnectionTest, ACallWhoseWorkerCannotStartIsStillAnsweredAndOthersAreServed) {
   ASSERT_NE(proxy, nullptr);
   // The worker serving the held call cannot start a reader beside it.
