@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <new>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -113,6 +116,105 @@ class SectionRows {
   std::vector<std::uint32_t> m_row;
 };
 
+// The regions of pictures loaded before (by module, picture, size, colour
+// and load flags), kept as region data: a window opened again, or one that
+// shows a picture in several places, takes the region from here instead of
+// scanning the picture again, and loads the picture itself at its first
+// draw. An entry keeps the resource's address, size and first bytes, so
+// that another module loaded where one was is not taken for it.
+class RegionCache {
+ public:
+  struct Picture {
+    HINSTANCE module = nullptr;
+    UINT id = 0;
+    int width = 0;
+    int height = 0;
+    UINT flags = 0;
+    COLORREF colour = 0;
+    bool operator<(const Picture& other) const {
+      return std::tie(module, id, width, height, flags, colour) <
+             std::tie(other.module, other.id, other.width, other.height, other.flags, other.colour);
+    }
+  };
+  struct Shape {
+    int loadedWidth = 0;
+    int loadedHeight = 0;
+    HRGN region = nullptr;  // the caller's
+  };
+
+  static RegionCache& Instance() {
+    static RegionCache cache;
+    return cache;
+  }
+
+  // Pictures whose pixels follow the system's colours are never kept.
+  static bool Keeps(const Picture& picture) {
+    return picture.module && !(picture.flags & (LR_LOADMAP3DCOLORS | LR_LOADTRANSPARENT));
+  }
+
+  bool Find(const Picture& picture, Shape* shape) {
+    Resource resource;
+    if (!Keeps(picture) || !resource.Read(picture)) return false;
+    std::lock_guard guard(m_mutex);
+    auto found = m_entries.find(picture);
+    if (found == m_entries.end()) return false;
+    if (!(found->second.resource == resource)) {
+      m_entries.erase(found);
+      return false;
+    }
+    const std::vector<BYTE>& data = found->second.region;
+    HRGN region = ::ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), reinterpret_cast<const RGNDATA*>(data.data()));
+    if (!region) return false;
+    *shape = Shape{found->second.loadedWidth, found->second.loadedHeight, region};
+    return true;
+  }
+
+  void Keep(const Picture& picture, const Shape& shape) {
+    Resource resource;
+    if (!Keeps(picture) || !shape.region || !resource.Read(picture)) return;
+    const DWORD size = ::GetRegionData(shape.region, 0, nullptr);
+    if (!size) return;
+    Entry entry{resource, shape.loadedWidth, shape.loadedHeight, std::vector<BYTE>(size)};
+    if (::GetRegionData(shape.region, size, reinterpret_cast<RGNDATA*>(entry.region.data())) != size) return;
+    std::lock_guard guard(m_mutex);
+    // Pictures drawn at ever new sizes do not make it grow without end.
+    if (m_entries.size() >= kMostEntries) m_entries.clear();
+    m_entries[picture] = std::move(entry);
+  }
+
+ private:
+  static constexpr std::size_t kMostEntries = 1024;
+  static constexpr std::size_t kComparedBytes = 256;
+
+  struct Resource {
+    const void* address = nullptr;
+    DWORD size = 0;
+    std::vector<BYTE> first;
+    bool Read(const Picture& picture) {
+      HRSRC found = ::FindResourceA(picture.module, BitmapName(picture.id), RT_BITMAP);
+      HGLOBAL loaded = found ? ::LoadResource(picture.module, found) : nullptr;
+      address = loaded ? ::LockResource(loaded) : nullptr;
+      if (!address) return false;
+      size = ::SizeofResource(picture.module, found);
+      const BYTE* bytes = static_cast<const BYTE*>(address);
+      first.assign(bytes, bytes + std::min<std::size_t>(size, kComparedBytes));
+      return true;
+    }
+    bool operator==(const Resource& other) const {
+      return address == other.address && size == other.size && first == other.first;
+    }
+  };
+  struct Entry {
+    Resource resource;
+    int loadedWidth = 0;
+    int loadedHeight = 0;
+    std::vector<BYTE> region;
+  };
+
+  std::mutex m_mutex;
+  std::map<Picture, Entry> m_entries;
+};
+
 // A memory context with one object selected for its lifetime.
 class SelectedIn {
  public:
@@ -198,11 +300,21 @@ HRGN CTransparentBmp::LoadTransparent(HINSTANCE hInst, UINT nBitmapID, COLORREF 
     if (m_hKeptBmp) ::GetObjectA(m_hKeptBmp, sizeof(info), &info);
     m_hRgn = BitmapToRegion(m_hKeptBmp, crTransparent, nullptr);
   } else {
-    // Loaded as normal drawing loads it: kept for the first draw.
-    m_hDrawBmp =
-        static_cast<HBITMAP>(::LoadImageA(hInst, BitmapName(nBitmapID), IMAGE_BITMAP, width, height, m_nLoadFlags));
-    if (m_hDrawBmp) ::GetObjectA(m_hDrawBmp, sizeof(info), &info);
-    m_hRgn = BitmapToRegion(m_hDrawBmp, crTransparent, pRect);
+    const RegionCache::Picture picture{hInst, nBitmapID, width, height, m_nLoadFlags, crTransparent};
+    RegionCache::Shape shape;
+    if (RegionCache::Instance().Find(picture, &shape)) {
+      // The picture itself is loaded at its first draw.
+      m_hRgn = shape.region;
+      info.bmWidth = shape.loadedWidth;
+      info.bmHeight = shape.loadedHeight;
+    } else {
+      // Loaded as normal drawing loads it: kept for the first draw.
+      m_hDrawBmp =
+          static_cast<HBITMAP>(::LoadImageA(hInst, BitmapName(nBitmapID), IMAGE_BITMAP, width, height, m_nLoadFlags));
+      if (m_hDrawBmp) ::GetObjectA(m_hDrawBmp, sizeof(info), &info);
+      m_hRgn = BitmapToRegion(m_hDrawBmp, crTransparent, pRect);
+      if (m_hDrawBmp) RegionCache::Instance().Keep(picture, RegionCache::Shape{info.bmWidth, info.bmHeight, m_hRgn});
+    }
   }
   m_nLoadedWidth = info.bmWidth;
   m_nLoadedHeight = info.bmHeight;

@@ -261,6 +261,36 @@ TEST(CTransparentBmpTest, LoadingGivesTheSizeAndTheRegionOfTheSkin) {
   EXPECT_EQ(parent.at(10, 10), kWhite);
 }
 
+TEST(CTransparentBmpTest, APictureLoadedAgainHasTheSameShapeSizeAndLook) {
+  CRect larger(0, 0, 40, 20), smaller(5, 5, 22, 14);
+  for (CRect* rect : {static_cast<CRect*>(nullptr), &larger, &smaller}) {
+    SCOPED_TRACE(rect ? rect->Width() : 0);
+    CTransparentBmp first, again;
+    HRGN shape = first.LoadTransparent(kSkin, kGreen, rect);
+    HRGN shapeAgain = again.LoadTransparent(kSkin, kGreen, rect);
+    ASSERT_NE(shape, nullptr);
+    ASSERT_NE(shapeAgain, nullptr);
+    EXPECT_NE(shape, shapeAgain);  // each its own
+    EXPECT_TRUE(::EqualRgn(shape, shapeAgain));
+    EXPECT_EQ(again.ReturnWidth(), first.ReturnWidth());
+    EXPECT_EQ(again.ReturnHeight(), first.ReturnHeight());
+    Surface one(50, 30, kWhite), other(50, 30, kWhite);
+    first.TransBlt(one.dc(), 3, 2, 0, 0);
+    again.TransBlt(other.dc(), 3, 2, 0, 0);
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 50; ++x) ASSERT_EQ(other.at(x, y), one.at(x, y)) << x << "," << y;
+    // A window taking one region as its shape leaves the other's alone.
+    ::DeleteObject(first.DetachRgn());
+    EXPECT_TRUE(::PtInRegion(shapeAgain, 12, 2));
+  }
+  // Another see-through colour is another shape: red leaves the blue part.
+  CTransparentBmp green, red;
+  HRGN greenShape = green.LoadTransparent(kSkin, kGreen, nullptr);
+  HRGN redShape = red.LoadTransparent(kSkin, kRed, nullptr);
+  EXPECT_FALSE(::EqualRgn(greenShape, redShape));
+  EXPECT_TRUE(::PtInRegion(redShape, 0, 0));  // a green corner is opaque now
+}
+
 TEST(CTransparentBmpTest, DrawingLeavesTheParentVisibleThroughTransparentPixels) {
   for (const BOOL save : {FALSE, TRUE}) {
     SCOPED_TRACE(save ? "save mode" : "normal mode");
