@@ -268,6 +268,9 @@ bool knownEnvironment(LPCSTR environment) {
 
 bool printerPort(const std::string& printer, std::string& port, std::string* storedName, DWORD* attributes) {
   if (printer.empty() || printer.find('\\') != std::string::npos) return false;
+  // The printer's values as one read: every job's start and every look at
+  // the queue ask for them.
+  RegistryReadBatch batch;
   RegistryKeyHandle all;
   if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kPrintersKey, 0, KEY_READ, all.out()) != ERROR_SUCCESS) return false;
   RegistryKeyHandle key;
@@ -289,6 +292,7 @@ std::vector<std::string> printerNames() {
 
 std::vector<MonitorRecord> readMonitors() {
   std::vector<MonitorRecord> monitors;
+  RegistryReadBatch batch;
   RegistryKeyHandle all;
   if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kMonitorsKey, 0, KEY_READ, all.out()) != ERROR_SUCCESS) return monitors;
   for (const std::string& name : subkeys(all.get())) {
@@ -333,6 +337,9 @@ DWORD writePorts(const std::string& monitor, const std::vector<PortRecord>& port
 
 std::vector<PortRecord> readPorts() {
   std::vector<PortRecord> ports;
+  // Every monitor's ports as one read: the despooler looks its port up
+  // before every job.
+  RegistryReadBatch batch;
   for (const MonitorRecord& monitor : readMonitors()) {
     RegistryKeyHandle key;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, (std::string(kMonitorsKey) + "\\" + monitor.name + "\\Ports").c_str(), 0,
