@@ -228,8 +228,8 @@ TEST_F(ConnectionTest, AStubThatThrowsFailsItsCallAloneAndTheConnectionGoesOn) {
 }
 
 // A client that exports an object (a sink) hears the server's calls: while
-// it is idle, while one of its own calls waits for its answer (the
-// server's call then reaches the client's caller first), and while both
+// one of its own calls waits for its answer (the server's call then
+// reaches the client's caller first), while it is idle, and while both
 // sides call at once.
 TEST_F(ConnectionTest, AClientsSinkIsServedBetweenDuringAndBesideItsOwnCalls) {
   Calls sink;
@@ -242,9 +242,8 @@ TEST_F(ConnectionTest, AClientsSinkIsServedBetweenDuringAndBesideItsOwnCalls) {
     LONG result = -1;
     return SUCCEEDED(back->echo(&result, value)) ? result : -1;
   };
-  EXPECT_EQ(callBack(11), 11);
-
-  // The server holds the client's call and calls the client meanwhile.
+  // The server holds the client's call and calls the client meanwhile
+  // (the client's one worker waits for the socket, its caller reads).
   auto held = std::async(std::launch::async, [&] {
     LONG result = -1;
     return SUCCEEDED(proxy->hold(&result, 5)) ? result : -1;
@@ -255,6 +254,7 @@ TEST_F(ConnectionTest, AClientsSinkIsServedBetweenDuringAndBesideItsOwnCalls) {
   EXPECT_EQ(during.get(), 12);
   server.calls.release();
   EXPECT_EQ(held.get(), 5);
+  EXPECT_EQ(callBack(11), 11);
 
   auto fromServer = std::async(std::launch::async, [&] {
     int right = 0;
