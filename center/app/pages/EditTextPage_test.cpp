@@ -9,14 +9,13 @@
 #include "center/app/pages/testing/TaskPageTest.h"
 #include "center/app/panels/testing/CopyPanelTesting.h"
 #include "center/app/shell/DevModeHolder.h"
+#include "center/app/testing/LibraryLanguage.h"
 #include "center/tasks/AIOReturn.h"
 #include "center/testing/AppListTesting.h"
 #include "center/testing/CenterResources.h"
 #include "center/testing/Pictures.h"
-#include "platform/files/files.h"
 #include "platform/files/testing/FileHelpers.h"
 #include "platform/registry/registry.h"
-#include "platform/resources/resources.h"
 #include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/UiDriver.h"
 #include "ui/testing/OptionLibrary.h"
@@ -25,9 +24,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +31,7 @@
 namespace edit_text_page_test {
 namespace {
 
+using center::app::testing::LibraryLanguage;
 using center::pages::testing::TaskCall;
 using center::pages::testing::TaskPageWindow;
 using center::pages::testing::TaskScript;
@@ -55,73 +52,6 @@ std::string centerString(UINT id) {
   LoadStringA(AfxGetResourceHandle(), id, text, sizeof text);
   return text;
 }
-
-// The center's resource library as one of another language while the
-// object lives: its own block again, with string 8003 (the library's
-// language name) replaced.
-class LibraryLanguage {
- public:
-  LibraryLanguage(HMODULE library, const std::string& language) {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string file(path);
-    file = file.substr(0, file.rfind('\\') + 1) + "center-dialogs\\pnqtaior.dll";
-    // The library's file is the host's shared object of that name.
-    file = file.substr(0, file.size() - 4) + ".so";
-    std::string host;
-    if (platform::toHostPath(file, host) != 0) {
-      ADD_FAILURE() << "no host path of " << file;
-      return;
-    }
-    std::ifstream in(host, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<BYTE> block;
-    const platform::ReadAt read = [&](std::uint64_t offset, void* buffer, std::size_t size) {
-      if (offset > bytes.size() || size > bytes.size() - offset) return false;
-      std::memcpy(buffer, bytes.data() + offset, size);
-      return true;
-    };
-    if (!platform::readElfSection(read, platform::kResourceSection, block)) {
-      ADD_FAILURE() << "no resources in " << host << " of " << bytes.size() << " bytes";
-      return;
-    }
-    std::vector<platform::resources::Entry> entries;
-    if (platform::resources::readBlock(block.data(), block.size(), entries) != ERROR_SUCCESS) {
-      ADD_FAILURE() << "a damaged block of " << block.size() << " bytes";
-      return;
-    }
-    std::vector<std::vector<BYTE>> contents;
-    constexpr WORD kLanguageBlock = 8003 / 16 + 1;
-    for (const platform::resources::Entry& entry : entries) {
-      const BYTE* data = block.data() + entry.offset;
-      std::vector<BYTE> content(data, data + entry.size);
-      if (entry.type.isNumber && entry.type.number == 6 && entry.name.isNumber &&
-          entry.name.number == kLanguageBlock) {
-        content.clear();
-        for (unsigned index = 0; index < 16; ++index) {
-          std::u16string text;
-          platform::resources::stringOfBlock(data, entry.size, index, text);
-          if (index == 8003 % 16) text = platform::resources::fromAnsi(language);
-          const WORD length = static_cast<WORD>(text.size());
-          content.push_back(static_cast<BYTE>(length & 0xFF));
-          content.push_back(static_cast<BYTE>(length >> 8));
-          for (char16_t unit : text) {
-            content.push_back(static_cast<BYTE>(unit & 0xFF));
-            content.push_back(static_cast<BYTE>(unit >> 8));
-          }
-        }
-      }
-      contents.push_back(std::move(content));
-    }
-    block_ = platform::resources::writeBlock(entries, contents);
-    attachment_ = std::make_unique<platform::resources::Attachment>(library, block_.data(), block_.size());
-  }
-  bool made() const { return attachment_ != nullptr; }
-
- private:
-  std::vector<BYTE> block_;
-  std::unique_ptr<platform::resources::Attachment> attachment_;
-};
 
 void writeLastTextApp(const void* bytes, DWORD size) {
   CRegistry key;

@@ -7,6 +7,8 @@
 
 #include "center/app/panels/testing/CopyPanelHost.h"
 #include "center/app/panels/testing/CopyPanelTesting.h"
+#include "center/app/testing/LibraryLanguage.h"
+#include "center/testing/CenterResources.h"
 #include "platform/user/testing/Gallery.h"
 #include "platform/user/testing/UiDriver.h"
 
@@ -236,6 +238,48 @@ TEST_F(TaskLinksTest, TheMainPageHoldsTheLinksOfItsEditionInTheirOrder) {
       EXPECT_FALSE(ui.isEnabled(Item(id))) << id;
       EXPECT_FALSE(::GetWindowLongA(Item(id), GWL_STYLE) & WS_TABSTOP) << id;
     }
+    run.reset();
+  }
+}
+
+// A resource library of Japanese names the fax link for a scanned page
+// even where faxes are printed, on both pages and in either send order;
+// the link still opens the fax page.
+TEST_F(TaskLinksTest, AJapaneseResourceLibraryNamesTheFaxLinkForAScannedPage) {
+  struct Case {
+    const char* language;
+    std::vector<ui::testing::Option> options;
+    bool fileView;
+    std::string firstSend, secondSend;  // the texts of controls 2100 and 2101
+  };
+  const Case cases[] = {
+      {"japanese", {on("IDO_PRINTTOFAX")}, false, "E-mail a photo", "Scan and fax a page"},
+      {"JAPANESE", {on("IDO_PRINTTOFAX")}, false, "E-mail a photo", "Scan and fax a page"},
+      {"Japanese", {on("IDO_PRINTTOFAX")}, true, "E-mail a photo", "Scan and fax a page"},
+      {"japanese", {}, false, "E-mail a photo", "Scan and fax a page"},
+      {"japanese", {on("IDO_SMBTARGET"), on("IDO_PRINTTOFAX")}, false, "Scan and fax a page", "E-mail or share a photo"},
+      // Other languages keep the printed fax's text.
+      {"english", {on("IDO_PRINTTOFAX")}, false, "E-mail a photo", "Send a fax"},
+      {"korean", {on("IDO_PRINTTOFAX")}, true, "E-mail a photo", "Send a fax"},
+      {"japanese-x", {on("IDO_PRINTTOFAX")}, false, "E-mail a photo", "Send a fax"},
+      {"english", {on("IDO_SMBTARGET"), on("IDO_PRINTTOFAX")}, false, "Fax a page", "E-mail or share a photo"},
+  };
+  // Held here, the library is the module the host's thread loads again.
+  center::testing::CenterResources resources;
+  ASSERT_NE(resources.module(), nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + (c.fileView ? " file view" : " main page") + " " +
+                 std::to_string(c.options.size()) + " options");
+    center::app::testing::LibraryLanguage language(resources.module(), c.language);
+    ASSERT_TRUE(language.made());
+    Start(c.options, c.fileView);
+    EXPECT_EQ(ui.text(Item(L::kFirstSendLink)), c.firstSend);
+    EXPECT_EQ(ui.text(Item(L::kSecondSendLink)), c.secondSend);
+    const int fax = c.firstSend == "E-mail a photo" ? L::kSecondSendLink : L::kFirstSendLink;
+    center::panels::testing::forgetUsageEvents();
+    ClickLink(fax);
+    EXPECT_EQ(Active(), 8);
+    EXPECT_EQ(usageEvents(), std::vector<int>{28693});
     run.reset();
   }
 }
