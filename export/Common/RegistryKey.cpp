@@ -36,11 +36,17 @@ void RegistryKey::close() {
 }
 
 void RegistryKey::openKey(const std::string& path, HKEY root) {
+  if (!openExisting(path, root)) THROW_WIN32("RegistryKey::openKey()", ERROR_FILE_NOT_FOUND);
+}
+
+bool RegistryKey::openExisting(const std::string& path, HKEY root) {
   HKEY opened = nullptr;
   const LONG result = RegOpenKeyExA(root, keyName(path).c_str(), 0, KEY_ALL_ACCESS, &opened);
+  if (result == ERROR_FILE_NOT_FOUND) return false;
   if (result != ERROR_SUCCESS) THROW_WIN32("RegistryKey::openKey()", result);
   close();
   key = opened;
+  return true;
 }
 
 void RegistryKey::createKey(const std::string& path, HKEY root) {

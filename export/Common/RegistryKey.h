@@ -23,6 +23,10 @@ class RegistryKey {
   RegistryKey& operator=(const RegistryKey&) = delete;
 
   void openKey(const std::string& path, HKEY root);
+  // As openKey, but a key that does not exist is answered false instead of
+  // thrown (a missing setting is common, and a throw costs more than the
+  // look).
+  bool openExisting(const std::string& path, HKEY root = HKEY_LOCAL_MACHINE);
   void createKey(const std::string& path, HKEY root);
 
   // False when the value does not exist; throws for another failure or type.

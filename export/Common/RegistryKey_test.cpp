@@ -30,6 +30,30 @@ TEST(RegistryKeyTest, OpenMissingThrowsAndCreateMakesParents) {
   EXPECT_TRUE(keyExists("Software\\Made\\Deep\\Er"));
 }
 
+// A missing key is an answer, any other failure still the caller's error.
+TEST(RegistryKeyTest, OpenExistingAnswersAMissingKeyAndThrowsOtherFailures) {
+  RegistryKey missing;
+  EXPECT_FALSE(missing.openExisting("Software\\Missing\\Deep"));
+  EXPECT_EQ(missing.getHandle(), nullptr);
+  { RegistryKey made("Software\\There\\", true); }
+  RegistryKey there;
+  ASSERT_TRUE(there.openExisting("Software\\There\\"));
+  there.setValue("v", DWORD{7});
+  DWORD value = 0;
+  EXPECT_TRUE(there.getValue("v", value));
+  EXPECT_EQ(value, 7u);
+  platform::failRegistryCalls(HKEY_LOCAL_MACHINE, "Software\\There", 1, ERROR_ACCESS_DENIED);
+  try {
+    RegistryKey refused;
+    refused.openExisting("Software\\There");
+    FAIL() << "a refused open was taken for a missing key";
+  } catch (const Win32Exception& e) {
+    EXPECT_EQ(e.getMessage(), "RegistryKey::openKey()");
+    EXPECT_EQ(e.getCode(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  }
+  platform::clearRegistryFaults();
+}
+
 TEST(RegistryKeyTest, CreatesLevelByLevelOnThe9xLine) {
   platform::setRootSetting("os", "98");
   OsVersion::reload();

@@ -31,8 +31,8 @@ template <class Value>
 bool readExisting(const std::string& path, const std::string& valueName, Value& value) {
   platform::RegistryReadBatch snapshot;
   try {
-    RegistryKey registryKey(path, false);
-    return registryKey.getValue(valueName, value);
+    RegistryKey registryKey;
+    return registryKey.openExisting(path) && registryKey.getValue(valueName, value);
   } catch (const Exception&) {
     return false;
   }
@@ -73,9 +73,9 @@ bool RegistrySettings::getBinary(const std::string& key, const std::string& valu
   return guarded([&] {
     platform::RegistryReadBatch snapshot;
     value.clear();
-    RegistryKey registryKey(keyPath(scope) + key, false);
+    RegistryKey registryKey;
     std::vector<unsigned char> bytes;
-    if (!registryKey.getValue(valueName, bytes)) {
+    if (!registryKey.openExisting(keyPath(scope) + key) || !registryKey.getValue(valueName, bytes)) {
       SetLastError(ERROR_FILE_NOT_FOUND);
       return false;
     }
@@ -111,8 +111,8 @@ bool RegistrySettings::getLongOrDefault(const std::string& key, const std::strin
 bool RegistrySettings::getLong(const std::string& key, const std::string& valueName, DWORD& value, int scope) {
   return guarded([&] {
     platform::RegistryReadBatch snapshot;
-    RegistryKey registryKey(keyPath(scope) + key, false);
-    if (!registryKey.getValue(valueName, value)) {
+    RegistryKey registryKey;
+    if (!registryKey.openExisting(keyPath(scope) + key) || !registryKey.getValue(valueName, value)) {
       SetLastError(ERROR_FILE_NOT_FOUND);
       return false;
     }
@@ -139,8 +139,8 @@ bool RegistrySettings::getString(const std::string& key, const std::string& valu
                                  int scope) {
   return guarded([&] {
     platform::RegistryReadBatch snapshot;
-    RegistryKey registryKey(keyPath(scope) + key, false);
-    if (!registryKey.getValue(valueName, value)) {
+    RegistryKey registryKey;
+    if (!registryKey.openExisting(keyPath(scope) + key) || !registryKey.getValue(valueName, value)) {
       SetLastError(ERROR_FILE_NOT_FOUND);
       return false;
     }

@@ -101,6 +101,14 @@ TEST_F(SettingsTest, ReadersNeverThrow) {
   SetLastError(0);
   EXPECT_FALSE(settings.getLong("NoSuchKey\\", "x", value, 0));
   EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+  std::string text = "kept";
+  SetLastError(0);
+  EXPECT_FALSE(settings.getString("NoSuchKey\\", "x", text, 1));
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(text, "kept");
+  SetLastError(0);
+  EXPECT_FALSE(settings.getBinary("NoSuchKey\\", "x", bytes, 0));
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
   std::list<std::string> names;
   EXPECT_FALSE(settings.getValueNames("", names, 0));
   EXPECT_FALSE(settings.getValueNames("NoSuchKey\\", names, 0));
