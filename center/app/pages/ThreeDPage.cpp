@@ -151,7 +151,10 @@ BOOL CThreeDPage::OnInitDialog() {
   m_threeDPicture2.Initialize(3988, kGreen, CTransStaticBmp::InParent);
   for (transbkstatic* bold : {&m_caption1, &m_modeTitle, &m_caption3, &m_templateCaption, &m_unitText, &m_threeDCaption})
     bold->SetBold();
-  for (CThreeDPicFrame& frame : m_frames) frame.Initialize(this);
+  // A frame whose set-up failed (its template made it owner-drawn already,
+  // so the set-up stopped at its first step) has no drop target and is no
+  // picture frame: the page gives it neither pictures nor layouts.
+  for (int frame = 0; frame < kFrames; ++frame) m_bFrameSetUp[frame] = m_frames[frame].Initialize(this) ? TRUE : FALSE;
   // Metric units print on A4.
   m_nPaper = CAIOLocale::GetDefaultUnits() == 1 ? 0 : 1;
   m_unitText.SetWindowText(loadedText(m_nPaper == 0 ? 3985 : 3986));
@@ -258,9 +261,9 @@ void CThreeDPage::RedistributePictures() {
   for (CThreeDPicFrame& frame : m_frames) frame.Clear();
   m_nFilledFrames = 0;
   POSITION next = files.GetHeadPosition();
-  for (CThreeDPicFrame& frame : m_frames) {
-    if (!next) break;
-    if (!frame.IsWindowVisible()) continue;
+  for (int index = 0; index < kFrames && next; ++index) {
+    CThreeDPicFrame& frame = m_frames[index];
+    if (!m_bFrameSetUp[index] || !frame.IsWindowVisible()) continue;
     frame.DropFile(files.GetNext(next), frame.GetControlPoint());
   }
 }
@@ -274,7 +277,8 @@ QZVTemplate* CThreeDPage::SelectedTemplate() {
 void CThreeDPage::ApplyTemplateToFrames() {
   QZVTemplate* chosen = SelectedTemplate();
   if (!chosen || chosen->iNumTemplateItems < 1 || !chosen->lpTemplateItemArray) return;
-  for (CThreeDPicFrame& frame : m_frames) frame.SetTemplateItemData(&chosen->lpTemplateItemArray[0]);
+  for (int frame = 0; frame < kFrames; ++frame)
+    if (m_bFrameSetUp[frame]) m_frames[frame].SetTemplateItemData(&chosen->lpTemplateItemArray[0]);
 }
 
 void CThreeDPage::SelectMode(int mode) {
@@ -328,7 +332,8 @@ void CThreeDPage::RebuildCustomItem() {
   const bool upright = m_upright.GetCheck() == BST_CHECKED;
   const float width = upright ? 101.6f : 152.4f, height = upright ? 152.4f : 101.6f;
   m_pCustomItem->outFRect = FRECT{12.7f, 6.35f, 12.7f + width, 6.35f + height};
-  for (CThreeDPicFrame& frame : m_frames) frame.SetTemplateItemData(m_pCustomItem);
+  for (int frame = 0; frame < kFrames; ++frame)
+    if (m_bFrameSetUp[frame]) m_frames[frame].SetTemplateItemData(m_pCustomItem);
   m_preview.ClearImages();
   m_rcResultArea.SetRectEmpty();
   m_rcPreview.SetRectEmpty();

@@ -72,6 +72,9 @@ class CThreeDPage : public AIORSPropertyPage {
 
   int GetMode() const;
   CThreeDPicFrame& Frame(int index) { return m_frames[index]; }
+  // Whether frame `index` was made a picture frame; one that was not stays
+  // empty.
+  BOOL FrameSetUp(int index) const { return m_bFrameSetUp[index]; }
   ThreeDPreviewCtrl& Preview() { return m_preview; }
   const CStringList& PreviewFiles() const { return m_previewFiles; }
   int FilledFrames() const { return m_nFilledFrames; }
@@ -161,4 +164,5 @@ class CThreeDPage : public AIORSPropertyPage {
   CRect m_rcResultArea{0, 0, 0, 0};
   CRect m_rcPreview{0, 0, 0, 0};
   int m_nActiveFrame = -1;
+  BOOL m_bFrameSetUp[kFrames] = {};
 };

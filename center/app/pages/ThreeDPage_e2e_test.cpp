@@ -60,6 +60,8 @@ class ThreeDPrintPageTest : public center::app::testing::RigPrinterTest {
     int width = 400;
     for (const char* photo : kPhotos) ASSERT_TRUE(center::testing::writePicture(photo, width += 20, 300, 96));
     thread = std::make_unique<WindowThread>([&] {
+      // As the program does: the frames' drop targets need OLE.
+      AfxOleInit();
       InitControlsDLL();
       main.CreateEx(0, nullptr, "Center", WS_POPUP | WS_VISIBLE, CRect(0, 0, 480, 640), nullptr, 0);
       program = std::make_unique<CWinThread>();

@@ -98,7 +98,10 @@ class ThreeDPageTest : public ::testing::Test {
     center::testing::TaskDialogsScript* dialogs = center::testing::taskDialogsScript();
     if (dialogs) dialogs->reset();
     temporaryBefore = temporaryFiles();
+    ASSERT_NO_FATAL_FAILURE(ChangeTemplate());
     thread = std::make_unique<WindowThread>([&] {
+      // As the program does: the frames' drop targets need OLE.
+      AfxOleInit();
       InitControlsDLL();
       main.CreateEx(0, nullptr, "Center", WS_POPUP | WS_VISIBLE, CRect(0, 0, 480, 640), nullptr, 0);
       program = std::make_unique<CWinThread>();
@@ -120,6 +123,8 @@ class ThreeDPageTest : public ::testing::Test {
       });
     thread.reset();
   }
+  // Before the page is made: the test's own change of its template.
+  virtual void ChangeTemplate() {}
   void OnThread(const std::function<void()>& work) {
     ASSERT_TRUE(platform::user::runOnWindowThread(main.m_hWnd, work, 120000));
   }
@@ -185,8 +190,11 @@ TEST_F(ThreeDPageTest, ShownTheMotionModeWaitsForTwoPicturesWithItsLayoutsOnLett
   // The layout of the test's file, enabled and chosen.
   EXPECT_TRUE(ui.isEnabled(Control(CThreeDPage::kTemplateList)));
   EXPECT_EQ(Read<int>([&] { return page.m_templateList.GetCount(); }), 1);
-  for (int frame = 0; frame < CThreeDPage::kFrames; ++frame)
+  // The template's frames are plain buttons, each made a picture frame.
+  for (int frame = 0; frame < CThreeDPage::kFrames; ++frame) {
     EXPECT_TRUE(ui.isVisible(Control(CThreeDPage::kFirstFrame + frame))) << frame;
+    EXPECT_TRUE(Read<BOOL>([&] { return page.FrameSetUp(frame); })) << frame;
+  }
   for (int off : {CThreeDPage::kAction, CThreeDPage::kPlay, CThreeDPage::kStop, CThreeDPage::kRotateLink,
                   CThreeDPage::kClearLink})
     EXPECT_FALSE(ui.isEnabled(Control(off))) << off;
@@ -347,6 +355,61 @@ TEST_F(ThreeDPageTest, APrintLeavesNoTemporaryFileBehind) {
   EXPECT_TRUE(printed);
   OnThread([&] { sheet.SetActivePage(&mainPage); });
   EXPECT_EQ(temporaryFiles(), temporaryBefore);
+}
+
+// The page's template as an edition may give it, frame 1 (motion mode's
+// second) already an owner-drawn button: that frame's set-up stops at its
+// first step.
+class ThreeDPageOwnerDrawnFrameTest : public ThreeDPageTest {
+ protected:
+  static constexpr int kBroken = 1;
+  void ChangeTemplate() override {
+    HMODULE module = resources.module();
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(CThreeDPage::kTemplate), RT_DIALOG);
+    ASSERT_NE(found, nullptr);
+    const void* bytes = LockResource(LoadResource(module, found));
+    platform::user::DialogTemplate description;
+    ASSERT_TRUE(platform::user::decodeDialogTemplate(bytes, SizeofResource(module, found), description));
+    int changed = 0;
+    for (platform::user::DialogItem& item : description.items)
+      if (item.id == static_cast<DWORD>(CThreeDPage::kFirstFrame + kBroken)) {
+        item.style |= BS_OWNERDRAW;
+        ++changed;
+      }
+    ASSERT_EQ(changed, 1);
+    changedTemplate = platform::user::encodeDialogTemplate(description);
+    page.m_psp.dwFlags |= PSP_DLGINDIRECT;
+    page.m_psp.pResource = reinterpret_cast<LPCDLGTEMPLATEA>(changedTemplate.data());
+  }
+  std::vector<BYTE> changedTemplate;
+};
+
+// The frame that could not be set up takes no drag (it has no drop target)
+// and stays empty when the page deals its pictures out again: they go to
+// the frames after it, and the page counts only those.
+TEST_F(ThreeDPageOwnerDrawnFrameTest, AFrameWhoseSetUpFailedStaysEmptyAndThePicturesPassItBy) {
+  for (int frame = 0; frame < CThreeDPage::kFrames; ++frame) {
+    EXPECT_EQ(Read<BOOL>([&] { return page.FrameSetUp(frame); }), frame != kBroken) << frame;
+    EXPECT_EQ(Read<bool>([&] { return page.Frame(frame).GetDropTarget()->m_hWnd != nullptr; }), frame != kBroken)
+        << frame;
+  }
+  Drop(0, kPhotos[0]);
+  Drop(2, kPhotos[1]);
+  Drop(3, kPhotos[2]);
+  // Motion chosen again deals the pictures out to the shown frames anew.
+  ASSERT_TRUE(Click(CThreeDPage::kMotionRadio));
+  ASSERT_TRUE(platform::user::waitForQueueToDrain(main.m_hWnd, 120000));
+  EXPECT_EQ(FileOf(0), kPhotos[0]);
+  EXPECT_EQ(FileOf(kBroken), "");
+  EXPECT_EQ(FileOf(2), kPhotos[1]);
+  EXPECT_EQ(FileOf(3), kPhotos[2]);
+  EXPECT_EQ(Read<int>([&] { return page.FilledFrames(); }), 3);
+  EXPECT_TRUE(ui.isEnabled(Control(CThreeDPage::kPlay)));
+  // The preview is made of those three.
+  ASSERT_TRUE(Click(CThreeDPage::kPlay));
+  EXPECT_EQ(PreviewCalls(), 1u);
+  EXPECT_TRUE(Read<BOOL>([&] { return page.PreviewLoaded(); }));
+  ASSERT_TRUE(Click(CThreeDPage::kStop));
 }
 
 }  // namespace
