@@ -27,8 +27,9 @@
 // request and reply frames over an AF_UNIX socket between two processes,
 // and "ServiceCallRoundTrip", the same call to the service library in this
 // process (what the library itself takes of it: it looks the handle up in
-// its store). "ClientBlockRoundTrip" is the same for a write of one client
-// buffer (128 KiB) to that printer, beside "RawUnixBlockPingPong" with
+// its store and then for its record in the persistence store).
+// "ClientBlockRoundTrip" is the same for a write of one client buffer
+// (128 KiB) to that printer, beside "RawUnixBlockPingPong" with
 // frames of its sizes: what moving a block across costs.
 #include "bench/RawPrintPipe.h"
 #include "bench/RoundTrip.h"
@@ -63,7 +64,8 @@ constexpr std::size_t kSpoolerBuffer = 64 * 1024;
 constexpr std::size_t kPacket = 4096;
 constexpr DWORD kPrinter = 0x2001;
 constexpr DWORD kServiceClient = 7;
-// A handle no store holds: the library answers 6 at once.
+// A handle no store holds: the library finds no record of it in the
+// persistence store and answers 6.
 constexpr DWORD kNoDevice = 0x2fff;
 constexpr int kSamples = 20000;
 const unsigned char kEndOfJobMarker[8] = {0x1B, 0x2A, 0x82, 0x00, 0x00, 0x00, 0x00, 0xAC};

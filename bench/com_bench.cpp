@@ -30,7 +30,8 @@ using bench::Clock;
 constexpr std::size_t kRequestBytes = sizeof(platform::com::FrameHeader) + 3 * sizeof(LONG);
 constexpr std::size_t kReplyBytes = sizeof(platform::com::FrameHeader) + 2 * sizeof(LONG);
 constexpr int kSamples = 20000;
-// A handle no store holds: the library answers 6 at once.
+// A handle no store holds: the library finds no record of it in the
+// persistence store and answers 6.
 constexpr LONG kNoDevice = 0x2fff;
 
 void RawUnixPingPongProcesses(benchmark::State& state) { bench::rawUnixPingPong(state, kRequestBytes, kReplyBytes); }
