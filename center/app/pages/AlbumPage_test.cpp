@@ -113,11 +113,14 @@ class RecordingAlbumPage : public AlbumPage {
   }
 };
 
-// A template of the test's folder: its name, kind, paper index and frames
-// (100 x 150 units), the frames of `texts` text frames.
+// A template of the test's folder, sized as the center's own are: the
+// page of its paper index (0 Letter, 1 A4, 2 4 x 6 inches) in millimetres.
+// Its name, kind and frames (millimetres), the frames of `texts` text
+// frames.
 void addTemplate(const char* file, const std::string& name, DWORD kind, int paper, const std::vector<FRECT>& frames,
                  bool create, int borderless = 0, const std::vector<int>& texts = {}) {
-  Template t(frames, texts);
+  constexpr float kPages[][2] = {{215.9f, 279.4f}, {210.0f, 297.0f}, {101.6f, 152.4f}};
+  Template t(frames, texts, kPages[paper][0], kPages[paper][1]);
   std::strncpy(t.t->lpTempString, name.c_str(), sizeof t.t->lpTempString - 1);
   t.t->dwTemplateType = kind;
   t.t->iPaperSize = paper;
@@ -175,11 +178,13 @@ class AlbumPageTest : public ::testing::Test {
     platform::setRootSetting("codepage", "936");
     ASSERT_NE(InitControlsDLL(), 0);
     ASSERT_TRUE(CreateDirectoryA(kTemplates, nullptr));
-    addTemplate("Album.sdf", "Two photos", 2, 0, {{10, 10, 90, 70}, {10, 80, 90, 140}}, true);
-    addTemplate("Album.sdf", "Photo with a caption", 3, 0, {{10, 10, 90, 110}, {10, 115, 90, 140}}, false, 0, {1});
-    addTemplate("Album.sdf", "A4 photo", 2, 1, {{10, 10, 90, 140}}, false);
+    addTemplate("Album.sdf", "Two photos", 2, 0, {{25.4f, 12.7f, 190.5f, 136.7f}, {25.4f, 142.7f, 190.5f, 266.7f}},
+                true);
+    addTemplate("Album.sdf", "Photo with a caption", 3, 0, {{25.4f, 25.4f, 190.5f, 215.9f}, {25.4f, 225, 190.5f, 254}},
+                false, 0, {1});
+    addTemplate("Album.sdf", "A4 photo", 2, 1, {{20, 20, 190, 277}}, false);
     for (int i = 1; i <= 22; ++i)
-      addTemplate("Cards.sdf", "Card " + std::to_string(i), 5, 2, {{10, 10, 90, 140}}, i == 1, i == 2 ? 1 : 0);
+      addTemplate("Cards.sdf", "Card " + std::to_string(i), 5, 2, {{10, 10, 91.6f, 142.4f}}, i == 1, i == 2 ? 1 : 0);
     // Without the program's module the templates are looked for in the
     // current folder.
     ASSERT_TRUE(SetCurrentDirectoryA(kTemplates));
@@ -400,6 +405,15 @@ TEST_F(AlbumPageTest, DroppedPhotosFillTheFramesAndPrintNowAndNextFollowThem) {
   EXPECT_TRUE(Enabled(2171));
   EXPECT_EQ(Drop(1, {kPhotoB}), static_cast<DWORD>(DROPEFFECT_COPY));
   EXPECT_EQ(FileOf(1), kPhotoB);
+  // The page stands above its page buttons, its frames on it.
+  const RECT album = ui.screenRect(Item(2074));
+  EXPECT_LE(album.bottom, ui.screenRect(Item(2169)).top);
+  for (int frame : {0, 1}) {
+    const RECT place = ui.screenRect(Frame(frame));
+    EXPECT_TRUE(place.left >= album.left && place.top >= album.top && place.right <= album.right &&
+                place.bottom <= album.bottom)
+        << frame;
+  }
   EXPECT_EQ(galleryPicture(main.m_hWnd, "center-album-page-filled"), std::vector<std::string>{});
   // Choosing a picture frame enables turning and clearing it.
   ui.click(Frame(0));
