@@ -1242,9 +1242,10 @@ enum class ImageFormat { Bmp, Png, Jpeg, Tiff };
 // allocated. Tests and fuzz targets lower it.
 std::size_t ImageByteLimit();
 
-// The number of text layouts the drawing module has made in this process
-// (every measurement of a text and every line drawn makes one), and the
-// UTF-8 bytes of text they held. Tests check with them that the cost of a
+// The number of text layouts the drawing module has used in this process
+// (every measurement of a text and every line drawn makes one, or takes
+// again the one a thread made for the same short text), and the UTF-8 bytes
+// of text they held. Tests check with them that the cost of a
 // text does not grow with its length beyond what they allow.
 std::uint64_t textLayoutCount();
 std::uint64_t textBytesLaidOut();

@@ -21,6 +21,8 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 namespace platform::gdi {
 
@@ -116,15 +118,70 @@ FaceMapping mappingFor(const LOGFONTA& f) {
 
 // ------------------------------------------------------- pango per thread
 
+// The layouts of short texts a thread made last, by font, context, text and
+// lines: windows measure and draw the same captions again and again, and a
+// layout once made is only read (measured, iterated, drawn), so it serves
+// again without shaping its text anew. A font is told by its description's
+// contents, never by where the description lives.
+class LayoutCache {
+ public:
+  static constexpr std::size_t kLongestText = 256;
+  LayoutCache() = default;
+  LayoutCache(const LayoutCache&) = delete;
+  LayoutCache& operator=(const LayoutCache&) = delete;
+  ~LayoutCache() { clear(); }
+
+  // Layouts made before the fonts the contexts see changed (a face added)
+  // go.
+  void follow(guint serial) {
+    if (serial == serial_) return;
+    clear();
+    serial_ = serial;
+  }
+  // A new reference to the layout kept for the key, or null.
+  PangoLayout* find(const std::string& key, const PangoFontDescription* description) const {
+    const auto found = entries_.find(key);
+    if (found == entries_.end() || !pango_font_description_equal(found->second.description, description)) return nullptr;
+    return static_cast<PangoLayout*>(g_object_ref(found->second.layout));
+  }
+  void keep(const std::string& key, const PangoFontDescription* description, PangoLayout* layout) {
+    if (entries_.size() >= kMostLayouts) clear();
+    Entry& entry = entries_[key];
+    if (entry.layout) g_object_unref(entry.layout);
+    if (entry.description) pango_font_description_free(entry.description);
+    entry.description = pango_font_description_copy(description);
+    entry.layout = static_cast<PangoLayout*>(g_object_ref(layout));
+  }
+
+ private:
+  static constexpr std::size_t kMostLayouts = 512;
+  struct Entry {
+    PangoFontDescription* description = nullptr;
+    PangoLayout* layout = nullptr;
+  };
+  void clear() {
+    for (auto& [key, entry] : entries_) {
+      g_object_unref(entry.layout);
+      pango_font_description_free(entry.description);
+    }
+    entries_.clear();
+  }
+  std::unordered_map<std::string, Entry> entries_;
+  guint serial_ = 0;
+};
+
 struct PangoThread {
   PangoContext* smooth = nullptr;
   PangoContext* sharp = nullptr;
+  std::optional<LayoutCache> layouts;  // goes before the contexts it lays out in
   PangoThread() {
     PangoFontMap* map = pango_cairo_font_map_get_default();  // this thread's, owned by pango
     smooth = makeContext(map, CAIRO_ANTIALIAS_GRAY);
     sharp = makeContext(map, CAIRO_ANTIALIAS_NONE);
+    layouts.emplace();
   }
   ~PangoThread() {
+    layouts.reset();
     g_object_unref(smooth);
     g_object_unref(sharp);
   }
@@ -377,7 +434,21 @@ std::atomic<std::uint64_t> bytesLaidOut{0};
 PangoLayout* makeLayout(const Resolved& r, const std::string& utf8, bool forDrawing) {
   layoutsMade.fetch_add(1, std::memory_order_relaxed);
   bytesLaidOut.fetch_add(utf8.size(), std::memory_order_relaxed);
-  PangoContext* context = forDrawing && !r.smooth ? pangoThread().sharp : pangoThread().smooth;
+  PangoThread& thread = pangoThread();
+  const bool sharp = forDrawing && !r.smooth;
+  PangoContext* context = sharp ? thread.sharp : thread.smooth;
+  std::string key;
+  if (utf8.size() <= LayoutCache::kLongestText) {
+    const guint font = pango_font_description_hash(r.description);
+    key.reserve(sizeof font + 3 + utf8.size());
+    key.append(reinterpret_cast<const char*>(&font), sizeof font);
+    key.push_back(sharp ? 's' : 'a');
+    key.push_back(r.font->logFont.lfUnderline ? 'u' : '-');
+    key.push_back(r.font->logFont.lfStrikeOut ? 'x' : '-');
+    key.append(utf8);
+    thread.layouts->follow(pango_context_get_serial(thread.smooth) ^ (pango_context_get_serial(thread.sharp) << 16));
+    if (PangoLayout* kept = thread.layouts->find(key, r.description)) return kept;
+  }
   PangoLayout* layout = pango_layout_new(context);
   pango_layout_set_font_description(layout, r.description);
   pango_layout_set_single_paragraph_mode(layout, TRUE);
@@ -388,6 +459,7 @@ PangoLayout* makeLayout(const Resolved& r, const std::string& utf8, bool forDraw
   pango_layout_set_attributes(layout, attrs);
   pango_attr_list_unref(attrs);
   pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+  if (!key.empty()) thread.layouts->keep(key, r.description, layout);
   return layout;
 }
 

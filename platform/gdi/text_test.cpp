@@ -583,6 +583,66 @@ TEST_F(FontFixture, ALongTextIsLaidOutAsOftenAsItsShortBeginning) {
 
 namespace {
 
+TEST_F(FontFixture, TextMeasuredAndDrawnAgainIsAsTheFirstTimeInEachFont) {
+  struct Face {
+    const char* what;
+    const char* face;
+    LONG height;
+    LONG weight;
+    BYTE underline, strikeOut, quality;
+  };
+  const Face faces[] = {
+      {"plain", "Arial", -13, FW_NORMAL, 0, 0, 0},          {"larger", "Arial", -26, FW_NORMAL, 0, 0, 0},
+      {"bold", "Arial", -13, FW_BOLD, 0, 0, 0},             {"underlined", "Arial", -13, FW_NORMAL, 1, 0, 0},
+      {"struck out", "Arial", -13, FW_NORMAL, 0, 1, 0},     {"serif", "Times New Roman", -13, FW_NORMAL, 0, 0, 0},
+      {"sharp", "Arial", -13, FW_NORMAL, 0, 0, NONANTIALIASED_QUALITY},
+  };
+  const std::string texts[] = {"Printer", "Printer settings", "Wij &Help"};
+  struct Seen {
+    SIZE size;
+    std::vector<COLORREF> pixels;
+  };
+  auto see = [&](const Face& f, const std::string& text) {
+    LOGFONTA logFont{};
+    logFont.lfHeight = f.height;
+    logFont.lfWeight = f.weight;
+    logFont.lfUnderline = f.underline;
+    logFont.lfStrikeOut = f.strikeOut;
+    logFont.lfQuality = f.quality;
+    std::strncpy(logFont.lfFaceName, f.face, LF_FACESIZE - 1);
+    use(CreateFontIndirectA(&logFont));
+    canvas.fill(kWhite);
+    Seen seen{extent(canvas.dc(), text), {}};
+    RECT box{2, 2, 198, 98};
+    DrawTextA(canvas.dc(), text.c_str(), -1, &box, DT_LEFT | DT_TOP);
+    for (int y = 0; y < canvas.height(); ++y)
+      for (int x = 0; x < canvas.width(); ++x) seen.pixels.push_back(canvas.at(x, y));
+    return seen;
+  };
+  std::vector<Seen> first;
+  for (const Face& f : faces)
+    for (const std::string& text : texts) first.push_back(see(f, text));
+  // Again, the other way round: no font takes another's text.
+  std::size_t i = first.size();
+  for (auto f = std::rbegin(faces); f != std::rend(faces); ++f)
+    for (auto text = std::rbegin(texts); text != std::rend(texts); ++text) {
+      SCOPED_TRACE(std::string(f->what) + ": " + *text);
+      const Seen again = see(*f, *text);
+      --i;
+      EXPECT_EQ(again.size.cx, first[i].size.cx);
+      EXPECT_EQ(again.size.cy, first[i].size.cy);
+      EXPECT_TRUE(again.pixels == first[i].pixels);
+    }
+  // Each font draws the same text its own way.
+  const std::size_t perFace = std::size(texts);
+  for (std::size_t f = 1; f < std::size(faces); ++f) {
+    SCOPED_TRACE(faces[f].what);
+    EXPECT_FALSE(first[f * perFace].pixels == first[0].pixels);
+  }
+  EXPECT_GT(first[perFace].size.cx, first[0].size.cx);  // larger
+  EXPECT_GT(first[2 * perFace].size.cx, first[0].size.cx);  // bold
+}
+
 TEST_F(FontFixture, EnumerationListsTheMappedFacesAndAddedFonts) {
   struct Seen {
     std::vector<std::string> faces;
