@@ -324,15 +324,18 @@ class FilePreviewPageTest : public ::testing::Test {
     const RECT place = ui.screenRect(control(id));
     ASSERT_TRUE(ui.clickAt(control(id), POINT{(place.right - place.left) / 2 + nudge, (place.bottom - place.top) / 2}));
   }
-  // Clicks a button whose command shows another folder and waits until the
-  // page's thread is back in its own loop. While the list reloads it waits
-  // for its worker and handles the messages sent to it meanwhile, so the
-  // click's input is taken (and a test's own call may run) before the
-  // command has ended.
-  void clickThrough(int id, int nudge = 0) {
-    clickControl(id, nudge);
+  // Waits until the page's thread is back in its own loop. While the list
+  // reloads or redraws its items it waits for its worker and handles the
+  // messages sent to it meanwhile, so input is taken (and a test's own call
+  // may run) before the command it gave has ended.
+  void backInLoop() {
     ASSERT_TRUE(PostThreadMessageA(run->threadId, kLoopMark, 0, 0));
     ASSERT_EQ(WaitForSingleObject(run->backInLoop, 60000), WAIT_OBJECT_0);
+  }
+  // Clicks a button whose command shows another folder, to its end.
+  void clickThrough(int id, int nudge = 0) {
+    clickControl(id, nudge);
+    backInLoop();
   }
   std::string loaded(UINT id) {
     return ask<std::string>([&] {
@@ -561,6 +564,7 @@ TEST_F(FilePreviewPageTest, TheSliderPositionsGiveTheZoomLevels) {
   ASSERT_TRUE(ui.focusOn(control(kSlider)));
   for (const auto& step : steps) {
     ASSERT_TRUE(ui.pressKey(control(kSlider), step.key));
+    backInLoop();
     EXPECT_EQ(static_cast<int>(SendMessageA(control(kSlider), TBM_GETPOS, 0, 0)), step.position);
     EXPECT_EQ(ask<UINT>([&] { return page().GetFileList().GetZoomLevel(); }), step.zoom) << step.position;
   }
@@ -609,10 +613,13 @@ TEST_F(FilePreviewPageTest, ANewFolderIsMadeInTheShownFolderAndBadNamesAreAskedA
   EXPECT_FALSE(exists(in(kPhotos, "a")));
   EXPECT_EQ(items(), (Strings{"beach", "hills", "sunset", "album", "Holiday", "trip"}));
 
-  // A folder where nothing may be made (the program's own): the access
-  // message, and no second dialog.
-  onPage([&] { page().OnFolderChanged("C:\\Program Files\\PNQT", FALSE); });
-  ASSERT_EQ(folderShown(), "C:\\Program Files\\PNQT\\");
+  // A folder where nothing may be made (the test's own in the program's
+  // folder, a few files where the program's holds the whole build's): the
+  // access message, and no second dialog.
+  const std::string own = programFolder();
+  ASSERT_EQ(own.rfind("C:\\Program Files\\PNQT\\", 0), 0u) << own;
+  onPage([&] { page().OnFolderChanged(CString(own.c_str()), FALSE); });
+  ASSERT_EQ(folderShown(), own);
   dialog = whileShown([&] { clickControl(kNewFolderLink); }, Query::ofText("New Folder"));
   ASSERT_NE(dialog, nullptr);
   typeName(dialog, "mine");
@@ -622,7 +629,7 @@ TEST_F(FilePreviewPageTest, ANewFolderIsMadeInTheShownFolderAndBadNamesAreAskedA
   ASSERT_TRUE(ui.answerMessageBox(box, IDOK));
   finish();
   EXPECT_EQ(ui.find(Query::ofText("New Folder")), nullptr);
-  EXPECT_FALSE(exists("C:\\Program Files\\PNQT\\mine"));
+  EXPECT_FALSE(exists(own + "mine"));
 }
 
 TEST_F(FilePreviewPageTest, AReadOnlyItemIsNotRenamedAndAnotherIsRenamedInPlace) {
