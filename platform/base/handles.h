@@ -13,10 +13,30 @@ namespace platform {
 // reference to it lives; close() runs when its last handle is closed, so that
 // a module can release outside resources (a descriptor, a shared slot) at
 // the moment the system would.
+// The interfaces that the calls of every transfer look their handle up as
+// carry a tag, so that the lookup checks it before a static_cast instead of
+// walking the type's hierarchy in a dynamic_cast each time.
+enum class HandleKind : unsigned char { Other, Io };
+
 class HandleObject : public std::enable_shared_from_this<HandleObject> {
  public:
+  HandleObject() = default;
+  explicit HandleObject(HandleKind kind) : handleKind_(kind) {}
   virtual ~HandleObject() = default;
   virtual void onLastHandleClosed() {}
+
+  HandleKind handleKind() const { return handleKind_; }
+
+ private:
+  HandleKind handleKind_ = HandleKind::Other;
+};
+
+// Specialised for a class whose objects all carry one HandleKind (the class
+// itself, not the classes derived from it): lookupHandleAs then casts
+// statically.
+template <class T>
+struct HandleKindOf {
+  static constexpr bool tagged = false;
 };
 
 // Inserts the object and answers its new handle (a multiple of 4, never null
@@ -27,11 +47,20 @@ HANDLE insertHandle(std::shared_ptr<HandleObject> object);
 // ERROR_INVALID_HANDLE.
 std::shared_ptr<HandleObject> lookupHandle(HANDLE handle);
 
+// The object of a handle as a T, or null with the last error set to
+// ERROR_INVALID_HANDLE also when the handle names another kind of object.
 template <class T>
 std::shared_ptr<T> lookupHandleAs(HANDLE handle) {
-  auto object = std::dynamic_pointer_cast<T>(lookupHandle(handle));
-  if (!object) SetLastError(ERROR_INVALID_HANDLE);
-  return object;
+  if constexpr (HandleKindOf<T>::tagged) {
+    auto object = lookupHandle(handle);
+    if (object && object->handleKind() == HandleKindOf<T>::kind) return std::static_pointer_cast<T>(std::move(object));
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  } else {
+    auto object = std::dynamic_pointer_cast<T>(lookupHandle(handle));
+    if (!object) SetLastError(ERROR_INVALID_HANDLE);
+    return object;
+  }
 }
 
 // Removes the handle; false (ERROR_INVALID_HANDLE) when it is not open.

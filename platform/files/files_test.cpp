@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -252,6 +253,49 @@ TEST(FileIo, BadHandles) {
   EXPECT_FALSE(FindClose(other));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
   EXPECT_TRUE(CloseHandle(other));
+}
+
+// Every call of the file family refuses a handle that names another kind of
+// object, and leaves that object as it was.
+TEST(FileIo, HandlesOfOtherKindsAreNoFiles) {
+  HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  HANDLE mutex = CreateMutexA(nullptr, FALSE, nullptr);
+  ASSERT_TRUE(writeText("C:\\k.txt", "abc"));
+  WIN32_FIND_DATAA found{};
+  HANDLE search = FindFirstFileA("C:\\k.txt", &found);
+  ASSERT_TRUE(event && mutex && search != INVALID_HANDLE_VALUE);
+  for (HANDLE handle : {event, mutex, search}) {
+    char buffer[4] = {};
+    DWORD done = 7;
+    OVERLAPPED overlapped{};
+    LARGE_INTEGER size{};
+    const std::pair<const char*, std::function<bool()>> calls[] = {
+        {"ReadFile", [&] { return ReadFile(handle, buffer, 1, &done, nullptr) != FALSE; }},
+        {"WriteFile", [&] { return WriteFile(handle, buffer, 1, &done, nullptr) != FALSE; }},
+        {"DeviceIoControl",
+         [&] { return DeviceIoControl(handle, 0, nullptr, 0, nullptr, 0, &done, nullptr) != FALSE; }},
+        {"CancelIo", [&] { return CancelIo(handle) != FALSE; }},
+        {"GetOverlappedResult", [&] { return GetOverlappedResult(handle, &overlapped, &done, FALSE) != FALSE; }},
+        {"SetFilePointer", [&] { return SetFilePointer(handle, 0, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER; }},
+        {"SetEndOfFile", [&] { return SetEndOfFile(handle) != FALSE; }},
+        {"GetFileSizeEx", [&] { return GetFileSizeEx(handle, &size) != FALSE; }},
+        {"FlushFileBuffers", [&] { return FlushFileBuffers(handle) != FALSE; }},
+    };
+    for (const auto& [name, call] : calls) {
+      SetLastError(0);
+      EXPECT_FALSE(call()) << name;
+      EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE) << name;
+    }
+  }
+  EXPECT_TRUE(SetEvent(event));
+  EXPECT_EQ(WaitForSingleObject(event, 0), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(mutex, 0), WAIT_OBJECT_0);
+  EXPECT_TRUE(ReleaseMutex(mutex));
+  EXPECT_FALSE(FindNextFileA(search, &found));
+  EXPECT_EQ(GetLastError(), ERROR_NO_MORE_FILES);
+  EXPECT_TRUE(FindClose(search));
+  EXPECT_TRUE(CloseHandle(mutex));
+  EXPECT_TRUE(CloseHandle(event));
 }
 
 TEST(FileIo, OverlappedFileOperationsCompleteAtOnce) {

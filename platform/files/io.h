@@ -10,6 +10,8 @@ namespace platform {
 
 class IoObject : public HandleObject {
  public:
+  IoObject() : HandleObject(HandleKind::Io) {}
+
   // Every operation answers 0 or a Win32 error number. An operation that
   // completes later answers ERROR_IO_PENDING after setting Internal to
   // STATUS_PENDING, and finishes with completeOverlapped(). A finished one
@@ -38,6 +40,13 @@ class IoObject : public HandleObject {
 
  private:
   bool overlapped_ = false;
+};
+
+// Every IoObject, and nothing else, carries HandleKind::Io.
+template <>
+struct HandleKindOf<IoObject> {
+  static constexpr bool tagged = true;
+  static constexpr HandleKind kind = HandleKind::Io;
 };
 
 // Records the end of an overlapped operation in the OVERLAPPED (status from
