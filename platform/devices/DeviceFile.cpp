@@ -180,8 +180,20 @@ DWORD DeviceFile::submit(const OpPtr& op, const BYTE* fixed, std::size_t fixedSi
       op->queued = true;
   }
   // Pending even when already complete: callers decide by ERROR_IO_PENDING
-  // whether to wait, and a device answers every transfer that way.
-  if (pending) return ERROR_IO_PENDING;
+  // whether to wait, and a device answers every transfer that way. A write
+  // that left whole at once has its result in the OVERLAPPED already, so
+  // that its caller can see it over (HasOverlappedIoCompleted) without a
+  // GetOverlappedResult; one that shares its OVERLAPPED with a transfer
+  // still running is left to answer after it.
+  if (pending) {
+    if (op->done && std::none_of(ops_.begin(), ops_.end(), [&](const OpPtr& other) {
+          return other != op && other->overlapped == overlapped;
+        })) {
+      recordResult(overlapped, op->error, op->transferred);
+      removeOp(op);
+    }
+    return ERROR_IO_PENDING;
+  }
   changed_.wait(lock, [&] { return op->done; });
   return deliver(op, transferred);
 }

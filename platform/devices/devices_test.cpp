@@ -715,6 +715,71 @@ TEST(DeviceTransfers, StreamedWritesArriveWholeAndInOrder) {
     ASSERT_EQ(received[expected.size() + i], static_cast<BYTE>(i * 7)) << i;
 }
 
+// A streamed write that left whole within WriteFile is still answered as
+// pending, with its result already in the OVERLAPPED (the caller may see it
+// over without asking the handle); one that waits in the send queue and an
+// acknowledged one are over only once the bytes left or the device answered.
+TEST(DeviceTransfers, AWriteThatLeftAtOnceIsOverInItsRecordAndTheOthersWhenTheyEnd) {
+  auto peer = std::make_shared<TestPeer>();
+  DeviceNode printer;
+  ASSERT_EQ(printer.publish(printerRecord(), peer), ERROR_SUCCESS);
+  Handle out(openDevice(printer.path() + "\\PIPE00", FILE_FLAG_OVERLAPPED));
+  ASSERT_TRUE(out.valid());
+  Event event;
+  OVERLAPPED overlapped{};
+  overlapped.hEvent = event;
+  EXPECT_FALSE(WriteFile(out, "0123456789ABCDEF", 16, nullptr, &overlapped));
+  ASSERT_EQ(GetLastError(), ERROR_IO_PENDING);
+  EXPECT_TRUE(HasOverlappedIoCompleted(&overlapped));
+  EXPECT_EQ(overlapped.Internal, 0u);
+  EXPECT_EQ(overlapped.InternalHigh, 16u);
+  EXPECT_EQ(WaitForSingleObject(event, 0), WAIT_OBJECT_0);
+  DWORD written = 0;
+  ASSERT_TRUE(GetOverlappedResult(out, &overlapped, &written, FALSE));
+  EXPECT_EQ(written, 16u);
+
+  {
+    struct Release {
+      TestPeer& peer;
+      ~Release() { peer.releaseWrites(); }
+    } release{*peer};
+    peer->stallWrites();
+    Bytes big(8 << 20, 0x5A);
+    OVERLAPPED queued{};
+    queued.hEvent = event;
+    EXPECT_FALSE(WriteFile(out, big.data(), static_cast<DWORD>(big.size()), nullptr, &queued));
+    ASSERT_EQ(GetLastError(), ERROR_IO_PENDING);
+    EXPECT_FALSE(HasOverlappedIoCompleted(&queued));
+    written = 1;
+    EXPECT_FALSE(GetOverlappedResult(out, &queued, &written, FALSE));
+    EXPECT_EQ(GetLastError(), ERROR_IO_INCOMPLETE);
+    EXPECT_EQ(written, 0u);
+    peer->releaseWrites();
+    ASSERT_TRUE(GetOverlappedResult(out, &queued, &written, TRUE));
+    EXPECT_EQ(written, 8u << 20);
+  }
+  ASSERT_TRUE(peer->waitForReceived(16 + (8 << 20)));
+
+  auto acknowledging = std::make_shared<TestPeer>();
+  acknowledging->acknowledge = true;
+  acknowledging->holdWrites = true;
+  DeviceNode second;
+  ASSERT_EQ(second.publish(printerRecord("SN0002", 4), acknowledging), ERROR_SUCCESS);
+  Handle held(openDevice(second.path() + "\\PIPE00", FILE_FLAG_OVERLAPPED));
+  ASSERT_TRUE(held.valid());
+  OVERLAPPED answered{};
+  answered.hEvent = event;
+  EXPECT_FALSE(WriteFile(held, "data", 4, nullptr, &answered));
+  ASSERT_EQ(GetLastError(), ERROR_IO_PENDING);
+  const auto request = acknowledging->takeHeldWrite();
+  ASSERT_TRUE(request);
+  EXPECT_FALSE(HasOverlappedIoCompleted(&answered));
+  request->connection->completeWrite(request->id, ERROR_SUCCESS, 3);
+  ASSERT_TRUE(GetOverlappedResult(held, &answered, &written, TRUE));
+  EXPECT_EQ(written, 3u);
+  EXPECT_TRUE(HasOverlappedIoCompleted(&answered));
+}
+
 TEST(DeviceTransfers, ACancelledWriteThatStartedCountsEveryByteTheDeviceGets) {
   auto peer = std::make_shared<TestPeer>();
   DeviceNode printer;

@@ -55,6 +55,7 @@
 #include "platform/base/handles.h"
 #include "platform/kernel/kernel.h"
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,13 @@ BOOL DeviceIoControl(HANDLE device, DWORD ioControlCode, LPVOID inBuffer, DWORD 
 BOOL CancelIo(HANDLE file);
 // Pending and not waiting: ERROR_IO_INCOMPLETE.
 BOOL GetOverlappedResult(HANDLE file, LPOVERLAPPED overlapped, LPDWORD bytesTransferred, BOOL wait);
+// Whether the operation of the OVERLAPPED has ended: then Internal and
+// InternalHigh hold its status and count. Its end may be seen from another
+// thread than the one that ended it.
+inline BOOL HasOverlappedIoCompleted(const OVERLAPPED* overlapped) {
+  return std::atomic_ref<ULONG_PTR>(const_cast<OVERLAPPED*>(overlapped)->Internal).load(std::memory_order_acquire) !=
+         STATUS_PENDING;
+}
 
 // Last error is 0 on success, so that a low part of 0xFFFFFFFF can be told
 // from a failure; a position before the start fails with ERROR_NEGATIVE_SEEK.

@@ -34,6 +34,13 @@ Result run(bool reading, HANDLE file, HANDLE completion, void* buffer, DWORD siz
     return result;
   }
   result.waited = true;
+  // A transfer over before it was handed back (a write the device took at
+  // once) is read from its OVERLAPPED. A failure is asked for all the same,
+  // for its error; a stop that must win is looked at first below.
+  if (!wait.stopFirst && HasOverlappedIoCompleted(&overlapped) && overlapped.Internal == 0) {
+    result.transferred = static_cast<DWORD>(overlapped.InternalHigh);
+    return result;
+  }
   if (!completion) {
     collect(file, overlapped, result, TRUE);
     return result;

@@ -32,10 +32,11 @@ enum class Answer {
 
 class Pipe : public platform::DevicePeerHandler {
  public:
-  explicit Pipe(Answer answer) : answer(answer) {}
+  // Not acknowledging: writes are over once their bytes left the host.
+  explicit Pipe(Answer answer, bool acknowledging = true) : answer(answer), acknowledging(acknowledging) {}
 
   DWORD onOpen(platform::DevicePeerConnection&, bool& acknowledgeWrites) override {
-    acknowledgeWrites = true;
+    acknowledgeWrites = acknowledging;
     return 0;
   }
   void onRead(platform::DevicePeerConnection& connection, std::uint32_t request, DWORD size) override {
@@ -45,9 +46,10 @@ class Pipe : public platform::DevicePeerHandler {
     {
       std::lock_guard guard(mutex);
       ++writes;
+      written.insert(written.end(), bytes.begin(), bytes.end());
     }
     arrived.notify_all();
-    if (answer == Answer::AtOnce) connection.completeWrite(request, 0, static_cast<DWORD>(bytes.size()));
+    if (acknowledging && answer == Answer::AtOnce) connection.completeWrite(request, 0, static_cast<DWORD>(bytes.size()));
   }
   void onCancel(platform::DevicePeerConnection& connection, std::uint32_t request) override {
     {
@@ -71,14 +73,25 @@ class Pipe : public platform::DevicePeerHandler {
     return arrived.wait_for(lock, kBound, [&] { return writes > 0; });
   }
 
+  bool waitForBytes(std::size_t count) {
+    std::unique_lock lock(mutex);
+    return arrived.wait_for(lock, kBound, [&] { return written.size() >= count; });
+  }
+  std::vector<BYTE> bytesWritten() {
+    std::lock_guard guard(mutex);
+    return written;
+  }
+
   static inline const std::vector<BYTE> kReply{1, 2, 3, 4, 5, 6, 7, 8};
 
  private:
   const Answer answer;
+  const bool acknowledging;
   std::mutex mutex;
   std::condition_variable arrived;
   int cancels = 0;
   int writes = 0;
+  std::vector<BYTE> written;
 };
 
 struct Handles {
@@ -94,8 +107,8 @@ struct Handles {
 
 class OverlappedTransferTest : public ::testing::Test {
  protected:
-  void publish(Answer answer) {
-    pipe = std::make_shared<Pipe>(answer);
+  void publish(Answer answer, bool acknowledging = true) {
+    pipe = std::make_shared<Pipe>(answer, acknowledging);
     platform::DeviceInterfaceRecord record;
     record.interfaceClass = GUID{0x6bdd1fc6, 0x810f, 0x11d0, {0xbe, 0xc7, 0x08, 0x00, 0x2b, 0xe2, 0x09, 0x2f}};
     record.instanceId = "USB\\VID_0C5D&PID_7E12\\TRANSFER1";
@@ -207,6 +220,37 @@ TEST_F(OverlappedTransferTest, AWriteWithoutEventIsWaitedForOnTheHandle) {
   EXPECT_EQ(result.end, End::Completed);
   EXPECT_EQ(result.error, 0u);
   EXPECT_EQ(result.transferred, 8u);
+}
+
+// A write whose bytes all left within WriteFile (a device that does not
+// acknowledge) ends with its count, with or without an event, and a write
+// after the device was lost fails with the loss.
+TEST_F(OverlappedTransferTest, AWriteThatLeftAtOnceEndsWithItsCountAndALostDeviceFailsTheNext) {
+  publish(Answer::AtOnce, false);
+  Handles handles;
+  open(handles, "\\2");
+  const std::vector<BYTE> outgoing = Pipe::kReply;
+  for (HANDLE completion : {handles.completion, static_cast<HANDLE>(nullptr)}) {
+    const OverlappedTransfer::Wait wait =
+        completion ? OverlappedTransfer::Wait{handles.stop, 10000} : OverlappedTransfer::Wait{};
+    const auto result = OverlappedTransfer::write(handles.file, completion, outgoing.data(), 8, wait);
+    EXPECT_EQ(result.end, End::Completed);
+    EXPECT_TRUE(result.waited);
+    EXPECT_EQ(result.error, 0u);
+    EXPECT_EQ(result.transferred, 8u);
+  }
+  ASSERT_TRUE(pipe->waitForBytes(16));
+  std::vector<BYTE> twice = Pipe::kReply;
+  twice.insert(twice.end(), Pipe::kReply.begin(), Pipe::kReply.end());
+  EXPECT_EQ(pipe->bytesWritten(), twice);
+  EXPECT_EQ(pipe->cancelCount(), 0);
+
+  node.withdraw();
+  // The loss may be seen by the write itself or only by its result.
+  OverlappedTransfer::Result result;
+  for (int i = 0; i < 100 && result.error == 0; ++i)
+    result = OverlappedTransfer::write(handles.file, nullptr, outgoing.data(), 8, {});
+  EXPECT_EQ(result.error, ERROR_GEN_FAILURE);
 }
 
 TEST_F(OverlappedTransferTest, AWriteWithoutEventEndsWhenTheDeviceIsLostWhileItWaits) {
