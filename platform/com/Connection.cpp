@@ -384,8 +384,12 @@ bool Connection::passTurnLater() {
     turnWaiters.front()->wake.notify_one();
     return false;
   }
-  // Frames read ahead are no news to the socket.
-  if (workersWaiting == 0 && inboxEnd != inboxStart) wakeWatcher();
+  if (watching) {
+    // The watcher hears what comes; frames read ahead are no news to the
+    // socket, and waking another worker for nothing would cost the caller.
+    if (inboxEnd != inboxStart) wakeWatcher();
+    return false;
+  }
   return workersWaiting > 0;
 }
 
