@@ -182,6 +182,29 @@ function(pnqt_default_include_rule target)
   endforeach()
 endfunction()
 
+# pnqt_test_support(target sources ...): a library or program that only
+# the tests and benchmarks use (a double, a peer the tests start, a
+# fixture): one in a testing/ or e2e/ folder, or all of whose sources are
+# in a testing/ folder. A build without the tests builds it only where a
+# benchmark needs it: the optimised stage builds what ships.
+function(pnqt_test_support target)
+  if(PNQT_TESTS)
+    return()
+  endif()
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(NOT folder MATCHES "(^|/)(testing|e2e)(/|$)")
+    if(NOT ARGN)
+      return()
+    endif()
+    foreach(source IN LISTS ARGN)
+      if(NOT source MATCHES "(^|/)testing/")
+        return()
+      endif()
+    endforeach()
+  endif()
+  set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+endfunction()
+
 # pnqt_library(name [SHARED|STATIC|OBJECT] SOURCES ... [LIBS ...] [FORBID regex])
 # FORBID: the include paths the library must not use (pnqt_include_rule);
 # without it, the folder's PNQT_FORBID.
@@ -196,6 +219,7 @@ function(pnqt_library name)
   endif()
   pnqt_unity_build(${name})
   pnqt_layer_headers(${name})
+  pnqt_test_support(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${PNQT_WARNINGS})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   if(ARG_LIBS)
@@ -248,6 +272,7 @@ function(pnqt_program name)
   add_executable(${name} ${ARG_SOURCES})
   pnqt_unity_build(${name})
   pnqt_layer_headers(${name})
+  pnqt_test_support(${name} ${ARG_SOURCES})
   pnqt_asan_defaults(${name})
   target_compile_options(${name} PRIVATE ${PNQT_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
