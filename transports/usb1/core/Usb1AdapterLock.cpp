@@ -12,7 +12,8 @@ bool lockWithin(Usb1AdapterMutex& mutex, DWORD milliseconds) {
     mutex.lock();
     return true;
   }
-  return mutex.try_lock_for(std::chrono::milliseconds(milliseconds));
+  // A free mutex is taken without reading the clock for a deadline.
+  return mutex.try_lock() || mutex.try_lock_for(std::chrono::milliseconds(milliseconds));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "transports/usb1/print/endpoints/Usb1PrintWriteEndPoint.h"
 
 #include <algorithm>
+#include <optional>
 
 Usb1PrintAdapterOpen& Usb1PrintAdapterOpen::getInstance() {
   static Usb1PrintAdapterOpen state;
@@ -25,16 +26,23 @@ void Usb1PrintAdapterOpen::write(Usb1PrintAdapter& adapter, Data& data, unsigned
 void Usb1PrintAdapterOpen::doWrite(Usb1PrintAdapter& adapter, Data& data) { writeThrough(adapter, data, 0, false); }
 
 void Usb1PrintAdapterOpen::writeThrough(Usb1PrintAdapter& adapter, Data& data, unsigned timeout, bool timed) {
-  auto trace = usb1Trace(4, [&] {
+  // Every piece of a job passes here: the trace is made only when its
+  // level is on.
+  static Usb1LevelCheck traced(logChannelUsb1Transport, 4);
+  std::optional<FunctionTrace> trace;
+  if (traced.enabled()) {
     std::string name = "Usb1PrintAdapterOpen::doWrite(dataSize=" + std::to_string(data.size());
     if (timed) name += ", timeout=" + std::to_string(timeout);
-    return name + ")";
-  });
+    trace.emplace(usb1Logger(), &logChannelUsb1Transport, name + ")", 4, true);
+  }
   if (!openEndpoint(adapter, data)) return;
   const DWORD rc = timed ? adapter.writeEndpoint_->write(data, timeout) : adapter.writeEndpoint_->write(data);
   data.setErrorCode(rc);
   if (rc != 0) {
-    trace.log("Error writing, rc=" + std::to_string(rc));
+    // Without the trace the line still goes out at level 8, as an idle
+    // trace writes it.
+    if (!trace) trace.emplace(usb1Logger(), &logChannelUsb1Transport, std::string(), 4, false);
+    trace->log("Error writing, rc=" + std::to_string(rc));
     // The next write opens the pipe afresh (on the path the reader may
     // have found by then).
     closeEndpoint(adapter);

@@ -8,8 +8,11 @@
 #include <chrono>
 #include <future>
 #include <numeric>
+#include <string>
 #include <thread>
 
+#include "export/Common/BasicLogger.h"
+#include "export/Common/testing/CommonTesting.h"
 #include "service/model/frame/Visitor.h"
 #include "transports/usb1/core/Usb1Settings.h"
 #include "transports/usb1/print/endpoints/Usb1PrintAdapterClosed.h"
@@ -271,6 +274,40 @@ TEST_F(Usb1PrintAdapterTest, ALostPrinterFailsWritesAndCloseStillEndsTheRecovery
   EXPECT_EQ(adapter->doClose(), 0);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 8s);
   EXPECT_FALSE(adapter->isReading());
+}
+
+// With the log on, each write runs in its trace, with its size and its
+// time-out, and a failed write's error is written in it.
+TEST_F(Usb1PrintAdapterTest, WritesAreTracedWithTheirSizesAndErrorsWhenTheLogIsOn) {
+  common_testing::setLoggerValue("startLog", 1);
+  common_testing::setLoggerValue("All", 0xFFFFFFFF);
+  BasicLogger::createInstance();
+  struct Logger {
+    ~Logger() { BasicLogger::destroyInstance(); }
+  } logger;
+  const std::string logFile = BasicLogger::getInstance()->getLogFilePath();
+  ASSERT_EQ(adapter->doOpen(), 0);
+  Data plain = dataOf(pattern(100));
+  adapter->doWrite(plain);
+  EXPECT_EQ(plain.getErrorCode(), 0);
+  Data timed = dataOf(pattern(7));
+  adapter->write(timed, 5000);
+  EXPECT_EQ(timed.getErrorCode(), 0);
+  ASSERT_TRUE(printed(107));
+  device.unplug();
+  Data lost = dataOf(pattern(10));
+  adapter->doWrite(lost);
+  ASSERT_NE(lost.getErrorCode(), 0);
+  EXPECT_EQ(adapter->doClose(), 0);
+  const std::string log = common_testing::readFile(logFile);
+  const std::string lines[] = {
+      "+Usb1PrintAdapterOpen::doWrite(dataSize=100)",
+      "-Usb1PrintAdapterOpen::doWrite(dataSize=100)",
+      "+Usb1PrintAdapterOpen::doWrite(dataSize=7, timeout=5000)",
+      "-Usb1PrintAdapterOpen::doWrite(dataSize=7, timeout=5000)",
+      "Usb1PrintAdapterOpen::doWrite(dataSize=10)Error writing, rc=" + std::to_string(lost.getErrorCode()),
+  };
+  for (const std::string& line : lines) EXPECT_NE(log.find(line), std::string::npos) << line;
 }
 
 TEST_F(Usb1PrintAdapterTest, AnAdapterDeletedWhileOpenStopsItsReader) {
