@@ -116,12 +116,14 @@ class SectionRows {
   std::vector<std::uint32_t> m_row;
 };
 
-// The regions of pictures loaded before (by module, picture, size, colour
-// and load flags), kept as region data: a window opened again, or one that
-// shows a picture in several places, takes the region from here instead of
-// scanning the picture again, and loads the picture itself at its first
-// draw. An entry keeps the resource's address, size and first bytes, so
-// that another module loaded where one was is not taken for it.
+// The regions of pictures loaded before, kept as region data by picture,
+// size, colour and load flags, with the picture's resource bytes: a window
+// opened again, or one that shows a picture in several places, takes the
+// region from here instead of scanning the picture again, and loads the
+// picture itself at its first draw. An entry serves a picture whose bytes
+// are the same, whichever module they come from (a skin library loaded
+// again at every opening) and never one of other bytes under the same
+// number (another skin).
 class RegionCache {
  public:
   struct Picture {
@@ -131,10 +133,6 @@ class RegionCache {
     int height = 0;
     UINT flags = 0;
     COLORREF colour = 0;
-    bool operator<(const Picture& other) const {
-      return std::tie(module, id, width, height, flags, colour) <
-             std::tie(other.module, other.id, other.width, other.height, other.flags, other.colour);
-    }
   };
   struct Shape {
     int loadedWidth = 0;
@@ -147,72 +145,69 @@ class RegionCache {
     return cache;
   }
 
-  // Pictures whose pixels follow the system's colours are never kept.
-  static bool Keeps(const Picture& picture) {
-    return picture.module && !(picture.flags & (LR_LOADMAP3DCOLORS | LR_LOADTRANSPARENT));
-  }
-
   bool Find(const Picture& picture, Shape* shape) {
-    Resource resource;
-    if (!Keeps(picture) || !resource.Read(picture)) return false;
+    std::size_t size = 0;
+    const BYTE* bytes = Bytes(picture, &size);
+    if (!bytes) return false;
     std::lock_guard guard(m_mutex);
-    auto found = m_entries.find(picture);
+    auto found = m_entries.find(KeyOf(picture));
     if (found == m_entries.end()) return false;
-    if (!(found->second.resource == resource)) {
-      m_entries.erase(found);
-      return false;
+    for (const Entry& entry : found->second) {
+      if (entry.bytes.size() != size || std::memcmp(entry.bytes.data(), bytes, size) != 0) continue;
+      HRGN region = ::ExtCreateRegion(nullptr, static_cast<DWORD>(entry.region.size()),
+                                      reinterpret_cast<const RGNDATA*>(entry.region.data()));
+      if (!region) return false;
+      *shape = Shape{entry.loadedWidth, entry.loadedHeight, region};
+      return true;
     }
-    const std::vector<BYTE>& data = found->second.region;
-    HRGN region = ::ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), reinterpret_cast<const RGNDATA*>(data.data()));
-    if (!region) return false;
-    *shape = Shape{found->second.loadedWidth, found->second.loadedHeight, region};
-    return true;
+    return false;
   }
 
   void Keep(const Picture& picture, const Shape& shape) {
-    Resource resource;
-    if (!Keeps(picture) || !shape.region || !resource.Read(picture)) return;
-    const DWORD size = ::GetRegionData(shape.region, 0, nullptr);
-    if (!size) return;
-    Entry entry{resource, shape.loadedWidth, shape.loadedHeight, std::vector<BYTE>(size)};
-    if (::GetRegionData(shape.region, size, reinterpret_cast<RGNDATA*>(entry.region.data())) != size) return;
+    std::size_t size = 0;
+    const BYTE* bytes = Bytes(picture, &size);
+    if (!bytes || !shape.region) return;
+    const DWORD regionSize = ::GetRegionData(shape.region, 0, nullptr);
+    if (!regionSize) return;
+    Entry entry{std::vector<BYTE>(bytes, bytes + size), shape.loadedWidth, shape.loadedHeight,
+                std::vector<BYTE>(regionSize)};
+    if (::GetRegionData(shape.region, regionSize, reinterpret_cast<RGNDATA*>(entry.region.data())) != regionSize)
+      return;
     std::lock_guard guard(m_mutex);
     // Pictures drawn at ever new sizes do not make it grow without end.
-    if (m_entries.size() >= kMostEntries) m_entries.clear();
-    m_entries[picture] = std::move(entry);
+    if (m_entries.size() >= kMostPictures) m_entries.clear();
+    std::vector<Entry>& same = m_entries[KeyOf(picture)];
+    if (same.size() >= kMostVersions) same.erase(same.begin());
+    same.push_back(std::move(entry));
   }
 
  private:
-  static constexpr std::size_t kMostEntries = 1024;
-  static constexpr std::size_t kComparedBytes = 256;
-
-  struct Resource {
-    const void* address = nullptr;
-    DWORD size = 0;
-    std::vector<BYTE> first;
-    bool Read(const Picture& picture) {
-      HRSRC found = ::FindResourceA(picture.module, BitmapName(picture.id), RT_BITMAP);
-      HGLOBAL loaded = found ? ::LoadResource(picture.module, found) : nullptr;
-      address = loaded ? ::LockResource(loaded) : nullptr;
-      if (!address) return false;
-      size = ::SizeofResource(picture.module, found);
-      const BYTE* bytes = static_cast<const BYTE*>(address);
-      first.assign(bytes, bytes + std::min<std::size_t>(size, kComparedBytes));
-      return true;
-    }
-    bool operator==(const Resource& other) const {
-      return address == other.address && size == other.size && first == other.first;
-    }
-  };
+  static constexpr std::size_t kMostPictures = 1024;
+  static constexpr std::size_t kMostVersions = 4;  // skins of one number
+  using Key = std::tuple<UINT, int, int, UINT, COLORREF>;
   struct Entry {
-    Resource resource;
+    std::vector<BYTE> bytes;
     int loadedWidth = 0;
     int loadedHeight = 0;
     std::vector<BYTE> region;
   };
 
+  static Key KeyOf(const Picture& picture) {
+    return Key{picture.id, picture.width, picture.height, picture.flags, picture.colour};
+  }
+  // The picture's resource, as the load reads it; none for pictures whose
+  // pixels follow the system's colours, which are never kept.
+  static const BYTE* Bytes(const Picture& picture, std::size_t* size) {
+    if (!picture.module || (picture.flags & (LR_LOADMAP3DCOLORS | LR_LOADTRANSPARENT))) return nullptr;
+    HRSRC found = ::FindResourceA(picture.module, BitmapName(picture.id), RT_BITMAP);
+    HGLOBAL loaded = found ? ::LoadResource(picture.module, found) : nullptr;
+    const BYTE* bytes = loaded ? static_cast<const BYTE*>(::LockResource(loaded)) : nullptr;
+    if (bytes) *size = ::SizeofResource(picture.module, found);
+    return bytes;
+  }
+
   std::mutex m_mutex;
-  std::map<Picture, Entry> m_entries;
+  std::map<Key, std::vector<Entry>> m_entries;
 };
 
 // A memory context with one object selected for its lifetime.

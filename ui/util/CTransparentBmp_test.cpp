@@ -1,6 +1,7 @@
 #include "ui/util/CTransparentBmp.h"
 
 #include "platform/base/base.h"
+#include "platform/modules/modules.h"
 #include "ui/util/testing/Surface.h"
 
 #include <gtest/gtest.h>
@@ -289,6 +290,28 @@ TEST(CTransparentBmpTest, APictureLoadedAgainHasTheSameShapeSizeAndLook) {
   HRGN redShape = red.LoadTransparent(kSkin, kRed, nullptr);
   EXPECT_FALSE(::EqualRgn(greenShape, redShape));
   EXPECT_TRUE(::PtInRegion(redShape, 0, 0));  // a green corner is opaque now
+}
+
+TEST(CTransparentBmpTest, AnotherModulesPictureOfTheSameNumberSizeAndTableHasItsOwnShape) {
+  HMODULE other = ::LoadLibraryA("util_test_otherskin.dll");
+  ASSERT_NE(other, nullptr);
+  // The second round loads both after their regions were kept.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    CTransparentBmp own, others;
+    HRGN ownShape = own.LoadTransparent(kSkin, kGreen, nullptr);
+    HRGN otherShape = others.LoadTransparent(other, kSkin, kGreen, nullptr);
+    ASSERT_NE(ownShape, nullptr);
+    ASSERT_NE(otherShape, nullptr);
+    EXPECT_TRUE(::PtInRegion(ownShape, 20, 2));
+    EXPECT_FALSE(::PtInRegion(otherShape, 20, 2));  // its see-through quarter
+    EXPECT_TRUE(::PtInRegion(otherShape, 8, 8));
+    Surface parent(40, 20, kWhite);
+    others.TransBlt(parent.dc(), 0, 0, 0, 0);
+    EXPECT_EQ(parent.at(20, 2), kWhite);
+    EXPECT_EQ(parent.at(8, 8) == kWhite, false);
+  }
+  ::FreeLibrary(other);
 }
 
 TEST(CTransparentBmpTest, DrawingLeavesTheParentVisibleThroughTransparentPixels) {
