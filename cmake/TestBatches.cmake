@@ -21,11 +21,17 @@ endif()
 string(REPLACE "," ";" labels "${LABELS}")
 set(content "")
 math(EXPR last "${batches} - 1")
+# A batch's cost is its number of tests: without the durations of an earlier
+# run (a fresh build, as CI's), CTest starts the tests of higher cost first,
+# so the batches, most of the longest processes, do not end the run on
+# their own after the single tests. On two cores that took some 30 of the
+# stage's 970 seconds.
 foreach(index RANGE ${last})
   math(EXPR number "${index} + 1")
+  math(EXPR cost "(${count} - ${index} + ${batches} - 1) / ${batches}")
   set(test "${NAME}.${number}of${batches}")
   string(APPEND content "add_test([=[${test}]=] [=[${PROGRAM}]=])\n"
-    "set_tests_properties([=[${test}]=] PROPERTIES WORKING_DIRECTORY [=[${DIR}]=] TIMEOUT ${TIMEOUT} "
+    "set_tests_properties([=[${test}]=] PROPERTIES WORKING_DIRECTORY [=[${DIR}]=] TIMEOUT ${TIMEOUT} COST ${cost} "
     "LABELS [=[${labels}]=] "
     "ENVIRONMENT [=[GTEST_TOTAL_SHARDS=${batches};GTEST_SHARD_INDEX=${index}]=])\n")
 endforeach()
