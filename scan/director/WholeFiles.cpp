@@ -82,21 +82,37 @@ HANDLE openToRead(const std::string& path) {
                      FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-DWORD readWhole(const std::string& path, std::vector<BYTE>& bytes, unsigned long long limit) {
+DWORD readWhole(const std::string& path, std::vector<BYTE>& bytes, unsigned long long limit,
+                const std::function<bool(const BYTE*, std::size_t)>& firstBytes) {
   FileHandle file(openToRead(path));
   if (!file.valid()) return GetLastError();
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file.get(), &size)) return GetLastError();
   if (size.QuadPart < 0 || static_cast<unsigned long long>(size.QuadPart) > limit) return ERROR_NOT_ENOUGH_MEMORY;
   bytes.resize(static_cast<std::size_t>(size.QuadPart));
+  // Up to `end`: the first bytes alone while they are still to be checked.
   std::size_t done = 0;
-  while (done < bytes.size()) {
-    const DWORD piece = static_cast<DWORD>(std::min(bytes.size() - done, kPiece));
-    DWORD read = 0;
-    if (!ReadFile(file.get(), bytes.data() + done, piece, &read, nullptr)) return GetLastError();
-    if (read == 0) break;
-    done += read;
+  const auto readTo = [&](std::size_t end) -> DWORD {
+    while (done < end) {
+      const DWORD piece = static_cast<DWORD>(std::min(end - done, kPiece));
+      DWORD read = 0;
+      if (!ReadFile(file.get(), bytes.data() + done, piece, &read, nullptr)) return GetLastError();
+      if (read == 0) {
+        bytes.resize(done);
+        break;
+      }
+      done += read;
+    }
+    return 0;
+  };
+  if (firstBytes) {
+    if (const DWORD error = readTo(std::min(bytes.size(), kFirstBytes))) return error;
+    if (!firstBytes(bytes.data(), done)) {
+      bytes.resize(done);
+      return ERROR_INVALID_DATA;
+    }
   }
+  if (const DWORD error = readTo(bytes.size())) return error;
   bytes.resize(done);
   return 0;
 }

@@ -30,7 +30,12 @@ DWORD writeWhole(const std::string& path, const std::vector<BYTE>& bytes,
 HANDLE openToRead(const std::string& path);
 
 // The bytes of a file, refused past `limit` (ERROR_NOT_ENOUGH_MEMORY) before
-// they are read. 0 or the file error.
-DWORD readWhole(const std::string& path, std::vector<BYTE>& bytes, unsigned long long limit);
+// they are read. When `firstBytes` is given it sees the file's first bytes
+// (up to kFirstBytes) before the rest is read, and a false answer ends the
+// read with ERROR_INVALID_DATA: a large file of the wrong kind is refused
+// without being read. 0 or the file error.
+inline constexpr std::size_t kFirstBytes = 16;
+DWORD readWhole(const std::string& path, std::vector<BYTE>& bytes, unsigned long long limit,
+                const std::function<bool(const BYTE* first, std::size_t size)>& firstBytes = nullptr);
 
 }  // namespace scan

@@ -97,8 +97,12 @@ LONG fileTypeOf(platform::ImageFormat format) {
 // The bytes of an image file of a format we read.
 int readImageBytes(const char* path, std::vector<BYTE>& bytes, platform::ImageFormat& format) {
   if (!path || !*path) return IPTK_ERROR_ARGUMENT;
-  if (const DWORD error = readWhole(path, bytes, platform::ImageByteLimit())) return answerOf(error);
-  return platform::detectImageFormat(bytes.data(), bytes.size(), &format) ? IPTK_SUCCESS : IPTK_ERROR_BAD_IMAGE;
+  // A file of another kind is told by its first bytes: a folder of large
+  // documents is checked for pictures without reading them.
+  const auto picture = [&format](const BYTE* first, std::size_t size) {
+    return platform::detectImageFormat(first, size, &format);
+  };
+  return answerOf(readWhole(path, bytes, platform::ImageByteLimit(), picture));
 }
 
 // Every channel of a grey or colour picture through the table; a picture of

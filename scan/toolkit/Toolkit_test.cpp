@@ -190,6 +190,30 @@ std::vector<BYTE> withFirstByte(std::vector<BYTE> bytes, BYTE value) {
   return bytes;
 }
 
+// The check of a folder's files reads a file of another kind only as far as
+// its first bytes, however large it is; a picture is read whole.
+TEST_F(ToolkitTest, AFileOfAnotherKindIsReadOnlyAsFarAsItsFirstBytes) {
+  ASSERT_EQ(writeWhole("C:\\large.doc", std::vector<BYTE>(1 << 20, 'd')), 0u);
+  std::size_t seen = 0;
+  const auto refuse = [&seen](const BYTE*, std::size_t size) { return seen = size, false; };
+  std::vector<BYTE> bytes;
+  EXPECT_EQ(readWhole("C:\\large.doc", bytes, 1u << 24, refuse), static_cast<DWORD>(ERROR_INVALID_DATA));
+  EXPECT_EQ(seen, kFirstBytes);
+  EXPECT_EQ(bytes.size(), kFirstBytes);
+  EXPECT_EQ(toolkit->IsValidImageFile("C:\\large.doc"), 0);
+
+  const std::vector<BYTE> picture = encoded(platform::ImageFormat::Png, 24);
+  ASSERT_EQ(writeWhole("C:\\picture.png", picture), 0u);
+  const auto accept = [&seen](const BYTE*, std::size_t size) { return seen = size, true; };
+  EXPECT_EQ(readWhole("C:\\picture.png", bytes, 1u << 24, accept), 0u);
+  EXPECT_EQ(bytes, picture);
+  EXPECT_EQ(toolkit->IsValidImageFile("C:\\picture.png"), 1);
+  ASSERT_EQ(writeWhole("C:\\short.png", std::vector<BYTE>(3, 0x89)), 0u);
+  EXPECT_EQ(readWhole("C:\\short.png", bytes, 1u << 24, accept), 0u);
+  EXPECT_EQ(seen, 3u);
+  EXPECT_EQ(bytes.size(), 3u);
+}
+
 // The file check is what a folder's list keeps or leaves out: whole files
 // of every format pass, damaged ones do not, whether or not the check
 // decodes them.
