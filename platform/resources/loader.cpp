@@ -14,6 +14,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace platform::resources {
 namespace {
@@ -27,6 +30,10 @@ struct Block {
   bool checked = false;
   DWORD error = ERROR_SUCCESS;
   std::vector<Entry> entries;
+  // The entries of each type and name, in the block's order, and the types
+  // there are: a lookup goes straight to its few entries.
+  std::unordered_map<std::string, std::vector<std::size_t>> byTypeAndName;
+  std::unordered_set<std::string> types;
 };
 
 struct Table {
@@ -78,8 +85,25 @@ Key keyOf(LPCSTR name) {
   return key;
 }
 
-bool same(const Key& a, const Key& b) {
-  return a.isNumber == b.isNumber && (a.isNumber ? a.number == b.number : a.text == b.text);
+// A key as index text: numbers and names never meet, a type's text is
+// length-prefixed so that no type and name pair reads as another.
+std::string codeOf(const Key& key) {
+  if (key.isNumber) return std::string("#") + static_cast<char>(key.number & 0xFF) + static_cast<char>(key.number >> 8);
+  return "$" + key.text;
+}
+std::string codeOf(const Key& type, const Key& name) {
+  const std::string t = codeOf(type);
+  const std::size_t length = t.size();
+  std::string out(reinterpret_cast<const char*>(&length), sizeof length);
+  return out.append(t).append(codeOf(name));
+}
+
+void indexBlock(Block& block) {
+  for (std::size_t i = 0; i < block.entries.size(); ++i) {
+    const Entry& entry = block.entries[i];
+    block.byTypeAndName[codeOf(entry.type, entry.name)].push_back(i);
+    block.types.insert(codeOf(entry.type));
+  }
 }
 
 // The block of a module, checked; null with the last error set.
@@ -93,6 +117,7 @@ Block* blockOf(HMODULE module) {
   Block& block = *found->second.back();
   if (!block.checked) {
     block.error = readBlock(block.data, block.size, block.entries);
+    if (!block.error) indexBlock(block);
     block.checked = true;
   }
   if (block.error) {
@@ -107,13 +132,13 @@ constexpr WORD kUsEnglish = 0x0409;
 const Entry* find(Block& block, LPCSTR type, LPCSTR name, const WORD* language) {
   const Key typeKey = keyOf(type);
   const Key nameKey = keyOf(name);
-  bool typeSeen = false;
+  const bool typeSeen = block.types.count(codeOf(typeKey)) != 0;
   const Entry* best = nullptr;
   int bestRank = 4;
-  for (const Entry& entry : block.entries) {
-    if (!same(entry.type, typeKey)) continue;
-    typeSeen = true;
-    if (!same(entry.name, nameKey)) continue;
+  const auto found = block.byTypeAndName.find(codeOf(typeKey, nameKey));
+  static const std::vector<std::size_t> none;
+  for (const std::size_t i : found == block.byTypeAndName.end() ? none : found->second) {
+    const Entry& entry = block.entries[i];
     if (language) {
       if (entry.language == *language) return &entry;
       continue;
