@@ -16,6 +16,10 @@ namespace platform::user::driving {
 
 // Whether a menu of this process shows (a visible window of class "#32768").
 bool menuShows();
+// How many menu calls (TrackPopupMenu, a menu bar's loop) of the thread have
+// returned, each after posting its command; it moves once the command is in
+// the owner's queue. Answers a number no call gives once the thread is gone.
+std::uint64_t menuLoopsEnded(DWORD threadId);
 // Waits until the thread of `window` has taken and handled the input queued
 // for it, or the input closed the window or hid its top-level window, or
 // (with `menuShowed`) the menus closed, or `abandon` holds. False when the

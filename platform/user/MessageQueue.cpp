@@ -6,6 +6,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/user/MessagePort.h"
 #include "platform/user/Painting.h"
+#include "platform/user/RootChanges.h"
 
 #include <algorithm>
 #include <memory>
@@ -366,10 +367,14 @@ PeekResult peekMessage(MSG& out, HWND filter, UINT filterMin, UINT filterMax, UI
     bool paintPending = false;
     {
       std::unique_lock lock(queue.mutex);
+      // The first look after a take: what was taken has been handled.
+      const bool handled = queue.looks == queue.looksAtTake;
       ++queue.looks;
-      if (queue.drainWaiters > 0) {
+      const bool drainWatched = queue.drainWaiters > 0;
+      if (drainWatched || handled) {
         lock.unlock();
-        noteWindowChange();
+        if (drainWatched) noteWindowChange();
+        if (handled) noteMessageHandled();
         lock.lock();
       }
       if (!queue.sent.empty()) continue;
@@ -536,6 +541,7 @@ LRESULT DispatchMessageA(const MSG* message) {
           proc = timer.proc;
     }
     if (proc) proc(message->hwnd, WM_TIMER, message->wParam, GetTickCount());
+    noteMessageHandled();
     return 0;
   }
   if (!message->hwnd) return 0;
@@ -578,6 +584,7 @@ LRESULT DispatchMessageA(const MSG* message) {
     auto lock = lockTree();
     if (Window* found = findWindowLocked(message->hwnd)) validateLocked(found, nullptr);
   }
+  noteMessageHandled();
   return result;
 }
 

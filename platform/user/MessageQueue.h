@@ -122,6 +122,9 @@ class ThreadQueue : public std::enable_shared_from_this<ThreadQueue> {
   int caretHidden = 1;
   int hookDepth = 0;
   std::atomic<std::uint64_t> lastLookMs{0};
+  // Menu calls of the thread that have returned (with their command posted),
+  // for the test driver.
+  std::atomic<std::uint64_t> menuLoopsEnded{0};
 
   // Queues a posted message (input when `keys` is given); false once the
   // thread has ended.

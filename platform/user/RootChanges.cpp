@@ -2,6 +2,8 @@
 // root. See RootChanges.h.
 #include "platform/user/RootChanges.h"
 
+#include "platform/user/Window.h"
+
 #include <fcntl.h>
 #include <linux/futex.h>
 #include <sys/mman.h>
@@ -18,10 +20,11 @@
 namespace platform::user {
 namespace {
 
-// The layout of the shared file; both words only change atomically.
+// The layout of the shared file; the words only change atomically.
 struct SharedCounter {
   std::uint32_t sequence;  // the futex word
   std::uint32_t waiters;   // processes' threads inside waitForRootChange
+  std::uint32_t watches;   // HandlingWatches held in the processes of the root
 };
 
 constexpr std::size_t kFileSize = 4096;
@@ -70,6 +73,9 @@ CounterOfRoot& counterOfRoot() {
   return *instance;
 }
 
+// The watches of this process when it has no root counter.
+std::atomic<int> ownWatches{0};
+
 long futex(std::uint32_t* word, int operation, std::uint32_t value, const timespec* timeout) {
   return ::syscall(SYS_futex, word, operation, value, timeout, nullptr, 0);
 }
@@ -114,6 +120,25 @@ std::uint64_t waitForRootChange(std::uint64_t seen, DWORD milliseconds) {
   }
   __atomic_sub_fetch(&shared->waiters, 1, __ATOMIC_SEQ_CST);
   return __atomic_load_n(&shared->sequence, __ATOMIC_SEQ_CST);
+}
+
+void noteMessageHandled() {
+  SharedCounter* shared = counterOfRoot().get();
+  if (!shared) {
+    if (ownWatches.load() > 0) noteWindowChange();
+    return;
+  }
+  if (__atomic_load_n(&shared->watches, __ATOMIC_SEQ_CST) != 0) noteRootChange();
+}
+
+HandlingWatch::HandlingWatch() : counter_(counterOfRoot().get()) {
+  if (auto* shared = static_cast<SharedCounter*>(counter_)) __atomic_add_fetch(&shared->watches, 1, __ATOMIC_SEQ_CST);
+  else ownWatches.fetch_add(1);
+}
+
+HandlingWatch::~HandlingWatch() {
+  if (auto* shared = static_cast<SharedCounter*>(counter_)) __atomic_sub_fetch(&shared->watches, 1, __ATOMIC_SEQ_CST);
+  else ownWatches.fetch_sub(1);
 }
 
 }  // namespace platform::user

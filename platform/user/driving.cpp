@@ -2,6 +2,7 @@
 // Driving.h.
 #include "platform/user/Driving.h"
 
+#include "platform/user/MessageQueue.h"
 #include "platform/user/controls/Control.h"
 
 #include <algorithm>
@@ -15,6 +16,12 @@ bool menuShows() {
     if (std::string(name) == "#32768" && IsWindowVisible(top)) return true;
   }
   return false;
+}
+
+std::uint64_t menuLoopsEnded(DWORD threadId) {
+  auto queue = queueOfThread(threadId);
+  if (!queue) return ~std::uint64_t{0};
+  return queue->menuLoopsEnded.load();
 }
 
 bool settle(HWND window, bool menuShowed, DWORD timeout, const std::function<bool()>& abandon) {

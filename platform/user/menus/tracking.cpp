@@ -752,6 +752,13 @@ void postCommand(const Tracker& t) {
   }
 }
 
+// The menu call is over, its command posted or about to be returned: the
+// test driver's choice of an item ends here, not when the menus close.
+void noteMenuCallEnded() {
+  currentQueue().menuLoopsEnded.fetch_add(1);
+  noteWindowChange();
+}
+
 bool ownerIsOurs(HWND owner) {
   auto lock = lockTree();
   Window* found = findWindowLocked(owner);
@@ -862,6 +869,7 @@ void trackMenuBar(HWND window, int position, WPARAM key) {
   finish(t, false);
   tracking = nullptr;
   postCommand(t);
+  noteMenuCallEnded();
 }
 
 LRESULT menuWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -927,8 +935,9 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPAR
   if (!t.done && IsMenu(menu) && IsWindow(owner) && showLevel(t, menu, POINT{x, y}, flags, away)) runLoop(t);
   finish(t, true);
   tracking = nullptr;
+  if (!(flags & TPM_RETURNCMD)) postCommand(t);
+  noteMenuCallEnded();
   if (flags & TPM_RETURNCMD) return t.chosen ? static_cast<BOOL>(t.id) : 0;
-  postCommand(t);
   return TRUE;
 }
 

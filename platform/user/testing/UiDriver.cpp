@@ -263,7 +263,10 @@ HWND UiDriver::find(const Query& query) const {
 
 bool UiDriver::waitUntil(const std::function<bool()>& condition) const {
   // The root's counter moves with every window change of every process of
-  // the root, this one's included.
+  // the root, this one's included, and while the watch is held also when a
+  // thread of any of them has handled a message: state a posted message
+  // changes wakes the wait though no window changed.
+  const HandlingWatch watch;
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_);
   for (;;) {
     const std::uint64_t seen = rootChangeCount();
@@ -691,6 +694,10 @@ bool UiDriver::chooseMenuItem(HWND menuWindow, UINT id) const {
   HMENU menu = reinterpret_cast<HMENU>(SendMessageA(menuWindow, MN_GETHMENU, 0, 0));
   std::vector<int> path;
   if (!menu || !pathTo(menu, id, path)) return false;
+  // The menus close before the menu call posts the command: done is when
+  // the call has returned, so that the command is in the owner's queue.
+  const DWORD thread = GetWindowThreadProcessId(menuWindow, nullptr);
+  const std::uint64_t callsEnded = driving::menuLoopsEnded(thread);
   HWND shown = menuWindow;
   for (std::size_t step = 0; step < path.size(); ++step) {
     RECT item{};
@@ -698,7 +705,7 @@ bool UiDriver::chooseMenuItem(HWND menuWindow, UINT id) const {
     RECT outer{};
     GetWindowRect(shown, &outer);
     clickAt(shown, POINT{(item.left + item.right) / 2 - outer.left, (item.top + item.bottom) / 2 - outer.top});
-    if (step + 1 == path.size()) return waitUntilGone(shown);
+    if (step + 1 == path.size()) return waitUntil([&] { return driving::menuLoopsEnded(thread) != callsEnded; });
     menu = GetSubMenu(menu, path[step]);
     HWND next = nullptr;
     if (!waitUntil([&] { return (next = shownMenuOf(menu)) != nullptr; })) return false;

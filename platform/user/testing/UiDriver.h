@@ -4,7 +4,8 @@
 // own thread while the program under test runs its message loops. Every
 // action queues input for the window's thread and then waits (bounded)
 // until that thread has taken it, so a test can assert on the state the
-// action made. Waits for windows wake at every window change, never poll.
+// action made. Waits wake at every window change and whenever a thread has
+// handled a message, never poll.
 //
 // The windows of the other processes of the root are driven alike: they
 // are found after this process's own, read through their process's port,
@@ -77,7 +78,8 @@ class UiDriver {
   HWND waitFor(const Query& query) const;
   // Waits until the window is gone (or hidden, with `orHidden`).
   bool waitUntilGone(HWND window, bool orHidden = false) const;
-  // Waits until the condition holds, looking again at each window change.
+  // Waits until the condition holds, looking again at each window change
+  // and each time a thread of the root has handled a message.
   bool waitUntil(const std::function<bool()>& condition) const;
   HWND child(HWND parent, int id) const;
   // The children of a window, front to back (hidden ones too).
@@ -181,8 +183,10 @@ class UiDriver {
   // The item texts of a shown menu ("" for a separator).
   std::vector<std::string> menuItems(HWND menuWindow) const;
   // Clicks the command `id` of a shown menu, clicking open the submenus on
-  // the way to it. False when it is not there, or the menu does not close
-  // (a grey command).
+  // the way to it. True once the menu call has returned: the command is in
+  // the owner's queue (or was returned to the caller), so that draining
+  // that queue next sees it handled. False when it is not there, or the
+  // menu does not close (a grey command).
   bool chooseMenuItem(HWND menuWindow, UINT id) const;
   // Clicks the bar item of `window` whose menu holds `id`, then the command.
   bool chooseMenuBarItem(HWND window, UINT id) const;
