@@ -500,7 +500,11 @@ TEST_F(WindowsTest, CbtHookCanRefuseACreation) {
   EXPECT_EQ(seen, made);
   EXPECT_EQ(makeTop("refuse"), nullptr);
   EXPECT_TRUE(UnhookWindowsHookEx(hook));
-  EXPECT_NE(makeTop("refuse"), nullptr);
+  // Made once the hook is gone; destroyed, as it would outlive the test in
+  // the process (a broadcast to the process's windows would reach it).
+  HWND unhooked = makeTop("refuse");
+  EXPECT_NE(unhooked, nullptr);
+  DestroyWindow(unhooked);
   DestroyWindow(made);
 }
 
