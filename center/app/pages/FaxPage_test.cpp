@@ -263,6 +263,8 @@ TEST_F(FaxPageTest, TheFileViewFaxesTheChosenFilesAndWithoutOneGoesBackWithoutAT
     script.calls.clear();
   });
   ASSERT_TRUE(press(kAction));
+  // The result comes as a message posted to the main window.
+  ASSERT_TRUE(ui.waitUntil([&] { return !page->sentOf(1540).empty(); }));
   const std::vector<SendTaskCall> made = calls();
   ASSERT_EQ(made.size(), 1u);
   EXPECT_EQ(made[0].type, 6);

@@ -81,10 +81,14 @@ TEST_F(MultiPhotoPageE2eTest, TheDefaultGlassPageOfPhotosGivesOneFilePerPhotoAnd
     ASSERT_TRUE(ui.waitUntil([&] { return ui.isEnabled(action); }));
     // The preview shows what the photo query found: the photos and, on the
     // default page, the words of its text lines beside them.
+    // The page posts the areas to the main dialog as it enables the action:
+    // the preview has them once the main dialog has handled that message.
     int found = 0;
-    onDialog([&] { found = AIOMainDlgPeer::areas(dialog_); });
     const auto& photos = sim::DefaultPage::photos();
-    ASSERT_GE(found, static_cast<int>(photos.size()));
+    ASSERT_TRUE(ui.waitUntil([&] {
+      onDialog([&] { found = AIOMainDlgPeer::areas(dialog_); });
+      return found >= static_cast<int>(photos.size());
+    })) << found;
     // The main dialog's help link (1039) is its text with the links' small arrow.
     EXPECT_EQ(galleryPicture(window, "center-main-dialog-multi-photo",
                              {{1039, "the help link is its text with the links' small arrow"}}),
