@@ -350,13 +350,21 @@ void paintMask(Canvas& canvas, const Mask& mask, const Paint& paint, int rop2, b
   Rgn region = canvas.clip();
   region.intersect(mask.area);
   const bool mono = canvas.monochrome();
+  // A solid paint (text, most shapes) has one pixel for all.
+  const bool solid = paint.type == Paint::Type::Solid;
+  const std::uint32_t solidPixel = mono ? toMonochrome(paint.color) : paint.color;
   for (int i = 0; i < region.count(); ++i) {
     const RECT r = region.rect(i);
     for (int y = r.top; y < r.bottom; ++y) {
       std::uint32_t* row = canvas.view().row(y);
+      const std::uint8_t* coverages = mask.data.data() + static_cast<std::size_t>(y - mask.area.top) * mask.stride;
       for (int x = r.left; x < r.right; ++x) {
-        const unsigned coverage = mask.at(x, y);
+        const unsigned coverage = coverages[x - mask.area.left];
         if (blend ? coverage == 0 : coverage < 128) continue;
+        if (solid) {
+          row[x] = blend ? blendPixel(row[x], solidPixel, coverage) : applyRop2(rop2, solidPixel, row[x]);
+          continue;
+        }
         std::uint32_t p;
         if (!paint.at(x, y, &p)) continue;
         if (mono) p = toMonochrome(p);
