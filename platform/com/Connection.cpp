@@ -31,6 +31,11 @@ constexpr std::size_t kPiece = 256 * 1024;
 // The pieces of a frame sent in one sendmsg; a frame of more is sent whole
 // from one copy.
 constexpr std::size_t kMaxPieces = 32;
+// While a server's connection has calls, one waiting worker looks for a
+// free turn this often, so that a call is served without a hand-over and
+// a slow one still holds up the next frame no longer than this.
+constexpr auto kStandbyLook = std::chrono::microseconds(250);
+constexpr auto kBusyFor = std::chrono::milliseconds(100);
 
 thread_local const Connection* ownThread = nullptr;
 
@@ -566,6 +571,11 @@ void Connection::workerLoop() {
       Work item;
       bool wakeOwed = false;
       if (readTurn(guard, true, item, &wakeOwed)) {
+        // A standby that looks again by itself soon takes the free turn
+        // if this call is slow; a quick call is served without waking it,
+        // and this worker reads on.
+        if (activator) lastCall = std::chrono::steady_clock::now();
+        if (standbyLooking && inboxEnd == inboxStart) wakeOwed = false;
         guard.unlock();
         // A spare wake is harmless: a worker looks again and waits.
         if (wakeOwed) workerWake.notify_one();
@@ -575,7 +585,13 @@ void Connection::workerLoop() {
       continue;
     }
     ++workersWaiting;
-    workerWake.wait(guard);
+    if (activator && !standbyLooking && std::chrono::steady_clock::now() - lastCall < kBusyFor) {
+      standbyLooking = true;
+      workerWake.wait_for(guard, kStandbyLook);
+      standbyLooking = false;
+    } else {
+      workerWake.wait(guard);
+    }
     --workersWaiting;
   }
 }

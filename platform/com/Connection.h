@@ -9,7 +9,9 @@
 // Other replies are handed to their callers, calls (and activations) to the
 // connection's workers. A worker that reads a call serves it itself and,
 // when nobody else is ready to read, first starts another worker, so that
-// a slow call never holds up the next frame. A server's connection always
+// a slow call never holds up the next frame (on a server busy with calls,
+// a waiting worker looks for the free turn by itself every 250 µs instead
+// of being woken for each call). A server's connection always
 // has a worker; a client's gets one once it exports an object (a sink),
 // to hear the server's calls between its own. That worker waits for the
 // socket without the turn (one at a time, `watching`) and takes it only
@@ -49,6 +51,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -285,6 +288,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::condition_variable queueRoom;
   int workersWaiting = 0;
   bool watching = false;
+  // A server's: a waiting worker looks again by itself; the last call read.
+  bool standbyLooking = false;
+  std::chrono::steady_clock::time_point lastCall{};
   int watchWake = -1;  // wakes the watching worker: work queued, frames read ahead
   std::deque<Work> work;
   std::vector<std::thread> workers;

@@ -268,6 +268,25 @@ TEST_F(ConnectionTest, AClientsSinkIsServedBetweenDuringAndBesideItsOwnCalls) {
   back->Release();
 }
 
+// Quick calls one after another are served by the worker that reads them;
+// a slow call among them still leaves the next frame to another worker,
+// so that a quick call beside it is answered while it runs.
+TEST_F(ConnectionTest, ASlowCallAmongQuickOnesDoesNotHoldUpTheNext) {
+  ASSERT_NE(proxy, nullptr);
+  for (LONG i = 0; i < 200; ++i) ASSERT_EQ(echo(i), i);
+  auto held = std::async(std::launch::async, [&] {
+    LONG result = -1;
+    return SUCCEEDED(proxy->hold(&result, 3)) ? result : -1;
+  });
+  ASSERT_TRUE(server.calls.waitHeld());
+  auto next = std::async(std::launch::async, [&] { return echo(4); });
+  ASSERT_EQ(next.wait_for(20s), std::future_status::ready);
+  EXPECT_EQ(next.get(), 4);
+  server.calls.release();
+  EXPECT_EQ(held.get(), 3);
+  for (LONG i = 0; i < 200; ++i) ASSERT_EQ(echo(i), i);
+}
+
 TEST_F(ConnectionTest, ACallWhoseWorkerCannotStartIsStillAnsweredAndOthersAreServed) {
   ASSERT_NE(proxy, nullptr);
   // The worker serving the held call cannot start a reader beside it.
