@@ -186,9 +186,12 @@ endfunction()
 # the tests and benchmarks use (a double, a peer the tests start, a
 # fixture): one in a testing/ or e2e/ folder, or all of whose sources are
 # in a testing/ folder. A build without the tests builds it only where a
-# benchmark needs it: the optimised stage builds what ships.
+# benchmark needs it: the optimised stage builds what ships. The
+# instrumented builds compile it unoptimised, as they compile test code
+# (pnqt_test_options): it is not what the tests examine, and -O1 made its
+# compile half again as long.
 function(pnqt_test_support target)
-  if(PNQT_TESTS)
+  if(PNQT_TESTS AND NOT (PNQT_SANITIZE OR PNQT_TSAN))
     return()
   endif()
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
@@ -202,7 +205,11 @@ function(pnqt_test_support target)
       endif()
     endforeach()
   endif()
-  set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+  if(NOT PNQT_TESTS)
+    set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+  else()
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
 endfunction()
 
 # pnqt_library(name [SHARED|STATIC|OBJECT] SOURCES ... [LIBS ...] [FORBID regex])
