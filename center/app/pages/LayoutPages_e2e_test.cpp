@@ -138,8 +138,10 @@ class LayoutRoadTest : public LayoutPageTest<Page, Page> {
   std::vector<PageImage> pressAction(WPARAM& answer) {
     const DWORD before = NewestJob(printer.c_str());
     this->main.forget();
-    EXPECT_TRUE(this->ui.click(this->item(kActionButton)));
+    // The copy runs in the click: the click is as patient as the wait for
+    // its result.
     platform::user::testing::UiDriver patient(kBound);
+    EXPECT_TRUE(patient.click(this->item(kActionButton)));
     EXPECT_TRUE(patient.waitUntil([&] { return !this->main.of(1540).empty(); }))
         << "feeder scans " << rig.device().feederScans().size() << ", left " << rig.device().feederPages()
         << ", flatbed scans " << rig.device().flatbedScans().size() << ", dialogs "

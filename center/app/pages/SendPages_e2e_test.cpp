@@ -75,8 +75,10 @@ class SendPagesRoadTest : public center::app::testing::ScanRoadTest {
     const std::size_t before = page.sentOf(1540).size();
     RECT client{};
     ::GetClientRect(page.control(kAction), &client);
-    if (!ui.clickAt(page.control(kAction), POINT{client.right / 2, client.bottom / 2})) return -1;
+    // The task runs in the click: the click is as patient as the wait for
+    // its result.
     UiDriver patient(60000);
+    if (!patient.clickAt(page.control(kAction), POINT{client.right / 2, client.bottom / 2})) return -1;
     if (!patient.waitUntil([&] { return page.sentOf(1540).size() > before; })) return -1;
     return static_cast<int>(page.sentOf(1540).back().wParam);
   }

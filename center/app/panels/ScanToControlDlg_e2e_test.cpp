@@ -91,19 +91,22 @@ class ScanPanelRoadTest : public center::app::testing::ScanRoadTest {
   // Scan pressed: the result the panel posted (-1 when none came).
   int scanNow() {
     const std::size_t before = page->sentOf(1540).size();
-    if (!press(kScanButton)) return -1;
     UiDriver patient(60000);
+    if (!press(kScanButton, patient)) return -1;
     if (!patient.waitUntil([&] { return page->sentOf(1540).size() > before; })) return -1;
     return static_cast<int>(page->sentOf(1540).back().wParam);
   }
   // A click as a person's: one spot never twice in a row, so that two
-  // clicks of one control are no double-click.
-  bool press(int id) {
+  // clicks of one control are no double-click. The scan runs in the click
+  // of its button: that click is taken by a driver as patient as the wait
+  // for the scan's result.
+  bool press(int id) { return press(id, ui); }
+  bool press(int id, const UiDriver& by) {
     HWND window = page->control(id);
     RECT client{};
     ::GetClientRect(window, &client);
     const int shift = (++presses % 2) ? -6 : 6;
-    return ui.clickAt(window, POINT{client.right / 2 + shift, client.bottom / 2});
+    return by.clickAt(window, POINT{client.right / 2 + shift, client.bottom / 2});
   }
   // Scan pressed; the save dialog answered with `name`. The result the
   // panel posted.
@@ -111,8 +114,8 @@ class ScanPanelRoadTest : public center::app::testing::ScanRoadTest {
     const std::size_t before = page->sentOf(1540).size();
     return center::testing::runAnsweringSaveDialog(
         [&] {
-          if (!press(kScanButton)) return -1;
           UiDriver patient(60000);
+          if (!press(kScanButton, patient)) return -1;
           if (!patient.waitUntil([&] { return page->sentOf(1540).size() > before; })) return -1;
           return static_cast<int>(page->sentOf(1540).back().wParam);
         },
@@ -174,8 +177,8 @@ TEST_F(ScanPanelRoadTest, AScanToTheClipboardLeavesTheWindowsPageThereAsADib) {
   ASSERT_TRUE(press(kColourPhoto));
   ASSERT_TRUE(ui.select(page->control(kQualityList), 1));
   const std::size_t before = page->sentOf(1540).size();
-  ASSERT_TRUE(press(kScanButton));
   UiDriver patient(60000);
+  ASSERT_TRUE(press(kScanButton, patient));
   ASSERT_TRUE(patient.waitUntil([&] { return page->sentOf(1540).size() > before; }));
   EXPECT_EQ(page->sentOf(1540).back(), (Sent{1540, 1}));
   ASSERT_TRUE(OpenClipboard(nullptr));

@@ -47,12 +47,15 @@ class AdvSheetRoadTest : public ::testing::Test {
     page.reset();
     GetDevModeHolder().SetScanDeviceName("");
   }
-  bool press(int id) {
+  // The scan runs in the click of its button: that click is taken by a
+  // driver as patient as the wait for the scan's result.
+  bool press(int id) { return press(id, ui); }
+  bool press(int id, const UiDriver& by) {
     HWND window = page->control(id);
     RECT client{};
     ::GetClientRect(window, &client);
     const int shift = (++presses % 2) ? -6 : 6;
-    return ui.clickAt(window, POINT{client.right / 2 + shift, client.bottom / 2});
+    return by.clickAt(window, POINT{client.right / 2 + shift, client.bottom / 2});
   }
   HWND item(HWND sheet, int id) { return ui.find(Query{}.withId(id).in(sheet).includingHidden()); }
 
@@ -83,8 +86,8 @@ TEST_F(AdvSheetRoadTest, GreyAtAHundredDotsPerInchAcceptedInTheSheetIsWhatTheFla
       [&] { return (GetWindowLongA(page->control(kAdvancedIndicator), GWL_STYLE) & WS_VISIBLE) != 0; }));
 
   const std::size_t before = page->sentOf(1540).size();
-  ASSERT_TRUE(press(kScanButton));
   UiDriver patient(60000);
+  ASSERT_TRUE(press(kScanButton, patient));
   ASSERT_TRUE(patient.waitUntil([&] { return page->sentOf(1540).size() > before; }));
   EXPECT_EQ(page->sentOf(1540).back(), (Sent{1540, 1}));
   const auto scans = rig.device().flatbedScans();
