@@ -115,7 +115,10 @@ class CopyNowTest : public ::testing::Test {
   std::vector<PageImage> CopyNow(WPARAM& answer) {
     const DWORD before = NewestJob(printer.c_str());
     ResetEvent(run->host().jobDone);
-    EXPECT_TRUE(ui.click(Item(CopyToControlDlg::kCopyButton)));
+    // The copy runs in the click of its button: that click is taken by a
+    // driver as patient as the wait for the job.
+    const UiDriver patient(kBound);
+    EXPECT_TRUE(patient.click(Item(CopyToControlDlg::kCopyButton)));
     EXPECT_EQ(WaitForSingleObject(run->host().jobDone, kBound), WAIT_OBJECT_0);
     const std::vector<Message> results =
         run->ask<std::vector<Message>>([&] { return run->host().of(center::panels::kMsgJobResult); });
