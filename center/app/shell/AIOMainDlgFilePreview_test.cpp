@@ -4,6 +4,7 @@
 // off the list only until the main window's timer puts them back.
 #include "center/app/shell/AIOMainDlg.h"
 #include "center/app/shell/DevModeHolder.h"
+#include "center/app/shell/testing/MainDialogDriving.h"
 #include "center/testing/CenterResources.h"
 #include "center/testing/Pictures.h"
 #include "platform/kernel/kernel.h"
@@ -28,6 +29,7 @@ class AIOMainDlgPeer {
 
 namespace {
 
+using center::app::testing::DrivenMainDlg;
 using platform::user::testing::HeldTimer;
 using platform::user::testing::Query;
 using platform::user::testing::shownWhileDriven;
@@ -35,20 +37,6 @@ using platform::user::testing::UiDriver;
 
 constexpr int kFileTab = 1013, kList = 1004;
 constexpr UINT_PTR kShellEventsTimer = 2004;
-// A private message of the dialog: a registered one could share its number
-// with one the program registers later in the test's root.
-constexpr UINT kOnDialog = WM_APP + 0x3A0;
-
-class DrivenMainDlg : public AIOMainDlg {
- protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == kOnDialog) {
-      (*reinterpret_cast<const std::function<void()>*>(lParam))();
-      return 0;
-    }
-    return AIOMainDlg::WindowProc(message, wParam, lParam);
-  }
-};
 
 class AIOMainDlgFilePreviewTest : public ::testing::Test {
  protected:
@@ -81,14 +69,10 @@ class AIOMainDlgFilePreviewTest : public ::testing::Test {
           drive(ui, window);
         });
   }
-  void onDialog(const std::function<void()>& action) {
-    ::SendMessageA(window_, kOnDialog, 0, reinterpret_cast<LPARAM>(&action));
-  }
+  void onDialog(const std::function<void()>& action) { center::app::testing::onDialog(window_, action); }
   template <class Result>
   Result ask(const std::function<Result()>& question) {
-    Result result{};
-    onDialog([&] { result = question(); });
-    return result;
+    return center::app::testing::ask<Result>(window_, question);
   }
   FilePreviewPage& page() { return AIOMainDlgPeer::filePreview(dialog_); }
 

@@ -6,6 +6,7 @@
 // files get their answers.
 #include "center/app/shell/AIOMainDlg.h"
 #include "center/app/shell/DevModeHolder.h"
+#include "center/app/shell/testing/MainDialogDriving.h"
 #include "center/app/panels/FolderTreePane.h"
 #include "center/testing/CenterResources.h"
 #include "center/testing/Pictures.h"
@@ -52,9 +53,6 @@ constexpr int kFileTab = 1013, kScanTab = 1014, kPreviewButton = 1020, kFolderPa
 constexpr UINT_PTR kShellEventsTimer = 2004;
 constexpr UINT kShellChange = 1034, kPrintKiosk = 1533, kIsFileView = 1537, kGetSendSize = 1530,
                kGetSelectedPaths = 1531, kFolderPaneState = 1544, kFolderPaneClosing = 1545, kSelectedFileCount = 1625;
-// A private message of the dialog: a registered one could share its number
-// with one the program registers later in the test's root.
-constexpr UINT kOnDialog = WM_APP + 0x3A0;
 const UINT kFolderSelected = RegisterWindowMessageA("FolderSelected");
 const UINT kRefreshTreeCtrl = RegisterWindowMessageA("RefreshTreeCtrl");
 
@@ -71,7 +69,7 @@ std::string pathOf(LPCITEMIDLIST list) {
 
 // The dialog, with the shell's notices it was given and the tree requests
 // it sent noted on the way in.
-class DrivenMainDlg : public AIOMainDlg {
+class DrivenMainDlg : public center::app::testing::DrivenMainDlg {
  public:
   // Waits (10 s at most) until the dialog has handled the notice.
   bool waitUntilHeard(LONG event, const std::string& path) {
@@ -86,12 +84,8 @@ class DrivenMainDlg : public AIOMainDlg {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == kOnDialog) {
-      (*reinterpret_cast<const std::function<void()>*>(lParam))();
-      return 0;
-    }
     if (message == kRefreshTreeCtrl) ++treeRequests;
-    LRESULT result = AIOMainDlg::WindowProc(message, wParam, lParam);
+    LRESULT result = center::app::testing::DrivenMainDlg::WindowProc(message, wParam, lParam);
     // Noted once handled, so that a test that heard of it sees its effect.
     if (message == kShellChange && wParam) {
       const auto* lists = reinterpret_cast<const LPITEMIDLIST*>(wParam);
@@ -176,14 +170,10 @@ class AIOMainDlgFileViewTest : public ::testing::Test {
           drive(ui, window);
         });
   }
-  void onDialog(const std::function<void()>& action) {
-    ::SendMessageA(window_, kOnDialog, 0, reinterpret_cast<LPARAM>(&action));
-  }
+  void onDialog(const std::function<void()>& action) { center::app::testing::onDialog(window_, action); }
   template <class Result>
   Result ask(const std::function<Result()>& question) {
-    Result result{};
-    onDialog([&] { result = question(); });
-    return result;
+    return center::app::testing::ask<Result>(window_, question);
   }
   FilePreviewPage& page() { return AIOMainDlgPeer::filePreview(dialog_); }
   HWND list() {

@@ -5,6 +5,7 @@
 // of the test's own where the pages read them.
 #include "center/app/shell/AIOMainDlg.h"
 #include "center/app/shell/DevModeHolder.h"
+#include "center/app/shell/testing/MainDialogDriving.h"
 #include "center/app/testing/PageLayouts.h"
 #include "center/testing/CenterResources.h"
 #include "center/testing/Pictures.h"
@@ -34,14 +35,15 @@ class AIOMainDlgPeer {
 
 namespace {
 
+using center::app::testing::ask;
+using center::app::testing::DrivenMainDlg;
+using center::app::testing::onDialog;
 using platform::user::testing::HeldTimer;
 using platform::user::testing::Query;
 using platform::user::testing::shownWhileDriven;
 using platform::user::testing::UiDriver;
 
 constexpr const char* kTitle = "Scanner Center - <Office Scanner>";
-// A private message of the dialog, as the other main dialog tests use.
-constexpr UINT kOnDialog = WM_APP + 0x3A0;
 constexpr UINT_PTR kScriptTimer = 101;
 constexpr char kLayouts[] = "C:\\Layouts";
 constexpr char kBeach[] = "C:\\photos\\beach.png";
@@ -51,17 +53,6 @@ constexpr int kFileList = 1004, kHomeButton = 1011;
 constexpr UINT kExtensionsItem = 2236, kNameTipsItem = 2239, kRefreshItem = 2243;
 // The album page's template list.
 constexpr int kAlbumTemplates = 2076;
-
-class DrivenMainDlg : public AIOMainDlg {
- protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == kOnDialog) {
-      (*reinterpret_cast<const std::function<void()>*>(lParam))();
-      return 0;
-    }
-    return AIOMainDlg::WindowProc(message, wParam, lParam);
-  }
-};
 
 // Whether the shown menu holds the command.
 bool menuHolds(HWND menuWindow, UINT id) {
@@ -132,14 +123,18 @@ class AIOMainDlgScriptTest : public ::testing::Test {
           ::PostMessageA(window, WM_CLOSE, 0, 0);
         });
   }
-  static void onDialog(HWND window, const std::function<void()>& action) {
-    ::SendMessageA(window, kOnDialog, 0, reinterpret_cast<LPARAM>(&action));
-  }
-  template <typename T>
-  static T ask(HWND window, const std::function<T()>& question) {
-    T answer{};
-    onDialog(window, [&] { answer = question(); });
-    return answer;
+  // Runs a dialog on `startPage` whose script asks for its menu `selector`,
+  // while `drive` acts on it once its start has settled.
+  void runMenu(int startPage, int selector, const std::function<void(UiDriver&, HWND, DrivenMainDlg&)>& drive) {
+    DrivenMainDlg dialog;
+    dialog.SetStartPage(startPage, "");
+    dialog.m_script.menuRequest = 1;
+    dialog.m_script.menuSelector = selector;
+    run(dialog, [&](UiDriver& ui, HWND window) {
+      SCOPED_TRACE(selector);  // (the driver's thread)
+      ASSERT_NO_FATAL_FAILURE(settle(ui, window, dialog));
+      drive(ui, window, dialog);
+    });
   }
   // Once the start has settled (the file preview page's first tick
   // included).
@@ -200,13 +195,7 @@ TEST_F(AIOMainDlgScriptTest, TheFilePreviewMenusShowOverTheirPlaceAndRunTheChose
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.selector);
-    DrivenMainDlg dialog;
-    dialog.SetStartPage(24, "");
-    dialog.m_script.menuRequest = 1;
-    dialog.m_script.menuSelector = c.selector;
-    run(dialog, [&](UiDriver& ui, HWND window) {
-      SCOPED_TRACE(c.selector);  // (the driver's thread)
-      ASSERT_NO_FATAL_FAILURE(settle(ui, window, dialog));
+    runMenu(24, c.selector, [&](UiDriver& ui, HWND window, DrivenMainDlg& dialog) {
       CGUIListCtrl& list = AIOMainDlgPeer::filePreview(dialog).GetFileList();
       ASSERT_FALSE(ask<bool>(window, [&] { return c.done(list); }));
       HWND page = ask<HWND>(window, [&] { return AIOMainDlgPeer::filePreview(dialog).m_hWnd; });
@@ -243,13 +232,7 @@ TEST_F(AIOMainDlgScriptTest, TheAlbumMenusRunTheChosenCommandOnTheAlbumOrItsFirs
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.selector);
-    DrivenMainDlg dialog;
-    dialog.SetStartPage(44, "");
-    dialog.m_script.menuRequest = 1;
-    dialog.m_script.menuSelector = c.selector;
-    run(dialog, [&](UiDriver& ui, HWND window) {
-      SCOPED_TRACE(c.selector);  // (the driver's thread)
-      ASSERT_NO_FATAL_FAILURE(settle(ui, window, dialog));
+    runMenu(44, c.selector, [&](UiDriver& ui, HWND window, DrivenMainDlg& dialog) {
       AlbumPage& album = AIOMainDlgPeer::rightSheet(dialog).m_albumPage;
       ASSERT_EQ(ask<int>(window, [&] { return AIOMainDlgPeer::rightPage(dialog); }), RightSidePropSheet::kAlbumPage);
       // The person takes the template list: the paper's first template.

@@ -7,6 +7,7 @@
 #include "center/app/shell/AIOMainDlg.h"
 #include "center/app/shell/DevModeHolder.h"
 #include "center/app/shell/HelpMaintenanceDlg.h"
+#include "center/app/shell/testing/MainDialogDriving.h"
 #include "center/app/testing/UserLocale.h"
 #include "center/controls/ControlsModule.h"
 #include "center/testing/CenterResources.h"
@@ -49,27 +50,15 @@ class AIOMainDlgPeer {
 
 namespace {
 
+using center::app::testing::DrivenMainDlg;
+using center::app::testing::onDialog;
 using platform::user::testing::Query;
 using platform::user::testing::shownWhileDriven;
 using platform::user::testing::UiDriver;
 
 constexpr const char* kTitle = "Scanner Center - <Office Scanner>";
 constexpr int kPreviewButton = 1020, kDetails = 1027, kScanAdvanced = 1169, kCopyAdvanced = 1170;
-// A private message of the dialog: a registered one could share its number
-// with one the program registers later in the test's root.
-constexpr UINT kOnDialog = WM_APP + 0x3A0;
 constexpr UINT_PTR kScriptTimer = 101;
-
-class DrivenMainDlg : public AIOMainDlg {
- protected:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == kOnDialog) {
-      (*reinterpret_cast<const std::function<void()>*>(lParam))();
-      return 0;
-    }
-    return AIOMainDlg::WindowProc(message, wParam, lParam);
-  }
-};
 
 // What the person sees after the start.
 struct Seen {
@@ -186,8 +175,14 @@ class AIOMainDlgStartTest : public ::testing::Test {
                                 ::PostMessageA(window, WM_CLOSE, 0, 0);
                               });
   }
-  static void onDialog(HWND window, const std::function<void()>& action) {
-    ::SendMessageA(window, kOnDialog, 0, reinterpret_cast<LPARAM>(&action));
+  // Runs a dialog on `startPage` whose script's start action takes `value`,
+  // the script's timer held, while `drive` acts on it.
+  void runStartAction(int startPage, int value, const std::function<void(UiDriver&, HWND, DrivenMainDlg&)>& drive) {
+    DrivenMainDlg dialog;
+    dialog.SetStartPage(startPage, "");
+    dialog.m_script.startActionRequest = 1;
+    dialog.m_script.albumValue = value;
+    run(dialog, [&](UiDriver& ui, HWND window) { drive(ui, window, dialog); }, kScriptTimer);
   }
   // What the dialog shows once its start has settled (the file preview
   // page's first tick included).
@@ -661,6 +656,15 @@ struct TemplatesSeen {
   int left = -1;
 };
 
+// What a template page shows in its template list and in its text.
+TemplatesSeen templatesShown(UiDriver& ui, HWND list, HWND info) {
+  TemplatesSeen now;
+  now.listed = ui.items(list);
+  now.chosen = ui.selection(list);
+  now.info = ui.text(info);
+  return now;
+}
+
 // The screen tester's start action on start page 11: the template repeat
 // page chooses the template of the script's number among the center's
 // templates of its paper (Letter here) and shows it on the album view; a
@@ -684,21 +688,14 @@ TEST_F(AIOMainDlgStartTest, TheScriptsStartActionChoosesTheTemplateRepeatPagesTe
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
-    DrivenMainDlg dialog;
-    dialog.SetStartPage(11, "");
-    dialog.m_script.startActionRequest = 1;
-    dialog.m_script.albumValue = c.value;
-    run(dialog, [&](UiDriver& ui, HWND window) {
+    runStartAction(11, c.value, [&](UiDriver& ui, HWND window, DrivenMainDlg& dialog) {
       EXPECT_EQ(settled(ui, window, dialog).right, RightSidePropSheet::kTemplateRepeatPage);
       HWND page = nullptr;
       onDialog(window, [&] { page = AIOMainDlgPeer::rightSheet(dialog).m_templateRepeatPage.m_hWnd; });
       ASSERT_NE(page, nullptr);
       HWND list = ui.child(page, kTemplateList);
       auto seen = [&] {
-        TemplatesSeen now;
-        now.listed = ui.items(list);
-        now.chosen = ui.selection(list);
-        now.info = ui.text(ui.child(page, kTemplateInfo));
+        TemplatesSeen now = templatesShown(ui, list, ui.child(page, kTemplateInfo));
         onDialog(window, [&] { now.left = AIOMainDlgPeer::leftPage(dialog); });
         return now;
       };
@@ -722,7 +719,7 @@ TEST_F(AIOMainDlgStartTest, TheScriptsStartActionChoosesTheTemplateRepeatPagesTe
       int right = -1;
       onDialog(window, [&] { right = AIOMainDlgPeer::rightPage(dialog); });
       EXPECT_EQ(right, RightSidePropSheet::kTemplateRepeatPage);
-    }, kScriptTimer);
+    });
   }
 }
 
@@ -755,21 +752,14 @@ TEST_F(AIOMainDlgStartTest, TheScriptsStartActionChoosesTheAlbumsPaperAndTemplat
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
-    DrivenMainDlg dialog;
-    dialog.SetStartPage(45, "");
-    dialog.m_script.startActionRequest = 1;
-    dialog.m_script.albumValue = c.value;
-    run(dialog, [&](UiDriver& ui, HWND window) {
+    runStartAction(45, c.value, [&](UiDriver& ui, HWND window, DrivenMainDlg& dialog) {
       EXPECT_EQ(settled(ui, window, dialog).right, RightSidePropSheet::kAlbumPage);
       HWND page = nullptr;
       onDialog(window, [&] { page = AIOMainDlgPeer::rightSheet(dialog).m_albumPage.m_hWnd; });
       ASSERT_NE(page, nullptr);
       HWND list = ui.child(page, kTemplateList);
       auto seen = [&] {
-        TemplatesSeen now;
-        now.listed = ui.items(list);
-        now.chosen = ui.selection(list);
-        now.info = ui.text(ui.child(page, kDescription));
+        TemplatesSeen now = templatesShown(ui, list, ui.child(page, kDescription));
         now.paper = ui.selection(ui.child(page, kPaperList));
         onDialog(window, [&] { now.frames = AIOMainDlgPeer::rightSheet(dialog).m_albumPage.GetAlbum().GetNumberOfFrames(); });
         return now;
@@ -799,7 +789,7 @@ TEST_F(AIOMainDlgStartTest, TheScriptsStartActionChoosesTheAlbumsPaperAndTemplat
       EXPECT_EQ(after.chosen, c.chosen);
       EXPECT_EQ(after.info, (*c.listed)[static_cast<std::size_t>(c.chosen)]);
       EXPECT_EQ(after.frames, c.frames);
-    }, kScriptTimer);
+    });
   }
 }
 

@@ -7,6 +7,7 @@
 #include "center/app/pages/testing/PageHost.h"
 #include "center/app/shell/DevModeHolder.h"
 #include "center/app/shell/HelpMaintenanceDlg.h"
+#include "center/app/shell/testing/MainDialogDriving.h"
 #include "center/testing/CenterResources.h"
 #include "center/testing/CenterTesting.h"
 #include "platform/files/testing/FileHelpers.h"
@@ -69,13 +70,10 @@ using platform::user::testing::UiDriver;
 
 constexpr int kScanTab = 1014, kFileTab = 1013, kPreviewButton = 1020, kHelpLink = 1039, kToolsLink = 1012,
               kScanTabText = 1010, kFileTabText = 2016;
-// A private message of the dialog: a registered one could share its number
-// with one the program registers later in the test's root.
-constexpr UINT kOnDialog = WM_APP + 0x3A0;
 
 // The dialog, counting the commands it runs and running the tests' reads
 // on its own thread.
-class DrivenMainDlg : public AIOMainDlg {
+class DrivenMainDlg : public center::app::testing::DrivenMainDlg {
  public:
   // The commands run, and the print previews asked for (by their message).
   int commands(int id) {
@@ -85,10 +83,6 @@ class DrivenMainDlg : public AIOMainDlg {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == kOnDialog) {
-      (*reinterpret_cast<const std::function<void()>*>(lParam))();
-      return 0;
-    }
     if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
       std::lock_guard lock(mutex_);
       ++commands_[LOWORD(wParam)];
@@ -97,7 +91,7 @@ class DrivenMainDlg : public AIOMainDlg {
       std::lock_guard lock(mutex_);
       ++commands_[AIO_MSG_PRINT_PREVIEW];
     }
-    return AIOMainDlg::WindowProc(message, wParam, lParam);
+    return center::app::testing::DrivenMainDlg::WindowProc(message, wParam, lParam);
   }
 
  private:
@@ -146,9 +140,7 @@ class AIOMainDlgTest : public ::testing::Test {
   }
   virtual std::string title() const { return "Scanner Center - <Office Scanner>"; }
 
-  void onDialog(const std::function<void()>& action) {
-    ::SendMessageA(window_, kOnDialog, 0, reinterpret_cast<LPARAM>(&action));
-  }
+  void onDialog(const std::function<void()>& action) { center::app::testing::onDialog(window_, action); }
   View view(UiDriver& ui) {
     View seen{};
     onDialog([&] {
@@ -331,7 +323,7 @@ TEST_F(AIOMainDlgTest, AStartPageChoosesTheViewAndTaskPageOrMinimisesTheWindow) 
                                               AIOMainDlgPeer::rightPage(dialog),
                                               AIOMainDlgPeer::previewShown(dialog), false};
                                 };
-                                ::SendMessageA(window, kOnDialog, 0, reinterpret_cast<LPARAM>(&read));
+                                center::app::testing::onDialog(window, read);
                                 seen.previewEnabled = ui.isEnabled(ui.child(window, kPreviewButton));
                                 expectView(seen, c.view);
                                 ::PostMessageA(window, WM_CLOSE, 0, 0);
