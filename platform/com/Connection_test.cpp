@@ -208,6 +208,10 @@ class ConnectionTest : public ::testing::Test {
   }
 
   Server server;
+  // An object the client exports outlives the connections: the peer's
+  // release of it is taken by the client's worker, after the test's own
+  // last call may have returned.
+  Calls clientSink;
   std::shared_ptr<Connection> serverEnd, clientEnd;
   ICalls* proxy = nullptr;
 };
@@ -232,9 +236,8 @@ TEST_F(ConnectionTest, AStubThatThrowsFailsItsCallAloneAndTheConnectionGoesOn) {
 // reaches the client's caller first), while it is idle, and while both
 // sides call at once.
 TEST_F(ConnectionTest, AClientsSinkIsServedBetweenDuringAndBesideItsOwnCalls) {
-  Calls sink;
   DWORD id = 0;
-  ASSERT_EQ(clientEnd->exportObject(&sink, IID_ICalls, id), S_OK);
+  ASSERT_EQ(clientEnd->exportObject(&clientSink, IID_ICalls, id), S_OK);
   IUnknown* imported = nullptr;
   ASSERT_EQ(serverEnd->importObject(id, IID_ICalls, &imported), S_OK);
   ICalls* back = static_cast<ICalls*>(imported);
