@@ -184,7 +184,11 @@ struct PangoThread {
     layouts.reset();
     g_object_unref(smooth);
     g_object_unref(sharp);
+    ended = true;
   }
+  // Set once the thread's contexts went with its other objects; trivially
+  // destroyed, so still readable while the rest of them end.
+  static thread_local bool ended;
   static PangoContext* makeContext(PangoFontMap* map, cairo_antialias_t antialias) {
     PangoContext* context = pango_font_map_create_context(map);
     cairo_font_options_t* options = cairo_font_options_create();
@@ -199,10 +203,40 @@ struct PangoThread {
   }
 };
 
-PangoThread& pangoThread() {
+thread_local bool PangoThread::ended = false;
+
+// This thread's contexts, or null once they have gone: the windows an ending
+// thread still holds are destroyed by objects of the thread that may end
+// after them, and may measure and draw as they go (UseContext).
+PangoThread* pangoThread() {
+  if (PangoThread::ended) return nullptr;
   thread_local PangoThread instance;
-  return instance;
+  return &instance;
 }
+
+// A context for one use: the thread's own, or one of the use's own once the
+// thread's have gone (what it lays out keeps it as long as it needs it).
+class UseContext {
+ public:
+  explicit UseContext(bool sharp) {
+    if (PangoThread* thread = pangoThread()) {
+      context_ = sharp ? thread->sharp : thread->smooth;
+    } else {
+      owned_ = context_ = PangoThread::makeContext(pango_cairo_font_map_get_default(),
+                                                   sharp ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
+    }
+  }
+  ~UseContext() {
+    if (owned_) g_object_unref(owned_);
+  }
+  UseContext(const UseContext&) = delete;
+  UseContext& operator=(const UseContext&) = delete;
+  PangoContext* get() const { return context_; }
+
+ private:
+  PangoContext* context_ = nullptr;
+  PangoContext* owned_ = nullptr;
+};
 
 // -------------------------------------------------------------- code page
 
@@ -316,7 +350,7 @@ double cellRatio(const Font& font) {
     if (it != ratios->end()) return it->second;
   }
   PangoFontDescription* d = describe(font, font.family, 1000);
-  PangoFontMetrics* m = pango_context_get_metrics(pangoThread().smooth, d, nullptr);
+  PangoFontMetrics* m = pango_context_get_metrics(UseContext(false).get(), d, nullptr);
   double ratio = (pango_font_metrics_get_ascent(m) + pango_font_metrics_get_descent(m)) / (1000.0 * PANGO_SCALE);
   pango_font_metrics_unref(m);
   pango_font_description_free(d);
@@ -347,7 +381,7 @@ FontMetricsCache::Entry measure(const Font& font, double em) {
   FontMetricsCache::Entry entry;
   entry.description = describe(font, font.family, em);
   entry.emPixels = static_cast<int>(std::lround(em));
-  PangoFontMetrics* m = pango_context_get_metrics(pangoThread().smooth, entry.description, nullptr);
+  PangoFontMetrics* m = pango_context_get_metrics(UseContext(false).get(), entry.description, nullptr);
   TEXTMETRICA& tm = entry.metrics;
   if (font.cellAscent > 0) {
     tm.tmAscent = static_cast<LONG>(std::lround(em * font.cellAscent));
@@ -434,11 +468,11 @@ std::atomic<std::uint64_t> bytesLaidOut{0};
 PangoLayout* makeLayout(const Resolved& r, const std::string& utf8, bool forDrawing) {
   layoutsMade.fetch_add(1, std::memory_order_relaxed);
   bytesLaidOut.fetch_add(utf8.size(), std::memory_order_relaxed);
-  PangoThread& thread = pangoThread();
+  PangoThread* thread = pangoThread();
   const bool sharp = forDrawing && !r.smooth;
-  PangoContext* context = sharp ? thread.sharp : thread.smooth;
+  const UseContext context(sharp);
   std::string key;
-  if (utf8.size() <= LayoutCache::kLongestText) {
+  if (thread && utf8.size() <= LayoutCache::kLongestText) {
     const guint font = pango_font_description_hash(r.description);
     key.reserve(sizeof font + 3 + utf8.size());
     key.append(reinterpret_cast<const char*>(&font), sizeof font);
@@ -446,10 +480,10 @@ PangoLayout* makeLayout(const Resolved& r, const std::string& utf8, bool forDraw
     key.push_back(r.font->logFont.lfUnderline ? 'u' : '-');
     key.push_back(r.font->logFont.lfStrikeOut ? 'x' : '-');
     key.append(utf8);
-    thread.layouts->follow(pango_context_get_serial(thread.smooth) ^ (pango_context_get_serial(thread.sharp) << 16));
-    if (PangoLayout* kept = thread.layouts->find(key, r.description)) return kept;
+    thread->layouts->follow(pango_context_get_serial(thread->smooth) ^ (pango_context_get_serial(thread->sharp) << 16));
+    if (PangoLayout* kept = thread->layouts->find(key, r.description)) return kept;
   }
-  PangoLayout* layout = pango_layout_new(context);
+  PangoLayout* layout = pango_layout_new(context.get());
   pango_layout_set_font_description(layout, r.description);
   pango_layout_set_single_paragraph_mode(layout, TRUE);
   PangoAttrList* attrs = pango_attr_list_new();
@@ -459,7 +493,7 @@ PangoLayout* makeLayout(const Resolved& r, const std::string& utf8, bool forDraw
   pango_layout_set_attributes(layout, attrs);
   pango_attr_list_unref(attrs);
   pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
-  if (!key.empty()) thread.layouts->keep(key, r.description, layout);
+  if (!key.empty()) thread->layouts->keep(key, r.description, layout);
   return layout;
 }
 

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <thread>
 #include <vector>
 
 using platform::user::testing::LoggingClass;
@@ -456,6 +457,44 @@ TEST_F(PaletteTest, AWindowOfAnotherThreadHearsOfTheChangeWithoutTheRealiserWait
   PostMessageA(window, WM_CLOSE, 0, 0);
   other.stop();
   listening = nullptr;
+}
+
+
+// A thread that ends with a window still open has it destroyed by its
+// queue as the thread's last objects end, after the thread's text contexts
+// may have gone: the window still measures text as it goes.
+std::atomic<LONG> measuredAtDestroy{-1};
+
+LONG extentOf(HWND window, const char* text) {
+  HDC dc = GetDC(window);
+  SIZE size{};
+  GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size);
+  ReleaseDC(window, dc);
+  return size.cx;
+}
+
+LRESULT CALLBACK measuresAsItEnds(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DESTROY) measuredAtDestroy = extentOf(window, "Ending");
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST(PaintingTest, AWindowAThreadLeavesOpenMeasuresTextAsTheThreadEnds) {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = measuresAsItEnds;
+  windowClass.lpszClassName = "PaintingTestEnding";
+  ASSERT_NE(RegisterClassA(&windowClass), 0);
+  LONG measuredFirst = 0;
+  std::thread ending([&] {
+    MSG message;
+    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);  // the queue first, the text contexts after it
+    HWND window = CreateWindowExA(0, "PaintingTestEnding", "", WS_POPUP, 0, 0, 80, 20, nullptr, nullptr, nullptr,
+                                  nullptr);
+    if (window) measuredFirst = extentOf(window, "Ending");
+  });
+  ending.join();
+  EXPECT_GT(measuredFirst, 0);
+  EXPECT_EQ(measuredAtDestroy.load(), measuredFirst);
+  UnregisterClassA("PaintingTestEnding", nullptr);
 }
 
 }  // namespace
