@@ -364,8 +364,12 @@ const char* CGUIListCtrl::SetCurrentDir(char* dir) {
 }
 
 int CGUIListCtrl::ZoomLevel(UINT zoom) {
+  // A worker's pass reads the zoom and its table under the mutex as it
+  // starts; the worker's item steps sent meanwhile are handled.
+  const bool locked = m_pImageThread && waitHandlingSent(m_mutex, INFINITE);
   m_nZoomLevel = zoom;
   applyZoomTable();
+  if (locked) m_mutex.Unlock();
   return 0;
 }
 
