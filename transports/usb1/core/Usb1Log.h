@@ -7,9 +7,7 @@
 #include "export/Common/FunctionTrace.h"
 #include "export/Common/LogChannel.h"
 
-#include <atomic>
 #include <concepts>
-#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -24,23 +22,6 @@ template <std::invocable MakeText>
 void usb1Log(const LogChannel& channel, unsigned level, MakeText&& makeText) {
   if (usb1LogEnabled(channel, level)) usb1Log(channel, level, std::string(std::forward<MakeText>(makeText)()));
 }
-
-// The level check of a line or trace that every piece of a job passes: the
-// answer is kept while the tick count stays the same, so that the pieces of
-// one millisecond share one check (the settings behind it are read again
-// only every few seconds anyway).
-class Usb1LevelCheck {
- public:
-  Usb1LevelCheck(const LogChannel& channel, unsigned level) : channel_(channel), level_(level) {}
-  bool enabled();
-
- private:
-  const LogChannel& channel_;
-  const unsigned level_;
-  // The tick of the last check in the high half, the answer in bit 0, bit 1
-  // set once there is an answer.
-  std::atomic<std::uint64_t> answer_{0};
-};
 
 // A function trace on "Usb1Transport" whose name is built only when the
 // level is on.

@@ -28,9 +28,8 @@ void Usb1PrintAdapterOpen::doWrite(Usb1PrintAdapter& adapter, Data& data) { writ
 void Usb1PrintAdapterOpen::writeThrough(Usb1PrintAdapter& adapter, Data& data, unsigned timeout, bool timed) {
   // Every piece of a job passes here: the trace is made only when its
   // level is on.
-  static Usb1LevelCheck traced(logChannelUsb1Transport, 4);
   std::optional<FunctionTrace> trace;
-  if (traced.enabled()) {
+  if (usb1LogEnabled(logChannelUsb1Transport, 4)) {
     std::string name = "Usb1PrintAdapterOpen::doWrite(dataSize=" + std::to_string(data.size());
     if (timed) name += ", timeout=" + std::to_string(timeout);
     trace.emplace(usb1Logger(), &logChannelUsb1Transport, name + ")", 4, true);
