@@ -9,14 +9,15 @@
 
 namespace platform {
 
-// Anything a HANDLE can name. The object lives while a handle or another
-// reference to it lives; close() runs when its last handle is closed, so that
-// a module can release outside resources (a descriptor, a shared slot) at
-// the moment the system would.
 // The interfaces that the calls of every transfer look their handle up as
 // carry a tag, so that the lookup checks it before a static_cast instead of
 // walking the type's hierarchy in a dynamic_cast each time.
 enum class HandleKind : unsigned char { Other, Io };
+
+// Anything a HANDLE can name. The object lives while a handle or another
+// reference to it lives; close() runs when its last handle is closed, so that
+// a module can release outside resources (a descriptor, a shared slot) at
+// the moment the system would.
 
 class HandleObject : public std::enable_shared_from_this<HandleObject> {
  public:
