@@ -18,7 +18,6 @@ enum class HandleKind : unsigned char { Other, Io };
 // reference to it lives; close() runs when its last handle is closed, so that
 // a module can release outside resources (a descriptor, a shared slot) at
 // the moment the system would.
-
 class HandleObject : public std::enable_shared_from_this<HandleObject> {
  public:
   HandleObject() = default;
