@@ -56,6 +56,16 @@ bool containsIgnoreCase(const std::string& text, const std::string& part) {
 }
 
 // Copies what fits and terminates.
+// A program's key below the shell's application paths. Built by appending:
+// GCC 12 at -O2 reports a false out-of-bounds copy for the same text made
+// with operator+ from a temporary string.
+std::string appPathKey(const char* name) {
+  std::string key = kAppPathsKey;
+  key += '\\';
+  key += name;
+  return key;
+}
+
 void copyField(char* field, std::size_t size, const std::string& text) {
   const std::size_t length = std::min(text.size(), size - 1);
   std::memcpy(field, text.data(), length);
@@ -456,7 +466,7 @@ int CAppMgr::CheckDuplicate(const char* path, const char* name) {
 void CAppMgr::ReadAppPathFromRegistry(char* out, const char* name) {
   copyField(out, MAX_PATH, kNotRegistered);
   std::string value;
-  const std::string key = std::string(kAppPathsKey) + "\\" + name;
+  const std::string key = appPathKey(name);
   if (!readRegistryText(HKEY_LOCAL_MACHINE, key.c_str(), nullptr, value)) return;
   if (!value.empty() && value.front() == '"') value.erase(0, 1);
   if (!value.empty() && value.back() == '"') value.pop_back();
@@ -510,7 +520,7 @@ int CAppMgr::EnumAppInfosFromRegistry(int index, tagVIEWAPPINFO* record, int& st
         status = kKeyNotOpened;
       } else {
         RegCloseKey(program);
-        const std::string key = std::string(kAppPathsKey) + "\\" + name;
+        const std::string key = appPathKey(name);
         if (!readRegistryText(HKEY_LOCAL_MACHINE, key.c_str(), nullptr, value) || value.empty())
           status = kValueUnreadable;
       }

@@ -273,7 +273,12 @@ void CUtilFunc::GetDefaultEmailApplication(char* name, char* command) {
   std::string client;
   if (!readRegistryText(HKEY_LOCAL_MACHINE, kMailClientsKey, nullptr, client)) return;
   if (name) copyBounded(name, MAX_PATH, client);
-  const std::string key = std::string(kMailClientsKey) + "\\" + client + "\\shell\\open\\command";
+  // Appended rather than added up: GCC 12 at -O2 reports a false
+  // out-of-bounds copy for operator+ on a temporary string here.
+  std::string key = kMailClientsKey;
+  key += '\\';
+  key += client;
+  key += "\\shell\\open\\command";
   std::string open;
   if (!command || !readRegistryText(HKEY_LOCAL_MACHINE, key.c_str(), nullptr, open)) return;
   char expanded[MAX_PATH] = {};
