@@ -5,13 +5,103 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <iterator>
+#include <mutex>
 #include <new>
 #include <unordered_map>
+#include <vector>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/asan_interface.h>
+#define PNQT_KEPT_BLOCKS_POISONED 1
+#endif
+#endif
 
 namespace platform::gdi {
+namespace {
+
+// The pixel blocks of large bitmaps that went, kept for the next bitmap of
+// the same byte count. A window's off-screen, skin and picture bitmaps go
+// and come again at every paint and opening; a block the allocator has just
+// given back to the system costs a page fault per 4 KiB as it is first
+// written, several times the clearing of a kept one. The most recent blocks
+// are kept, up to a bound.
+class KeptPixelBlocks {
+ public:
+  static constexpr std::size_t kSmallest = 64 * 1024;  // the allocator keeps smaller ones itself
+  static constexpr std::size_t kMostBytes = 16 * 1024 * 1024;
+  static constexpr std::size_t kMostBlocks = 16;
+
+  // A zeroed block of `bytes`, or null.
+  std::uint8_t* take(std::size_t bytes) {
+    if (bytes >= kSmallest) {
+      std::unique_lock guard(lock_);
+      for (auto block = blocks_.rbegin(); block != blocks_.rend(); ++block) {
+        if (block->bytes != bytes) continue;
+        std::uint8_t* bits = block->bits;
+        keptBytes_ -= bytes;
+        blocks_.erase(std::next(block).base());
+        guard.unlock();
+#ifdef PNQT_KEPT_BLOCKS_POISONED
+        ASAN_UNPOISON_MEMORY_REGION(bits, bytes);
+#endif
+        std::memset(bits, 0, bytes);
+        return bits;
+      }
+    }
+    return new (std::nothrow) std::uint8_t[bytes]();
+  }
+
+  void give(std::uint8_t* bits, std::size_t bytes) {
+    if (bytes < kSmallest || bytes > kMostBytes) {
+      delete[] bits;
+      return;
+    }
+#ifdef PNQT_KEPT_BLOCKS_POISONED
+    // A kept block is no one's: a read or write through a pointer that
+    // outlived its bitmap is still caught.
+    ASAN_POISON_MEMORY_REGION(bits, bytes);
+#endif
+    std::vector<Block> dropped;
+    {
+      std::lock_guard guard(lock_);
+      blocks_.push_back({bits, bytes});
+      keptBytes_ += bytes;
+      while (keptBytes_ > kMostBytes || blocks_.size() > kMostBlocks) {
+        dropped.push_back(blocks_.front());
+        keptBytes_ -= blocks_.front().bytes;
+        blocks_.erase(blocks_.begin());
+      }
+    }
+    for (const Block& block : dropped) {
+#ifdef PNQT_KEPT_BLOCKS_POISONED
+      ASAN_UNPOISON_MEMORY_REGION(block.bits, block.bytes);
+#endif
+      delete[] block.bits;
+    }
+  }
+
+ private:
+  struct Block {
+    std::uint8_t* bits;
+    std::size_t bytes;
+  };
+  std::mutex lock_;
+  std::vector<Block> blocks_;  // oldest first
+  std::size_t keptBytes_ = 0;
+};
+
+// Never destroyed: bitmaps of static objects may go after it would have.
+KeptPixelBlocks& keptPixelBlocks() {
+  static auto* blocks = new KeptPixelBlocks;
+  return *blocks;
+}
+
+}  // namespace
 
 Bitmap::~Bitmap() {
-  if (bytes > 0) delete[] bits;
+  if (bytes > 0) keptPixelBlocks().give(bits, bytes);
 }
 
 bool Bitmap::direct() const {
@@ -264,7 +354,7 @@ std::shared_ptr<Bitmap> makeBitmap(int width, int height, int bitCount, bool dib
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
-  b->bits = new (std::nothrow) std::uint8_t[bytes]();
+  b->bits = keptPixelBlocks().take(static_cast<std::size_t>(bytes));
   if (!b->bits) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;

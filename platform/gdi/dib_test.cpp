@@ -97,6 +97,50 @@ TEST(DibSection, LayoutAndStrideFollowDepthAndOrientation) {
   }
 }
 
+// Large pixel blocks are kept for the next bitmap of their size: one made
+// where another was just deleted still starts black, and its bits are its own.
+TEST(DibSection, ALargeSectionMadeAfterOneOfItsSizeWentStartsBlack) {
+  const int sides[][2] = {{300, 220}, {558, 426}};
+  for (const auto& side : sides) {
+    for (int bits : {24, 32}) {
+      SCOPED_TRACE(std::to_string(side[0]) + " x " + std::to_string(side[1]) + " x " + std::to_string(bits));
+      BitmapInfo256 info = dibInfo(side[0], -side[1], bits);
+      const std::size_t bytes = static_cast<std::size_t>(((side[0] * bits + 31) / 32) * 4) * side[1];
+      {
+        Section first(info);
+        ASSERT_NE(first.bitmap, nullptr);
+        std::memset(first.bits, 0xA5, bytes);
+      }
+      Section second(info);
+      ASSERT_NE(second.bitmap, nullptr);
+      const std::vector<BYTE> black(bytes, 0);
+      EXPECT_EQ(std::memcmp(second.bits, black.data(), bytes), 0);
+      EXPECT_EQ(GetPixel(second.dc, side[0] - 1, side[1] - 1), kBlack);
+      // Two bitmaps alive at once never share a block.
+      Section third(info);
+      ASSERT_NE(third.bitmap, nullptr);
+      EXPECT_NE(third.bits, second.bits);
+      std::memset(third.bits, 0xFF, bytes);
+      EXPECT_EQ(std::memcmp(second.bits, black.data(), bytes), 0);
+    }
+  }
+  // A device bitmap of a window's size made after one went starts black too.
+  for (int round = 0; round < 2; ++round) {
+    HBITMAP bitmap = CreateBitmap(564, 451, 1, 32, nullptr);
+    ASSERT_NE(bitmap, nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    EXPECT_EQ(GetPixel(dc, 563, 450), kBlack) << "round " << round;
+    EXPECT_EQ(GetPixel(dc, 100, 100), kBlack) << "round " << round;
+    RECT all{0, 0, 564, 451};
+    HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    FillRect(dc, &all, white);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+  }
+}
+
 TEST(DibSection, BitfieldsPlaceTheChannels) {
   struct BitfieldsInfo {
     BITMAPINFOHEADER header;
