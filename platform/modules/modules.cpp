@@ -299,6 +299,54 @@ bool freeDataFile(HMODULE module) {
   return true;
 }
 
+// The base of the object loaded from `host`, or null when none is.
+HMODULE loadedBase(const std::string& host) {
+  void* handle = ::dlopen(host.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  if (!handle) return nullptr;
+  HMODULE base = baseOf(handle);
+  ::dlclose(handle);
+  return base;
+}
+
+// The modules names were last found as, while they were loaded. Libraries
+// ask for the same few modules by name on every lookup of a setting; a
+// search stats the folders' files and asking the loader by file name
+// compares it with every object loaded, while the loader tells by address
+// at once whether the object found is still there.
+class FoundNames {
+ public:
+  HMODULE take(const std::string& name) {
+    std::lock_guard guard(lock_);
+    const auto found = modules_.find(name);
+    if (found == modules_.end()) return nullptr;
+    Dl_info info{};
+    const Found& kept = found->second;
+    if (!::dladdr(kept.base, &info) || info.dli_fbase != kept.base || !info.dli_fname || kept.file != info.dli_fname)
+      return nullptr;
+    return kept.base;
+  }
+  void keep(const std::string& name, HMODULE base) {
+    Dl_info info{};
+    if (!::dladdr(base, &info) || info.dli_fbase != base || !info.dli_fname) return;
+    std::lock_guard guard(lock_);
+    if (modules_.size() >= kMostNames) modules_.clear();
+    modules_[name] = Found{base, info.dli_fname};
+  }
+
+ private:
+  static constexpr std::size_t kMostNames = 64;
+  struct Found {
+    HMODULE base;
+    std::string file;  // as the loader names the object
+  };
+  std::mutex lock_;
+  std::map<std::string, Found> modules_;
+};
+FoundNames& foundNames() {
+  static auto* names = new FoundNames;
+  return *names;
+}
+
 }  // namespace
 }  // namespace platform::modules
 
@@ -404,13 +452,17 @@ BOOL FreeLibrary(HMODULE module) {
 
 HMODULE GetModuleHandleA(LPCSTR moduleName) {
   if (!moduleName || namesRunningProgram(moduleName)) return programBase();
+  // A loaded module found once by its bare name is taken again while it
+  // stays loaded; a name with a folder leads where the root says.
+  const bool bare = std::strpbrk(moduleName, "\\/:") == nullptr;
+  if (bare)
+    if (HMODULE kept = foundNames().take(moduleName)) return kept;
   std::string host;
   if (DWORD error = resolve(moduleName, host)) return failModule(error);
-  void* handle = ::dlopen(host.c_str(), RTLD_NOW | RTLD_NOLOAD);
-  if (!handle) return failModule(ERROR_MOD_NOT_FOUND);
-  HMODULE base = baseOf(handle);
-  ::dlclose(handle);
-  return base ? base : failModule(ERROR_MOD_NOT_FOUND);
+  HMODULE base = loadedBase(host);
+  if (!base) return failModule(ERROR_MOD_NOT_FOUND);
+  if (bare) foundNames().keep(moduleName, base);
+  return base;
 }
 
 BOOL GetModuleHandleExA(DWORD flags, LPCSTR moduleName, HMODULE* module) {

@@ -119,8 +119,12 @@ TEST(Modules, UnloadedWithTheLastFreeLibrary) {
   HMODULE again = LoadLibraryA("PNQTtest.dll");
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(loadedNow(), before + 1);
+  // Names found while it was loaded before find it as it is now.
+  EXPECT_EQ(GetModuleHandleA("pnqtTEST.dll"), again);
   EXPECT_TRUE(FreeLibrary(again));
   EXPECT_EQ(loadedNow(), before);
+  EXPECT_EQ(GetModuleHandleA("PNQTtest"), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
 }
 
 TEST(Modules, TheEntryIsToldOfTheFirstLoadAndTheLastUnloadAndCanRefuseTheLoad) {
