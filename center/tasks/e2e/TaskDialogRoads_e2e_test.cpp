@@ -33,11 +33,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -170,6 +174,52 @@ class TaskDialogRoadsTest : public ::testing::Test {
   std::vector<std::string> temporaryBefore;
 };
 
+// The captions of this process's windows that show.
+std::vector<std::string> shownCaptions(UiDriver& ui) {
+  std::vector<std::string> captions;
+  for (HWND window : ui.topLevelWindows()) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == GetCurrentProcessId() && IsWindowVisible(window)) captions.push_back(ui.text(window));
+  }
+  return captions;
+}
+
+// Runs the task on this thread while `drive` answers its dialogs as the
+// person, and ends the driving only once the task has ended: after the
+// person's last answer the task goes on under windows of its own (the
+// progress of a scan or a send), which the driving's end would otherwise
+// cancel as left over. A task that does not end by itself (a dialog after
+// the last step) fails the test, and what it shows is cancelled then.
+int taskWhileDriven(const std::function<int()>& task, const std::function<void(UiDriver&)>& drive) {
+  std::mutex mutex;
+  std::condition_variable endedChanged;
+  bool ended = false;
+  return shownWhileDriven<int>(
+      [&] {
+        const int done = task();
+        {
+          const std::lock_guard lock(mutex);
+          ended = true;
+        }
+        endedChanged.notify_all();
+        return done;
+      },
+      [&](UiDriver& ui) {
+        drive(ui);
+        // A step that failed leaves its dialog waiting: cancelled at once.
+        if (::testing::Test::HasFatalFailure()) return;
+        // The remainder of a task takes about a second alone; the bound only
+        // ends the wait of one that does not end.
+        std::unique_lock lock(mutex);
+        const bool endedByItself = endedChanged.wait_for(lock, std::chrono::seconds(30), [&] { return ended; });
+        lock.unlock();
+        if (!endedByItself)
+          ADD_FAILURE() << "the task did not end after the last step; shown: "
+                        << ::testing::PrintToString(shownCaptions(ui));
+      });
+}
+
 // How the person ends the save dialog of one photo.
 enum class End { Save, NextPage, Cancel, Escape, CloseBox };
 
@@ -212,13 +262,7 @@ int savePhotos(ScanRig& rig, const std::vector<SaveStep>& steps, CAIOReturn& res
                                static_cast<int>(photos().size()), rectanglesBlock(), "C:\\Photos", 1,
                                rig.deviceName().c_str()),
             1);
-  std::atomic<bool> ended{false};
-  const auto run = [&] {
-    const int done = task.DoTask(&result);
-    ended = true;
-    return done;
-  };
-  return shownWhileDriven<int>(run, [&](UiDriver& ui) {
+  return taskWhileDriven([&] { return task.DoTask(&result); }, [&](UiDriver& ui) {
     for (const SaveStep& step : steps) {
       SCOPED_TRACE(step.page);
       HWND dialog = ui.waitFor(Query::ofText(kSaveCaption));
@@ -254,9 +298,6 @@ int savePhotos(ScanRig& rig, const std::vector<SaveStep>& steps, CAIOReturn& res
       }
       ASSERT_TRUE(ui.waitUntilGone(dialog));
     }
-    // The task ends without another dialog.
-    ui.waitUntil([&] { return ended.load() || ui.find(Query::ofText(kSaveCaption)) != nullptr; });
-    EXPECT_TRUE(ended.load()) << "a save dialog after the last step";
   });
 }
 
@@ -346,7 +387,7 @@ TEST_F(TaskDialogRoadsTest, AnEmailCarriesThePhotoInTheTypeAndTurnChosenInTheSav
   std::vector<bool> nextPageHidden;
   std::string question;
   UINT alwaysAsk = 0;
-  const int done = shownWhileDriven<int>(
+  const int done = taskWhileDriven(
       [&] {
         CEmailTask task;
         task.SetTaskParams(AIO_SCAN_COLOR_PHOTO, 1, kWindow, AIO_PROMPT_EMAIL_FAX, rig.deviceName().c_str());
@@ -419,7 +460,7 @@ TEST_F(TaskDialogRoadsTest, AnEmailOfTwoPhotosCarriesEachUnderTheNameTypedForIt)
     int answer;  // in the question that follows
   } steps[] = {{"Holiday", kPngType, 1, kAnotherPage}, {"Garden", 0, 0, kDone}};
   CAIOReturn result;
-  const int done = shownWhileDriven<int>(
+  const int done = taskWhileDriven(
       [&] {
         CEmailTask task;
         task.SetTaskParams(AIO_SCAN_COLOR_PHOTO, 1, kWindow, AIO_PROMPT_EMAIL_FAX, rig.deviceName().c_str());
@@ -499,7 +540,7 @@ TEST_F(TaskDialogRoadsTest, WithTwoFaxPrintersTheFaxGoesWhereThePersonChoosesAnd
     CAIOReturn result;
     std::vector<std::string> listed;
     std::string question;
-    const int done = shownWhileDriven<int>(
+    const int done = taskWhileDriven(
         [&] {
           FaxTask task;
           task.SetTaskParams(AIO_SCAN_BW_DOCUMENT, 2, AIO_SCAN_AREA{1.0f, 2.5f, 4.0f, 3.0f, 0}, AIO_PROMPT_EMAIL_FAX,
@@ -599,7 +640,7 @@ TEST_F(TaskDialogRoadsTest, ABusyDeviceIsToldUntilThePersonClosesTheNoticeAndAFr
   rig.usbDevice()->setScannerCondition(condition);
   CAIOReturn busy;
   std::string told;
-  const int refused = shownWhileDriven<int>([&] { return run(busy); }, [&](UiDriver& ui) {
+  const int refused = taskWhileDriven([&] { return run(busy); }, [&](UiDriver& ui) {
     HWND notice = ui.waitFor(Query::ofText(kNoticeCaption));
     ASSERT_NE(notice, nullptr);
     told = ui.text(ui.child(notice, kNoticeText));
@@ -684,7 +725,7 @@ TEST_F(TaskDialogRoadsTest, AWarmingLampIsToldUntilTheDeviceIsWarmThenTheScanGoe
     CAIOReturn result;
     std::string told;
     bool topmost = false, keptWhileWarming = false, endedByItself = false;
-    const int done = shownWhileDriven<int>(
+    const int done = taskWhileDriven(
         [&] {
           HHOOK held = platform::user::testing::HeldTimer::hold(kLampTimer);
           HHOOK markers = SetWindowsHookExA(WH_GETMESSAGE, &countMarkers, nullptr, GetCurrentThreadId());
