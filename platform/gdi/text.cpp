@@ -416,6 +416,54 @@ FontMetricsCache::Entry measure(const Font& font, double em) {
   return entry;
 }
 
+// Faces added to the process so far: metrics measured before a face came
+// may be of the family that stood in for it.
+std::atomic<unsigned> facesAdded{0};
+
+// The metrics of every font measured so far, by what they are made of:
+// windows make fonts of the same few faces and sizes at every opening, and
+// each new font would otherwise measure itself anew.
+class SharedMetrics {
+ public:
+  bool find(const std::string& key, TEXTMETRICA& metrics) {
+    std::lock_guard lock(mutex_);
+    const auto found = metrics_.find(key);
+    if (found == metrics_.end()) return false;
+    metrics = found->second;
+    return true;
+  }
+  void keep(const std::string& key, const TEXTMETRICA& metrics) {
+    std::lock_guard lock(mutex_);
+    if (metrics_.size() >= kMostFonts) metrics_.clear();
+    metrics_.emplace(key, metrics);
+  }
+
+ private:
+  static constexpr std::size_t kMostFonts = 1024;
+  std::mutex mutex_;
+  std::unordered_map<std::string, TEXTMETRICA> metrics_;
+};
+
+SharedMetrics& sharedMetrics() {
+  static auto* metrics = new SharedMetrics;
+  return *metrics;
+}
+
+// What measure() and the widest glyph depend on: the family and its cell,
+// the font's weight, slant, lines and character set, and the em size (1/64
+// pixel).
+std::string sharedMetricsKey(const Font& font, long em) {
+  const LOGFONTA& f = font.logFont;
+  std::string key = font.family;
+  key += '\0';
+  key += std::to_string(em) + '/' + std::to_string(facesAdded.load()) + '/' + std::to_string(f.lfWeight) + '/' +
+         std::to_string(f.lfItalic) + std::to_string(f.lfUnderline) + std::to_string(f.lfStrikeOut) + '/' +
+         std::to_string(f.lfCharSet) + (font.condensed ? "c" : "n");
+  key.append(reinterpret_cast<const char*>(&font.cellAscent), sizeof font.cellAscent);
+  key.append(reinterpret_cast<const char*>(&font.cellDescent), sizeof font.cellDescent);
+  return key;
+}
+
 Resolved resolve(const DC& dc) {
   Resolved r;
   r.font = dc.state.font;
@@ -445,13 +493,21 @@ Resolved resolve(const DC& dc) {
   }
   // Measured outside the font's lock: pango takes locks of its own, and
   // those must never be taken under ours.
-  FontMetricsCache::Entry entry = measure(font, em);
-  r.description = entry.description;
-  r.metrics = entry.metrics;
-  // The widest of the usual characters stands for the widest glyph.
-  const int w = layoutWidth(r, "W");
-  const int m = layoutWidth(r, "M");
-  entry.metrics.tmMaxCharWidth = std::max({w, m, static_cast<int>(entry.metrics.tmAveCharWidth)});
+  FontMetricsCache::Entry entry;
+  const std::string shared = sharedMetricsKey(font, key);
+  if (sharedMetrics().find(shared, entry.metrics)) {
+    entry.description = describe(font, font.family, em);
+    entry.emPixels = static_cast<int>(std::lround(em));
+  } else {
+    entry = measure(font, em);
+    r.description = entry.description;
+    r.metrics = entry.metrics;
+    // The widest of the usual characters stands for the widest glyph.
+    const int w = layoutWidth(r, "W");
+    const int m = layoutWidth(r, "M");
+    entry.metrics.tmMaxCharWidth = std::max({w, m, static_cast<int>(entry.metrics.tmAveCharWidth)});
+    sharedMetrics().keep(shared, entry.metrics);
+  }
   std::lock_guard lock(font.mutex);
   if (!font.metrics) font.metrics = std::make_unique<FontMetricsCache>();
   const auto [it, added] = font.metrics->byEm.emplace(key, entry);
@@ -1357,6 +1413,7 @@ int AddFontResourceA(LPCSTR path) {
   // This thread's font map learns of the new faces at once; other threads'
   // when they next look a family up.
   pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(pango_cairo_font_map_get_default()));
+  facesAdded.fetch_add(1);
   const int added = std::max(1, (after ? after->nfont : 0) - count);
   // Its families join the enumeration.
   FcFontSet* set = FcConfigGetFonts(FcConfigGetCurrent(), FcSetApplication);

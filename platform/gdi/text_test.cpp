@@ -643,6 +643,60 @@ TEST_F(FontFixture, TextMeasuredAndDrawnAgainIsAsTheFirstTimeInEachFont) {
   EXPECT_GT(first[2 * perFace].size.cx, first[0].size.cx);  // bold
 }
 
+TEST_F(FontFixture, AFontMadeAgainMeasuresAsTheFirstAndEachOtherFontAsItself) {
+  struct Variant {
+    const char* what;
+    const char* face;
+    LONG height, weight;
+    BYTE italic, underline, strikeOut, charSet;
+  };
+  const Variant variants[] = {
+      {"plain", "Arial", -13, FW_NORMAL, 0, 0, 0, ANSI_CHARSET},
+      {"bold", "Arial", -13, FW_BOLD, 0, 0, 0, ANSI_CHARSET},
+      {"semibold", "Arial", -13, FW_SEMIBOLD, 0, 0, 0, ANSI_CHARSET},
+      {"italic", "Arial", -13, FW_NORMAL, 1, 0, 0, ANSI_CHARSET},
+      {"underlined", "Arial", -13, FW_NORMAL, 0, 1, 0, ANSI_CHARSET},
+      {"struck out", "Arial", -13, FW_NORMAL, 0, 0, 1, ANSI_CHARSET},
+      {"symbol set", "Arial", -13, FW_NORMAL, 0, 0, 0, SYMBOL_CHARSET},
+      {"larger", "Arial", -14, FW_NORMAL, 0, 0, 0, ANSI_CHARSET},
+      {"dialog face", "MS Sans Serif", -13, FW_NORMAL, 0, 0, 0, ANSI_CHARSET},
+      {"narrow face", "Tahoma", -13, FW_NORMAL, 0, 0, 0, ANSI_CHARSET},
+  };
+  auto measure = [&](const Variant& v) {
+    LOGFONTA logFont{};
+    logFont.lfHeight = v.height;
+    logFont.lfWeight = v.weight;
+    logFont.lfItalic = v.italic;
+    logFont.lfUnderline = v.underline;
+    logFont.lfStrikeOut = v.strikeOut;
+    logFont.lfCharSet = v.charSet;
+    std::strncpy(logFont.lfFaceName, v.face, LF_FACESIZE - 1);
+    use(CreateFontIndirectA(&logFont));
+    TEXTMETRICA tm{};
+    EXPECT_TRUE(GetTextMetricsA(canvas.dc(), &tm));
+    return tm;
+  };
+  std::vector<TEXTMETRICA> first;
+  for (const Variant& v : variants) {
+    SCOPED_TRACE(v.what);
+    first.push_back(measure(v));
+    const TEXTMETRICA& tm = first.back();
+    EXPECT_EQ(tm.tmWeight, v.weight);
+    EXPECT_EQ(tm.tmItalic, v.italic);
+    EXPECT_EQ(tm.tmUnderlined, v.underline);
+    EXPECT_EQ(tm.tmStruckOut, v.strikeOut);
+    EXPECT_EQ(tm.tmCharSet, v.charSet);
+    EXPECT_EQ(tm.tmInternalLeading, tm.tmHeight + v.height);
+  }
+  EXPECT_NE(first[7].tmHeight, first[0].tmHeight);             // larger
+  EXPECT_NE(first[8].tmAveCharWidth, first[9].tmAveCharWidth);  // the faces' own widths
+  for (std::size_t i = std::size(variants); i-- > 0;) {
+    SCOPED_TRACE(variants[i].what);
+    const TEXTMETRICA again = measure(variants[i]);
+    EXPECT_EQ(std::memcmp(&again, &first[i], sizeof again), 0);
+  }
+}
+
 TEST_F(FontFixture, EnumerationListsTheMappedFacesAndAddedFonts) {
   struct Seen {
     std::vector<std::string> faces;
