@@ -167,6 +167,7 @@ bool convertedFromWide(const char* page, const WCHAR* text, std::size_t units, c
 }  // namespace
 
 int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR text, int length, WCHAR* out, int outSize) {
+  codePage = actualPage(codePage);  // the root's page asked once
   const auto* table = upperHalf(codePage);
   std::size_t units = 0;
   if (const char* page = converterName(codePage)) {
@@ -192,6 +193,7 @@ int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR text, int length, WCHAR* ou
 
 int WideCharToMultiByte(UINT codePage, DWORD, const WCHAR* text, int length, LPSTR out, int outSize, LPCSTR defaultChar,
                         BOOL* usedDefault) {
+  codePage = actualPage(codePage);  // the root's page asked once
   const auto* table = upperHalf(codePage);
   std::size_t units = 0;
   if (const char* page = converterName(codePage)) {

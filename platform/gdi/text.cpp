@@ -268,24 +268,38 @@ bool doubleBytePage() {
   return page == 936 || page == 932;
 }
 
+// The page of one call's text, asked of the root once and only when the
+// text holds a byte above ASCII: ASCII reads the same in every page, and a
+// window's captions are measured and drawn many times over.
+class TextPage {
+ public:
+  bool doubleByte() const {
+    if (!doubleByte_) doubleByte_ = doubleBytePage();
+    return *doubleByte_;
+  }
+
+ private:
+  mutable std::optional<bool> doubleByte_;
+};
+
 // The bytes of the character at `text` (of `left` bytes).
-std::size_t characterLength(const char* text, std::size_t left, bool doubleByte) {
-  return doubleByte && left >= 2 && IsDBCSLeadByte(static_cast<BYTE>(text[0])) ? 2 : 1;
+std::size_t characterLength(const char* text, std::size_t left, const TextPage& page) {
+  const auto first = static_cast<BYTE>(text[0]);
+  return first >= 0x80 && left >= 2 && page.doubleByte() && IsDBCSLeadByte(first) ? 2 : 1;
 }
 
 // Whether `at` falls between the two bytes of a character.
-bool insideCharacter(const std::string& text, std::size_t at, bool doubleByte) {
-  if (!doubleByte) return false;
+bool insideCharacter(const std::string& text, std::size_t at, const TextPage& page) {
   std::size_t i = 0;
-  while (i < at) i += characterLength(text.data() + i, text.size() - i, true);
+  while (i < at) i += characterLength(text.data() + i, text.size() - i, page);
   return i > at;
 }
 
 // A character of code page text: 1252's a byte at a time; a double-byte
 // page's (its single bytes above ASCII too, the half-width katakana of 932)
 // through the page.
-void appendCharacter(std::string& out, const char* text, std::size_t length, bool doubleByte) {
-  if (length == 1 && (!doubleByte || static_cast<unsigned char>(text[0]) < 0x80)) {
+void appendCharacter(std::string& out, const char* text, std::size_t length, const TextPage& page) {
+  if (length == 1 && (static_cast<unsigned char>(text[0]) < 0x80 || !page.doubleByte())) {
     appendUtf8(out, static_cast<unsigned char>(text[0]));
     return;
   }
@@ -305,17 +319,16 @@ struct CharacterStarts {
   std::vector<int> inUtf8;
 };
 
-std::string toUtf8(const char* text, std::size_t count, CharacterStarts* starts = nullptr) {
-  const bool doubleByte = doubleBytePage();
+std::string toUtf8(const TextPage& page, const char* text, std::size_t count, CharacterStarts* starts = nullptr) {
   std::string out;
   out.reserve(count);
   for (std::size_t i = 0; i < count;) {
-    const std::size_t length = characterLength(text + i, count - i, doubleByte);
+    const std::size_t length = characterLength(text + i, count - i, page);
     if (starts) {
       starts->inText.push_back(i);
       starts->inUtf8.push_back(static_cast<int>(out.size()));
     }
-    appendCharacter(out, text + i, length, doubleByte);
+    appendCharacter(out, text + i, length, page);
     i += length;
   }
   if (starts) {
@@ -361,6 +374,7 @@ double cellRatio(const Font& font) {
 }
 
 struct Resolved {
+  TextPage page;  // a call lays its text out in one code page
   std::shared_ptr<Font> font;
   const PangoFontDescription* description = nullptr;
   TEXTMETRICA metrics{};  // device units
@@ -573,7 +587,7 @@ int spacing(const DC& dc, std::size_t count) {
 
 // Device width of code page text, with the context's character spacing.
 int textWidth(const DC& dc, const Resolved& r, const char* text, std::size_t count) {
-  return layoutWidth(r, toUtf8(text, count)) + spacing(dc, count);
+  return layoutWidth(r, toUtf8(r.page, text, count)) + spacing(dc, count);
 }
 
 // Where each character of code page text begins when the text is laid out
@@ -588,7 +602,7 @@ std::vector<int> characterEdges(const Resolved& r, const std::string& text) {
   std::vector<int> edges(text.size() + 1, 0);
   if (text.empty()) return edges;
   CharacterStarts starts;
-  const std::string utf8 = toUtf8(text.data(), text.size(), &starts);
+  const std::string utf8 = toUtf8(r.page, text.data(), text.size(), &starts);
   const std::size_t characters = starts.inText.size() - 1;
   std::vector<int> characterEdge(characters + 1, 0);
   PangoLayout* layout = makeLayout(r, utf8, false);
@@ -640,15 +654,15 @@ void restrictMask(Mask& mask, const RECT& keep) {
 // own units: the cell's top-left corner at (0, 0), before rotation.
 void underlinePath(cairo_t* cr, const DC& dc, const Resolved& r, const char* text, int index) {
   int x0 = 0, x1 = 0;
-  const std::size_t length = characterLength(text + index, std::strlen(text + index), doubleBytePage());
+  const std::size_t length = characterLength(text + index, std::strlen(text + index), r.page);
   if (dc.state.charExtra == 0) {
-    x0 = layoutWidth(r, toUtf8(text, index));
-    x1 = layoutWidth(r, toUtf8(text, index + length));
+    x0 = layoutWidth(r, toUtf8(r.page, text, index));
+    x1 = layoutWidth(r, toUtf8(r.page, text, index + length));
   } else {
     // Placed character by character, as the line is.
     const int extra = static_cast<int>(std::lround(dc.state.charExtra * std::fabs(dc.scaleX())));
-    for (int i = 0; i < index; ++i) x0 += layoutWidth(r, toUtf8(text + i, 1)) + extra;
-    x1 = x0 + layoutWidth(r, toUtf8(text + index, length)) + extra;
+    for (int i = 0; i < index; ++i) x0 += layoutWidth(r, toUtf8(r.page, text + i, 1)) + extra;
+    x1 = x0 + layoutWidth(r, toUtf8(r.page, text + index, length)) + extra;
   }
   cairo_rectangle(cr, x0, r.metrics.tmAscent + 1, x1 - x0, 1);
 }
@@ -664,19 +678,18 @@ void drawLine(DC& dc, Canvas& canvas, const Resolved& r, POINT origin, const cha
   const TEXTMETRICA& tm = r.metrics;
   const bool perCharacter = advances != nullptr || dc.state.charExtra != 0;
   std::vector<int> positions;
-  const bool doubleByte = doubleBytePage();
   if (perCharacter) {
     positions.assign(count + 1, 0);
     const int extra = static_cast<int>(std::lround(dc.state.charExtra * std::fabs(dc.scaleX())));
     // A character of two bytes takes the advances of both; its second
     // byte starts where the character ends.
     for (std::size_t i = 0; i < count;) {
-      const std::size_t length = characterLength(text + i, count - i, doubleByte);
+      const std::size_t length = characterLength(text + i, count - i, r.page);
       int advance = 0;
       if (advances) {
         for (std::size_t b = i; b < i + length; ++b) advance += (*advances)[b];
       } else {
-        advance = layoutWidth(r, toUtf8(text + i, length)) + extra;
+        advance = layoutWidth(r, toUtf8(r.page, text + i, length)) + extra;
       }
       for (std::size_t b = i; b < i + length; ++b) positions[b + 1] = positions[i] + advance;
       i += length;
@@ -726,12 +739,12 @@ void drawLine(DC& dc, Canvas& canvas, const Resolved& r, POINT origin, const cha
         };
         if (perCharacter) {
           for (std::size_t i = 0; i < count;) {
-            const std::size_t length = characterLength(text + i, count - i, doubleByte);
-            show(toUtf8(text + i, length), positions[i]);
+            const std::size_t length = characterLength(text + i, count - i, r.page);
+            show(toUtf8(r.page, text + i, length), positions[i]);
             i += length;
           }
         } else if (count > 0) {
-          show(toUtf8(text, count), 0);
+          show(toUtf8(r.page, text, count), 0);
         }
         if (underline >= 0 && static_cast<std::size_t>(underline) < count) {
           underlinePath(cr, dc, r, text, underline);
@@ -931,7 +944,6 @@ int drawText(HDC handle, const char* text, int count, RECT* rect, UINT format, D
   }
   const std::size_t length = count < 0 ? std::strlen(text) : static_cast<std::size_t>(count);
   const Resolved r = resolve(*dc);
-  const bool doubleByte = doubleBytePage();
   const TEXTMETRICA& tm = r.metrics;
   const double sx = std::fabs(dc->scaleX()), sy = std::fabs(dc->scaleY());
   RECT box = dc->surfaceRect(*rect);
@@ -1008,7 +1020,7 @@ int drawText(HDC handle, const char* text, int count, RECT* rect, UINT format, D
     auto nextBreak = [&](std::size_t from) -> std::pair<std::size_t, std::size_t> {
       for (std::size_t i = from; i < line.size();) {
         if (line[i] == ' ') return {i, i + 1};
-        const std::size_t length = characterLength(line.data() + i, line.size() - i, doubleByte);
+        const std::size_t length = characterLength(line.data() + i, line.size() - i, r.page);
         if (length == 2) return i > from ? std::pair{i, i} : std::pair{i + 2, i + 2};
         i += length;
       }
@@ -1056,7 +1068,7 @@ int drawText(HDC handle, const char* text, int count, RECT* rect, UINT format, D
         cut = longestFitting(line.text.size(), [&](std::size_t count) { return cutWidth(count) <= boxWidth; });
       }
       // Never between the two bytes of a character.
-      if (insideCharacter(line.text, cut, doubleByte)) --cut;
+      if (insideCharacter(line.text, cut, r.page)) --cut;
       line.width = cutWidth(cut);
       line.text = line.text.substr(0, cut) + "...";
       if (line.mnemonic >= static_cast<int>(cut)) line.mnemonic = -1;
@@ -1164,7 +1176,7 @@ TextOutline textOutline(const LOGFONTA& logFont, const char* text, std::size_t c
   HGDIOBJ old = SelectObject(handle, font);
   if (auto dc = lookupDC(handle)) {
     const Resolved r = resolve(*dc);
-    const std::string utf8 = toUtf8(text, count);
+    const std::string utf8 = toUtf8(r.page, text, count);
     PangoLayout* layout = makeLayout(r, utf8, false);
     const double baseline = pango_layout_get_baseline(layout) / static_cast<double>(PANGO_SCALE);
     outline.path = capturePath([&](cairo_t* cr) {
@@ -1281,7 +1293,7 @@ BOOL GetCharWidth32A(HDC handle, UINT first, UINT last, LPINT widths) {
   const Resolved r = resolve(*dc);
   for (UINT c = first; c <= last; ++c) {
     const char ch = static_cast<char>(c);
-    widths[c - first] = static_cast<INT>(std::lround(layoutWidth(r, toUtf8(&ch, 1)) / std::fabs(dc->scaleX())));
+    widths[c - first] = static_cast<INT>(std::lround(layoutWidth(r, toUtf8(r.page, &ch, 1)) / std::fabs(dc->scaleX())));
   }
   return TRUE;
 }

@@ -400,15 +400,15 @@ BOOL FreeResource(HGLOBAL) { return FALSE; }
 
 namespace {
 
-// A string table's text in the ANSI code page: the Western page's table,
-// or the system's conversion for another page (936 among them).
-std::string ansiOf(const std::u16string& text) {
-  if (GetACP() == 1252 || text.empty()) return toAnsi(text);
+// A string table's text in the ANSI code page `page`: the Western page's
+// table, or the system's conversion for another page (936 among them).
+std::string ansiOf(const std::u16string& text, UINT page) {
+  if (page == 1252 || text.empty()) return toAnsi(text);
   const int length = static_cast<int>(text.size());
-  const int needed = WideCharToMultiByte(CP_ACP, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+  const int needed = WideCharToMultiByte(page, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
   if (needed <= 0) return toAnsi(text);
   std::string out(static_cast<std::size_t>(needed), '\0');
-  WideCharToMultiByte(CP_ACP, 0, text.data(), length, out.data(), needed, nullptr, nullptr);
+  WideCharToMultiByte(page, 0, text.data(), length, out.data(), needed, nullptr, nullptr);
   return out;
 }
 
@@ -435,13 +435,17 @@ int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax) {
     SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return 0;
   }
-  std::string ansi = ansiOf(text);
+  // ASCII reads the same in every page: only other text asks the root for
+  // its page (windows load hundreds of strings as they open).
+  const bool ascii = std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; });
+  const UINT page = ascii ? 1252 : GetACP();
+  std::string ansi = ansiOf(text, page);
   std::size_t count = std::min<std::size_t>(ansi.size(), static_cast<std::size_t>(bufferMax - 1));
   // A double-byte page's text is cut before a character, never inside one.
-  if (count < ansi.size() && GetACP() != 1252) {
+  if (count < ansi.size() && page != 1252) {
     std::u16string shorter = text;
-    while (!shorter.empty() && ansiOf(shorter).size() > count) shorter.pop_back();
-    ansi = ansiOf(shorter);
+    while (!shorter.empty() && ansiOf(shorter, page).size() > count) shorter.pop_back();
+    ansi = ansiOf(shorter, page);
     count = ansi.size();
   }
   std::memcpy(buffer, ansi.data(), count);

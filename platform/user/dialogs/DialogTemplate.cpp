@@ -21,13 +21,13 @@ std::u16string wideOf(const std::string& text, UINT codePage) {
   return wide;
 }
 
-std::string ansiOf(const std::u16string& wide) {
+std::string ansiOf(const std::u16string& wide, UINT codePage) {
   if (wide.empty()) return {};
   const int length = static_cast<int>(wide.size());
-  const int needed = WideCharToMultiByte(CP_ACP, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+  const int needed = WideCharToMultiByte(codePage, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
   if (needed <= 0) return {};
   std::string text(static_cast<std::size_t>(needed), '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide.data(), length, text.data(), needed, nullptr, nullptr);
+  WideCharToMultiByte(codePage, 0, wide.data(), length, text.data(), needed, nullptr, nullptr);
   return text;
 }
 
@@ -87,7 +87,9 @@ class Writer {
 
 class Reader {
  public:
-  Reader(const BYTE* data, std::size_t size) : data_(data), size_(size) {}
+  // The texts of one template are read in the page the process had as the
+  // reading began.
+  Reader(const BYTE* data, std::size_t size) : data_(data), size_(size), codePage_(GetACP()) {}
   bool ok() const { return ok_; }
   WORD word() { return read<WORD>(); }
   DWORD dword() { return read<DWORD>(); }
@@ -100,7 +102,7 @@ class Reader {
       if (!ok_ || c == 0) break;
       value.push_back(static_cast<char16_t>(c));
     }
-    return ansiOf(value);
+    return ansiOf(value, codePage_);
   }
   std::string nameOrOrdinal() {
     if (!ensure(2)) return {};
@@ -160,6 +162,7 @@ class Reader {
 
   const BYTE* data_;
   std::size_t size_;
+  UINT codePage_;
   std::size_t at_ = 0;
   bool ok_ = true;
 };
