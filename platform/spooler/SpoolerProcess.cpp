@@ -506,6 +506,7 @@ void SpoolerProcess::syncMonitors() {
     loaded.push_back(monitor);
   }
   for (const auto& monitor : loaded) refreshPorts(*monitor);
+  portsChanged();
 }
 
 std::shared_ptr<SpoolerProcess::Monitor> SpoolerProcess::loadMonitor(const std::string& name,
@@ -623,6 +624,8 @@ void SpoolerProcess::refreshPorts(Monitor& monitor) {
     }
   }
   writePorts(monitor.name, ports);
+  // A monitor may change its ports while it lists them.
+  portsChanged();
 }
 
 // ----------------------------------------------------------- transceive
@@ -707,6 +710,8 @@ void SpoolerProcess::xcvData(Message& request, Message& reply) {
   const DWORD status = channel.monitor->table.pfnXcvDataPort(
       channel.handle, name.c_str(), input.empty() ? nullptr : reinterpret_cast<PBYTE>(input.data()),
       static_cast<DWORD>(input.size()), output.empty() ? nullptr : output.data(), outputSize, &needed);
+  // A command may have added, changed or deleted a port.
+  portsChanged();
   const std::size_t back = std::min<std::size_t>(needed, outputSize);
   reply.put(ERROR_SUCCESS).put(status).put(needed).put(output.data(), back);
 }
@@ -795,18 +800,35 @@ void SpoolerProcess::despoolLoop(Despooler* despooler) {
   for (;;) {
     {
       std::unique_lock<std::mutex> guard(despoolLock_);
-      if (stopping_) return;
+      if (stopping_) break;
       despooler->wake = false;
     }
     const DWORD jobId = nextJobFor(despooler->port);
     if (jobId != 0) {
-      despool(jobId, despooler->port);
+      despool(jobId, *despooler);
       continue;
     }
+    if (despooler->portOpen && despooler->openGeneration != portsGeneration_) closePort(*despooler);
     std::unique_lock<std::mutex> guard(despoolLock_);
     despoolChanged_.wait(guard, [&] { return stopping_ || despooler->wake; });
-    if (stopping_) return;
+    if (stopping_) break;
   }
+  closePort(*despooler);
+}
+
+void SpoolerProcess::closePort(Despooler& despooler) {
+  if (!despooler.portOpen) return;
+  despooler.openMonitor->closePort(despooler.openPort);
+  despooler.portOpen = false;
+  despooler.openPort = nullptr;
+  despooler.openMonitor.reset();
+}
+
+void SpoolerProcess::portsChanged() {
+  ++portsGeneration_;
+  std::lock_guard<std::mutex> guard(despoolLock_);
+  for (const auto& [port, despooler] : despoolers_) despooler->wake = true;
+  despoolChanged_.notify_all();
 }
 
 DWORD SpoolerProcess::nextJobFor(const std::string& port) {
@@ -822,7 +844,8 @@ DWORD SpoolerProcess::nextJobFor(const std::string& port) {
   return 0;
 }
 
-void SpoolerProcess::despool(DWORD jobId, const std::string& portName) {
+void SpoolerProcess::despool(DWORD jobId, Despooler& despooler) {
+  const std::string& portName = despooler.port;
   JobRecord job;
   if (!readJob(jobId, job)) return;
   if (!isRawDatatype(job.datatype)) {
@@ -861,15 +884,27 @@ void SpoolerProcess::despool(DWORD jobId, const std::string& portName) {
     updateJob(jobId, &failJob, ERROR_FILE_NOT_FOUND);
     return;
   }
-  HANDLE portHandle = nullptr;
-  if (!monitor->openPort(port.name, &portHandle)) {
-    const DWORD error = GetLastError();
-    updateJob(jobId, &failUnanswered, error != 0 ? error : ERROR_UNKNOWN_PORT);
-    return;
+  // The port kept open since the despooler's last job serves this one
+  // while it is the same monitor's and nothing changed the ports since.
+  if (despooler.portOpen && (despooler.openMonitor != monitor || despooler.openGeneration != portsGeneration_))
+    closePort(despooler);
+  if (!despooler.portOpen) {
+    const unsigned generation = portsGeneration_;
+    HANDLE opened = nullptr;
+    if (!monitor->openPort(port.name, &opened)) {
+      const DWORD error = GetLastError();
+      updateJob(jobId, &failUnanswered, error != 0 ? error : ERROR_UNKNOWN_PORT);
+      return;
+    }
+    despooler.portOpen = true;
+    despooler.openMonitor = monitor;
+    despooler.openPort = opened;
+    despooler.openGeneration = generation;
   }
+  HANDLE portHandle = despooler.openPort;
   if (!monitor->startDocPort(portHandle, job.printer, jobId, job.document, job.datatype)) {
     const DWORD error = GetLastError();
-    monitor->closePort(portHandle);
+    closePort(despooler);
     updateJob(jobId, &failUnanswered, error != 0 ? error : ERROR_GEN_FAILURE);
     return;
   }
@@ -1021,7 +1056,8 @@ void SpoolerProcess::despool(DWORD jobId, const std::string& portName) {
     outcome = Outcome::Failed;
   }
   if (outcome == Outcome::Sent && monitor->kind == Monitor::Kind::Win9x) countPages(true);
-  monitor->closePort(portHandle);
+  // The port stays open for the next job only after one that went whole.
+  if (outcome != Outcome::Sent) closePort(despooler);
   // A cancel that came after the last write ends the job all the same.
   JobRecord last;
   if (outcome == Outcome::Sent && readJob(jobId, last) && (last.status & JOB_STATUS_DELETING) != 0)

@@ -2,8 +2,9 @@
 // its library name through InitializePrintMonitor2, keeps the ports each
 // monitor lists, answers the requests of the other processes (transceive
 // calls, port refreshes, AddPort, queued jobs) on its socket, and despools
-// each queued job to its port's monitor: OpenPort, StartDocPort, WritePort
-// until every byte is taken, EndDocPort, ClosePort. A raw job prints while
+// each queued job to its port's monitor: OpenPort, then per job
+// StartDocPort, WritePort until every byte is taken and EndDocPort, and
+// ClosePort once the port's despooler is done with it. A raw job prints while
 // it is spooled: its despooler starts at its first bytes and reads the
 // spool file behind the writer. A job stays "printing"
 // after its data went until the monitor reports LAST_PAGE_EJECTED, which
@@ -13,7 +14,10 @@
 // starts it again when it dies; at its start it takes up the jobs its
 // predecessor left printing (see recoverJob) before it prints anything.
 //
-// One despooler thread per port takes that port's jobs in id order; each
+// One despooler thread per port takes that port's jobs in id order. It keeps
+// the port open from its first job on, as long as its jobs print and the
+// monitors and their ports stay as they were (portsGeneration_); a job that
+// did not print, a stop and any change of monitors or ports close it. Each
 // connection is served on a thread of its own, so that a transceive command
 // that runs long does not hold the others.
 //
@@ -66,6 +70,11 @@ class SpoolerProcess final : public Host {
     std::string port;
     std::thread thread;
     bool wake = false;
+    // The port as its monitor opened it, the despooler thread's alone.
+    bool portOpen = false;
+    std::shared_ptr<Monitor> openMonitor;
+    HANDLE openPort = nullptr;
+    unsigned openGeneration = 0;
   };
   struct XcvChannel {
     std::shared_ptr<Monitor> monitor;
@@ -89,7 +98,11 @@ class SpoolerProcess final : public Host {
   void wakeForQueuedJobs();
   void despoolLoop(Despooler* despooler);
   DWORD nextJobFor(const std::string& port);
-  void despool(DWORD jobId, const std::string& port);
+  void despool(DWORD jobId, Despooler& despooler);
+  void closePort(Despooler& despooler);
+  // Monitors or their ports changed: each despooler closes the port it
+  // keeps before it takes its next job, an idle one at once.
+  void portsChanged();
   void processJob(const JobRecord& job);
   void stopDespoolers();
 
@@ -120,6 +133,7 @@ class SpoolerProcess final : public Host {
   std::condition_variable despoolChanged_;
   std::map<std::string, std::unique_ptr<Despooler>> despoolers_;  // by upper-case port name
   bool stopping_ = false;
+  std::atomic<unsigned> portsGeneration_{0};
   // Set with stopping_: wakes a despooler that waits for a job's writer.
   ScopedHandle despoolStop_;
 

@@ -203,8 +203,52 @@ TEST_F(SpoolerProcessTest, AJobReachesTheMonitorWholeThroughItsRoutinesAndEndsPr
                                              "OpenPort TEST1:",
                                              "StartDocPort " + std::to_string(job),
                                              "WritePort",
+                                             "EndDocPort"};
+  EXPECT_EQ(calls(), expected);
+  // The port stays open for the port's next job until the spooler stops.
+  ASSERT_TRUE(platform::spooler::stopSpooler(kBound));
+  std::vector<std::string> stopped = expected;
+  stopped.insert(stopped.end(), {"ClosePort", "Shutdown"});
+  EXPECT_EQ(calls(), stopped);
+}
+
+// Its next job finds the port open; once the ports were listed again (a
+// monitor may change them meanwhile) the port is opened anew.
+TEST_F(SpoolerProcessTest, APortStaysOpenForItsNextJobsUntilThePortsAreListedAgain) {
+  const Bytes first = pattern(60000, 50);
+  const Bytes second = pattern(70000, 51);
+  const Bytes third = pattern(80000, 52);
+  const DWORD one = print(first);
+  EXPECT_NE(endOf(one) & JOB_STATUS_PRINTED, 0u);
+  const DWORD two = print(second);
+  EXPECT_NE(endOf(two) & JOB_STATUS_PRINTED, 0u);
+  DWORD needed = 0;
+  DWORD returned = 0;
+  EnumPortsA(nullptr, 1, nullptr, 0, &needed, &returned);
+  const DWORD three = print(third);
+  EXPECT_NE(endOf(three) & JOB_STATUS_PRINTED, 0u);
+  ASSERT_TRUE(platform::spooler::stopSpooler(kBound));
+  EXPECT_EQ(output("TEST1:"), std::string(first.begin(), first.end()) + std::string(second.begin(), second.end()) +
+                                  std::string(third.begin(), third.end()));
+  const std::vector<std::string> expected = {"InitializePrintMonitor2",
+                                             "EnumPorts size",
+                                             "EnumPorts",
+                                             "OpenPort TEST1:",
+                                             "StartDocPort " + std::to_string(one),
+                                             "WritePort",
                                              "EndDocPort",
-                                             "ClosePort"};
+                                             "StartDocPort " + std::to_string(two),
+                                             "WritePort",
+                                             "EndDocPort",
+                                             "EnumPorts size",
+                                             "EnumPorts",
+                                             "ClosePort",
+                                             "OpenPort TEST1:",
+                                             "StartDocPort " + std::to_string(three),
+                                             "WritePort",
+                                             "EndDocPort",
+                                             "ClosePort",
+                                             "Shutdown"};
   EXPECT_EQ(calls(), expected);
 }
 
@@ -241,8 +285,7 @@ TEST_F(SpoolerProcessTest, TheOsVersionSettingChoosesTheMonitorsEntryAndTable) {
                                                "OpenPort TEST1:",
                                                "StartDocPort " + std::to_string(job) + c.printer,
                                                "WritePort",
-                                               "EndDocPort",
-                                               "ClosePort"};
+                                               "EndDocPort"};
     EXPECT_EQ(calls(), expected);
   }
 }
@@ -270,6 +313,12 @@ TEST_F(SpoolerProcessTest, AFailedWriteEndsTheJobInErrorNotPrintedAndTheNextJobP
   const DWORD next = print(data);
   EXPECT_NE(endOf(next) & JOB_STATUS_PRINTED, 0u);
   EXPECT_EQ(output("TEST1:").substr(70000), std::string(data.begin(), data.end()));
+  // The port that failed was closed; the next job opened it again.
+  const std::vector<std::string> routines = calls();
+  const std::vector<std::string> tail = {"EndDocPort", "ClosePort", "OpenPort TEST1:", "StartDocPort " + std::to_string(next),
+                                         "WritePort", "EndDocPort"};
+  ASSERT_GE(routines.size(), tail.size());
+  EXPECT_EQ(std::vector<std::string>(routines.end() - static_cast<std::ptrdiff_t>(tail.size()), routines.end()), tail);
 }
 
 TEST_F(SpoolerProcessTest, AJobStaysPrintingAfterItsDataUntilTheMonitorReportsTheLastPage) {
