@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace platform::gdi {
 namespace {
@@ -128,19 +129,37 @@ class SourceSampler {
   std::vector<std::uint32_t> scaled_;
 };
 
+// Calls rowOfBand(y, band) for each row y of each band of `clip` (its
+// rectangles that share their rows, left to right), so that a shaped clip
+// of many rectangles a row samples each source row once instead of once a
+// rectangle.
+template <class RowOfBand>
+void forEachClipRow(const Rgn& clip, RowOfBand&& rowOfBand) {
+  const int count = clip.count();
+  std::vector<RECT> band;
+  for (int first = 0; first < count;) {
+    band.assign(1, clip.rect(first));
+    int next = first + 1;
+    for (; next < count; ++next) {
+      const RECT r = clip.rect(next);
+      if (r.top != band[0].top || r.bottom != band[0].bottom) break;
+      band.push_back(r);
+    }
+    for (int y = band[0].top; y < band[0].bottom; ++y) rowOfBand(y, static_cast<const std::vector<RECT>&>(band));
+    first = next;
+  }
+}
+
 // Calls pixel(destination, source) for each pixel of the canvas's clip, the
 // source read by the sampler at the same place of `dst`.
 template <class Pixel>
 void forEachSourcePixel(Canvas& canvas, SourceSampler& sampler, const RECT& dst, Pixel&& pixel) {
-  const Rgn& clip = canvas.clip();
-  for (int i = 0; i < clip.count(); ++i) {
-    const RECT r = clip.rect(i);
-    for (int y = r.top; y < r.bottom; ++y) {
-      std::uint32_t* row = canvas.view().row(y);
-      const std::uint32_t* sourceRow = sampler.row(y - dst.top);
+  forEachClipRow(canvas.clip(), [&](int y, const std::vector<RECT>& band) {
+    std::uint32_t* row = canvas.view().row(y);
+    const std::uint32_t* sourceRow = sampler.row(y - dst.top);
+    for (const RECT& r : band)
       for (int x = r.left; x < r.right; ++x) pixel(row[x], sourceRow[x - dst.left]);
-    }
-  }
+  });
 }
 
 struct BlitSource {
@@ -329,12 +348,10 @@ BOOL transfer(DC& dc, RECT dst, const BlitSource* src, DWORD rop) {
   Canvas canvas(dc, dst, ignoresDestination && !(patternUsed && (patternGaps || pattern.type == Paint::Type::None)));
   if (!canvas.valid()) return TRUE;
   const bool mono = canvas.monochrome();
-  const Rgn& clip = canvas.clip();
-  for (int i = 0; i < clip.count(); ++i) {
-    const RECT r = clip.rect(i);
-    for (int y = r.top; y < r.bottom; ++y) {
-      std::uint32_t* row = canvas.view().row(y);
-      const std::uint32_t* sourceRow = sampler ? sampler->row(y - dst.top) - dst.left : nullptr;
+  forEachClipRow(canvas.clip(), [&](int y, const std::vector<RECT>& band) {
+    std::uint32_t* row = canvas.view().row(y);
+    const std::uint32_t* sourceRow = sampler ? sampler->row(y - dst.top) - dst.left : nullptr;
+    for (const RECT& r : band) {
       if (sourceRow && !patternUsed && convert == Convert::None) {
         applyRop3Run(code, sourceRow + r.left, row + r.left, r.right - r.left, code == 0xCC && sourceAlpha);
         continue;
@@ -354,7 +371,7 @@ BOOL transfer(DC& dc, RECT dst, const BlitSource* src, DWORD rop) {
         row[x] = applyRop3(code, p, s, row[x]) & 0x00FFFFFF;
       }
     }
-  }
+  });
   return TRUE;
 }
 

@@ -829,6 +829,67 @@ TEST_F(GdiTest, StretchBltScalesAndMirrors) {
   EXPECT_GT(GetBValue(mixed), 30);
 }
 
+// A shaped clip holds several rectangles on a row (a skin's outline): each
+// of them gets its own part of the source row, 1:1 and stretched, copied and
+// combined, whatever the band's other rectangles.
+TEST_F(GdiTest, ATransferThroughAShapedClipGivesEachRectangleItsSourcePixels) {
+  constexpr int kWidth = 40, kHeight = 30;
+  // A 24-bit source (read through its rows, not copied as packed bytes)
+  // where every pixel differs from its neighbours.
+  BitmapInfo256 info = dibInfo(kWidth, -kHeight, 24);
+  void* bits = nullptr;
+  HBITMAP sourceBitmap = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(sourceBitmap, nullptr);
+  const auto sourceColour = [](int x, int y) {
+    return RGB(static_cast<BYTE>(x * 6 + 1), static_cast<BYTE>(y * 8 + 2), static_cast<BYTE>((x * 5 + y * 3) & 0xFF));
+  };
+  const int stride = ((kWidth * 24 + 31) / 32) * 4;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      BYTE* p = static_cast<BYTE*>(bits) + y * stride + x * 3;
+      const COLORREF c = sourceColour(x, y);
+      p[0] = GetBValue(c), p[1] = GetGValue(c), p[2] = GetRValue(c);
+    }
+  HDC sourceDc = CreateCompatibleDC(nullptr);
+  HGDIOBJ oldSource = SelectObject(sourceDc, sourceBitmap);
+  // Three teeth above, a full band, then two short teeth of another band.
+  const RECT parts[] = {{2, 3, 6, 15}, {9, 3, 13, 15}, {20, 3, 31, 15}, {0, 15, 40, 20}, {5, 20, 8, 28}, {33, 22, 39, 28}};
+  HRGN shape = CreateRectRgn(0, 0, 0, 0);
+  for (const RECT& r : parts) {
+    HRGN part = CreateRectRgnIndirect(&r);
+    CombineRgn(shape, shape, part, RGN_OR);
+    DeleteObject(part);
+  }
+  struct Case {
+    const char* name;
+    int sourceWidth;  // the source part stretched over the whole canvas
+    DWORD rop;
+  } const cases[] = {{"copy 1:1", kWidth, SRCCOPY}, {"copy stretched", kWidth / 2, SRCCOPY}, {"inverted 1:1", kWidth, SRCINVERT}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestCanvas canvas(kWidth, kHeight, kWhite);
+    SelectClipRgn(canvas.dc(), shape);
+    SetStretchBltMode(canvas.dc(), COLORONCOLOR);
+    const int sourceHeight = c.sourceWidth == kWidth ? kHeight : kHeight / 2;
+    ASSERT_TRUE(StretchBlt(canvas.dc(), 0, 0, kWidth, kHeight, sourceDc, 0, 0, c.sourceWidth, sourceHeight, c.rop));
+    int wrong = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const int sx = c.sourceWidth == kWidth ? x : x / 2, sy = sourceHeight == kHeight ? y : y / 2;
+        const COLORREF s = sourceColour(sx, sy);
+        const COLORREF inside = c.rop == SRCCOPY ? s : RGB(255 ^ GetRValue(s), 255 ^ GetGValue(s), 255 ^ GetBValue(s));
+        const COLORREF expected = PtInRegion(shape, x, y) ? inside : kWhite;
+        if (canvas.at(x, y) != expected && wrong++ < 5) ADD_FAILURE() << "pixel " << x << ", " << y;
+      }
+    EXPECT_EQ(wrong, 0);
+    SelectClipRgn(canvas.dc(), nullptr);
+  }
+  DeleteObject(shape);
+  SelectObject(sourceDc, oldSource);
+  DeleteDC(sourceDc);
+  DeleteObject(sourceBitmap);
+}
+
 TEST_F(GdiTest, BitBltWithinOneContextHandlesOverlap) {
   TestCanvas canvas(10, 10);
   for (int y = 0; y < 10; ++y) SetPixel(canvas.dc(), 0, y, RGB(static_cast<BYTE>(y * 10), 0, 0));
