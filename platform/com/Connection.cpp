@@ -587,7 +587,16 @@ void Connection::workerLoop() {
     ++workersWaiting;
     if (activator && !standbyLooking && std::chrono::steady_clock::now() - lastCall < kBusyFor) {
       standbyLooking = true;
-      workerWake.wait_for(guard, kStandbyLook);
+      // The turn is taken from a call's own worker only once the call read
+      // last has run kStandbyLook: a quicker call's worker comes back to
+      // read on, its thread and caches warm, and is left to it.
+      auto until = std::chrono::steady_clock::now() + kStandbyLook;
+      while (workerWake.wait_until(guard, until) == std::cv_status::timeout && !ended) {
+        const auto now = std::chrono::steady_clock::now();
+        const auto due = lastCall + kStandbyLook;
+        if ((!reading && now >= due) || now - lastCall >= kBusyFor) break;
+        until = reading ? now + kStandbyLook : due;
+      }
       standbyLooking = false;
     } else {
       workerWake.wait(guard);
