@@ -35,6 +35,18 @@ std::vector<const CXKUTabDlg*> collecting;
 std::vector<std::unique_ptr<CWnd>> retiredWindows;
 bool freeResourcesWhenCollected = false;
 
+// The edition's option library, held from the first session until this
+// library goes: every font and option lookup of a session asks for it, and
+// without a holder it would be loaded with a session's first font and
+// unloaded with its last, at every opening. Declared before the collector,
+// so that it goes after the sessions the collector deletes.
+struct OptionLibraryHold {
+  HMODULE module = nullptr;
+  ~OptionLibraryHold() {
+    if (module) FreeLibrary(module);
+  }
+} optionLibraryHold;
+
 // Deletes what the session left when the library goes.
 struct UnloadCollector {
   ~UnloadCollector() { CollectRetiredSessions(); }
@@ -66,6 +78,8 @@ BOOL LoadCompanionLibraries() {
     return FALSE;
   }
   AfxSetResourceHandle(g_hXkuResDll);
+  // Without it the fonts and lookups report the missing library as before.
+  if (!optionLibraryHold.module) optionLibraryHold.module = util::loadCompanion(kOptionLibraryName);
   if (!g_hXkuBmpDll) {
     if (!folder.empty()) g_hXkuBmpDll = LoadLibraryA((folder + kBitmapLibraryName).c_str());
     if (!g_hXkuBmpDll) {
