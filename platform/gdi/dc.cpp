@@ -464,33 +464,35 @@ int GetDeviceCaps(HDC handle, int index) {
   auto dc = lookupDC(handle);
   if (!dc) return 0;
   const bool printer = dc->dcKind == DcKind::Printer;
-  const bool palette = !printer && paletteDisplay();
-  const int width = printer ? dc->printableWidth : screenSetting("screenwidth", 1024);
-  const int height = printer ? dc->printableHeight : screenSetting("screenheight", 768);
+  // Each root setting is read only for the capabilities that depend on it:
+  // windows ask for their resolution at every font and picture they make.
+  auto palette = [printer] { return !printer && paletteDisplay(); };
+  auto width = [&] { return printer ? dc->printableWidth : screenSetting("screenwidth", 1024); };
+  auto height = [&] { return printer ? dc->printableHeight : screenSetting("screenheight", 768); };
   switch (index) {
     case DRIVERVERSION: return 0x400;
     case TECHNOLOGY: return printer ? DT_RASPRINTER : DT_RASDISPLAY;
-    case HORZSIZE: return static_cast<int>(std::lround(width * 25.4 / dc->dpiX));
-    case VERTSIZE: return static_cast<int>(std::lround(height * 25.4 / dc->dpiY));
-    case HORZRES: return width;
-    case VERTRES: return height;
-    case BITSPIXEL: return printer ? 24 : palette ? 8 : 32;
+    case HORZSIZE: return static_cast<int>(std::lround(width() * 25.4 / dc->dpiX));
+    case VERTSIZE: return static_cast<int>(std::lround(height() * 25.4 / dc->dpiY));
+    case HORZRES: return width();
+    case VERTRES: return height();
+    case BITSPIXEL: return printer ? 24 : palette() ? 8 : 32;
     case PLANES: return 1;
     case NUMBRUSHES:
     case NUMPENS:
-    case NUMCOLORS: return palette ? 20 : -1;
+    case NUMCOLORS: return palette() ? 20 : -1;
     case NUMFONTS: return 0;
     case ASPECTX:
     case ASPECTY: return 36;
     case ASPECTXY: return 51;
     case RASTERCAPS:
       return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB |
-             (palette ? RC_PALETTE : 0);
+             (palette() ? RC_PALETTE : 0);
     case LOGPIXELSX: return dc->dpiX;
     case LOGPIXELSY: return dc->dpiY;
-    case SIZEPALETTE: return palette ? 256 : 0;
-    case NUMRESERVED: return palette ? 20 : 0;
-    case COLORRES: return palette ? 18 : 24;
+    case SIZEPALETTE: return palette() ? 256 : 0;
+    case NUMRESERVED: return palette() ? 20 : 0;
+    case COLORRES: return palette() ? 18 : 24;
     case PHYSICALWIDTH: return printer ? dc->pageWidth : 0;
     case PHYSICALHEIGHT: return printer ? dc->pageHeight : 0;
     case PHYSICALOFFSETX: return printer ? dc->pageOffsetX : 0;

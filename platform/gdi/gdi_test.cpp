@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 using platform::gdi::testing::BitmapInfo256;
@@ -1074,6 +1076,36 @@ TEST_F(GdiTest, APaletteDisplayRealizesPalettes) {
   EXPECT_FALSE(DeleteObject(red));  // still selected into the screen context
   SelectPalette(screen, old, FALSE);
   EXPECT_TRUE(DeleteObject(red));
+  DeleteDC(screen);
+}
+
+TEST_F(GdiTest, TheScreensCapabilitiesFollowTheRootsSettingsAsTheyChange) {
+  HDC screen = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+  struct Step {
+    const char* width;
+    const char* height;
+    const char* bits;
+    int horzres, vertres, bitsPixel, sizePalette;
+  } const steps[] = {
+      {"", "", "", 1024, 768, 32, 0},
+      {"1280", "", "", 1280, 768, 32, 0},
+      {"1280", "1024", "8", 1280, 1024, 8, 256},
+      {"800", "600", "32", 800, 600, 32, 0},
+      {"0", "99999", "", 1024, 768, 32, 0},  // out of range: the defaults
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string(step.width) + "x" + step.height + "x" + step.bits);
+    platform::setRootSetting("screenwidth", step.width);
+    platform::setRootSetting("screenheight", step.height);
+    platform::setRootSetting("displaybits", step.bits);
+    EXPECT_EQ(GetDeviceCaps(screen, HORZRES), step.horzres);
+    EXPECT_EQ(GetDeviceCaps(screen, VERTRES), step.vertres);
+    EXPECT_EQ(GetDeviceCaps(screen, HORZSIZE), static_cast<int>(std::lround(step.horzres * 25.4 / dpi)));
+    EXPECT_EQ(GetDeviceCaps(screen, BITSPIXEL), step.bitsPixel);
+    EXPECT_EQ(GetDeviceCaps(screen, SIZEPALETTE), step.sizePalette);
+    EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSX), dpi);
+  }
   DeleteDC(screen);
 }
 
