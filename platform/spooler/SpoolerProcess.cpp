@@ -28,6 +28,16 @@ namespace {
 
 // The spooler hands the monitor its data in pieces of this size.
 constexpr DWORD kWriteChunk = 64 * 1024;
+// The pieces are read into a buffer that starts in the middle of a page.
+// This processor's string copy runs about twenty times slower when its
+// destination lies up to 31 bytes past its source's place in a page: both
+// the read from the spool file's pages and the copy a client library makes
+// into a buffer of its own (malloc's large blocks start 16 bytes into a
+// page) keep clear of that here.
+struct alignas(4096) ChunkPages {
+  static constexpr std::size_t kStart = 2048;
+  BYTE bytes[kStart + kWriteChunk];
+};
 // How long a port may take no byte of a job before the job fails: five of
 // the print monitor's attempts to reach an absent device (one per 120 s,
 // each write held 5 s meanwhile when it shows no errors). The root's
@@ -927,7 +937,8 @@ void SpoolerProcess::despool(DWORD jobId, Despooler& despooler) {
   enum class Outcome { Sent, Failed, Cancelled, Abandoned, Stopped } outcome = Outcome::Sent;
   DWORD error = 0;
   bool portFailed = false;
-  std::vector<BYTE> buffer(kWriteChunk);
+  const auto pages = std::make_unique_for_overwrite<ChunkPages>();
+  BYTE* const buffer = pages->bytes + ChunkPages::kStart;
   const unsigned long long stallLimit = printSetting("PortStallLimit", kDefaultPortStallLimit);
   unsigned long long lastProgress = now();
   // A page counts as printed once the port has taken all of its data and
@@ -952,7 +963,7 @@ void SpoolerProcess::despool(DWORD jobId, Despooler& despooler) {
     });
   };
   while (outcome == Outcome::Sent) {
-    const ssize_t got = ::read(file.get(), buffer.data(), buffer.size());
+    const ssize_t got = ::read(file.get(), buffer, kWriteChunk);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       outcome = Outcome::Failed;
@@ -1016,7 +1027,7 @@ void SpoolerProcess::despool(DWORD jobId, Despooler& despooler) {
       if (outcome != Outcome::Sent) break;
       DWORD written = 0;
       SetLastError(0);
-      if (!monitor->writePort(portHandle, buffer.data() + offset, size - offset, &written)) {
+      if (!monitor->writePort(portHandle, buffer + offset, size - offset, &written)) {
         error = GetLastError();
         if (error == 0) error = ERROR_GEN_FAILURE;
         outcome = Outcome::Failed;

@@ -350,13 +350,21 @@ bool printable(const std::string& file) {
   return false;
 }
 
+// A piece of the file, on whole pages: the kernel's copies between the
+// file's pages and a buffer that starts a few bytes into its page (as
+// malloc's large blocks do) run about twenty times slower on this
+// processor.
+struct alignas(4096) Piece {
+  char bytes[kPiece];
+};
+
 // The file to print, opened, with its first piece read.
 struct Input {
   platform::ScopedFd fd;
   // Not cleared first: clearing a mebibyte that a small file never fills
   // cost the job's first write (and with it the start of its printing)
   // half a millisecond of page faults.
-  std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kPiece);
+  std::unique_ptr<Piece> piece = std::make_unique_for_overwrite<Piece>();
   ssize_t got = 0;
 };
 
@@ -364,7 +372,7 @@ struct Input {
 // (said) on a failure.
 ssize_t readPiece(Input& input, const std::string& file, std::size_t size) {
   ssize_t got = 0;
-  do got = ::read(input.fd.get(), input.buffer.get(), size);
+  do got = ::read(input.fd.get(), input.piece->bytes, size);
   while (got < 0 && errno == EINTR);
   if (got < 0) std::fprintf(stderr, "pnqtprint: %s: read failed: %s\n", file.c_str(), std::strerror(errno));
   return got;
@@ -402,7 +410,7 @@ int printFile(const Printer& printer, const Options& options, Input& input) {
   for (ssize_t got = input.got; got != 0; got = readPiece(input, options.file, kPiece)) {
     if (got < 0) return kUnreadable;
     DWORD written = 0;
-    if (!WritePrinter(printer.get(), input.buffer.get(), static_cast<DWORD>(got), &written)) {
+    if (!WritePrinter(printer.get(), input.piece->bytes, static_cast<DWORD>(got), &written)) {
       std::fprintf(stderr, "pnqtprint: %s\n", errorText(GetLastError()).c_str());
       return kRefused;
     }
