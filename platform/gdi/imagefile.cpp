@@ -274,33 +274,44 @@ bool stretchPacked(const DibImage& image, int width, int height, bool keepIndice
     for (std::size_t k = 1; k < 256; ++k)
       if ((order[k] >> 8) == (order[k - 1] >> 8)) remap[order[k] & 0xFF] = remap[order[k - 1] & 0xFF];
   }
+  bool remapped = false;
+  for (int i = 0; i < 256; ++i) remapped = remapped || remap[i] != i;
   if (gdi::codecs::allocateImage(width, height, bits, out, nullptr)) return false;
   out->colors = image.colors;
   out->header.biClrUsed = static_cast<DWORD>(out->colors.size());
-  std::vector<int> columns(static_cast<std::size_t>(width));
-  for (int x = 0; x < width; ++x)
-    columns[static_cast<std::size_t>(x)] = static_cast<int>((static_cast<long long>(x) * 2 + 1) * sw / (2ll * width));
-  const int* column = columns.data();
+  // The columns sampled, as runs of neighbouring source columns: a picture
+  // loaded at a size near its own copies long runs of bytes as they are.
+  struct Run {
+    int x, source, length;
+  };
+  std::vector<Run> runs;
+  for (int x = 0; x < width; ++x) {
+    const int sx = static_cast<int>((static_cast<long long>(x) * 2 + 1) * sw / (2ll * width));
+    if (!runs.empty() && runs.back().source + runs.back().length == sx) ++runs.back().length;
+    else runs.push_back({x, sx, 1});
+  }
+  const std::size_t pixelBytes = static_cast<std::size_t>(bits / 8);
+  int lastSource = -1;
+  const BYTE* lastRow = nullptr;
   for (int y = 0; y < height; ++y) {
     const int sy = static_cast<int>((static_cast<long long>(y) * 2 + 1) * sh / (2ll * height));
-    const BYTE* from = gdi::codecs::rowFromTop(image, sy);
     BYTE* to = gdi::codecs::rowFromTop(*out, y);
-    switch (bits) {
-      case 8:
-        for (int x = 0; x < width; ++x) to[x] = remap[from[column[x]]];
-        break;
-      case 24:
-        for (int x = 0; x < width; ++x) {
-          const BYTE* p = from + 3 * static_cast<std::size_t>(column[x]);
-          to[3 * x] = p[0];
-          to[3 * x + 1] = p[1];
-          to[3 * x + 2] = p[2];
-        }
-        break;
-      default:
-        for (int x = 0; x < width; ++x) std::memcpy(to + 4 * x, from + 4 * static_cast<std::size_t>(column[x]), 4);
-        break;
+    if (sy == lastSource) {
+      std::memcpy(to, lastRow, pixelBytes * static_cast<std::size_t>(width));  // a source row sampled again
+      continue;
     }
+    const BYTE* from = gdi::codecs::rowFromTop(image, sy);
+    for (const Run& run : runs) {
+      BYTE* at = to + pixelBytes * static_cast<std::size_t>(run.x);
+      const BYTE* source = from + pixelBytes * static_cast<std::size_t>(run.source);
+      if (remapped) {
+        for (int i = 0; i < run.length; ++i) at[i] = remap[source[i]];
+      } else {
+        std::memcpy(at, source, pixelBytes * static_cast<std::size_t>(run.length));
+      }
+    }
+    lastSource = sy;
+    lastRow = to;
   }
   return true;
 }

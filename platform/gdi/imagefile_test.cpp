@@ -521,6 +521,8 @@ TEST(ImageFiles, APictureLoadedAtAnotherSizeIsTheOneStretchedAfterLoadingAtItsOw
       {"32-bit, larger", pattern(6, 6, 32), 13, 14},  {"4-bit, larger", pattern(7, 5, 4), 15, 9},
       {"8-bit, a colour repeated", repeated, 15, 9}, {"8-bit, past its table", shortTable, 15, 9},
       {"height only", pattern(8, 3, 24), 0, 7},
+      // Near its own size: long runs of neighbouring columns, a few taken twice or left out.
+      {"24-bit, a little larger", pattern(40, 30, 24), 43, 33}, {"8-bit, a little smaller", pattern(40, 30, 8), 37, 28},
   };
   std::string host;
   ASSERT_EQ(platform::toHostPath("C:\\stretch.bmp", host), ERROR_SUCCESS);
