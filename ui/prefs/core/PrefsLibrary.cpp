@@ -47,6 +47,14 @@ void PrefsLibrary::Init() {
   ++m_nInitCount;
 }
 
+HBITMAP PrefsLibrary::KeptPicture(UINT id) {
+  if (!m_hBitmaps) return nullptr;
+  if (const auto kept = m_pictures.find(id); kept != m_pictures.end()) return kept->second;
+  HBITMAP picture = LoadBitmapA(m_hBitmaps, MAKEINTRESOURCEA(id));
+  if (picture) m_pictures.emplace(id, picture);
+  return picture;
+}
+
 void PrefsLibrary::Terminate() {
   m_spy.OutputData(CString("PPTerminate"));
   // A call without its PPInit changes nothing: the count never goes below
@@ -54,6 +62,8 @@ void PrefsLibrary::Terminate() {
   if (m_nInitCount > 0 && --m_nInitCount == 0) {
     if (m_hResources) FreeLibrary(m_hResources);
     m_hResources = nullptr;
+    for (const auto& [id, picture] : m_pictures) DeleteObject(picture);
+    m_pictures.clear();
     if (m_hBitmaps) FreeLibrary(m_hBitmaps);
     m_hBitmaps = nullptr;
     AfxSetResourceHandle(AfxGetInstanceHandle());

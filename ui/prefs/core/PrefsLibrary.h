@@ -10,6 +10,7 @@
 #include "ui/util/CSpy.h"
 #include "ui/util/QzvProduct.h"
 
+#include <map>
 #include <string>
 
 class PPMainSheetView;
@@ -30,6 +31,11 @@ class PrefsLibrary {
   int InitCount() const { return m_nInitCount; }
   HMODULE ResourceLibrary() const { return m_hResources; }
   HMODULE BitmapLibrary() const { return m_hBitmaps; }
+  // A picture of the bitmap companion, loaded at its first use and kept
+  // while the companion stays: the size lists are filled anew with the same
+  // pictures at every opening and page change. Null when the companion or
+  // the picture is missing; the library owns it.
+  HBITMAP KeptPicture(UINT id);
 
   // This library's folder in Windows form, with its final backslash, taken
   // from its module handle.
@@ -46,6 +52,7 @@ class PrefsLibrary {
   ActivityTracker m_tracker;
   HMODULE m_hResources = nullptr;
   HMODULE m_hBitmaps = nullptr;
+  std::map<UINT, HBITMAP> m_pictures;  // of m_hBitmaps
   int m_nInitCount = 0;
 };
 

@@ -90,13 +90,19 @@ void CPaperSizeList::Fill(Table table, CImageList* landscape, CImageList* portra
     images->DeleteImageList();
     images->Create(16, 16, ILC_COLOR24 | ILC_MASK, 1, grow);
   }
-  const HINSTANCE bitmaps = PrefsLibrary::Instance().BitmapLibrary();
-  auto addPicture = [bitmaps](CImageList* images, UINT id) {
+  auto addPicture = [](CImageList* images, UINT id) {
     if (!images) return;
     CBitmap picture;
-    // A missing picture leaves an empty one; the size is listed all the same.
-    if (bitmaps) picture.Attach(::LoadBitmapA(bitmaps, MAKEINTRESOURCEA(id)));
-    if (!picture.GetSafeHandle()) picture.CreateBitmap(16, 16, 1, 32, nullptr);
+    // The list copies the picture, which the library keeps for the next
+    // filling. A missing picture leaves an empty one; the size is listed
+    // all the same.
+    if (HBITMAP kept = PrefsLibrary::Instance().KeptPicture(id)) {
+      picture.Attach(kept);
+      images->Add(&picture, RGB(0, 255, 0));
+      picture.Detach();
+      return;
+    }
+    picture.CreateBitmap(16, 16, 1, 32, nullptr);
     images->Add(&picture, RGB(0, 255, 0));
   };
   int position = 0;

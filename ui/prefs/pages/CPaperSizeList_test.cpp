@@ -148,6 +148,51 @@ TEST_F(PaperSizeListTest, EachTableListsTheSizesItsOptionsOfferInItsOrder) {
   }
 }
 
+// The pixels of each picture of an image list, drawn over white.
+std::vector<std::vector<COLORREF>> picturesOf(CImageList& images) {
+  std::vector<std::vector<COLORREF>> pictures;
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP canvas = CreateCompatibleBitmap(screen, 16, 16);
+  HGDIOBJ old = SelectObject(dc, canvas);
+  const RECT all{0, 0, 16, 16};
+  for (int i = 0; i < images.GetImageCount(); ++i) {
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    ImageList_Draw(images.GetSafeHandle(), i, dc, 0, 0, ILD_NORMAL);
+    std::vector<COLORREF>& pixels = pictures.emplace_back();
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) pixels.push_back(GetPixel(dc, x, y));
+  }
+  SelectObject(dc, old);
+  DeleteObject(canvas);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  return pictures;
+}
+
+TEST_F(PaperSizeListTest, AListFilledAgainShowsThePicturesOfItsFirstFilling) {
+  OptionLibrary options("pnqtjswr.dll", {number("IDO_PS_LETTER", 1), number("IDO_PS_A4", 1), number("IDO_PS_A5", 1)});
+  fill(Table::kPlain);
+  const auto first = picturesOf(landscape);
+  const auto firstPortrait = picturesOf(portrait);
+  ASSERT_EQ(first.size(), 3u);
+  // The companion's pictures, drawn (not the empty stand-in), one for each
+  // orientation.
+  const std::vector<COLORREF> blank(256, RGB(255, 255, 255));
+  for (const auto& picture : first) EXPECT_NE(picture, blank);
+  EXPECT_NE(first[0], firstPortrait[0]);
+  fill(Table::kBanner);
+  fill(Table::kPlain);
+  EXPECT_EQ(picturesOf(landscape), first);
+  EXPECT_EQ(picturesOf(portrait), firstPortrait);
+  // The companion loaded anew gives the same pictures.
+  PrefsLibrary::Instance().Terminate();
+  PrefsLibrary::Instance().Init();
+  fill(Table::kPlain);
+  EXPECT_EQ(picturesOf(landscape), first);
+  EXPECT_EQ(picturesOf(portrait), firstPortrait);
+}
+
 TEST_F(PaperSizeListTest, KeysWalkTheListStopAtItsEndsAndPageDownPassesOverACustomEntryLast) {
   struct Case {
     const char* name;
