@@ -110,6 +110,11 @@ TEST(AlbumDisplayTest, APageShowsOnTheDisplayAndAPersonsClickAndDragThereSelectA
   const std::vector<ControlsHost::Notification> selected = page.sent(CGUIAlbumCtrl::kFrameSelectedMessage);
   ASSERT_FALSE(selected.empty());
   EXPECT_EQ(selected.back().wParam, static_cast<WPARAM>(MAKEWPARAM(1, kTemplateItemPicture)));
+  // The frame holds the mouse from the press until it has taken the
+  // release, and a press meanwhile would go to it: the next one comes once
+  // the click has ended, as a person's does.
+  EXPECT_TRUE(
+      page.ui.waitUntil([&] { return page.ask<HWND>([](CGUIAlbumCtrl&) { return ::GetCapture(); }) == nullptr; }));
 
   // The first frame's picture dragged by the pointer onto the empty last one.
   ASSERT_TRUE(platform::user::presenter::waitUntilShown(page.window(), 10000));
