@@ -477,8 +477,11 @@ DWORD createJob(JobRecord& job, const std::function<std::string(DWORD id)>& take
   result = writeDword(print.get(), "NextJobId", id + 1);
   if (result != ERROR_SUCCESS) return static_cast<DWORD>(result);
   job.id = id;
-  // Its own batch commits with this one.
-  result = writeJob(job);
+  // Its own batch commits with this one. Values at their defaults are left
+  // out (a record reads a missing value as its default): half the writes
+  // before the job's first byte.
+  const JobRecord defaults;
+  result = writeJob(job, &defaults);
   if (result != ERROR_SUCCESS) return static_cast<DWORD>(result);
   return batch.commit();
 }
