@@ -3,6 +3,7 @@
 #include "export/Common/QmxSettings.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <system_error>
 
@@ -17,6 +18,20 @@ std::string handleText(const char* name, LONG handle) { return std::string(name)
 bool isLasting(DWORD result) { return result != 0 && result != ERROR_INSUFFICIENT_BUFFER; }
 
 }  // namespace
+
+void copyPrintBytes(unsigned char* target, const unsigned char* source, std::size_t size) {
+  constexpr std::uintptr_t kPage = 4096;
+  constexpr std::uintptr_t kNear = 128;
+  constexpr std::size_t kPiece = 1024;
+  const std::uintptr_t gap =
+      (reinterpret_cast<std::uintptr_t>(target) - reinterpret_cast<std::uintptr_t>(source)) % kPage;
+  if (gap == 0 || gap >= kNear) {
+    std::memcpy(target, source, size);
+    return;
+  }
+  for (std::size_t done = 0; done < size; done += kPiece)
+    std::memcpy(target + done, source + done, std::min(kPiece, size - done));
+}
 
 DWORD ComPrintServer::startJobPrinter(LONG clientId, LONG handle, LONG spoolerJobId, const char* job1,
                                       const char* job2, const char* job3, const char* job4, const Worker& worker) {
@@ -82,7 +97,7 @@ DWORD PrintBuffer::append(const unsigned char* data, DWORD size, DWORD* written)
       // and writes the rest again.
       if (count + piece > kSize) return trace.result(ERROR_INSUFFICIENT_BUFFER);
     }
-    std::memcpy(buffer.data() + count, data + *written, piece);
+    copyPrintBytes(buffer.data() + count, data + *written, piece);
     count += piece;
     *written += static_cast<DWORD>(piece);
     lastAppend = std::chrono::steady_clock::now();

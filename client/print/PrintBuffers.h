@@ -25,6 +25,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -61,6 +62,14 @@ class ComPrintServer final : public PrintServer {
  private:
   ComClient& com;
 };
+
+// Copies a caller's bytes into a buffer. memcpy moves a large block with
+// the processor's string move, which on some processors crawls (at a
+// seventeenth of its speed) when the target lies a few bytes past the
+// source modulo a page, as a buffer 16 bytes into its page does behind one
+// that starts on a page; such a copy goes in pieces small enough for
+// memcpy's vector loop instead.
+void copyPrintBytes(unsigned char* target, const unsigned char* source, std::size_t size);
 
 // How a buffer waits: the pause between sends the server refused for now,
 // the idle time after which the monitor sends, and the monitor's tick.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -140,6 +141,35 @@ TEST(PrintBuffers, AWriteOfThreeHundredThousandBytesGoesOutInTwoFullBuffersAndTh
   EXPECT_EQ(server.sends, (std::vector<LONG>{131072, 131072, 37856}));
   EXPECT_EQ(server.received, data);
   EXPECT_EQ(server.ends, 1);
+}
+
+// The buffer's copy at every distance between target and source within a
+// page (those just past the source go in pieces): the target gets exactly
+// the source's bytes, and nothing beside it changes.
+TEST(PrintBuffers, TheBuffersCopyTakesEveryByteWhereverTargetAndSourceLie) {
+  constexpr std::size_t kPage = 4096;
+  constexpr std::size_t kSourceAt = 100;
+  Bytes sourceRoom(3 * kPage);
+  Bytes targetRoom(5 * kPage);
+  const auto pageOf = [](Bytes& room) {
+    const auto address = reinterpret_cast<std::uintptr_t>(room.data());
+    return room.data() + (kPage - address % kPage) % kPage;
+  };
+  unsigned char* source = pageOf(sourceRoom) + kSourceAt;
+  // A page of room before the target, for the byte that must stay.
+  unsigned char* targetPage = pageOf(targetRoom) + kPage;
+  const Bytes bytes = job(kPage + 904);
+  std::copy(bytes.begin(), bytes.end(), source);
+  for (std::size_t size : {std::size_t{1}, std::size_t{3 * 1024}, bytes.size()}) {
+    for (std::size_t gap = 0; gap < kPage; ++gap) {
+      unsigned char* target = targetPage + (kSourceAt + gap) % kPage;
+      std::fill(target - 1, target + size + 1, 0xEE);
+      copyPrintBytes(target, source, size);
+      ASSERT_TRUE(std::equal(target, target + size, source)) << "gap " << gap << ", size " << size;
+      ASSERT_EQ(target[-1], 0xEE) << "gap " << gap << ", size " << size;
+      ASSERT_EQ(target[size], 0xEE) << "gap " << gap << ", size " << size;
+    }
+  }
 }
 
 // Servers that take part of what they are sent, or answer 122 now and then:
