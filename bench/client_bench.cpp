@@ -11,7 +11,11 @@
 // the same run: "RawPipe" writes the bytes straight into the printer's write
 // pipe of the simulator (the link's ceiling), "RawUnixStream" sends them over
 // an AF_UNIX stream to a child process that reads them all (the ceiling of
-// one process handing data to another).
+// one process handing data to another). The job rows give each call's
+// share of a job in milliseconds: open_ms, start_ms, data_ms (the writes
+// and the end-of-job marker), end_ms (the end with the true end of job) and
+// close_ms; what is left of the time is the wait for the printer's last
+// byte.
 //
 // "ClientScan" is a Cpd scan through the client library: from
 // QmxStartJobScanner until the client's callback has had the closing status
@@ -83,14 +87,27 @@ struct Library {
   HMODULE module;
 };
 
+// The seconds a job's calls took, summed over the jobs of a run.
+struct JobShares {
+  double open = 0, start = 0, data = 0, end = 0, close = 0;
+};
+
 // One whole job of `size` bytes through a library's Qmx functions; false
 // when a call failed.
 bool printJob(const Library& library, DWORD clientId, std::size_t size, const std::vector<unsigned char>& buffer,
-              double& endSeconds) {
+              JobShares& shares) {
+  auto mark = Clock::now();
+  auto lap = [&](double& share) {
+    const auto now = Clock::now();
+    share += std::chrono::duration<double>(now - mark).count();
+    mark = now;
+  };
   const auto write = library.get<decltype(&QmxWritePrinter)>("QmxWritePrinter");
   if (library.get<decltype(&QmxOpenPrinter)>("QmxOpenPrinter")(clientId, kPrinter) != 0) return false;
+  lap(shares.open);
   bool ok = library.get<decltype(&QmxStartJobPrinter)>("QmxStartJobPrinter")(clientId, kPrinter, 1, "queue", "host",
                                                                              "job", "user") == 0;
+  lap(shares.start);
   for (std::size_t done = 0; ok && done < size;) {
     DWORD written = 0;
     const DWORD chunk = static_cast<DWORD>(std::min(buffer.size(), size - done));
@@ -101,10 +118,11 @@ bool printJob(const Library& library, DWORD clientId, std::size_t size, const st
   }
   DWORD written = 0;
   ok = ok && write(clientId, kPrinter, kEndOfJobMarker, sizeof kEndOfJobMarker, &written) == 0;
-  const auto ending = Clock::now();
+  lap(shares.data);
   ok = library.get<decltype(&QmxEndJobPrinter)>("QmxEndJobPrinter")(clientId, kPrinter) == 0 && ok;
-  endSeconds += std::chrono::duration<double>(Clock::now() - ending).count();
+  lap(shares.end);
   ok = library.get<decltype(&QmxClosePrinter)>("QmxClosePrinter")(clientId, kPrinter) == 0 && ok;
+  lap(shares.close);
   return ok;
 }
 
@@ -243,16 +261,23 @@ void Job(benchmark::State& state) {
   Run& r = run();
   const std::size_t size = static_cast<std::size_t>(state.range(0));
   const std::vector<unsigned char> bytes(kSpoolerBuffer, 0x55);
-  double endSeconds = 0;
+  JobShares shares;
   for (auto _ : state) {
-    if (!printJob(*library, clientId, size, bytes, endSeconds)) {
+    if (!printJob(*library, clientId, size, bytes, shares)) {
       state.SkipWithError("job failed");
       break;
     }
     r.sent += size + sizeof kEndOfJobMarker;
     if (!r.received(r.sent)) state.SkipWithError("printer did not receive the job");
   }
-  state.counters["end_ms"] = benchmark::Counter(endSeconds * 1000, benchmark::Counter::kAvgIterations);
+  const auto perJob = [](double seconds) {
+    return benchmark::Counter(seconds * 1000, benchmark::Counter::kAvgIterations);
+  };
+  state.counters["open_ms"] = perJob(shares.open);
+  state.counters["start_ms"] = perJob(shares.start);
+  state.counters["data_ms"] = perJob(shares.data);
+  state.counters["end_ms"] = perJob(shares.end);
+  state.counters["close_ms"] = perJob(shares.close);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(size));
 }
 
