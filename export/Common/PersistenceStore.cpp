@@ -5,12 +5,16 @@
 #include "export/Common/Mutex.h"
 #include "export/Common/QmxSettings.h"
 #include "export/Common/XmlTagMap.h"
+#include "platform/registry/registry.h"
 
 #include <atomic>
+#include <optional>
 
 namespace {
 
 constexpr int kShared = 1;
+// A bound on memory; a full set starts afresh.
+constexpr std::size_t kMaxMissing = 1024;
 
 LazySingleton<PersistenceStore> instance;
 
@@ -46,7 +50,23 @@ DWORD PersistenceStore::removeEntry(const std::string& storeName, unsigned handl
 DWORD PersistenceStore::getEntry(const std::string& storeName, unsigned handle, std::string& text) {
   InterProcessLock lock(*mutex);
   QmxSettings settings;
-  return settings.getString(storeName, valueName(handle), text, kShared) ? ERROR_SUCCESS : ERROR_NOT_FOUND;
+  const std::string name = valueName(handle);
+  const std::string record = settings.keyPath(kShared) + storeName + '\\' + name;
+  const std::optional<std::uint64_t> state = platform::registryState();
+  if (state && *state == missingState && missing.count(record) != 0) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return ERROR_NOT_FOUND;
+  }
+  if (settings.getString(storeName, name, text, kShared)) return ERROR_SUCCESS;
+  // Only a record that is not there stays so while nothing changes; one
+  // that could not be read (no access for now) is read again next time.
+  if (state && GetLastError() == ERROR_FILE_NOT_FOUND && platform::registryState() == state) {
+    if (*state != missingState || missing.size() >= kMaxMissing) missing.clear();
+    missingState = *state;
+    missing.insert(record);
+    SetLastError(ERROR_FILE_NOT_FOUND);
+  }
+  return ERROR_NOT_FOUND;
 }
 
 DWORD PersistenceStore::getEntries(const std::string& storeName, std::list<std::string>& texts) {

@@ -5,14 +5,18 @@
 // ("PrinterStore", "ScannerStore", "HidStore"; "PrintJobStore" keeps, the
 // same way, the jobs that printers have open at their devices). Every
 // operation holds the named mutex "persistenceStoreMutex", so processes
-// take turns.
+// take turns. A record found missing is answered missing from memory until
+// the registry changes (any process's commit), as a handle no store holds is
+// asked about again and again.
 #pragma once
 
 #include "platform/base/base.h"
 
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 class Mutex;
 
@@ -41,4 +45,8 @@ class PersistenceStore {
 
  private:
   std::unique_ptr<Mutex> mutex;
+  // The records (key path and value name) found not there in registry state
+  // missingState; held under the mutex.
+  std::uint64_t missingState = 0;
+  std::unordered_set<std::string> missing;
 };

@@ -3,6 +3,7 @@
 #include "export/Common/Localize.h"
 #include "export/Common/RegistryKey.h"
 #include "export/Common/testing/CommonTesting.h"
+#include "platform/registry/registry.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,63 @@ TEST_F(PersistenceStoreTest, DestroyedStoreIsMadeAgain) {
   PersistenceStore::destroyInstance();
   std::string text;
   EXPECT_EQ(PersistenceStore::getInstance()->getEntry("HidStore", 1, text), 0u);
+}
+
+void nothingMeanwhile(void*) {}
+
+// A record looked for again and again while no store holds it (as a handle
+// the server is asked about) is found once another process has stored it,
+// and is missing again once removed; this process's own changes are seen at
+// once.
+TEST_F(PersistenceStoreTest, AMissingRecordIsFoundOnceAnyProcessStoresIt) {
+  PersistenceStore* store = PersistenceStore::getInstance();
+  const auto lookFor = [store](unsigned handle, std::string& text) {
+    DWORD result = ERROR_SUCCESS;
+    for (int again = 0; again < 3; ++again) result = store->getEntry("PrinterStore", handle, text);
+    return result;
+  };
+  std::string text;
+  EXPECT_EQ(lookFor(7000, text), ERROR_NOT_FOUND);  // no store yet
+  EXPECT_EQ(lookFor(7001, text), ERROR_NOT_FOUND);
+  // The peer stores 7000 and 7001 and removes 7001 again.
+  EXPECT_EQ(common_testing::runWithPeer("MissingStore", "store 7000 2", nothingMeanwhile, nullptr), 0u);
+  EXPECT_EQ(lookFor(7000, text), 0u);
+  EXPECT_EQ(text, "<Portname>peer7000</Portname>");
+  EXPECT_EQ(lookFor(7001, text), ERROR_NOT_FOUND);
+
+  EXPECT_EQ(lookFor(7002, text), ERROR_NOT_FOUND);  // the store is there, not the record
+  ASSERT_EQ(store->setEntry("PrinterStore", 7002, record("usb002", 2)), 0u);
+  EXPECT_EQ(lookFor(7002, text), 0u);
+  EXPECT_EQ(text, record("usb002", 2));
+  ASSERT_EQ(store->removeEntry("PrinterStore", 7002), 0u);
+  EXPECT_EQ(lookFor(7002, text), ERROR_NOT_FOUND);
+}
+
+// A record that could not be read for a while is read as soon as it can be:
+// only a record that is not there is taken as missing until the registry
+// changes.
+TEST_F(PersistenceStoreTest, ARecordUnreadableForAWhileIsReadOnceItCanBe) {
+  PersistenceStore* store = PersistenceStore::getInstance();
+  ASSERT_EQ(store->setEntry("PrinterStore", 9, record("usb009", 9)), 0u);
+  struct Case {
+    const char* why;
+    void (*fail)();
+    void (*mend)();
+  } cases[] = {
+      {"a plain user (no access to the machine's keys)", [] { platform::setRootSetting("administrator", "0"); },
+       [] { platform::setRootSetting("administrator", "1"); }},
+      {"a registry failure telling a missing key",
+       [] { platform::failRegistryCalls(HKEY_LOCAL_MACHINE, kShared + "PrinterStore", 1, ERROR_FILE_NOT_FOUND); },
+       [] {}},
+  };
+  for (const Case& c : cases) {
+    std::string text;
+    c.fail();
+    EXPECT_EQ(store->getEntry("PrinterStore", 9, text), ERROR_NOT_FOUND) << c.why;
+    c.mend();
+    EXPECT_EQ(store->getEntry("PrinterStore", 9, text), 0u) << c.why;
+    EXPECT_EQ(text, record("usb009", 9)) << c.why;
+  }
 }
 
 struct Work {

@@ -1,6 +1,7 @@
 // The registry shared by processes of one root: a peer's writes are read
 // here, writers of two processes at once lose nothing, a database held by
 // another process is waited for, and "regedit" imports files.
+#include "platform/registry/RegistryWriteBatch.h"
 #include "platform/registry/registry.h"
 #include "platform/registry/store.h"
 #include "platform/registry/testing/RegistryTesting.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -262,6 +264,58 @@ TEST(RegistryProcesses, WhatWasMissingIsFoundOnceAnotherProcessMakesIt) {
   ASSERT_EQ(regedit.wait(), 0);
   EXPECT_EQ(lookFor("Software\\Missing\\Own", "v"), ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(lookFor("Software\\Missing\\Store", "12287"), ERROR_FILE_NOT_FOUND);
+}
+
+// The state number names what is committed: reads leave it, a commit of
+// this process or of another moves it, and so does a switch of roots, to a
+// number not given before. Inside a write of this process, or while a fault
+// switch is set, it is not told.
+TEST(RegistryProcesses, TheStateMovesWithEveryCommitOfAnyProcess) {
+  ScopedKey key;
+  ASSERT_EQ(createKey(HKEY_LOCAL_MACHINE, "Software\\State", key), ERROR_SUCCESS);
+  std::set<std::uint64_t> seen;
+  const auto next = [&seen](const char* step) {
+    const std::optional<std::uint64_t> state = platform::registryState();
+    EXPECT_TRUE(state) << step;
+    EXPECT_TRUE(state && seen.insert(*state).second) << step << ": a number given before";
+    return state;
+  };
+  const std::optional<std::uint64_t> first = next("first");
+  LONG result = ERROR_SUCCESS;
+  queryBytes(key, "absent", nullptr, &result);
+  EXPECT_EQ(result, ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(platform::registryState(), first);
+
+  ASSERT_EQ(platform::testing::setString(key, "own", "mine"), ERROR_SUCCESS);
+  next("own write");
+  Child peer("registry_test_peer", {"set", "Software\\State", "theirs", "record"});
+  ASSERT_EQ(peer.wait(), 0);
+  const std::optional<std::uint64_t> theirs = next("the peer's write");
+  EXPECT_EQ(platform::registryState(), theirs);
+
+  {
+    platform::RegistryWriteBatch batch;
+    ASSERT_EQ(batch.error(), ERROR_SUCCESS);
+    EXPECT_FALSE(platform::registryState());
+    ASSERT_EQ(platform::testing::setString(key, "batch", "one"), ERROR_SUCCESS);
+    EXPECT_FALSE(platform::registryState());
+    ASSERT_EQ(batch.commit(), ERROR_SUCCESS);
+  }
+  next("the batch's commit");
+
+  platform::failRegistryCalls(HKEY_LOCAL_MACHINE, "Software\\Elsewhere", 1, ERROR_ACCESS_DENIED);
+  EXPECT_FALSE(platform::registryState());
+  platform::clearRegistryFaults();
+  const std::optional<std::uint64_t> before = platform::registryState();
+  EXPECT_TRUE(before && seen.count(*before) != 0);
+
+  const std::string root = platform::rootPath();
+  {
+    platform::testing::TempRoot second;
+    next("another root");
+  }
+  platform::setRootPath(root);
+  next("back in the first root");
 }
 
 // The installer names the file by its Windows path in the system folder.

@@ -779,6 +779,13 @@ LONG RegUnLoadKeyA(HKEY key, LPCSTR) { return privilegedCall(key); }
 
 namespace platform {
 
+std::optional<std::uint64_t> registryState() {
+  // A switched call must fail, not be answered from what was read before.
+  if (anyFault.load(std::memory_order_acquire)) return std::nullopt;
+  Session session;
+  return session.cacheEpoch();
+}
+
 void failRegistryCalls(HKEY root, std::string_view path, DWORD count, LONG error) {
   KeyRef key;
   if (resolve(root, &key) != ERROR_SUCCESS || !key.predefined) return;

@@ -36,6 +36,8 @@
 
 #include "platform/base/base.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -183,6 +185,15 @@ std::string registryDatabasePath();
 // Closes this process's connection to the database; the next call opens it
 // again. For tests that damage or replace the file.
 void closeRegistryDatabase();
+
+// The registry's state as this process sees it: a number that changes once
+// any process has committed a change (or the root changed) and is never
+// given again, so that a fact read under one number still holds while the
+// number stays. Read from the database's shared index, without a statement
+// or a database lock. Nothing when it cannot be told so: no shared index, a
+// commit being made, a write of this process under way, or a fault switch
+// set.
+std::optional<std::uint64_t> registryState();
 
 // Imports a REGEDIT4 file (what "regedit /s file" does): the "REGEDIT4"
 // header, [key] sections, [-key] deletions, "name"="text", @= for the
