@@ -10,6 +10,8 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -120,6 +122,9 @@ class Connection {
   bool headerKnown = false;
   // Only a database in write-ahead log mode has the shared index.
   bool walMode = false;
+  // The index's first region once SQLite has mapped it for this
+  // connection: it stays mapped until the connection is closed.
+  const volatile unsigned char* walIndex = nullptr;
   std::uint64_t epoch = 1;
   // The state an open outermost read transaction began in (0: unknown).
   std::uint64_t snapshotEpoch = 0;
@@ -170,6 +175,7 @@ class Connection {
     values.clear();
     headerKnown = false;
     walMode = false;
+    walIndex = nullptr;
     ++epoch;
     snapshotEpoch = 0;
   }
@@ -178,22 +184,31 @@ class Connection {
   // a lock: a committing writer writes the second copy, then the first, so
   // copies read the other way round and alike are one committed state.
   // Nothing while a commit changes it or before SQLite has mapped it.
-  std::optional<WalHeader> readWalHeader() const {
-    sqlite3_file* file = nullptr;
-    if (!db || !walMode || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
-        !file->pMethods || file->pMethods->iVersion < 2 || !file->pMethods->xShmMap)
-      return std::nullopt;
-    volatile void* region = nullptr;
-    if (file->pMethods->xShmMap(file, 0, kWalIndexRegionSize, 0, &region) != SQLITE_OK || !region)
-      return std::nullopt;
-    const auto* bytes = static_cast<const volatile unsigned char*>(region);
-    WalHeader first;
-    WalHeader second;
-    for (std::size_t i = 0; i < kWalHeaderSize; ++i) first[i] = bytes[i];
+  std::optional<WalHeader> readWalHeader() {
+    if (!db || !walMode) return std::nullopt;
+    if (!walIndex) {
+      sqlite3_file* file = nullptr;
+      if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+          !file->pMethods || file->pMethods->iVersion < 2 || !file->pMethods->xShmMap)
+        return std::nullopt;
+      volatile void* region = nullptr;
+      if (file->pMethods->xShmMap(file, 0, kWalIndexRegionSize, 0, &region) != SQLITE_OK || !region)
+        return std::nullopt;
+      walIndex = static_cast<const volatile unsigned char*>(region);
+    }
+    // Word by word: the copies lie at 8-byte boundaries of a mapped page.
+    const auto* words = reinterpret_cast<const volatile std::uint64_t*>(walIndex);
+    constexpr std::size_t kWords = kWalHeaderSize / sizeof(std::uint64_t);
+    std::array<std::uint64_t, kWords> first;
+    std::array<std::uint64_t, kWords> second;
+    for (std::size_t i = 0; i < kWords; ++i) first[i] = words[i];
     std::atomic_thread_fence(std::memory_order_seq_cst);
-    for (std::size_t i = 0; i < kWalHeaderSize; ++i) second[i] = bytes[kWalHeaderSize + i];
-    if (first != second || first[kWalHeaderIsInit] == 0) return std::nullopt;
-    return first;
+    for (std::size_t i = 0; i < kWords; ++i) second[i] = words[kWords + i];
+    if (first != second) return std::nullopt;
+    WalHeader header;
+    std::memcpy(header.data(), first.data(), kWalHeaderSize);
+    if (header[kWalHeaderIsInit] == 0) return std::nullopt;
+    return header;
   }
 
   std::optional<std::uint64_t> cacheEpoch() {
