@@ -188,8 +188,8 @@ class Connection {
     if (!db || !walMode) return std::nullopt;
     if (!walIndex) {
       sqlite3_file* file = nullptr;
-      if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
-          !file->pMethods || file->pMethods->iVersion < 2 || !file->pMethods->xShmMap)
+      if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods ||
+          file->pMethods->iVersion < 2 || !file->pMethods->xShmMap)
         return std::nullopt;
       volatile void* region = nullptr;
       if (file->pMethods->xShmMap(file, 0, kWalIndexRegionSize, 0, &region) != SQLITE_OK || !region)
