@@ -452,6 +452,33 @@ void CTransparentBmp::ComposeNormal(CDC& composition, CDC& picture, CDC* pDC, in
   if (!loaded) return;
   BITMAP info{};
   ::GetObjectA(loaded, sizeof(info), &info);
+  const int drawnWidth = cx || cy ? cx : m_nWidth;
+  const int drawnHeight = cx || cy ? cy : m_nHeight;
+  HDC target = pDC->GetSafeHdc();
+  if (::GetMapMode(target) == MM_TEXT && ::GetGraphicsMode(target) == GM_COMPATIBLE) {
+    // A copy of the target under the picture, drawn into and copied back,
+    // changes the same pixels as drawing straight into the target through
+    // the picture's shape and its block: the target is left as it stands
+    // outside both, and no block of the picture's size is made and filled
+    // twice at every draw.
+    POINT at{x, y};
+    ::LPtoDP(target, &at, 1);
+    HRGN clip = ::CreateRectRgn(0, 0, m_nWidth, m_nHeight);
+    if (HRGN shape = DrawingRgn()) ::CombineRgn(clip, clip, shape, RGN_AND);
+    ::OffsetRgn(clip, at.x, at.y);
+    if (const int saved = ::SaveDC(target)) {
+      ::ExtSelectClipRgn(target, clip, RGN_AND);
+      ::SetStretchBltMode(target, COLORONCOLOR);
+      {
+        SelectedIn pictureIn(picture, loaded);
+        ::StretchBlt(target, x, y, drawnWidth, drawnHeight, picture, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+      }
+      ::RestoreDC(target, saved);
+      ::DeleteObject(clip);
+      return;
+    }
+    ::DeleteObject(clip);
+  }
   CBitmap buffer;
   buffer.CreateCompatibleBitmap(pDC, m_nWidth, m_nHeight);
   {
@@ -460,8 +487,7 @@ void CTransparentBmp::ComposeNormal(CDC& composition, CDC& picture, CDC* pDC, in
     SelectedIn pictureIn(picture, loaded);
     ::SelectClipRgn(composition, DrawingRgn());
     ::SetStretchBltMode(composition, COLORONCOLOR);
-    composition.StretchBlt(0, 0, cx || cy ? cx : m_nWidth, cx || cy ? cy : m_nHeight, &picture, 0, 0, info.bmWidth,
-                           info.bmHeight, SRCCOPY);
+    composition.StretchBlt(0, 0, drawnWidth, drawnHeight, &picture, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
     ::SelectClipRgn(composition, nullptr);
     pDC->BitBlt(x, y, m_nWidth, m_nHeight, &composition, 0, 0, SRCCOPY);
   }

@@ -330,6 +330,66 @@ TEST(CTransparentBmpTest, DrawingLeavesTheParentVisibleThroughTransparentPixels)
   }
 }
 
+TEST(CTransparentBmpTest, ADrawChangesOnlyThePicturesPixelsInsideTheTargetsClipAndLeavesItsSettingsAsTheyWere) {
+  Surface reference(32, 16, kWhite);  // the picture as it shows with nothing set
+  CTransparentBmp plain;
+  const HRGN shape = plain.LoadTransparent(kSkin, kGreen, nullptr);
+  plain.TransBlt(reference.dc(), 0, 0, 0, 0);
+  struct Case {
+    const char* name;
+    POINT origin;  // the target's window origin
+    RECT clip;     // the target's clip, in its device pixels; empty: none
+    int cx, cy;
+  };
+  const Case cases[] = {
+      {"nothing set", {0, 0}, {}, 0, 0},
+      {"a window origin", {-7, -3}, {}, 0, 0},
+      {"a clip of the target", {0, 0}, {0, 0, 30, 30}, 0, 0},
+      {"an origin and a clip", {5, 4}, {12, 18, 40, 30}, 0, 0},
+      {"stretched past its block", {0, 0}, {}, 64, 32},
+  };
+  for (const BOOL save : {FALSE, TRUE})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (save ? ", save mode" : ", normal mode"));
+      Surface target(60, 40, kBlack);
+      HDC dc = *target.dc();
+      ::SetWindowOrgEx(dc, c.origin.x, c.origin.y, nullptr);
+      HRGN clip = ::CreateRectRgnIndirect(&c.clip);
+      if (!::IsRectEmpty(&c.clip)) ::SelectClipRgn(dc, clip);
+      ::SetStretchBltMode(dc, HALFTONE);
+      CTransparentBmp skin;
+      skin.LoadTransparent(kSkin, kGreen, save, nullptr);
+      skin.TransBlt(target.dc(), 10, 20, c.cx, c.cy);
+
+      POINT origin{};
+      ::GetWindowOrgEx(dc, &origin);
+      EXPECT_EQ(origin.x, c.origin.x);
+      EXPECT_EQ(origin.y, c.origin.y);
+      EXPECT_EQ(::GetStretchBltMode(dc), HALFTONE);
+      HRGN after = ::CreateRectRgn(0, 0, 0, 0);
+      if (::IsRectEmpty(&c.clip)) EXPECT_EQ(::GetClipRgn(dc, after), 0);
+      else EXPECT_TRUE(::GetClipRgn(dc, after) == 1 && ::EqualRgn(after, clip));
+      ::DeleteObject(after);
+      ::DeleteObject(clip);
+
+      ::SetWindowOrgEx(dc, 0, 0, nullptr);
+      ::SelectClipRgn(dc, nullptr);
+      const int scale = c.cx ? 2 : 1;
+      const POINT at{10 - c.origin.x, 20 - c.origin.y};  // where the picture's corner lands
+      for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x) {
+          const int px = x - at.x, py = y - at.y;
+          const bool inClip = ::IsRectEmpty(&c.clip) || ::PtInRect(&c.clip, POINT{x, y});
+          const bool drawn = inClip && px >= 0 && py >= 0 && px < 32 && py < 16 && ::PtInRegion(shape, px, py);
+          if (!drawn) {
+            ASSERT_EQ(target.at(x, y), kBlack) << x << "," << y;
+          } else if (::PtInRegion(shape, px / scale, py / scale)) {
+            ASSERT_EQ(target.at(x, y), reference.at(px / scale, py / scale)) << x << "," << y;
+          }
+        }
+    }
+}
+
 TEST(CTransparentBmpTest, SaveModeRepeatsItsFirstCompositionUntilOverlapIsSet) {
   Surface parent(40, 20, kWhite);
   CTransparentBmp skin;
