@@ -8,11 +8,31 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <string>
 #include <tuple>
 #include <vector>
+
+namespace transparent_bmp_detail {
+
+// A picture loaded for normal drawing, shared by the objects that draw the
+// same bytes at the same size and load flags. A bitmap lives in one memory
+// context at a time, so a draw holds `drawing` while it has it selected.
+struct SharedPicture {
+  explicit SharedPicture(HBITMAP loaded) : bitmap(loaded) {}
+  ~SharedPicture() { ::DeleteObject(bitmap); }
+  SharedPicture(const SharedPicture&) = delete;
+  SharedPicture& operator=(const SharedPicture&) = delete;
+
+  const HBITMAP bitmap;
+  std::mutex drawing;
+};
+
+}  // namespace transparent_bmp_detail
+
+using transparent_bmp_detail::SharedPicture;
 
 namespace {
 
@@ -119,8 +139,10 @@ class SectionRows {
 // The regions of pictures loaded before, kept as region data by picture,
 // size, colour and load flags, with the picture's resource bytes: a window
 // opened again, or one that shows a picture in several places, takes the
-// region from here instead of scanning the picture again, and loads the
-// picture itself at its first draw. An entry serves a picture whose bytes
+// region from here instead of scanning the picture again, and takes the
+// picture loaded for drawing with it (a DIB section, whose pixels do not
+// depend on the display) while the kept pictures stay within a budget, else
+// loads it at its first draw. An entry serves a picture whose bytes
 // are the same, whichever module they come from (a skin library loaded
 // again at every opening) and never one of other bytes under the same
 // number (another skin).
@@ -138,11 +160,14 @@ class RegionCache {
     int loadedWidth = 0;
     int loadedHeight = 0;
     HRGN region = nullptr;  // the caller's
+    std::shared_ptr<SharedPicture> picture;  // may be none
   };
 
   static RegionCache& Instance() {
-    static RegionCache cache;
-    return cache;
+    // Never destroyed: the pictures it holds are not deleted after the
+    // drawing layer has ended at the process's exit.
+    static RegionCache* cache = new RegionCache;
+    return *cache;
   }
 
   bool Find(const Picture& picture, Shape* shape) {
@@ -157,7 +182,7 @@ class RegionCache {
       HRGN region = ::ExtCreateRegion(nullptr, static_cast<DWORD>(entry.region.size()),
                                       reinterpret_cast<const RGNDATA*>(entry.region.data()));
       if (!region) return false;
-      *shape = Shape{entry.loadedWidth, entry.loadedHeight, region};
+      *shape = Shape{entry.loadedWidth, entry.loadedHeight, region, entry.picture};
       return true;
     }
     return false;
@@ -170,27 +195,48 @@ class RegionCache {
     const DWORD regionSize = ::GetRegionData(shape.region, 0, nullptr);
     if (!regionSize) return;
     Entry entry{std::vector<BYTE>(bytes, bytes + size), shape.loadedWidth, shape.loadedHeight,
-                std::vector<BYTE>(regionSize)};
+                std::vector<BYTE>(regionSize), nullptr, 0};
     if (::GetRegionData(shape.region, regionSize, reinterpret_cast<RGNDATA*>(entry.region.data())) != regionSize)
       return;
+    const std::size_t pictureBytes = picture.flags & LR_CREATEDIBSECTION ? PictureBytes(shape.picture) : 0;
     std::lock_guard guard(m_mutex);
     // Pictures drawn at ever new sizes do not make it grow without end.
-    if (m_entries.size() >= kMostPictures) m_entries.clear();
+    if (m_entries.size() >= kMostPictures) {
+      m_entries.clear();
+      m_pictureBytes = 0;
+    }
     std::vector<Entry>& same = m_entries[KeyOf(picture)];
-    if (same.size() >= kMostVersions) same.erase(same.begin());
+    if (same.size() >= kMostVersions) {
+      m_pictureBytes -= same.front().pictureBytes;
+      same.erase(same.begin());
+    }
+    if (pictureBytes && m_pictureBytes + pictureBytes <= kMostPictureBytes) {
+      entry.picture = shape.picture;
+      entry.pictureBytes = pictureBytes;
+      m_pictureBytes += pictureBytes;
+    }
     same.push_back(std::move(entry));
   }
 
  private:
   static constexpr std::size_t kMostPictures = 1024;
   static constexpr std::size_t kMostVersions = 4;  // skins of one number
+  static constexpr std::size_t kMostPictureBytes = std::size_t{32} << 20;
   using Key = std::tuple<UINT, int, int, UINT, COLORREF>;
   struct Entry {
     std::vector<BYTE> bytes;
     int loadedWidth = 0;
     int loadedHeight = 0;
     std::vector<BYTE> region;
+    std::shared_ptr<SharedPicture> picture;
+    std::size_t pictureBytes = 0;
   };
+
+  static std::size_t PictureBytes(const std::shared_ptr<SharedPicture>& picture) {
+    BITMAP info{};
+    if (!picture || !::GetObjectA(picture->bitmap, sizeof(info), &info)) return 0;
+    return static_cast<std::size_t>(info.bmWidthBytes) * static_cast<std::size_t>(info.bmHeight);
+  }
 
   static Key KeyOf(const Picture& picture) {
     return Key{picture.id, picture.width, picture.height, picture.flags, picture.colour};
@@ -208,6 +254,7 @@ class RegionCache {
 
   std::mutex m_mutex;
   std::map<Key, std::vector<Entry>> m_entries;
+  std::size_t m_pictureBytes = 0;  // of the pictures the entries hold
 };
 
 // A memory context with one object selected for its lifetime.
@@ -298,17 +345,22 @@ HRGN CTransparentBmp::LoadTransparent(HINSTANCE hInst, UINT nBitmapID, COLORREF 
     const RegionCache::Picture picture{hInst, nBitmapID, width, height, m_nLoadFlags, crTransparent};
     RegionCache::Shape shape;
     if (RegionCache::Instance().Find(picture, &shape)) {
-      // The picture itself is loaded at its first draw.
+      // Without a kept picture it is loaded at its first draw.
       m_hRgn = shape.region;
+      m_drawPicture = std::move(shape.picture);
       info.bmWidth = shape.loadedWidth;
       info.bmHeight = shape.loadedHeight;
     } else {
       // Loaded as normal drawing loads it: kept for the first draw.
-      m_hDrawBmp =
-          static_cast<HBITMAP>(::LoadImageA(hInst, BitmapName(nBitmapID), IMAGE_BITMAP, width, height, m_nLoadFlags));
-      if (m_hDrawBmp) ::GetObjectA(m_hDrawBmp, sizeof(info), &info);
-      m_hRgn = BitmapToRegion(m_hDrawBmp, crTransparent, pRect);
-      if (m_hDrawBmp) RegionCache::Instance().Keep(picture, RegionCache::Shape{info.bmWidth, info.bmHeight, m_hRgn});
+      if (HBITMAP loaded = static_cast<HBITMAP>(
+              ::LoadImageA(hInst, BitmapName(nBitmapID), IMAGE_BITMAP, width, height, m_nLoadFlags))) {
+        m_drawPicture = std::make_shared<SharedPicture>(loaded);
+        ::GetObjectA(loaded, sizeof(info), &info);
+        m_hRgn = BitmapToRegion(loaded, crTransparent, pRect);
+        RegionCache::Instance().Keep(picture, RegionCache::Shape{info.bmWidth, info.bmHeight, m_hRgn, m_drawPicture});
+      } else {
+        m_hRgn = nullptr;
+      }
     }
   }
   m_nLoadedWidth = info.bmWidth;
@@ -432,24 +484,24 @@ void CTransparentBmp::ComposeSaved(CDC& composition, CDC& picture, CDC* pDC, int
   pDC->BitBlt(x, y, m_nWidth, m_nHeight, &composition, 0, 0, SRCCOPY);
 }
 
-HBITMAP CTransparentBmp::DrawingPicture() {
-  if (m_hDrawBmp && m_nDrawWidth == m_nWidth && m_nDrawHeight == m_nHeight) return m_hDrawBmp;
+std::shared_ptr<SharedPicture> CTransparentBmp::DrawingPicture() {
+  if (m_drawPicture && m_nDrawWidth == m_nWidth && m_nDrawHeight == m_nHeight) return m_drawPicture;
   DropDrawingPicture();
-  m_hDrawBmp = static_cast<HBITMAP>(
-      ::LoadImageA(m_hModule, BitmapName(m_nBitmapID), IMAGE_BITMAP, m_nWidth, m_nHeight, m_nLoadFlags));
+  if (HBITMAP loaded = static_cast<HBITMAP>(
+          ::LoadImageA(m_hModule, BitmapName(m_nBitmapID), IMAGE_BITMAP, m_nWidth, m_nHeight, m_nLoadFlags)))
+    m_drawPicture = std::make_shared<SharedPicture>(loaded);
   m_nDrawWidth = m_nWidth;
   m_nDrawHeight = m_nHeight;
-  return m_hDrawBmp;
+  return m_drawPicture;
 }
 
-void CTransparentBmp::DropDrawingPicture() {
-  if (m_hDrawBmp) ::DeleteObject(m_hDrawBmp);
-  m_hDrawBmp = nullptr;
-}
+void CTransparentBmp::DropDrawingPicture() { m_drawPicture.reset(); }
 
 void CTransparentBmp::ComposeNormal(CDC& composition, CDC& picture, CDC* pDC, int x, int y, int cx, int cy) {
-  HBITMAP loaded = DrawingPicture();
-  if (!loaded) return;
+  const std::shared_ptr<SharedPicture> shared = DrawingPicture();
+  if (!shared) return;
+  std::lock_guard drawing(shared->drawing);
+  HBITMAP loaded = shared->bitmap;
   BITMAP info{};
   ::GetObjectA(loaded, sizeof(info), &info);
   const int drawnWidth = cx || cy ? cx : m_nWidth;

@@ -14,7 +14,13 @@
 
 #include "platform/classlib/classlib.h"
 
+#include <memory>
+
 class CPalette256;
+
+namespace transparent_bmp_detail {
+struct SharedPicture;
+}
 
 class CTransparentBmp : public CBitmap {
  public:
@@ -64,8 +70,10 @@ class CTransparentBmp : public CBitmap {
   void ComposeNormal(CDC& composition, CDC& picture, CDC* pDC, int x, int y, int cx, int cy);
   void CaptureBackground(CDC* pDC, int x, int y, int width, int height);
   // The picture of normal mode at the drawing size, loaded at the first
-  // draw and kept until the picture, its size or its load flags change.
-  HBITMAP DrawingPicture();
+  // draw (or taken from another object that loaded the same bytes at the
+  // same size) and kept until the picture, its size or its load flags
+  // change.
+  std::shared_ptr<transparent_bmp_detail::SharedPicture> DrawingPicture();
   void DropDrawingPicture();
 
   int m_nWidth = 0;
@@ -82,7 +90,7 @@ class CTransparentBmp : public CBitmap {
   BOOL m_bSave = FALSE;
   UINT m_nBitmapID = 0;
   UINT m_nLoadFlags;
-  HBITMAP m_hDrawBmp = nullptr;
+  std::shared_ptr<transparent_bmp_detail::SharedPicture> m_drawPicture;
   int m_nDrawWidth = 0;
   int m_nDrawHeight = 0;
   HINSTANCE m_hModule = nullptr;

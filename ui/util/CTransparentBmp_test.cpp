@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Its own namespace: its helpers share their spelling with neighbours'.
@@ -290,6 +292,36 @@ TEST(CTransparentBmpTest, APictureLoadedAgainHasTheSameShapeSizeAndLook) {
   HRGN redShape = red.LoadTransparent(kSkin, kRed, nullptr);
   EXPECT_FALSE(::EqualRgn(greenShape, redShape));
   EXPECT_TRUE(::PtInRegion(redShape, 0, 0));  // a green corner is opaque now
+}
+
+TEST(CTransparentBmpTest, ObjectsOfOnePictureDrawItWholeOnThreadsAtOnce) {
+  Surface reference(32, 16, kWhite);
+  {
+    CTransparentBmp first;  // its picture is kept for the others
+    first.LoadTransparent(kSkin, kGreen, nullptr);
+    first.TransBlt(reference.dc(), 0, 0, 0, 0);
+  }
+  std::atomic<int> ready{0};
+  std::atomic<int> wrong{0};
+  auto drawMany = [&] {
+    CTransparentBmp skin;
+    skin.LoadTransparent(kSkin, kGreen, nullptr);
+    Surface own(32, 16, kWhite);
+    ready.fetch_add(1);
+    while (ready.load() < 2) std::this_thread::yield();
+    for (int round = 0; round < 200; ++round) {
+      own.dc()->FillSolidRect(0, 0, 32, 16, kWhite);
+      skin.TransBlt(own.dc(), 0, 0, 0, 0);
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 32; ++x)
+          if (own.at(x, y) != reference.at(x, y)) wrong.fetch_add(1);
+    }
+  };
+  std::thread one(drawMany), other(drawMany);
+  one.join();
+  other.join();
+  EXPECT_EQ(wrong.load(), 0);
+  EXPECT_EQ(reference.at(14, 0), kRed);
 }
 
 TEST(CTransparentBmpTest, AnotherModulesPictureOfTheSameNumberSizeAndTableHasItsOwnShape) {
