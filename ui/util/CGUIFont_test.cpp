@@ -26,12 +26,16 @@ TEST(CGUIFontTest, SizeFaceAndCharacterSetComeFromTheEditionsStrings) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.charset);
     OptionLibrary edition("pnqtjswr.dll", {}, {{8004, c.size}, {8009, c.face}, {8010, c.charset}});
-    CGUIFont font;
-    EXPECT_EQ(font.GetHeight(), c.height);
-    EXPECT_EQ(font.GetLogFont().lfCharSet, c.expected);
-    EXPECT_EQ(font.GetTypeFaceName(), CString(c.face));
-    EXPECT_EQ(font.GetBold(), 0);
-    EXPECT_NE(font.GetFont()->GetSafeHandle(), nullptr);
+    // A font made after another of the same edition; each edition after
+    // the one before it, whose strings it does not take.
+    for (int made = 0; made < 2; ++made) {
+      CGUIFont font;
+      EXPECT_EQ(font.GetHeight(), c.height);
+      EXPECT_EQ(font.GetLogFont().lfCharSet, c.expected);
+      EXPECT_EQ(font.GetTypeFaceName(), CString(c.face));
+      EXPECT_EQ(font.GetBold(), 0);
+      EXPECT_NE(font.GetFont()->GetSafeHandle(), nullptr);
+    }
   }
 }
 
