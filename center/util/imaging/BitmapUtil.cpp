@@ -3,7 +3,9 @@
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 CBitmapUtil::~CBitmapUtil() = default;
 
@@ -36,7 +38,11 @@ HGLOBAL CBitmapUtil::CreateBitmapInfoStruct(HBITMAP bmp, int dpi, int asHandle) 
   header.biPlanes = 1;
   header.biBitCount = 24;
   header.biCompression = BI_RGB;
-  header.biXPelsPerMeter = header.biYPelsPerMeter = static_cast<LONG>(dpi * 197 * 0.2);
+  // The resolution may come from a template file: a product beyond a LONG
+  // is held at its limit instead of overflowing.
+  const double perMetre = std::clamp(dpi * 197.0 * 0.2, static_cast<double>(std::numeric_limits<LONG>::min()),
+                                     static_cast<double>(std::numeric_limits<LONG>::max()));
+  header.biXPelsPerMeter = header.biYPelsPerMeter = static_cast<LONG>(perMetre);
 
   HDC screen = ::GetDC(nullptr);
   if (screen == nullptr) return nullptr;

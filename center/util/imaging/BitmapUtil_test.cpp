@@ -3,6 +3,8 @@
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,6 +51,29 @@ TEST(BitmapUtilTest, ATenByTenBitmapAt96DpiBecomesA24BitDibOf32ByteRowsAndTheIts
   EXPECT_EQ(dibPixel(dib, 5, 5), RGB(255, 255, 255));
   GlobalUnlock(block);
   GlobalFree(block);
+}
+
+TEST(BitmapUtilTest, PixelsPerMetreFollowTheResolutionAndAResolutionBeyondTheirRangeIsHeldAtItsLimit) {
+  const struct {
+    int dpi;
+    LONG perMetre;
+  } cases[] = {
+      {96, 3782},
+      {300, 11820},
+      {909522486, std::numeric_limits<LONG>::max()},
+      {std::numeric_limits<int>::max(), std::numeric_limits<LONG>::max()},
+      {-909522486, std::numeric_limits<LONG>::min()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dpi);
+    HGLOBAL block = CBitmapUtil::CreateBitmapInfoStruct(markedBitmap(4, 4), c.dpi, 1);
+    ASSERT_NE(block, nullptr);
+    const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(block));
+    EXPECT_EQ(header->biXPelsPerMeter, c.perMetre);
+    EXPECT_EQ(header->biYPelsPerMeter, c.perMetre);
+    GlobalUnlock(block);
+    GlobalFree(block);
+  }
 }
 
 TEST(BitmapUtilTest, ARegionOfABitmapBecomesADibAndTheSourceStaysWithTheCaller) {
