@@ -277,6 +277,8 @@ void CSpy::AddToBuffer(const TZDEVMODE* r) {
 
 template <class Add>
 int CSpy::Entry(Add add) {
+  // An entry that goes nowhere is not composed: it would be emptied unseen.
+  if (!m_bLogToFile && !m_bLogToMsgBox) return 0;
   AddTimeStamp();
   add();
   WriteBuffer();
