@@ -16,11 +16,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string_view>
 
 namespace platform::modules {
 namespace {
@@ -140,30 +142,104 @@ bool moduleFile(HMODULE module, std::string& host) {
 }
 
 // The symbol `name` that the module itself exports (not one of a library it
-// uses), or null with the last error.
-FARPROC ownExport(HMODULE module, LPCSTR name) {
+// uses), or null with the error: ERROR_MOD_NOT_FOUND when no module is
+// loaded there, ERROR_PROC_NOT_FOUND when it does not export the name.
+FARPROC findOwnExport(HMODULE module, LPCSTR name, DWORD& error) {
   std::string host;
-  if (!moduleFile(module, host)) {
-    SetLastError(ERROR_MOD_NOT_FOUND);
-    return nullptr;
-  }
+  error = ERROR_MOD_NOT_FOUND;
+  if (!moduleFile(module, host)) return nullptr;
   Dl_info info{};
   ::dladdr(module, &info);
   void* handle =
       module == programBase() ? ::dlopen(nullptr, RTLD_NOW) : ::dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
-  if (!handle) {
-    SetLastError(ERROR_MOD_NOT_FOUND);
-    return nullptr;
-  }
+  if (!handle) return nullptr;
   void* symbol = ::dlsym(handle, name);
   ::dlclose(handle);
   // dlsym also searches the module's dependencies; an export is the module's own.
   Dl_info owner{};
-  if (!symbol || !::dladdr(symbol, &owner) || owner.dli_fbase != module) {
-    SetLastError(ERROR_PROC_NOT_FOUND);
-    return nullptr;
-  }
+  error = ERROR_PROC_NOT_FOUND;
+  if (!symbol || !::dladdr(symbol, &owner) || owner.dli_fbase != module) return nullptr;
+  error = ERROR_SUCCESS;
   return reinterpret_cast<FARPROC>(symbol);
+}
+
+// How many objects the loader has unloaded so far: while it stays the same,
+// every module found loaded before is still the same object at its place.
+unsigned long long loaderUnloads() {
+  unsigned long long unloads = 0;
+  ::dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t size, void* data) {
+        if (size >= offsetof(dl_phdr_info, dlpi_subs) + sizeof info->dlpi_subs)
+          *static_cast<unsigned long long*>(data) = info->dlpi_subs;
+        return 1;  // the first object tells; the rest need not be visited
+      },
+      &unloads);
+  return unloads;
+}
+
+// The answers of export lookups while their modules stay loaded. Callers
+// look a loaded module's exports up at every call, and asking the loader
+// by name costs a walk of every loaded object several times over. Any unload
+// drops every answer: the object there afterwards may be a new one.
+class FoundExports {
+ public:
+  // True with the answer when it is known for the loader's `unloads`.
+  bool take(unsigned long long unloads, HMODULE module, std::string_view name, FARPROC& address) {
+    std::lock_guard guard(lock_);
+    if (unloads != unloads_) {
+      modules_.clear();
+      count_ = 0;
+      unloads_ = unloads;
+      return false;
+    }
+    const auto names = modules_.find(module);
+    if (names == modules_.end()) return false;
+    const auto found = names->second.find(name);
+    if (found == names->second.end()) return false;
+    address = found->second;
+    return true;
+  }
+  // Keeps an answer found while the loader had unloaded `unloads` objects;
+  // one found across an unload is dropped at the next take.
+  void keep(unsigned long long unloads, HMODULE module, std::string_view name, FARPROC address) {
+    std::lock_guard guard(lock_);
+    if (unloads != unloads_) return;
+    if (count_ >= kMostNames) {
+      modules_.clear();
+      count_ = 0;
+    }
+    if (modules_[module].emplace(std::string(name), address).second) ++count_;
+  }
+
+ private:
+  static constexpr std::size_t kMostNames = 1024;
+  std::mutex lock_;
+  unsigned long long unloads_ = ~0ull;
+  std::size_t count_ = 0;
+  std::map<HMODULE, std::map<std::string, FARPROC, std::less<>>> modules_;
+};
+FoundExports& foundExports() {
+  static auto* exports = new FoundExports;
+  return *exports;
+}
+
+// findOwnExport, answered from what was found while the module stays
+// loaded; a failure sets the last error.
+FARPROC ownExport(HMODULE module, LPCSTR name) {
+  const unsigned long long unloads = loaderUnloads();
+  FARPROC address = nullptr;
+  if (!foundExports().take(unloads, module, name, address)) {
+    DWORD error = ERROR_SUCCESS;
+    address = findOwnExport(module, name, error);
+    // Only a module loaded there has an answer to keep.
+    if (error == ERROR_MOD_NOT_FOUND) {
+      SetLastError(error);
+      return nullptr;
+    }
+    foundExports().keep(unloads, module, name, address);
+  }
+  if (!address) SetLastError(ERROR_PROC_NOT_FOUND);
+  return address;
 }
 
 // The LoadLibrary users of each module; the loader's handle is the same for

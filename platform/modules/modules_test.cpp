@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -106,13 +108,29 @@ TEST(Modules, UnloadedWithTheLastFreeLibrary) {
   EXPECT_EQ(loadedNow(), before + 1);  // constructors ran once
   // GetModuleHandleA finds it and does not count.
   EXPECT_EQ(GetModuleHandleA("pnqtTEST.dll"), a);
+  // Exports and missing names looked up again answer the same while it stays.
+  const FARPROC answer = GetProcAddress(a, "pnqtTestAnswer");
+  ASSERT_NE(answer, nullptr);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(GetProcAddress(a, "pnqtTestAnswer"), answer);
+    SetLastError(0);
+    EXPECT_EQ(GetProcAddress(a, "pnqtTestMissing"), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_PROC_NOT_FOUND);
+  }
   EXPECT_TRUE(FreeLibrary(a));
   EXPECT_TRUE(FreeLibrary(b));
   EXPECT_EQ(loadedNow(), before + 1);
   EXPECT_EQ(GetModuleHandleA("PNQTtest"), a);
+  EXPECT_EQ(GetProcAddress(a, "pnqtTestAnswer"), answer);
   EXPECT_TRUE(FreeLibrary(c));
   EXPECT_EQ(loadedNow(), before);  // the last user unloaded it
   EXPECT_EQ(GetModuleHandleA("PNQTtest.dll"), nullptr);
+  // Nothing found while it was loaded answers for it now.
+  for (const char* name : {"pnqtTestAnswer", "pnqtTestMissing"}) {
+    SetLastError(0);
+    EXPECT_EQ(GetProcAddress(a, name), nullptr) << name;
+    EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND) << name;
+  }
   EXPECT_FALSE(FreeLibrary(a));
   EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
   // Loaded again, it starts afresh.
@@ -121,6 +139,12 @@ TEST(Modules, UnloadedWithTheLastFreeLibrary) {
   EXPECT_EQ(loadedNow(), before + 1);
   // Names found while it was loaded before find it as it is now.
   EXPECT_EQ(GetModuleHandleA("pnqtTEST.dll"), again);
+  const auto answerAgain = procAs<Answer>(GetProcAddress(again, "pnqtTestAnswer"));
+  ASSERT_NE(answerAgain, nullptr);
+  Dl_info owner{};
+  ASSERT_NE(::dladdr(reinterpret_cast<void*>(answerAgain), &owner), 0);
+  EXPECT_EQ(owner.dli_fbase, again);
+  EXPECT_EQ(answerAgain(), 42);
   EXPECT_TRUE(FreeLibrary(again));
   EXPECT_EQ(loadedNow(), before);
   EXPECT_EQ(GetModuleHandleA("PNQTtest"), nullptr);
