@@ -266,6 +266,39 @@ TEST(RegistryProcesses, WhatWasMissingIsFoundOnceAnotherProcessMakesIt) {
   EXPECT_EQ(lookFor("Software\\Missing\\Store", "12287"), ERROR_FILE_NOT_FOUND);
 }
 
+// A commit of this process keeps what it read before and its own changes,
+// but never hides a peer's commit after it: each step writes here, then a
+// peer writes, and the peer's value is what is read here.
+TEST(RegistryProcesses, APeersCommitAfterOneOfThisProcessIsReadHere) {
+  ScopedKey key;
+  ASSERT_EQ(createKey(HKEY_LOCAL_MACHINE, "Software\\Mixed", key), ERROR_SUCCESS);
+  ASSERT_EQ(platform::testing::setString(key, "read", "first"), ERROR_SUCCESS);
+  struct Step {
+    const char* write;      // written here, the value's name
+    const char* peerWrites;  // then written by the peer as "theirs"
+  };
+  const Step steps[] = {
+      {"read", "read"},    // the same value: cached here, then the peer's
+      {"other", "read"},   // another value here, the cached one by the peer
+      {"read", "absent"},  // a value read missing here before
+      {"fresh", "fresh"},  // a value this process never read
+  };
+  LONG result = ERROR_SUCCESS;
+  for (const Step& step : steps) {
+    // Both read first, so that this process holds them.
+    queryBytes(key, step.write, nullptr, &result);
+    queryBytes(key, step.peerWrites, nullptr, &result);
+    ASSERT_EQ(platform::testing::setString(key, step.write, "mine"), ERROR_SUCCESS);
+    EXPECT_EQ(queryString(key, step.write), "mine") << step.write;
+    Child peer("registry_test_peer", {"set", "Software\\Mixed", step.peerWrites, "theirs"});
+    ASSERT_EQ(peer.wait(), 0);
+    EXPECT_EQ(queryString(key, step.peerWrites), "theirs") << step.write << " then " << step.peerWrites;
+    ScopedKey again;
+    ASSERT_EQ(openKey(HKEY_LOCAL_MACHINE, "Software\\Mixed", again, KEY_READ), ERROR_SUCCESS);
+    EXPECT_EQ(queryString(again, step.peerWrites), "theirs") << step.write << " then " << step.peerWrites;
+  }
+}
+
 // The state number names what is committed: reads leave it, a commit of
 // this process or of another moves it, and so does a switch of roots, to a
 // number not given before. Inside a write of this process, or while a fault
