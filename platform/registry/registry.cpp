@@ -593,7 +593,6 @@ LONG RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE* d
     const int result = query.step();
     if (result != SQLITE_DONE) return stepError(result);
   }
-  session.noteValueSet(ref.id, folded, type, data, dataSize);
   return static_cast<LONG>(transaction.commit());
 }
 
@@ -619,7 +618,6 @@ LONG RegDeleteValueA(HKEY key, LPCSTR valueName) {
     if (result != SQLITE_DONE) return stepError(result);
   }
   if (sqlite3_changes(session.database()) == 0) return ERROR_FILE_NOT_FOUND;
-  session.noteValueDeleted(ref.id, folded);
   return static_cast<LONG>(transaction.commit());
 }
 

@@ -18,9 +18,6 @@
 #include <thread>
 
 namespace platform::registry {
-
-void (*afterOwnCommit)() = nullptr;
-
 namespace {
 
 constexpr int kSchemaVersion = 1;
@@ -95,29 +92,6 @@ constexpr int kWalIndexRegionSize = 32768;
 constexpr std::size_t kWalHeaderSize = 48;
 constexpr std::size_t kWalHeaderIsInit = 12;
 using WalHeader = std::array<unsigned char, kWalHeaderSize>;
-// Fields of a header copy: the number of header writes, the last frame of
-// the log and the salts that tell one log's frames from the next one's.
-constexpr std::size_t kWalHeaderChange = 8;
-constexpr std::size_t kWalHeaderLastFrame = 16;
-constexpr std::size_t kWalHeaderSalts = 32;
-// SQLite's own checkpoint after a commit leaves the log this long, which a
-// commit hook of ours takes over.
-constexpr int kAutoCheckpointFrames = 1000;
-
-std::uint32_t headerWord(const WalHeader& header, std::size_t at) {
-  std::uint32_t word = 0;
-  std::memcpy(&word, header.data() + at, sizeof(word));
-  return word;
-}
-
-// A value stored or deleted by this process's write.
-struct ValueChange {
-  std::int64_t key = 0;
-  std::string foldedName;
-  DWORD type = 0;
-  std::vector<unsigned char> data;
-  bool deleted = false;
-};
 
 // SQLite's page cache takes its first twenty pages in one block and writes
 // into each of them at once: that many page faults (each tens of
@@ -155,20 +129,6 @@ class Connection {
   // The state an open outermost read transaction began in (0: unknown).
   std::uint64_t snapshotEpoch = 0;
   std::array<sqlite3_stmt*, static_cast<std::size_t>(Sql::Count)> statements{};
-  // The outermost write of this process, so that its commit may keep the
-  // cached facts: `known` while the cache held the state the write began
-  // in (read under the write lock, so no other commit could follow it) and
-  // every change to what is cached was noted.
-  struct Changes {
-    bool known = false;
-    WalHeader before{};
-    bool keysMade = false;
-    std::size_t valueStatements = 0;
-    std::vector<ValueChange> values;
-  } changes;
-  // The log's last frame after this connection's last commit that wrote
-  // frames (0: none since it was cleared).
-  std::uint32_t committedFrames = 0;
   // Set in a child made by fork(): the parent's connection is not used
   // there, only let go of (see ensureOpen).
   bool inheritedByFork = false;
@@ -270,64 +230,6 @@ class Connection {
   void transactionsEnded() {
     wrote = false;
     snapshotEpoch = 0;
-    changes = Changes{};
-  }
-
-  // At the start of the outermost write, under the write lock.
-  void writeBegun() {
-    changes = Changes{};
-    const std::optional<WalHeader> now = readWalHeader();
-    if (!now || !headerKnown || *now != header) return;
-    changes.known = true;
-    changes.before = *now;
-  }
-
-  // After the outermost write committed with `committedFrames` set by its
-  // commit: when the header shows this commit and nothing after it, the
-  // cached facts plus its changes are the state now, under a new number.
-  void writeCommitted() {
-    if (afterOwnCommit) afterOwnCommit();
-    if (!changes.known || changes.values.size() != changes.valueStatements || committedFrames == 0) return;
-    const std::optional<WalHeader> now = readWalHeader();
-    if (!now) return;
-    const WalHeader& before = changes.before;
-    if (headerWord(*now, kWalHeaderChange) != headerWord(before, kWalHeaderChange) + 1 ||
-        headerWord(*now, kWalHeaderLastFrame) != committedFrames ||
-        std::memcmp(now->data() + kWalHeaderSalts, before.data() + kWalHeaderSalts, 8) != 0)
-      return;
-    const std::uint64_t previous = epoch;
-    header = *now;
-    ++epoch;
-    for (const ValueChange& change : changes.values) {
-      if (change.deleted)
-        values.insertMissing(change.key, change.foldedName);
-      else
-        values.insert(change.key, change.foldedName, change.type, change.data.data(), change.data.size());
-    }
-    keyPaths.restamp(previous, epoch, changes.keysMade);
-  }
-
-  // What a statement of a write does to the cached facts: rows added leave
-  // every fact but a missing path, a value's change is noted by its caller,
-  // anything deleted leaves nothing known.
-  void statementTaken(Sql which) {
-    switch (which) {
-      case Sql::InsertKey: changes.keysMade = true; break;
-      case Sql::SetValue:
-      case Sql::DeleteValue: ++changes.valueStatements; break;
-      case Sql::DeleteKeyValues:
-      case Sql::DeleteKeyRow:
-      case Sql::DeleteTreeValues:
-      case Sql::DeleteTreeKeys: changes.known = false; break;
-      default: break;
-    }
-  }
-
-  static int walCommitted(void* self, sqlite3* db, const char* name, int frames) {
-    static_cast<Connection*>(self)->committedFrames = static_cast<std::uint32_t>(frames);
-    // What SQLite does after a commit without a hook of ours.
-    if (frames >= kAutoCheckpointFrames) sqlite3_wal_checkpoint(db, name);
-    return SQLITE_OK;
   }
 
   sqlite3_stmt* statement(Sql which, DWORD* failure) {
@@ -376,7 +278,6 @@ class Connection {
     if (result != SQLITE_OK) return errorFromSqlite(result);
     sqlite3_extended_result_codes(db, 0);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    sqlite3_wal_hook(db, &Connection::walCommitted, this);
 
     // Switching to WAL needs a moment alone with the file; a process that
     // opens the new database at the same instant makes us wait, not fail.
@@ -587,7 +488,6 @@ sqlite3_stmt* Session::statement(Sql which, DWORD* failure) {
     if (failure) *failure = error_;
     return nullptr;
   }
-  connection().statementTaken(which);
   return connection().statement(which, failure);
 }
 
@@ -611,19 +511,6 @@ bool Session::writing() const { return connection().wrote; }
 
 ValueCache& Session::values() { return connection().values; }
 
-void Session::noteValueSet(std::int64_t key, const std::string& foldedName, DWORD type, const void* data,
-                           std::size_t size) {
-  auto& changes = connection().changes;
-  if (!changes.known) return;
-  const auto* bytes = static_cast<const unsigned char*>(data);
-  changes.values.push_back(ValueChange{key, foldedName, type, std::vector<unsigned char>(bytes, bytes + size), false});
-}
-
-void Session::noteValueDeleted(std::int64_t key, const std::string& foldedName) {
-  auto& changes = connection().changes;
-  if (changes.known) changes.values.push_back(ValueChange{key, foldedName, 0, {}, true});
-}
-
 // ------------------------------------------------------- KeyPathCache
 
 std::string KeyPathCache::pathOf(std::int64_t start, const std::vector<std::string_view>& parts) {
@@ -638,11 +525,6 @@ std::string KeyPathCache::pathOf(std::int64_t start, const std::vector<std::stri
 KeyPathCache::Entry* KeyPathCache::find(const std::string& path) {
   const auto found = entries_.find(path);
   return found == entries_.end() ? nullptr : &found->second;
-}
-
-void KeyPathCache::restamp(std::uint64_t from, std::uint64_t to, bool keysMade) {
-  for (auto& [path, entry] : entries_)
-    if (entry.seenAt == from && !(entry.missing && keysMade)) entry.seenAt = to;
 }
 
 void KeyPathCache::insert(const std::string& path, const Entry& entry) {
@@ -666,10 +548,7 @@ const ValueCache::Entry* ValueCache::find(std::int64_t key, const std::string& f
 
 void ValueCache::insert(std::int64_t key, const std::string& foldedName, DWORD type, const void* data,
                         std::size_t size) {
-  if (size > kMaxValueBytes) {
-    erase(key, foldedName);
-    return;
-  }
+  if (size > kMaxValueBytes) return;
   if (entries_.size() >= kMaxEntries || bytes_ + size > kMaxBytes) clear();
   Entry& entry = entries_[keyOf(key, foldedName)];
   bytes_ = bytes_ - entry.data.size() + size;
@@ -677,13 +556,6 @@ void ValueCache::insert(std::int64_t key, const std::string& foldedName, DWORD t
   const auto* bytes = static_cast<const unsigned char*>(data);
   entry.data.assign(bytes, bytes + size);
   entry.missing = false;
-}
-
-void ValueCache::erase(std::int64_t key, const std::string& foldedName) {
-  const auto found = entries_.find(keyOf(key, foldedName));
-  if (found == entries_.end()) return;
-  bytes_ -= found->second.data.size();
-  entries_.erase(found);
 }
 
 void ValueCache::insertMissing(std::int64_t key, const std::string& foldedName) {
@@ -747,15 +619,12 @@ WriteTransaction::WriteTransaction(Session& session) : session_(session) {
     open_ = true;
     ++session.transactionDepth();
     connection().wrote = true;
-    if (!nested_) connection().writeBegun();
   }
 }
 
 WriteTransaction::~WriteTransaction() {
   if (!open_) return;
   if (nested_) {
-    // What it noted is undone with it.
-    connection().changes.known = false;
     run(Sql::RollbackToSavepoint);
     run(Sql::Release);
   } else {
@@ -772,10 +641,8 @@ DWORD WriteTransaction::commit() {
     end();
     return ERROR_REGISTRY_IO_FAILED;
   }
-  if (!nested_) connection().committedFrames = 0;
   const DWORD error = run(nested_ ? Sql::Release : Sql::Commit);
   if (error != ERROR_SUCCESS) return error;  // the destructor rolls back
-  if (!nested_) connection().writeCommitted();
   end();
   return ERROR_SUCCESS;
 }

@@ -123,9 +123,6 @@ class KeyPathCache {
   void insert(const std::string& path, const Entry& entry);
   void erase(const std::string& path) { entries_.erase(path); }
   void clear() { entries_.clear(); }
-  // Entries seen at `from` move to `to`, a state that differs from it only
-  // by rows added; paths found missing move only when no row was added.
-  void restamp(std::uint64_t from, std::uint64_t to, bool keysMade);
 
  private:
   // A bound on memory; a full cache starts afresh.
@@ -148,7 +145,6 @@ class ValueCache {
   // Settings are small: a large value is not kept.
   void insert(std::int64_t key, const std::string& foldedName, DWORD type, const void* data, std::size_t size);
   void insertMissing(std::int64_t key, const std::string& foldedName);
-  void erase(std::int64_t key, const std::string& foldedName);
   void clear() {
     entries_.clear();
     bytes_ = 0;
@@ -200,12 +196,6 @@ class Session {
   // transaction ends.
   bool writing() const;
   ValueCache& values();
-  // A value this write stored or deleted: once the write is committed with
-  // no other process's commit since the cached facts were read, they stay
-  // and take these changes instead of being thrown away.
-  void noteValueSet(std::int64_t key, const std::string& foldedName, DWORD type, const void* data,
-                    std::size_t size);
-  void noteValueDeleted(std::int64_t key, const std::string& foldedName);
 
  private:
   std::unique_lock<std::recursive_mutex> lock_;
@@ -252,9 +242,5 @@ class WriteTransaction {
 
 // Closes the connection (the next Session opens it again).
 void closeConnection();
-
-// Tests: called after each commit of this process's outermost write, before
-// the commit is told apart from one of another process right after it.
-extern void (*afterOwnCommit)();
 
 }  // namespace platform::registry

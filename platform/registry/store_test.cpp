@@ -196,32 +196,6 @@ TEST(RegistryStore, WhatAnotherConnectionChangesIsReadAgain) {
   EXPECT_EQ(RegQueryValueExA(key, "w", nullptr, nullptr, nullptr, &size), ERROR_KEY_DELETED);
 }
 
-// A commit of this process keeps what was read before it and takes its own
-// changes, but not when another connection committed right after it: the
-// other's change is read at once.
-TEST(RegistryStore, ACommitRightAfterOneOfThisProcessIsReadAgain) {
-  ScopedKey key;
-  ASSERT_EQ(createKey(HKEY_CURRENT_USER, "Raced", key), ERROR_SUCCESS);
-  ASSERT_EQ(setDword(key, "v", 1), ERROR_SUCCESS);
-  ASSERT_EQ(setDword(key, "own", 1), ERROR_SUCCESS);
-  EXPECT_EQ(queryDword(key, "v"), 1u);
-  EXPECT_EQ(queryDword(key, "own"), 1u);
-  ASSERT_EQ(setDword(key, "own", 2), ERROR_SUCCESS);
-  EXPECT_EQ(queryDword(key, "own"), 2u);
-  EXPECT_EQ(queryDword(key, "v"), 1u);
-
-  static std::string database;
-  database = platform::registryDatabasePath();
-  platform::registry::afterOwnCommit = [] {
-    platform::registry::afterOwnCommit = nullptr;
-    runSql(database, "UPDATE reg_value SET data = x'02000000' WHERE fold = 'V'");
-  };
-  ASSERT_EQ(setDword(key, "own", 3), ERROR_SUCCESS);
-  platform::registry::afterOwnCommit = nullptr;
-  EXPECT_EQ(queryDword(key, "v"), 2u);
-  EXPECT_EQ(queryDword(key, "own"), 3u);
-}
-
 // Inside a write of this process the reads see its own changes, and none of
 // them is kept: after a rollback the value read is the committed one.
 TEST(RegistryStore, UncommittedWritesAreNotReadAfterTheirRollback) {
