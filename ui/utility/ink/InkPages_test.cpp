@@ -138,11 +138,16 @@ class InkPagesTest : public ::testing::Test {
     return host.onHostThread([&] { return host.entry<NoArguments>("XKUTerminateNow")(); });
   }
   // A person's click on a task link: on its picture, at the row's left
-  // end (a press beside the picture and the words is no press).
+  // end (a press beside the picture and the words is no press). The hand
+  // comes onto the picture before it presses, and the page takes the move
+  // first: a link whose click has just ended holds the mouse for a moment
+  // (its hover look at the point it was clicked), and a press that came
+  // then would go to it instead of the link under the pointer.
   bool clickLinkPicture(HWND link) {
     RECT row{};
     ::GetClientRect(link, &row);
-    return ui.clickAt(link, POINT{4, row.bottom / 2});
+    const POINT picture{4, row.bottom / 2};
+    return ui.moveTo(link, picture) && ui.clickAt(link, picture);
   }
   // Visible top-level windows titled `caption`.
   int windowsNamed(const std::string& caption) {
@@ -715,7 +720,10 @@ TEST_F(InkPagesTest, ALinksPictureClickedByAPersonRunsItsTask) {
   const std::size_t before = host.calls().size();
   RECT row{};
   ::GetClientRect(control(page, 6073), &row);
-  ASSERT_TRUE(ui.clickAt(control(page, 6073), POINT{row.right - 2, row.bottom / 2}));
+  // The hand leaves the help link first, which lets the mouse go.
+  const POINT emptyEnd{row.right - 2, row.bottom / 2};
+  ASSERT_TRUE(ui.moveTo(control(page, 6073), emptyEnd));
+  ASSERT_TRUE(ui.clickAt(control(page, 6073), emptyEnd));
   // The help link's click, a marker: the empty press before it opened nothing.
   ASSERT_TRUE(clickLinkPicture(control(page, 6077)));
   EXPECT_EQ(ui.find(Query::ofText("Clean and test")), nullptr);
