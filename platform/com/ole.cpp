@@ -589,7 +589,10 @@ class DragLoop {
       }
       keys = keyState();
       if (escape || !(keys & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON))) {
-        // The source decides at the next turn; the place is where it ends.
+        // The source decides at the next turn. The keys are read now, while
+        // moves made before the release may still be queued after this one:
+        // the drag ends where the pointer is now, not at this move's place.
+        GetCursorPos(&point);
         continue;
       }
       effect = move(keys, point);

@@ -1,9 +1,11 @@
 // OLE of this process: registering drop targets, files dropped on a window
 // of this process reaching its target on the window's thread, and frames of
-// a drag from another process that are no frames.
+// a drag from another process that are no frames, and a drag whose
+// pointer ran ahead of its loop.
 #include "platform/com/ole.h"
 #include "platform/com/testing/ShellDrop.h"
 #include "platform/shell/shell.h"
+#include "platform/user/MouseInput.h"
 #include "platform/user/testing/UiDriver.h"
 #include "platform/user/testing/WindowThread.h"
 
@@ -177,6 +179,62 @@ TEST_F(OleDragAndDrop, FramesFromAnotherProcessThatAreNoFramesAreRefused) {
   EXPECT_TRUE(target_.calls.empty());
 }
 
+// A source whose first question comes while the pointer, by then faster
+// than the loop, has gone on onto the target and let go: those events are
+// queued behind the press and the move it started the drag at.
+class OvertakenSource final : public IDropSource {
+ public:
+  HRESULT QueryInterface(REFIID riid, void** object) override {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IDropSource)) return E_NOINTERFACE;
+    *object = static_cast<IDropSource*>(this);
+    return S_OK;
+  }
+  ULONG AddRef() override { return 1; }
+  ULONG Release() override { return 1; }
+  HRESULT QueryContinueDrag(BOOL escapePressed, DWORD keyState) override {
+    if (!overtaken) {
+      overtaken = true;
+      platform::user::routeMouseInput(onto, platform::user::MouseAction::Move, 0);
+      platform::user::routeMouseInput(onto, platform::user::MouseAction::LeftUp, 0);
+    }
+    if (escapePressed) return DRAGDROP_S_CANCEL;
+    return (keyState & MK_LBUTTON) ? S_OK : DRAGDROP_S_DROP;
+  }
+  HRESULT GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
+
+  POINT onto{};
+  bool overtaken = false;
+};
+
+TEST_F(OleDragAndDrop, ADragWhoseReleaseIsQueuedBehindEarlierMovesDropsWhereThePointerWasLetGo) {
+  HWND source = CreateWindowExA(0, "STATIC", "Source", WS_POPUP | WS_VISIBLE, 400, 50, 100, 100, nullptr, nullptr,
+                                nullptr, nullptr);
+  ASSERT_NE(source, nullptr);
+  // The source's press and the move that starts its drag, still queued.
+  SetCapture(source);
+  platform::user::routeMouseInput(POINT{420, 60}, platform::user::MouseAction::LeftDown, 0);
+  platform::user::routeMouseInput(POINT{440, 60}, platform::user::MouseAction::Move, 0);
+  OvertakenSource dropSource;
+  dropSource.onto = POINT{20, 20};
+  ClientToScreen(target_.window, &dropSource.onto);
+  const std::vector<std::string> files{"C:\\In\\a.jpg"};
+  HGLOBAL list = platform::shell::makeDropFiles(files);
+  std::vector<BYTE> bytes(GlobalSize(list));
+  std::memcpy(bytes.data(), GlobalLock(list), bytes.size());
+  GlobalUnlock(list);
+  GlobalFree(list);
+  IDataObject* data = platform::ole::dataObjectOf({{static_cast<CLIPFORMAT>(CF_HDROP), bytes}});
+  DWORD effect = DROPEFFECT_NONE;
+  EXPECT_EQ(DoDragDrop(data, &dropSource, DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect), DRAGDROP_S_DROP);
+  data->Release();
+  DestroyWindow(source);
+  EXPECT_EQ(effect, DROPEFFECT_MOVE);
+  std::lock_guard guard(target_.mutex);
+  EXPECT_EQ(target_.calls, (std::vector<std::string>{"enter", "drop"}));
+  EXPECT_EQ(target_.files, files);
+}
 
 // A window that only accepts dropped files (no drop target) and keeps what
 // WM_DROPFILES brought.
