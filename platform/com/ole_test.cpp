@@ -182,27 +182,16 @@ TEST_F(OleDragAndDrop, FramesFromAnotherProcessThatAreNoFramesAreRefused) {
 // A source whose first question comes while the pointer, by then faster
 // than the loop, has gone on onto the target and let go: those events are
 // queued behind the press and the move it started the drag at.
-class OvertakenSource final : public IDropSource {
+class OvertakenSource final : public platform::ole::testing::ShellSource {
  public:
-  HRESULT QueryInterface(REFIID riid, void** object) override {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IDropSource)) return E_NOINTERFACE;
-    *object = static_cast<IDropSource*>(this);
-    return S_OK;
-  }
-  ULONG AddRef() override { return 1; }
-  ULONG Release() override { return 1; }
   HRESULT QueryContinueDrag(BOOL escapePressed, DWORD keyState) override {
     if (!overtaken) {
       overtaken = true;
       platform::user::routeMouseInput(onto, platform::user::MouseAction::Move, 0);
       platform::user::routeMouseInput(onto, platform::user::MouseAction::LeftUp, 0);
     }
-    if (escapePressed) return DRAGDROP_S_CANCEL;
-    return (keyState & MK_LBUTTON) ? S_OK : DRAGDROP_S_DROP;
+    return ShellSource::QueryContinueDrag(escapePressed, keyState);
   }
-  HRESULT GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
 
   POINT onto{};
   bool overtaken = false;
@@ -220,12 +209,8 @@ TEST_F(OleDragAndDrop, ADragWhoseReleaseIsQueuedBehindEarlierMovesDropsWhereTheP
   dropSource.onto = POINT{20, 20};
   ClientToScreen(target_.window, &dropSource.onto);
   const std::vector<std::string> files{"C:\\In\\a.jpg"};
-  HGLOBAL list = platform::shell::makeDropFiles(files);
-  std::vector<BYTE> bytes(GlobalSize(list));
-  std::memcpy(bytes.data(), GlobalLock(list), bytes.size());
-  GlobalUnlock(list);
-  GlobalFree(list);
-  IDataObject* data = platform::ole::dataObjectOf({{static_cast<CLIPFORMAT>(CF_HDROP), bytes}});
+  IDataObject* data =
+      platform::ole::dataObjectOf({{static_cast<CLIPFORMAT>(CF_HDROP), platform::ole::testing::dropFilesBlock(files)}});
   DWORD effect = DROPEFFECT_NONE;
   EXPECT_EQ(DoDragDrop(data, &dropSource, DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect), DRAGDROP_S_DROP);
   data->Release();

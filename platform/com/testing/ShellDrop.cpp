@@ -8,36 +8,32 @@
 #include <thread>
 
 namespace platform::ole::testing {
-namespace {
 
-// The shell's decisions: Escape cancels, the button let up drops.
-class ShellSource final : public IDropSource {
- public:
-  HRESULT QueryInterface(REFIID riid, void** object) override {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IDropSource)) return E_NOINTERFACE;
-    *object = static_cast<IDropSource*>(this);
-    return S_OK;
-  }
-  ULONG AddRef() override { return 1; }
-  ULONG Release() override { return 1; }
-  HRESULT QueryContinueDrag(BOOL escapePressed, DWORD keyState) override {
-    if (escapePressed) return DRAGDROP_S_CANCEL;
-    return (keyState & MK_LBUTTON) ? S_OK : DRAGDROP_S_DROP;
-  }
-  HRESULT GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
-};
+HRESULT ShellSource::QueryInterface(REFIID riid, void** object) {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IDropSource)) return E_NOINTERFACE;
+  *object = static_cast<IDropSource*>(this);
+  return S_OK;
+}
 
-}  // namespace
+HRESULT ShellSource::QueryContinueDrag(BOOL escapePressed, DWORD keyState) {
+  if (escapePressed) return DRAGDROP_S_CANCEL;
+  return (keyState & MK_LBUTTON) ? S_OK : DRAGDROP_S_DROP;
+}
 
-DWORD dropFilesFromShell(const platform::user::testing::UiDriver& driver, HWND target, POINT client,
-                         const std::vector<std::string>& files, const std::vector<UINT>& modifiers) {
+std::vector<BYTE> dropFilesBlock(const std::vector<std::string>& files) {
   HGLOBAL list = platform::shell::makeDropFiles(files);
   std::vector<BYTE> bytes(GlobalSize(list));
   std::memcpy(bytes.data(), GlobalLock(list), bytes.size());
   GlobalUnlock(list);
   GlobalFree(list);
+  return bytes;
+}
+
+DWORD dropFilesFromShell(const platform::user::testing::UiDriver& driver, HWND target, POINT client,
+                         const std::vector<std::string>& files, const std::vector<UINT>& modifiers) {
+  const std::vector<BYTE> bytes = dropFilesBlock(files);
 
   platform::user::setAsyncKeyState(VK_LBUTTON, true);
   // The loop's end is no window change, which is all the driver's waits

@@ -10,6 +10,21 @@
 
 namespace platform::ole::testing {
 
+// The shell's decisions as a drag's source: Escape cancels, the button let
+// up drops. A test's source that does more on the way derives from it.
+class ShellSource : public IDropSource {
+ public:
+  virtual ~ShellSource() = default;
+  HRESULT QueryInterface(REFIID riid, void** object) override;
+  ULONG AddRef() override { return 1; }
+  ULONG Release() override { return 1; }
+  HRESULT QueryContinueDrag(BOOL escapePressed, DWORD keyState) override;
+  HRESULT GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
+};
+
+// The files as the CF_HDROP block a drag of the shell offers.
+std::vector<BYTE> dropFilesBlock(const std::vector<std::string>& files);
+
 // A drag loop of this process offers the files as CF_HDROP (wide names;
 // copy, move and link allowed) with the left button down; the driver moves
 // the pointer onto the client point of `target` (a window of any process
