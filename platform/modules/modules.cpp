@@ -177,49 +177,65 @@ unsigned long long loaderUnloads() {
   return unloads;
 }
 
-// The answers of export lookups while their modules stay loaded. Callers
-// look a loaded module's exports up at every call, and asking the loader
-// by name costs a walk of every loaded object several times over. Any unload
-// drops every answer: the object there afterwards may be a new one.
-class FoundExports {
+// Answers about loaded modules, kept while the loader unloads nothing: while
+// its unload count stays the same, every module found loaded before is still
+// the same object at its place. Any unload drops every answer, as the object
+// there afterwards may be a new one; so does reaching `kMost` answers.
+template <typename Key, typename Value, std::size_t kMost>
+class KeptWhileLoaded {
  public:
   // True with the answer when it is known for the loader's `unloads`.
-  bool take(unsigned long long unloads, HMODULE module, std::string_view name, FARPROC& address) {
+  template <typename Probe>
+  bool take(unsigned long long unloads, const Probe& key, Value& value) {
     std::lock_guard guard(lock_);
     if (unloads != unloads_) {
-      modules_.clear();
-      count_ = 0;
+      answers_.clear();
       unloads_ = unloads;
       return false;
     }
-    const auto names = modules_.find(module);
-    if (names == modules_.end()) return false;
-    const auto found = names->second.find(name);
-    if (found == names->second.end()) return false;
-    address = found->second;
+    const auto found = answers_.find(key);
+    if (found == answers_.end()) return false;
+    value = found->second;
     return true;
   }
   // Keeps an answer found while the loader had unloaded `unloads` objects;
   // one found across an unload is dropped at the next take.
-  void keep(unsigned long long unloads, HMODULE module, std::string_view name, FARPROC address) {
+  void keep(unsigned long long unloads, Key key, Value value) {
     std::lock_guard guard(lock_);
     if (unloads != unloads_) return;
-    if (count_ >= kMostNames) {
-      modules_.clear();
-      count_ = 0;
-    }
-    if (modules_[module].emplace(std::string(name), address).second) ++count_;
+    if (answers_.size() >= kMost) answers_.clear();
+    answers_.insert_or_assign(std::move(key), value);
   }
 
  private:
-  static constexpr std::size_t kMostNames = 1024;
   std::mutex lock_;
   unsigned long long unloads_ = ~0ull;
-  std::size_t count_ = 0;
-  std::map<HMODULE, std::map<std::string, FARPROC, std::less<>>> modules_;
+  std::map<Key, Value, std::less<>> answers_;
 };
-FoundExports& foundExports() {
-  static auto* exports = new FoundExports;
+
+// An export asked for by module and name, found without copying the name.
+struct ExportName {
+  HMODULE module;
+  std::string_view name;
+};
+struct ExportKey {
+  HMODULE module;
+  std::string name;
+};
+template <typename A, typename B>
+bool exportBefore(const A& a, const B& b) {
+  if (a.module != b.module) return std::less<HMODULE>()(a.module, b.module);
+  return std::string_view(a.name) < std::string_view(b.name);
+}
+bool operator<(const ExportKey& a, const ExportKey& b) { return exportBefore(a, b); }
+bool operator<(const ExportKey& a, const ExportName& b) { return exportBefore(a, b); }
+bool operator<(const ExportName& a, const ExportKey& b) { return exportBefore(a, b); }
+
+// The answers of export lookups while their modules stay loaded. Callers
+// look a loaded module's exports up at every call, and asking the loader
+// by name costs a walk of every loaded object several times over.
+KeptWhileLoaded<ExportKey, FARPROC, 1024>& foundExports() {
+  static auto* exports = new KeptWhileLoaded<ExportKey, FARPROC, 1024>;
   return *exports;
 }
 
@@ -228,7 +244,7 @@ FoundExports& foundExports() {
 FARPROC ownExport(HMODULE module, LPCSTR name) {
   const unsigned long long unloads = loaderUnloads();
   FARPROC address = nullptr;
-  if (!foundExports().take(unloads, module, name, address)) {
+  if (!foundExports().take(unloads, ExportName{module, name}, address)) {
     DWORD error = ERROR_SUCCESS;
     address = findOwnExport(module, name, error);
     // Only a module loaded there has an answer to keep.
@@ -236,7 +252,7 @@ FARPROC ownExport(HMODULE module, LPCSTR name) {
       SetLastError(error);
       return nullptr;
     }
-    foundExports().keep(unloads, module, name, address);
+    foundExports().keep(unloads, ExportKey{module, name}, address);
   }
   if (!address) SetLastError(ERROR_PROC_NOT_FOUND);
   return address;
@@ -384,42 +400,12 @@ HMODULE loadedBase(const std::string& host) {
   return base;
 }
 
-// The modules names were last found as, while they were loaded. Libraries
-// ask for the same few modules by name on every lookup of a setting; a
-// search stats the folders' files and asking the loader by file name
-// compares it with every object loaded, while the loader tells by address
-// at once whether the object found is still there.
-class FoundNames {
- public:
-  HMODULE take(const std::string& name) {
-    std::lock_guard guard(lock_);
-    const auto found = modules_.find(name);
-    if (found == modules_.end()) return nullptr;
-    Dl_info info{};
-    const Found& kept = found->second;
-    if (!::dladdr(kept.base, &info) || info.dli_fbase != kept.base || !info.dli_fname || kept.file != info.dli_fname)
-      return nullptr;
-    return kept.base;
-  }
-  void keep(const std::string& name, HMODULE base) {
-    Dl_info info{};
-    if (!::dladdr(base, &info) || info.dli_fbase != base || !info.dli_fname) return;
-    std::lock_guard guard(lock_);
-    if (modules_.size() >= kMostNames) modules_.clear();
-    modules_[name] = Found{base, info.dli_fname};
-  }
-
- private:
-  static constexpr std::size_t kMostNames = 64;
-  struct Found {
-    HMODULE base;
-    std::string file;  // as the loader names the object
-  };
-  std::mutex lock_;
-  std::map<std::string, Found> modules_;
-};
-FoundNames& foundNames() {
-  static auto* names = new FoundNames;
+// The modules bare names were last found as, while they stay loaded.
+// Libraries ask for the same few modules by name on every lookup of a
+// setting, and a search stats the folders' files and asking the loader by
+// file name compares it with every object loaded.
+KeptWhileLoaded<std::string, HMODULE, 64>& foundNames() {
+  static auto* names = new KeptWhileLoaded<std::string, HMODULE, 64>;
   return *names;
 }
 
@@ -531,13 +517,14 @@ HMODULE GetModuleHandleA(LPCSTR moduleName) {
   // A loaded module found once by its bare name is taken again while it
   // stays loaded; a name with a folder leads where the root says.
   const bool bare = std::strpbrk(moduleName, "\\/:") == nullptr;
-  if (bare)
-    if (HMODULE kept = foundNames().take(moduleName)) return kept;
+  const unsigned long long unloads = bare ? loaderUnloads() : 0;
+  HMODULE kept = nullptr;
+  if (bare && foundNames().take(unloads, std::string_view(moduleName), kept)) return kept;
   std::string host;
   if (DWORD error = resolve(moduleName, host)) return failModule(error);
   HMODULE base = loadedBase(host);
   if (!base) return failModule(ERROR_MOD_NOT_FOUND);
-  if (bare) foundNames().keep(moduleName, base);
+  if (bare) foundNames().keep(unloads, moduleName, base);
   return base;
 }
 
