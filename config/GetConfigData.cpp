@@ -16,6 +16,7 @@
 #include "platform/resources/resources.h"
 #include "platform/user/user.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -70,11 +71,20 @@ LONG storeOne(DWORD value, LPVOID buffer, LPDWORD size) {
 }
 
 LONG textItem(DWORD item, LPVOID buffer, LPDWORD size) {
-  // Room for the longest string a table holds, so that a text is answered
-  // whole (or its whole size asked for), never cut.
+  // A text is answered whole (or its whole size asked for), never cut: one
+  // that may have been cut by the small buffer (a double-byte page cuts
+  // before a character, a byte short) is read again with room for the
+  // longest string a table holds.
   static constexpr int kLongestString = 65535;
-  std::string text(kLongestString + 1, '\0');
-  const int length = LoadStringA(ownModule(), item, text.data(), kLongestString + 1);
+  char small[256];
+  int length = LoadStringA(ownModule(), item, small, static_cast<int>(sizeof small));
+  std::string text;
+  if (length + 2 < static_cast<int>(sizeof small)) {
+    text.assign(small, static_cast<std::size_t>(std::max(length, 0)));
+  } else {
+    text.assign(kLongestString + 1, '\0');
+    length = LoadStringA(ownModule(), item, text.data(), kLongestString + 1);
+  }
   if (length <= 0) return ERROR_CONFIG_UNDEFINED_ITEM;
   const DWORD needed = static_cast<DWORD>(length) + 1;
   if (buffer && size && *size >= needed) {
