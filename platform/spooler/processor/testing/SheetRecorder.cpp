@@ -74,6 +74,8 @@ BOOL startPage(SURFOBJ* surface) {
   return EngEraseSurface(surface, &all, 0xFFFFFFFF);
 }
 
+// Plain bytes and pointers, not vector<bool>: this library is built
+// unoptimised with the tests, and sheets are visited pixel by pixel.
 BOOL sendPage(SURFOBJ* surface) {
   const LONG width = surface->sizlBitmap.cx, height = surface->sizlBitmap.cy;
   const auto* bits = static_cast<const BYTE*>(surface->pvScan0);
@@ -81,7 +83,8 @@ BOOL sendPage(SURFOBJ* surface) {
     const BYTE* p = bits + y * surface->lDelta + 3 * x;
     return p[0] < 128 && p[1] < 128 && p[2] < 128;
   };
-  std::vector<bool> taken(static_cast<std::size_t>(width) * height);
+  std::vector<BYTE> takenPixels(static_cast<std::size_t>(width) * height);
+  BYTE* const taken = takenPixels.data();
   std::ofstream log(platform::rootPath() + "/processor-sheets.log", std::ios::app);
   log << width << ' ' << height;
   for (LONG y = 0; y < height; ++y)
@@ -90,8 +93,7 @@ BOOL sendPage(SURFOBJ* surface) {
       LONG right = x, bottom = y;
       while (right < width && dark(right, y)) ++right;
       while (bottom < height && dark(x, bottom)) ++bottom;
-      for (LONG v = y; v < bottom; ++v)
-        for (LONG u = x; u < right; ++u) taken[v * width + u] = true;
+      for (LONG v = y; v < bottom; ++v) std::memset(taken + v * width + x, 1, static_cast<std::size_t>(right - x));
       log << ' ' << x << ',' << y << ',' << right << ',' << bottom;
     }
   log << '\n';
