@@ -2,6 +2,7 @@
 #include "driver/testing/DriverPrinter.h"
 
 #include "platform/files/files.h"
+#include "platform/files/testing/FileHelpers.h"
 #include "platform/gdi/engine/ddi.h"
 #include "platform/modules/modules.h"
 #include "platform/registry/registry.h"
@@ -11,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <fstream>
 #include <sstream>
 
 namespace driver::testing {
@@ -81,8 +81,7 @@ bool InstallTestMonitorPort(const std::string& port) {
 }
 
 std::vector<BYTE> TestMonitorOutput(const std::string& port) {
-  std::ifstream in(platform::rootPath() + "/tmon/" + port + ".out", std::ios::binary);
-  return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return platform::testing::hostFileBytes<std::vector<BYTE>>(platform::rootPath() + "/tmon/" + port + ".out");
 }
 
 BlockPage PrintBlockPage(const std::string& printer, const DriverDevmode* devmode, DWORD bound) {

@@ -1,11 +1,11 @@
 #include "monitor/testing/PrintCommand.h"
 
+#include "platform/files/testing/FileHelpers.h"
 #include "platform/kernel/kernel.h"
 #include "platform/spooler/spooler.h"
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 
 namespace monitor_testing {
 
@@ -35,8 +35,7 @@ std::string writeFile(const std::string& name, const Bytes& data) {
 }
 
 Bytes readFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return platform::testing::hostFileBytes<Bytes>(path);
 }
 
 bool addPrinter(const char* name, const char* port) {

@@ -43,6 +43,22 @@ inline std::string readText(const std::string& path) {
   return text;
 }
 
+// A host file's bytes read whole, none when it cannot be opened. Read in
+// large pieces: through a stream iterator the unoptimised tests took their
+// captures of device output, megabytes each, a byte at a time.
+template <typename Bytes = std::vector<unsigned char>>
+Bytes hostFileBytes(const std::string& hostPath) {
+  using Byte = typename Bytes::value_type;
+  Bytes bytes;
+  std::ifstream in(hostPath, std::ios::binary);
+  std::vector<char> piece(1 << 16);
+  while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())), in.gcount() > 0) {
+    const auto* first = reinterpret_cast<const Byte*>(piece.data());
+    bytes.insert(bytes.end(), first, first + in.gcount());
+  }
+  return bytes;
+}
+
 // The host path of a Windows path, relative to the root ("drive_c/x"), or
 // "<error N>".
 inline std::string hostBelowRoot(const std::string& windowsPath) {

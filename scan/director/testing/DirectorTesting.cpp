@@ -1,6 +1,7 @@
 #include "scan/director/testing/DirectorTesting.h"
 
 #include "platform/files/files.h"
+#include "platform/files/testing/FileHelpers.h"
 #include "platform/modules/modules.h"
 #include "scan/director/ImageForms.h"
 #include "scan/director/PackedDib.h"
@@ -10,8 +11,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace scan::testing {
 
@@ -143,8 +142,7 @@ std::string hostPath(const std::string& windowsPath) {
 }
 
 std::vector<BYTE> fileBytes(const std::string& windowsPath) {
-  std::ifstream file(hostPath(windowsPath), std::ios::binary);
-  return std::vector<BYTE>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return platform::testing::hostFileBytes<std::vector<BYTE>>(hostPath(windowsPath));
 }
 
 bool fileExists(const std::string& windowsPath) {

@@ -5,11 +5,10 @@
 #include "center/util/templates/QZVTemplate.h"
 #include "platform/base/base.h"
 #include "platform/files/files.h"
+#include "platform/files/testing/FileHelpers.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -102,8 +101,7 @@ inline std::string hostPath(const std::string& windowsPath) {
 }
 
 inline std::vector<char> fileBytes(const std::string& windowsPath) {
-  std::ifstream file(hostPath(windowsPath), std::ios::binary);
-  return std::vector<char>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  return platform::testing::hostFileBytes<std::vector<char>>(hostPath(windowsPath));
 }
 
 inline bool writeBytes(const std::string& windowsPath, const std::vector<char>& bytes) {
