@@ -170,10 +170,65 @@ class LayoutCache {
   guint serial_ = 0;
 };
 
+// The glyph coverage of lines a thread drew last, by font, text, cell and
+// underline, over the line's whole box with the line's origin at (0, 0):
+// glyphs rasterized at a whole-pixel offset cover the same pixels wherever
+// the line lies, so a caption painted again (a window opened anew, a control
+// repainted) takes its part of the kept coverage instead of being laid out
+// and rasterized again. A font is told by its description's contents.
+class GlyphMaskCache {
+ public:
+  GlyphMaskCache() = default;
+  GlyphMaskCache(const GlyphMaskCache&) = delete;
+  GlyphMaskCache& operator=(const GlyphMaskCache&) = delete;
+  ~GlyphMaskCache() { clear(); }
+
+  // Coverage made before the fonts the contexts see changed goes.
+  void follow(guint serial) {
+    if (serial == serial_) return;
+    clear();
+    serial_ = serial;
+  }
+  const Mask* find(const std::string& key, const PangoFontDescription* description) const {
+    const auto found = entries_.find(key);
+    if (found == entries_.end() || !pango_font_description_equal(found->second.description, description)) return nullptr;
+    return &found->second.mask;
+  }
+  const Mask& keep(const std::string& key, const PangoFontDescription* description, Mask mask) {
+    if (entries_.size() >= kMostMasks || bytes_ + mask.data.size() > kMostBytes) clear();
+    Entry& entry = entries_[key];
+    if (entry.description) {
+      pango_font_description_free(entry.description);
+      bytes_ -= entry.mask.data.size();
+    }
+    entry.description = pango_font_description_copy(description);
+    bytes_ += mask.data.size();
+    entry.mask = std::move(mask);
+    return entry.mask;
+  }
+
+ private:
+  static constexpr std::size_t kMostMasks = 512;
+  static constexpr std::size_t kMostBytes = 4u << 20;
+  struct Entry {
+    PangoFontDescription* description = nullptr;
+    Mask mask;
+  };
+  void clear() {
+    for (auto& [key, entry] : entries_) pango_font_description_free(entry.description);
+    entries_.clear();
+    bytes_ = 0;
+  }
+  std::unordered_map<std::string, Entry> entries_;
+  std::size_t bytes_ = 0;
+  guint serial_ = 0;
+};
+
 struct PangoThread {
   PangoContext* smooth = nullptr;
   PangoContext* sharp = nullptr;
   std::optional<LayoutCache> layouts;  // goes before the contexts it lays out in
+  GlyphMaskCache glyphMasks;
   PangoThread() {
     PangoFontMap* map = pango_cairo_font_map_get_default();  // this thread's, owned by pango
     smooth = makeContext(map, CAIRO_ANTIALIAS_GRAY);
@@ -643,13 +698,6 @@ int edgeWidth(const DC& dc, const std::vector<int>& edges, std::size_t from, std
   return pixelsOf(edges[to] - edges[from]) + spacing(dc, to - from);
 }
 
-void restrictMask(Mask& mask, const RECT& keep) {
-  for (int y = mask.area.top; y < mask.area.bottom; ++y)
-    for (int x = mask.area.left; x < mask.area.right; ++x)
-      if (x < keep.left || x >= keep.right || y < keep.top || y >= keep.bottom)
-        mask.data[static_cast<std::size_t>(y - mask.area.top) * mask.stride + (x - mask.area.left)] = 0;
-}
-
 // The underline of character `index` of a line (a mnemonic) in the line's
 // own units: the cell's top-left corner at (0, 0), before rotation.
 void underlinePath(cairo_t* cr, const DC& dc, const Resolved& r, const char* text, int index) {
@@ -665,6 +713,72 @@ void underlinePath(cairo_t* cr, const DC& dc, const Resolved& r, const char* tex
     x1 = x0 + layoutWidth(r, toUtf8(r.page, text + index, length)) + extra;
   }
   cairo_rectangle(cr, x0, r.metrics.tmAscent + 1, x1 - x0, 1);
+}
+
+// The part `area` of a mask (inside it).
+Mask cropped(const Mask& mask, const RECT& area) {
+  Mask out;
+  out.area = area;
+  out.stride = area.right - area.left;
+  out.data.resize(static_cast<std::size_t>(out.stride) * static_cast<std::size_t>(area.bottom - area.top));
+  for (int y = area.top; y < area.bottom; ++y) {
+    const std::size_t from = static_cast<std::size_t>(y - mask.area.top) * mask.stride + (area.left - mask.area.left);
+    std::memcpy(out.data.data() + static_cast<std::size_t>(y - area.top) * out.stride, mask.data.data() + from,
+                static_cast<std::size_t>(out.stride));
+  }
+  return out;
+}
+
+// The part of a mask that covers any pixel (empty when none does): a line's
+// box has room around its glyphs.
+Mask inked(const Mask& mask) {
+  RECT ink{mask.area.right, mask.area.bottom, mask.area.left, mask.area.top};
+  for (int y = mask.area.top; y < mask.area.bottom; ++y) {
+    const std::uint8_t* row = mask.data.data() + static_cast<std::size_t>(y - mask.area.top) * mask.stride;
+    for (int x = mask.area.left; x < mask.area.right; ++x) {
+      if (row[x - mask.area.left] == 0) continue;
+      ink.left = std::min<LONG>(ink.left, x);
+      ink.right = std::max<LONG>(ink.right, x + 1);
+      ink.top = std::min<LONG>(ink.top, y);
+      ink.bottom = std::max<LONG>(ink.bottom, y + 1);
+    }
+  }
+  return isEmpty(ink) ? Mask{} : cropped(mask, ink);
+}
+
+// Lines up to this many pixels (about a caption's) keep their coverage.
+constexpr long long kLargestKeptLine = 64 * 1024;
+
+// What a line drawn whole makes its coverage of: the font, how it is
+// smoothed, the cell, the text drawn and the underline's ends.
+std::string glyphMaskKey(const Resolved& r, const char* text, std::size_t count, int width, int underline) {
+  const std::string utf8 = toUtf8(r.page, text, count);
+  std::string key;
+  key.reserve(64 + utf8.size());
+  auto number = [&key](auto value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
+  number(pango_font_description_hash(r.description));
+  key.push_back(r.smooth ? 'a' : 's');
+  key.push_back(r.font->logFont.lfUnderline ? 'u' : '-');
+  key.push_back(r.font->logFont.lfStrikeOut ? 'x' : '-');
+  number(r.metrics.tmAscent);
+  number(r.metrics.tmHeight);
+  number(r.metrics.tmAveCharWidth);
+  number(width);
+  if (underline >= 0 && static_cast<std::size_t>(underline) < count) {
+    // As underlinePath measures them.
+    key.push_back('m');
+    const std::size_t length = characterLength(text + underline, std::strlen(text + underline), r.page);
+    const std::string before = toUtf8(r.page, text, static_cast<std::size_t>(underline));
+    const std::string through = toUtf8(r.page, text, static_cast<std::size_t>(underline) + length);
+    number(before.size());
+    key.append(before);
+    number(through.size());
+    key.append(through);
+  } else {
+    key.push_back('-');
+  }
+  key.append(utf8);
+  return key;
 }
 
 // Draws one line of code page text whose cell's top-left corner is the
@@ -712,9 +826,11 @@ void drawLine(DC& dc, Canvas& canvas, const Resolved& r, POINT origin, const cha
     box.right = std::max(box.right, p.x + 1);
     box.bottom = std::max(box.bottom, p.y + 1);
   }
+  const RECT whole = box;
   if (clip) box = intersection(box, *clip);
   box = intersection(box, canvas.area());
   if (isEmpty(box)) return;
+  // The masks cover the box, which lies inside the clip.
   if (opaqueBox) {
     Mask cell = rasterize(box, [&](cairo_t* cr) {
       cairo_translate(cr, origin.x, origin.y);
@@ -722,37 +838,64 @@ void drawLine(DC& dc, Canvas& canvas, const Resolved& r, POINT origin, const cha
       cairo_rectangle(cr, 0, 0, width, tm.tmHeight);
       cairo_fill(cr);
     });
-    if (clip) restrictMask(cell, *clip);
     paintMask(canvas, cell, solidPaint(dc.pixelFor(dc.state.bkColor)), R2_COPYPEN);
   }
-  Mask glyphs = rasterize(
-      box,
-      [&](cairo_t* cr) {
-        cairo_translate(cr, origin.x, origin.y);
-        cairo_rotate(cr, -r.escapement);
-        auto show = [&](const std::string& utf8, int x) {
-          PangoLayout* layout = makeLayout(r, utf8, true);
-          const int baseline = pixelsOf(pango_layout_get_baseline(layout));
-          cairo_move_to(cr, x, tm.tmAscent - baseline);
-          pango_cairo_show_layout(cr, layout);
-          g_object_unref(layout);
-        };
-        if (perCharacter) {
-          for (std::size_t i = 0; i < count;) {
-            const std::size_t length = characterLength(text + i, count - i, r.page);
-            show(toUtf8(r.page, text + i, length), positions[i]);
-            i += length;
-          }
-        } else if (count > 0) {
-          show(toUtf8(r.page, text, count), 0);
+  // The glyphs with the line's origin at `at` (surface units).
+  auto drawGlyphs = [&](POINT at) {
+    return [&, at](cairo_t* cr) {
+      cairo_translate(cr, at.x, at.y);
+      cairo_rotate(cr, -r.escapement);
+      auto show = [&](const std::string& utf8, int x) {
+        PangoLayout* layout = makeLayout(r, utf8, true);
+        const int baseline = pixelsOf(pango_layout_get_baseline(layout));
+        cairo_move_to(cr, x, tm.tmAscent - baseline);
+        pango_cairo_show_layout(cr, layout);
+        g_object_unref(layout);
+      };
+      if (perCharacter) {
+        for (std::size_t i = 0; i < count;) {
+          const std::size_t length = characterLength(text + i, count - i, r.page);
+          show(toUtf8(r.page, text + i, length), positions[i]);
+          i += length;
         }
-        if (underline >= 0 && static_cast<std::size_t>(underline) < count) {
-          underlinePath(cr, dc, r, text, underline);
-          cairo_fill(cr);
-        }
-      },
-      r.smooth);
-  if (clip) restrictMask(glyphs, *clip);
+      } else if (count > 0) {
+        show(toUtf8(r.page, text, count), 0);
+      }
+      if (underline >= 0 && static_cast<std::size_t>(underline) < count) {
+        underlinePath(cr, dc, r, text, underline);
+        cairo_fill(cr);
+      }
+    };
+  };
+  // Kept for lines drawn whole and unturned, whose box lies the same about
+  // every origin.
+  const Mask* kept = nullptr;
+  PangoThread* thread = perCharacter || r.escapement != 0 ? nullptr : pangoThread();
+  const long long wholeArea =
+      static_cast<long long>(whole.right - whole.left) * static_cast<long long>(whole.bottom - whole.top);
+  if (thread && count <= LayoutCache::kLongestText && wholeArea <= kLargestKeptLine) {
+    std::string key = glyphMaskKey(r, text, count, width, underline);
+    thread->glyphMasks.follow(pango_context_get_serial(thread->smooth) ^
+                              (pango_context_get_serial(thread->sharp) << 16));
+    kept = thread->glyphMasks.find(key, r.description);
+    if (!kept) {
+      const RECT local{whole.left - origin.x, whole.top - origin.y, whole.right - origin.x, whole.bottom - origin.y};
+      Mask made = rasterize(local, drawGlyphs(POINT{0, 0}), r.smooth);
+      if (!made.data.empty()) kept = &thread->glyphMasks.keep(key, r.description, inked(made));
+    }
+  }
+  if (!kept) {
+    paintMask(canvas, rasterize(box, drawGlyphs(origin), r.smooth), solidPaint(dc.pixelFor(dc.state.textColor)),
+              R2_COPYPEN, r.smooth);
+    return;
+  }
+  // The box's part of the line's inked pixels; the rest of it is left as it
+  // is.
+  const RECT part = intersection(
+      RECT{box.left - origin.x, box.top - origin.y, box.right - origin.x, box.bottom - origin.y}, kept->area);
+  if (isEmpty(part)) return;
+  Mask glyphs = cropped(*kept, part);
+  glyphs.area = RECT{part.left + origin.x, part.top + origin.y, part.right + origin.x, part.bottom + origin.y};
   paintMask(canvas, glyphs, solidPaint(dc.pixelFor(dc.state.textColor)), R2_COPYPEN, r.smooth);
 }
 

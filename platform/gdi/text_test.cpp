@@ -643,6 +643,72 @@ TEST_F(FontFixture, TextMeasuredAndDrawnAgainIsAsTheFirstTimeInEachFont) {
   EXPECT_GT(first[2 * perFace].size.cx, first[0].size.cx);  // bold
 }
 
+// A caption drawn again takes the coverage of its first drawing: moved, cut
+// by its rectangle or the clip, in another colour, half off the canvas, or
+// with another mnemonic or text, it paints what it paints on a thread that
+// never drew it.
+TEST(Text, ALineDrawnAgainPaintsAsItsFirstDrawingThereOnAFreshThread) {
+  struct Place {
+    const char* what;
+    const char* text;
+    int x, y, right;  // the rectangle DrawTextA gets
+    RECT clip;        // a clip region, when not empty
+    COLORREF color;
+  };
+  const Place places[] = {
+      {"first", "Wij &Help", 10, 10, 190, {}, RGB(0, 0, 0)},
+      {"moved", "Wij &Help", 37, 51, 190, {}, RGB(0, 0, 0)},
+      {"cut by its rectangle", "Wij &Help", 37, 51, 62, {}, RGB(0, 0, 0)},
+      {"cut by the clip", "Wij &Help", 37, 51, 190, {45, 55, 80, 62}, RGB(0, 0, 0)},
+      {"another colour", "Wij &Help", 12, 30, 190, {}, RGB(200, 0, 40)},
+      {"half off the right", "Wij &Help", 160, 5, 260, {}, RGB(0, 0, 0)},
+      {"half off the top and left", "Wij &Help", -20, -6, 190, {}, RGB(0, 0, 0)},
+      {"another mnemonic", "W&ij Help", 10, 10, 190, {}, RGB(0, 0, 0)},
+      {"no mnemonic", "Wij Help", 10, 10, 190, {}, RGB(0, 0, 0)},
+      {"another text", "Wij Helm", 10, 10, 190, {}, RGB(0, 0, 0)},
+  };
+  HFONT font = makeFont("Arial", -15);
+  auto draw = [font](const Place& p) {
+    TestCanvas canvas(200, 80);
+    HGDIOBJ old = SelectObject(canvas.dc(), font);
+    SetBkMode(canvas.dc(), TRANSPARENT);
+    SetTextColor(canvas.dc(), p.color);
+    if (p.clip.right > p.clip.left)
+      IntersectClipRect(canvas.dc(), p.clip.left, p.clip.top, p.clip.right, p.clip.bottom);
+    RECT box{p.x, p.y, p.right, p.y + 40};
+    DrawTextA(canvas.dc(), p.text, -1, &box, DT_LEFT | DT_TOP | DT_SINGLELINE);
+    SelectObject(canvas.dc(), old);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < canvas.height(); ++y)
+      for (int x = 0; x < canvas.width(); ++x) pixels.push_back(canvas.at(x, y));
+    return pixels;
+  };
+  std::vector<std::vector<COLORREF>> drawn;
+  for (const Place& p : places) drawn.push_back(draw(p));
+  // Moved, it is the first drawing moved; cut by the clip, the moved one
+  // inside the clip and nothing outside.
+  const int width = 200, height = 80, dx = 27, dy = 41;
+  const RECT clip = places[3].clip;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const COLORREF moved = drawn[1][static_cast<std::size_t>(y * width + x)];
+      const bool fromFirst = x >= dx && y >= dy;
+      ASSERT_EQ(moved, fromFirst ? drawn[0][static_cast<std::size_t>((y - dy) * width + x - dx)] : kWhite)
+          << x << "," << y;
+      const bool inside = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+      ASSERT_EQ(drawn[3][static_cast<std::size_t>(y * width + x)], inside ? moved : kWhite) << x << "," << y;
+    }
+  for (std::size_t i = 0; i < std::size(places); ++i) {
+    SCOPED_TRACE(places[i].what);
+    std::vector<COLORREF> fresh;
+    std::thread([&] { fresh = draw(places[i]); }).join();
+    EXPECT_TRUE(drawn[i] == fresh);
+    EXPECT_TRUE(std::any_of(fresh.begin(), fresh.end(), [](COLORREF c) { return c != kWhite; }));
+    if (i > 0) EXPECT_FALSE(drawn[i] == drawn[0]);
+  }
+  DeleteObject(font);
+}
+
 TEST_F(FontFixture, AFontMadeAgainMeasuresAsTheFirstAndEachOtherFontAsItself) {
   struct Variant {
     const char* what;
