@@ -75,10 +75,14 @@ class Writer {
 
   void put(const void* data, std::size_t size) {
     const auto* bytes = static_cast<const BYTE*>(data);
+    firstRoom(size);
     buffer.insert(buffer.end(), bytes, bytes + size);
   }
   void putLong(LONG value) { put(&value, sizeof value); }
-  void putByte(BYTE value) { buffer.push_back(value); }
+  void putByte(BYTE value) {
+    firstRoom(1);
+    buffer.push_back(value);
+  }
   // A block that may be null: a presence byte, the length, the bytes.
   void putBlock(const void* data, DWORD size) {
     putByte(data ? 1 : 0);
@@ -138,6 +142,12 @@ class Writer {
   }
 
  private:
+  // A call's numbers fit in the first allocation: grown from empty, the
+  // buffer would be reallocated at almost every number put.
+  static constexpr std::size_t kFirstRoom = 64;
+  void firstRoom(std::size_t size) {
+    if (buffer.capacity() == 0) buffer.reserve(std::max(kFirstRoom, size));
+  }
   struct Borrowed {
     std::size_t at;  // the owned bytes before it
     const BYTE* data;
