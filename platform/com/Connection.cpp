@@ -46,6 +46,9 @@ thread_local const Connection* ownThread = nullptr;
 // the kept buffer counts with its worker.
 thread_local std::vector<BYTE> spare;
 thread_local std::size_t spareHeld = 0;
+// Likewise the buffer of a small call (at most kInbox, within the worker's
+// own share), so that a run of small calls allocates no payload each.
+thread_local std::vector<BYTE> smallSpare;
 constexpr std::size_t kMaxSpare = 256 * 1024;
 
 std::atomic<int> threadStartFailures{0};
@@ -131,7 +134,11 @@ void Connection::unreserveWorker(std::size_t size) {
 
 void Connection::keepSpare(std::vector<BYTE>& buffer) {
   const std::size_t size = buffer.capacity();
-  if (size <= kInbox || size > kMaxSpare || size <= spare.capacity()) return;
+  if (size <= kInbox) {
+    if (size > smallSpare.capacity()) smallSpare.swap(buffer);
+    return;
+  }
+  if (size > kMaxSpare || size <= spare.capacity()) return;
   if (size > spareHeld) {
     if (!reserveWorker(size - spareHeld, false)) return;
     spareHeld = size;
@@ -308,6 +315,7 @@ Connection::Read Connection::readFrame(FrameHeader& header, std::vector<BYTE>& p
   }
   try {
     if (header.size > kInbox && spare.capacity() >= header.size) payload.swap(spare);
+    if (header.size > 0 && header.size <= kInbox && smallSpare.capacity() >= header.size) payload.swap(smallSpare);
     // Address space only: the pages are touched as the bytes arrive.
     payload.reserve(header.size);
   } catch (const std::bad_alloc&) {
@@ -343,7 +351,7 @@ HRESULT Connection::call(FrameKind kind, DWORD object, DWORD slot, Writer& reque
   if (ended) return failure;
   header.callId = nextCallId++;
   if (nextCallId == 0) nextCallId = 1;
-  pending[header.callId] = &waiting;
+  pending.emplace_back(header.callId, &waiting);
   guard.unlock();
   send(header, request);
   guard.lock();
@@ -357,7 +365,9 @@ HRESULT Connection::call(FrameKind kind, DWORD object, DWORD slot, Writer& reque
     waiting.wake.wait(guard);
     turnWaiters.erase(std::find(turnWaiters.begin(), turnWaiters.end(), &waiting));
   }
-  pending.erase(header.callId);
+  auto mine = std::find_if(pending.begin(), pending.end(), [&](const auto& entry) { return entry.second == &waiting; });
+  *mine = pending.back();
+  pending.pop_back();
   // A turn handed to us while our reply came goes on to the next.
   if (!reading) passTurn();
   guard.unlock();
@@ -477,7 +487,8 @@ bool Connection::readTurn(std::unique_lock<std::mutex>& guard, bool worker, Work
   if (ok && kind == FrameKind::Reply) {
     // A reply to no call of ours is the server's refusal of the whole
     // connection (call id 0) or garbage: either ends the connection.
-    auto found = pending.find(header.callId);
+    auto found =
+        std::find_if(pending.begin(), pending.end(), [&](const auto& entry) { return entry.first == header.callId; });
     if (found == pending.end()) {
       if (header.callId == 0 && FAILED(header.code)) endCode = header.code;
       ok = false;

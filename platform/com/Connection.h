@@ -281,7 +281,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   bool reading = false;
   bool ended = false;
   HRESULT failure = kChannelFailure;
-  std::map<std::uint32_t, Pending*> pending;
+  // The calls waiting for their replies, by call id: few at a time, so a
+  // look through them costs less than a tree node made for every call.
+  std::vector<std::pair<std::uint32_t, Pending*>> pending;
   std::uint32_t nextCallId = 1;
   std::deque<Pending*> turnWaiters;  // callers waiting, in arrival order
   std::condition_variable workerWake;
