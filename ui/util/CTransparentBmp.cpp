@@ -13,6 +13,7 @@
 #include <new>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace transparent_bmp_detail {
@@ -310,7 +311,6 @@ CTransparentBmp::CTransparentBmp() : m_nLoadFlags(LR_SHARED | LR_CREATEDIBSECTIO
 
 CTransparentBmp::~CTransparentBmp() {
   DropDrawingPicture();
-  if (m_hKeptBmp) ::DeleteObject(m_hKeptBmp);
   if (m_hBkBmp) ::DeleteObject(m_hBkBmp);
   if (m_hRgn) ::DeleteObject(m_hRgn);
   if (m_hClipRgn) ::DeleteObject(m_hClipRgn);
@@ -336,11 +336,34 @@ HRGN CTransparentBmp::LoadTransparent(HINSTANCE hInst, UINT nBitmapID, COLORREF 
 
   BITMAP info{};
   if (m_bSave) {
-    m_hKeptBmp =
-        static_cast<HBITMAP>(::LoadImageA(hInst, BitmapName(nBitmapID), IMAGE_BITMAP, width, height, m_nLoadFlags));
+    // The kept picture is only read, so it is the one normal mode draws from
+    // and keeps with its region; the background is written at every
+    // composition and stays the object's own.
+    m_keptPicture.reset();
+    if (m_hBkBmp) ::DeleteObject(std::exchange(m_hBkBmp, nullptr));
+    const RegionCache::Picture picture{hInst, nBitmapID, width, height, m_nLoadFlags, crTransparent};
+    // A rectangle of no size loads the picture at its own size: not the
+    // shape normal mode keeps under that key.
+    const bool cached = !pRect || (width > 0 && height > 0);
+    RegionCache::Shape shape;
+    if (cached && RegionCache::Instance().Find(picture, &shape)) {
+      m_hRgn = shape.region;
+      m_keptPicture = std::move(shape.picture);
+      info.bmWidth = shape.loadedWidth;
+      info.bmHeight = shape.loadedHeight;
+    }
+    if (!m_keptPicture) {
+      if (HBITMAP loaded = static_cast<HBITMAP>(
+              ::LoadImageA(hInst, BitmapName(nBitmapID), IMAGE_BITMAP, width, height, m_nLoadFlags)))
+        m_keptPicture = std::make_shared<SharedPicture>(loaded);
+      if (!shape.region) {
+        if (m_keptPicture) ::GetObjectA(m_keptPicture->bitmap, sizeof(info), &info);
+        m_hRgn = BitmapToRegion(m_keptPicture ? m_keptPicture->bitmap : nullptr, crTransparent, nullptr);
+        if (cached && m_keptPicture)
+          RegionCache::Instance().Keep(picture, RegionCache::Shape{info.bmWidth, info.bmHeight, m_hRgn, m_keptPicture});
+      }
+    }
     m_hBkBmp = static_cast<HBITMAP>(::LoadImageA(hInst, BitmapName(nBitmapID), IMAGE_BITMAP, width, height, LR_SHARED));
-    if (m_hKeptBmp) ::GetObjectA(m_hKeptBmp, sizeof(info), &info);
-    m_hRgn = BitmapToRegion(m_hKeptBmp, crTransparent, nullptr);
   } else {
     const RegionCache::Picture picture{hInst, nBitmapID, width, height, m_nLoadFlags, crTransparent};
     RegionCache::Shape shape;
@@ -470,12 +493,13 @@ void CTransparentBmp::TransBlt(CDC* pDC, int x, int y, int cx, int cy) {
 }
 
 void CTransparentBmp::ComposeSaved(CDC& composition, CDC& picture, CDC* pDC, int x, int y, int cx, int cy) {
-  if (!m_hBkBmp || !m_hKeptBmp) return;
+  if (!m_hBkBmp || !m_keptPicture) return;
   SelectedIn background(composition, m_hBkBmp);
   if (m_bFirstDraw || m_bOverlap) {
     m_bFirstDraw = FALSE;
     if (!m_bBkgndGiven) composition.BitBlt(0, 0, m_nWidth, m_nHeight, pDC, x, y, SRCCOPY);
-    SelectedIn kept(picture, m_hKeptBmp);
+    std::lock_guard drawing(m_keptPicture->drawing);
+    SelectedIn kept(picture, m_keptPicture->bitmap);
     ::SelectClipRgn(composition, DrawingRgn());
     if (cx || cy) composition.StretchBlt(0, 0, cx, cy, &picture, 0, 0, m_nLoadedWidth, m_nLoadedHeight, SRCCOPY);
     else composition.BitBlt(0, 0, m_nWidth, m_nHeight, &picture, 0, 0, SRCCOPY);

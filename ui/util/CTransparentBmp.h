@@ -78,7 +78,8 @@ class CTransparentBmp : public CBitmap {
 
   int m_nWidth = 0;
   int m_nHeight = 0;
-  HBITMAP m_hKeptBmp = nullptr;
+  // Save mode's picture, shared with the objects that draw the same bytes.
+  std::shared_ptr<transparent_bmp_detail::SharedPicture> m_keptPicture;
   COLORREF m_crTransparent = 0;
   HRGN m_hRgn = nullptr;
   HBITMAP m_hBkBmp = nullptr;

@@ -266,26 +266,30 @@ TEST(CTransparentBmpTest, LoadingGivesTheSizeAndTheRegionOfTheSkin) {
 
 TEST(CTransparentBmpTest, APictureLoadedAgainHasTheSameShapeSizeAndLook) {
   CRect larger(0, 0, 40, 20), smaller(5, 5, 22, 14);
-  for (CRect* rect : {static_cast<CRect*>(nullptr), &larger, &smaller}) {
-    SCOPED_TRACE(rect ? rect->Width() : 0);
-    CTransparentBmp first, again;
-    HRGN shape = first.LoadTransparent(kSkin, kGreen, rect);
-    HRGN shapeAgain = again.LoadTransparent(kSkin, kGreen, rect);
-    ASSERT_NE(shape, nullptr);
-    ASSERT_NE(shapeAgain, nullptr);
-    EXPECT_NE(shape, shapeAgain);  // each its own
-    EXPECT_TRUE(::EqualRgn(shape, shapeAgain));
-    EXPECT_EQ(again.ReturnWidth(), first.ReturnWidth());
-    EXPECT_EQ(again.ReturnHeight(), first.ReturnHeight());
-    Surface one(50, 30, kWhite), other(50, 30, kWhite);
-    first.TransBlt(one.dc(), 3, 2, 0, 0);
-    again.TransBlt(other.dc(), 3, 2, 0, 0);
-    for (int y = 0; y < 30; ++y)
-      for (int x = 0; x < 50; ++x) ASSERT_EQ(other.at(x, y), one.at(x, y)) << x << "," << y;
-    // A window taking one region as its shape leaves the other's alone.
-    ::DeleteObject(first.DetachRgn());
-    EXPECT_TRUE(::PtInRegion(shapeAgain, 12, 2));
-  }
+  // Normal and save mode, each after either: the second load takes what the
+  // first kept.
+  const BOOL modes[][2] = {{FALSE, FALSE}, {TRUE, TRUE}, {FALSE, TRUE}, {TRUE, FALSE}};
+  for (const auto& mode : modes)
+    for (CRect* rect : {static_cast<CRect*>(nullptr), &larger, &smaller}) {
+      SCOPED_TRACE(testing::Message() << (rect ? rect->Width() : 0) << " save " << mode[0] << mode[1]);
+      CTransparentBmp first, again;
+      HRGN shape = first.LoadTransparent(kSkin, kGreen, mode[0], rect);
+      HRGN shapeAgain = again.LoadTransparent(kSkin, kGreen, mode[1], rect);
+      ASSERT_NE(shape, nullptr);
+      ASSERT_NE(shapeAgain, nullptr);
+      EXPECT_NE(shape, shapeAgain);  // each its own
+      EXPECT_TRUE(::EqualRgn(shape, shapeAgain));
+      EXPECT_EQ(again.ReturnWidth(), first.ReturnWidth());
+      EXPECT_EQ(again.ReturnHeight(), first.ReturnHeight());
+      Surface one(50, 30, kWhite), other(50, 30, kWhite);
+      first.TransBlt(one.dc(), 3, 2, 0, 0);
+      again.TransBlt(other.dc(), 3, 2, 0, 0);
+      for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 50; ++x) ASSERT_EQ(other.at(x, y), one.at(x, y)) << x << "," << y;
+      // A window taking one region as its shape leaves the other's alone.
+      ::DeleteObject(first.DetachRgn());
+      EXPECT_TRUE(::PtInRegion(shapeAgain, 12, 2));
+    }
   // Another see-through colour is another shape: red leaves the blue part.
   CTransparentBmp green, red;
   HRGN greenShape = green.LoadTransparent(kSkin, kGreen, nullptr);
@@ -327,22 +331,25 @@ TEST(CTransparentBmpTest, ObjectsOfOnePictureDrawItWholeOnThreadsAtOnce) {
 TEST(CTransparentBmpTest, AnotherModulesPictureOfTheSameNumberSizeAndTableHasItsOwnShape) {
   HMODULE other = ::LoadLibraryA("util_test_otherskin.dll");
   ASSERT_NE(other, nullptr);
-  // The second round loads both after their regions were kept.
-  for (int round = 0; round < 2; ++round) {
-    SCOPED_TRACE(round);
-    CTransparentBmp own, others;
-    HRGN ownShape = own.LoadTransparent(kSkin, kGreen, nullptr);
-    HRGN otherShape = others.LoadTransparent(other, kSkin, kGreen, nullptr);
-    ASSERT_NE(ownShape, nullptr);
-    ASSERT_NE(otherShape, nullptr);
-    EXPECT_TRUE(::PtInRegion(ownShape, 20, 2));
-    EXPECT_FALSE(::PtInRegion(otherShape, 20, 2));  // its see-through quarter
-    EXPECT_TRUE(::PtInRegion(otherShape, 8, 8));
-    Surface parent(40, 20, kWhite);
-    others.TransBlt(parent.dc(), 0, 0, 0, 0);
-    EXPECT_EQ(parent.at(20, 2), kWhite);
-    EXPECT_EQ(parent.at(8, 8) == kWhite, false);
-  }
+  // The second round of a mode loads both after their regions were kept.
+  for (const BOOL save : {FALSE, TRUE})
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(testing::Message() << round << " save " << save);
+      CTransparentBmp own, others;
+      own.SetSaveBmp(save);
+      others.SetSaveBmp(save);
+      HRGN ownShape = own.LoadTransparent(kSkin, kGreen, nullptr);
+      HRGN otherShape = others.LoadTransparent(other, kSkin, kGreen, nullptr);
+      ASSERT_NE(ownShape, nullptr);
+      ASSERT_NE(otherShape, nullptr);
+      EXPECT_TRUE(::PtInRegion(ownShape, 20, 2));
+      EXPECT_FALSE(::PtInRegion(otherShape, 20, 2));  // its see-through quarter
+      EXPECT_TRUE(::PtInRegion(otherShape, 8, 8));
+      Surface parent(40, 20, kWhite);
+      others.TransBlt(parent.dc(), 0, 0, 0, 0);
+      EXPECT_EQ(parent.at(20, 2), kWhite);
+      EXPECT_EQ(parent.at(8, 8) == kWhite, false);
+    }
   ::FreeLibrary(other);
 }
 
