@@ -201,12 +201,24 @@ void Bitmap::readRows(int top, int bottom, int left, int right, std::uint32_t* o
           dst[x] = (fieldValue(v, m[0]) << 16) | (fieldValue(v, m[1]) << 8) | fieldValue(v, m[2]);
         }
         break;
-      case 24:
-        for (int x = left; x < right; ++x) {
+      case 24: {
+        // Four pixels from three little-endian words at a time: the skins'
+        // pictures are read this way at every draw.
+        int x = left;
+        for (; x + 4 <= right; x += 4) {
+          std::uint32_t w[3];
+          std::memcpy(w, src + 3 * x, sizeof w);
+          dst[x] = w[0] & 0xFFFFFF;
+          dst[x + 1] = (w[0] >> 24) | ((w[1] & 0xFFFF) << 8);
+          dst[x + 2] = (w[1] >> 16) | ((w[2] & 0xFF) << 16);
+          dst[x + 3] = w[2] >> 8;
+        }
+        for (; x < right; ++x) {
           const std::uint8_t* p = src + 3 * x;
           dst[x] = (static_cast<std::uint32_t>(p[2]) << 16) | (p[1] << 8) | p[0];
         }
         break;
+      }
       case 32:
         if (direct()) {
           std::memcpy(dst + left, src + 4 * left, static_cast<std::size_t>(right - left) * 4);

@@ -97,6 +97,34 @@ TEST(DibSection, LayoutAndStrideFollowDepthAndOrientation) {
   }
 }
 
+// A 24-bit row read from any first pixel for any length (a copy to a
+// 32-bit section reads the source's part of each row) gives every pixel its
+// own three bytes, whatever part of a word they fall in.
+TEST(DibSection, A24BitRowReadsEveryPixelFromItsOwnBytesFromAnyStartAndLength) {
+  constexpr int kWidth = 13;
+  BitmapInfo256 info = dibInfo(kWidth, -1, 24);
+  Section source(info);
+  ASSERT_NE(source.bitmap, nullptr);
+  auto bytesOf = [](int x) { return std::uint32_t(0x10 + x) << 16 | std::uint32_t(0x40 + x) << 8 | (0x80 + x); };
+  for (int x = 0; x < kWidth; ++x) {
+    const std::uint32_t pixel = bytesOf(x);
+    source.bits[3 * x] = static_cast<BYTE>(pixel);
+    source.bits[3 * x + 1] = static_cast<BYTE>(pixel >> 8);
+    source.bits[3 * x + 2] = static_cast<BYTE>(pixel >> 16);
+  }
+  BitmapInfo256 wide = dibInfo(kWidth, -1, 32);
+  Section target(wide);
+  ASSERT_NE(target.bitmap, nullptr);
+  auto* out = reinterpret_cast<std::uint32_t*>(target.bits);
+  for (int left = 0; left < kWidth; ++left)
+    for (int right = left + 1; right <= kWidth; ++right) {
+      SCOPED_TRACE(std::to_string(left) + ".." + std::to_string(right));
+      std::memset(target.bits, 0, kWidth * 4);
+      ASSERT_TRUE(BitBlt(target.dc, left, 0, right - left, 1, source.dc, left, 0, SRCCOPY));
+      for (int x = 0; x < kWidth; ++x) ASSERT_EQ(out[x] & 0xFFFFFF, x >= left && x < right ? bytesOf(x) : 0u) << x;
+    }
+}
+
 // Large pixel blocks are kept for the next bitmap of their size: one made
 // where another was just deleted still starts black, and its bits are its own.
 TEST(DibSection, ALargeSectionMadeAfterOneOfItsSizeWentStartsBlack) {
