@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <cmath>
 #include <deque>
 #include <optional>
@@ -79,7 +80,9 @@ struct ThinLines {
   int remaining = 0; // pixels left in the current dash or gap
 
   ThinLines(const RECT& area, int style) : pattern(&dashes(style)) {
+    // A solid pen has no gaps.
     for (Mask* m : {&on, &off}) {
+      if (m == &off && pattern->empty()) break;
       m->area = area;
       m->stride = area.right - area.left;
       m->data.assign(static_cast<std::size_t>(m->stride) * (area.bottom - area.top), 0);
@@ -101,11 +104,39 @@ struct ThinLines {
     target->data[static_cast<std::size_t>(y - target->area.top) * target->stride + (x - target->area.left)] = 255;
   }
 
+  // A solid level or upright segment: the pixels plot would set, a row or
+  // column at once.
+  void straight(POINT a, POINT b) {
+    // The pixels from a up to b, b left out, as a span [first, last).
+    auto span = [](long long from, long long to) {
+      return from <= to ? std::pair{from, to} : std::pair{to + 1, from + 1};
+    };
+    const RECT& area = on.area;
+    if (a.y == b.y) {
+      if (a.y < area.top || a.y >= area.bottom) return;
+      const auto [first, last] = span(a.x, b.x);
+      const long long left = std::max<long long>(first, area.left), right = std::min<long long>(last, area.right);
+      if (left < right)
+        std::memset(on.data.data() + static_cast<std::size_t>(a.y - area.top) * on.stride + (left - area.left), 255,
+                    static_cast<std::size_t>(right - left));
+      return;
+    }
+    if (a.x < area.left || a.x >= area.right) return;
+    const auto [first, last] = span(a.y, b.y);
+    const long long top = std::max<long long>(first, area.top), bottom = std::min<long long>(last, area.bottom);
+    for (long long y = top; y < bottom; ++y)
+      on.data[static_cast<std::size_t>(y - area.top) * on.stride + (a.x - area.left)] = 255;
+  }
+
   void segment(POINT a, POINT b) {
     // A segment far longer than any surface is cut to the area first (its
     // dashes then start afresh): walking it pixel by pixel would take ages.
     const long long length = std::llabs(static_cast<long long>(b.x) - a.x) + std::llabs(static_cast<long long>(b.y) - a.y);
     if (length > (1 << 20) && !clipTo(a, b)) return;
+    if (pattern->empty() && (a.x == b.x || a.y == b.y)) {
+      straight(a, b);
+      return;
+    }
     const int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
     const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
     int err = dx + dy;
@@ -137,7 +168,14 @@ void strokePoints(DC& dc, Canvas& canvas, const std::vector<POINT>& points, bool
   if (isEmpty(area)) return;
   const Paint paint = penPaint(dc, pen);
   if (width <= 1) {
-    ThinLines lines(area, pen->style);
+    // A thin line's pixels lie within its points' box, which is all its
+    // masks need to cover; segments long enough to be cut to their mask
+    // first (segment) keep the margin they are cut against.
+    const RECT box = boundsOf(points, 0);
+    const bool cut = static_cast<long long>(box.right - box.left) + (box.bottom - box.top) > (1 << 20);
+    const RECT thin = cut ? area : intersection(box, canvas.area());
+    if (isEmpty(thin)) return;
+    ThinLines lines(thin, pen->style);
     for (std::size_t i = 0; i + 1 < points.size(); ++i) lines.segment(points[i], points[i + 1]);
     if (closed && points.size() > 1) lines.segment(points.back(), points.front());
     if (includeLast && !closed) lines.plot(points.back().x, points.back().y);
