@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -1084,6 +1086,41 @@ TEST_F(GdiTest, SystemColoursFollowTheRootSettings) {
   EXPECT_TRUE(DeleteObject(face));  // a stock brush: still there
   FillRect(canvas.dc(), &r, face);
   EXPECT_EQ(canvas.at(1, 1), RGB(236, 233, 216));
+}
+
+// The settings file changed by another writer (another process, an editor)
+// is seen at the next look, however it was changed.
+TEST_F(GdiTest, SystemColoursFollowTheSettingsFileHoweverItChanges) {
+  const std::string file = platform::rootPath() + "/platform.conf";
+  auto write = [](const std::string& path, const char* text) {
+    std::ofstream out(path, std::ios::trunc);
+    out << text;
+  };
+  EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(212, 208, 200));
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    COLORREF face;
+  };
+  const Change changes[] = {
+      {"made", [&] { write(file, "syscolor15=1 2 3\n"); }, RGB(1, 2, 3)},
+      {"written again in place", [&] { write(file, "syscolor15=4 5 6\n"); }, RGB(4, 5, 6)},
+      {"replaced by a rename",
+       [&] {
+         write(file + ".new", "syscolor15=7 8 9\n");
+         std::filesystem::rename(file + ".new", file);
+       },
+       RGB(7, 8, 9)},
+      {"another file of the root changed", [&] { write(platform::rootPath() + "/other.conf", "x"); }, RGB(7, 8, 9)},
+      {"removed", [&] { std::filesystem::remove(file); }, RGB(212, 208, 200)},
+      {"made again", [&] { write(file, "syscolor15=10 11 12\n"); }, RGB(10, 11, 12)},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    change.make();
+    EXPECT_EQ(GetSysColor(COLOR_BTNFACE), change.face);
+    EXPECT_EQ(GetSysColor(COLOR_BTNFACE), change.face);
+  }
 }
 
 TEST_F(GdiTest, APaletteDisplayRealizesPalettes) {
