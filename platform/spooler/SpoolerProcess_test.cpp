@@ -599,6 +599,24 @@ TEST_F(PrintWhileSpoolingTest, TheDeviceGetsAPageBeforeTheWriterEndsAndTheJobPri
   EXPECT_EQ(startsOf(writer.job), 1);
 }
 
+// A job of megabytes, in pieces that end on either side of the megabyte
+// steps in which its spool file goes to the disk while it is written: the
+// file and the port hold every byte in order.
+TEST_F(PrintWhileSpoolingTest, AJobOfMegabytesInOddPiecesReachesItsSpoolFileAndThePortWhole) {
+  Writer writer("Queue");
+  ASSERT_NE(writer.job, 0u);
+  unsigned seed = 40;
+  for (std::size_t size : {65536u, 983039u, 2u, 1048577u, 1u, 65537u})
+    ASSERT_TRUE(writer.write(pattern(size, seed++)));
+  ASSERT_GT(writer.written.size(), 2u << 20);
+  EXPECT_TRUE(readFile(spoolFile(writer.job)) == writer.text());
+  ASSERT_TRUE(EndDocPrinter(writer.printer));
+  EXPECT_NE(endOf(writer.job) & JOB_STATUS_PRINTED, 0u);
+  const std::string sent = output("TEST1:");
+  EXPECT_EQ(sent.size(), writer.written.size());
+  EXPECT_TRUE(sent == writer.text());
+}
+
 // A cancel, or a writer that gives its document up, while the port has a
 // part of the job: the port's document ends, the job ends deleted, and the
 // next job prints.
