@@ -42,6 +42,21 @@ class SourceSampler {
     if (smooth) scaleAll(mirrorX);
   }
 
+  // A 1:1 sampler reads each destination row from its own source row, so a
+  // row can be read in parts: part(y, from, to) answers row(y)'s pixels at
+  // least for destination columns from..to-1, reading no others.
+  bool readsInParts() const { return identity_ && scaled_.empty(); }
+  const std::uint32_t* part(int y, int from, int to) {
+    int sy = y;
+    if (mirrorY_) sy = rect_.bottom - rect_.top - 1 - sy;
+    sy += rect_.top;
+    if (sy == cachedRow_ || sy < 0 || sy >= source_.height || rect_.left < 0 || rect_.right > source_.width)
+      return row(y);
+    cachedRow_ = -1 - (1 << 30);  // full_ holds a part of the row only
+    source_.readRows(sy, sy + 1, rect_.left + from, rect_.left + to, full_.data(), 0);
+    return full_.data() + rect_.left;
+  }
+
   const std::uint32_t* row(int y) {
     if (!scaled_.empty()) {
       // Rows of the visible part, placed so that [x] is destination column x.
@@ -348,10 +363,20 @@ BOOL transfer(DC& dc, RECT dst, const BlitSource* src, DWORD rop) {
   Canvas canvas(dc, dst, ignoresDestination && !(patternUsed && (patternGaps || pattern.type == Paint::Type::None)));
   if (!canvas.valid()) return TRUE;
   const bool mono = canvas.monochrome();
+  // A 1:1 source is read under a band's few rectangles only, when they
+  // leave most of the row out (a frame's outline).
+  const bool partsAllowed = sampler && sampler->readsInParts();
   forEachClipRow(canvas.clip(), [&](int y, const std::vector<RECT>& band) {
     std::uint32_t* row = canvas.view().row(y);
-    const std::uint32_t* sourceRow = sampler ? sampler->row(y - dst.top) - dst.left : nullptr;
+    bool inParts = partsAllowed && band.size() <= 8;
+    if (inParts && band.size() > 1) {
+      long covered = 0;
+      for (const RECT& r : band) covered += r.right - r.left;
+      inParts = covered * 2 < width;
+    }
+    const std::uint32_t* sourceRow = sampler && !inParts ? sampler->row(y - dst.top) - dst.left : nullptr;
     for (const RECT& r : band) {
+      if (inParts) sourceRow = sampler->part(y - dst.top, r.left - dst.left, r.right - dst.left) - dst.left;
       if (sourceRow && !patternUsed && convert == Convert::None) {
         applyRop3Run(code, sourceRow + r.left, row + r.left, r.right - r.left, code == 0xCC && sourceAlpha);
         continue;

@@ -899,21 +899,33 @@ TEST_F(GdiTest, ATransferThroughAShapedClipGivesEachRectangleItsSourcePixels) {
     const char* name;
     int sourceWidth;  // the source part stretched over the whole canvas
     DWORD rop;
-  } const cases[] = {{"copy 1:1", kWidth, SRCCOPY}, {"copy stretched", kWidth / 2, SRCCOPY}, {"inverted 1:1", kWidth, SRCINVERT}};
+    int sourceX = 0;  // 1:1 from this column on, over as many columns
+    bool mirrored = false;  // 1:1, the source's rows upside down
+  } const cases[] = {{"copy 1:1", kWidth, SRCCOPY},
+                     {"copy stretched", kWidth / 2, SRCCOPY},
+                     {"inverted 1:1", kWidth, SRCINVERT},
+                     {"copy 1:1 from a later column", kWidth, SRCCOPY, 7},
+                     {"copy 1:1 upside down", kWidth, SRCCOPY, 0, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TestCanvas canvas(kWidth, kHeight, kWhite);
     SelectClipRgn(canvas.dc(), shape);
     SetStretchBltMode(canvas.dc(), COLORONCOLOR);
-    const int sourceHeight = c.sourceWidth == kWidth ? kHeight : kHeight / 2;
-    ASSERT_TRUE(StretchBlt(canvas.dc(), 0, 0, kWidth, kHeight, sourceDc, 0, 0, c.sourceWidth, sourceHeight, c.rop));
+    const bool oneToOne = c.sourceWidth == kWidth;
+    const int sourceHeight = oneToOne ? kHeight : kHeight / 2;
+    const int width = oneToOne ? kWidth - c.sourceX : kWidth;
+    ASSERT_TRUE(c.mirrored ? StretchBlt(canvas.dc(), 0, 0, width, kHeight, sourceDc, 0, kHeight - 1, width,
+                                        -kHeight, c.rop)
+                           : StretchBlt(canvas.dc(), 0, 0, width, kHeight, sourceDc, c.sourceX, 0,
+                                        c.sourceWidth - c.sourceX, sourceHeight, c.rop));
     int wrong = 0;
     for (int y = 0; y < kHeight; ++y)
       for (int x = 0; x < kWidth; ++x) {
-        const int sx = c.sourceWidth == kWidth ? x : x / 2, sy = sourceHeight == kHeight ? y : y / 2;
+        const int sx = oneToOne ? x + c.sourceX : x / 2;
+        const int sy = c.mirrored ? kHeight - 1 - y : oneToOne ? y : y / 2;
         const COLORREF s = sourceColour(sx, sy);
         const COLORREF inside = c.rop == SRCCOPY ? s : RGB(255 ^ GetRValue(s), 255 ^ GetGValue(s), 255 ^ GetBValue(s));
-        const COLORREF expected = PtInRegion(shape, x, y) ? inside : kWhite;
+        const COLORREF expected = PtInRegion(shape, x, y) && x < width ? inside : kWhite;
         if (canvas.at(x, y) != expected && wrong++ < 5) ADD_FAILURE() << "pixel " << x << ", " << y;
       }
     EXPECT_EQ(wrong, 0);
