@@ -132,7 +132,6 @@ constexpr WORD kUsEnglish = 0x0409;
 const Entry* find(Block& block, LPCSTR type, LPCSTR name, const WORD* language) {
   const Key typeKey = keyOf(type);
   const Key nameKey = keyOf(name);
-  const bool typeSeen = block.types.count(codeOf(typeKey)) != 0;
   const Entry* best = nullptr;
   int bestRank = 4;
   const auto found = block.byTypeAndName.find(codeOf(typeKey, nameKey));
@@ -146,10 +145,11 @@ const Entry* find(Block& block, LPCSTR type, LPCSTR name, const WORD* language) 
     const int rank = entry.language == 0 ? 0 : entry.language == kUsEnglish ? 1 : 2;
     if (rank < bestRank) best = &entry, bestRank = rank;
   }
+  // Which part was missing is told only when something was.
   if (!best)
-    SetLastError(!typeSeen  ? ERROR_RESOURCE_TYPE_NOT_FOUND
-                 : language ? ERROR_RESOURCE_LANG_NOT_FOUND
-                            : ERROR_RESOURCE_NAME_NOT_FOUND);
+    SetLastError(block.types.count(codeOf(typeKey)) == 0 ? ERROR_RESOURCE_TYPE_NOT_FOUND
+                 : language                              ? ERROR_RESOURCE_LANG_NOT_FOUND
+                                                         : ERROR_RESOURCE_NAME_NOT_FOUND);
   return best;
 }
 
