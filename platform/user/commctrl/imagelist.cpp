@@ -19,19 +19,49 @@ struct HIMAGELIST__ {
 
 namespace {
 
+// The screen and the two memory contexts a thread copies cells with, kept
+// while the root stays: a list takes its pictures one at a time, and making
+// and freeing the three contexts for each picture cost more than its copy.
+struct CellContexts {
+  unsigned generation = ~0u;
+  HDC screen = nullptr;
+  HDC from = nullptr;
+  HDC to = nullptr;
+  CellContexts() = default;
+  CellContexts(const CellContexts&) = delete;
+  CellContexts& operator=(const CellContexts&) = delete;
+  ~CellContexts() { release(); }
+  void release() {
+    if (from) DeleteDC(from);
+    if (to) DeleteDC(to);
+    if (screen) ReleaseDC(nullptr, screen);
+    from = to = screen = nullptr;
+  }
+  bool ready() {
+    if (generation != platform::rootGeneration()) {
+      release();
+      generation = platform::rootGeneration();
+    }
+    if (!screen) {
+      screen = GetDC(nullptr);
+      from = screen ? CreateCompatibleDC(screen) : nullptr;
+      to = screen ? CreateCompatibleDC(screen) : nullptr;
+    }
+    if (screen && from && to) return true;
+    release();
+    return false;
+  }
+};
+
 HBITMAP cellOf(HBITMAP source, int index, int width, int height) {
-  HDC screen = GetDC(nullptr);
-  HDC from = CreateCompatibleDC(screen);
-  HDC to = CreateCompatibleDC(screen);
-  HBITMAP cell = CreateCompatibleBitmap(screen, width, height);
-  HGDIOBJ oldFrom = SelectObject(from, source);
-  HGDIOBJ oldTo = SelectObject(to, cell);
-  BitBlt(to, 0, 0, width, height, from, index * width, 0, SRCCOPY);
-  SelectObject(from, oldFrom);
-  SelectObject(to, oldTo);
-  DeleteDC(from);
-  DeleteDC(to);
-  ReleaseDC(nullptr, screen);
+  thread_local CellContexts contexts;
+  if (!contexts.ready()) return nullptr;
+  HBITMAP cell = CreateCompatibleBitmap(contexts.screen, width, height);
+  HGDIOBJ oldFrom = SelectObject(contexts.from, source);
+  HGDIOBJ oldTo = SelectObject(contexts.to, cell);
+  BitBlt(contexts.to, 0, 0, width, height, contexts.from, index * width, 0, SRCCOPY);
+  SelectObject(contexts.from, oldFrom);
+  SelectObject(contexts.to, oldTo);
   return cell;
 }
 
