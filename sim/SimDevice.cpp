@@ -454,13 +454,16 @@ class SimDevice::PipeOutput final : public DeviceCore::Output {
 
 void SimDevice::takeWriteLocked(InterfaceKind kind, const std::string& endPoint, const Bytes& bytes) {
   if (config_.recordTransfers) received_.push_back({kind, endPoint, bytes});
-  const std::string ep = platform::toUpperAscii(endPoint);
-  if ((kind == InterfaceKind::Printer || kind == InterfaceKind::UsbDevice) && ep == "\\PIPE00") {
+  // Every piece of a print job comes here: the end point is compared as it
+  // stands, without an upper-case copy of its name each time.
+  static const std::string printerPipe = "\\PIPE00", escPipe = "\\1", objectStorePipe = "\\0";
+  if ((kind == InterfaceKind::Printer || kind == InterfaceKind::UsbDevice) &&
+      platform::equalsIgnoreCase(endPoint, printerPipe)) {
     core_->printerWrite(bytes);
     checkPrintDisconnectLocked();
-  } else if (kind == InterfaceKind::Scanner && config_.scanner == Generation::Cpd && ep == "\\1") {
+  } else if (kind == InterfaceKind::Scanner && config_.scanner == Generation::Cpd && endPoint == escPipe) {
     core_->escWrite(bytes);
-  } else if (kind == InterfaceKind::Scanner && config_.scanner == Generation::Bpd && ep == "\\0") {
+  } else if (kind == InterfaceKind::Scanner && config_.scanner == Generation::Bpd && endPoint == objectStorePipe) {
     core_->objectStoreWrite(bytes);
   }
   changedLocked();
