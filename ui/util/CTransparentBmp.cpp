@@ -271,6 +271,27 @@ class SelectedIn {
   HGDIOBJ m_previous;
 };
 
+// A 32-bit device bitmap of a picture's pixels, as a load of the picture
+// without a DIB section gives them; null on failure.
+HBITMAP DeviceCopy(HBITMAP picture, std::mutex& drawing) {
+  BITMAP info{};
+  if (!::GetObjectA(picture, sizeof(info), &info)) return nullptr;
+  HBITMAP copy = ::CreateBitmap(info.bmWidth, info.bmHeight, 1, 32, nullptr);
+  HDC to = copy ? ::CreateCompatibleDC(nullptr) : nullptr;
+  HDC from = to ? ::CreateCompatibleDC(nullptr) : nullptr;
+  bool copied = false;
+  if (from) {
+    std::lock_guard guard(drawing);
+    SelectedIn target(to, copy);
+    SelectedIn source(from, picture);
+    copied = ::BitBlt(to, 0, 0, info.bmWidth, info.bmHeight, from, 0, 0, SRCCOPY) != FALSE;
+  }
+  if (from) ::DeleteDC(from);
+  if (to) ::DeleteDC(to);
+  if (!copied && copy) ::DeleteObject(std::exchange(copy, nullptr));
+  return copy;
+}
+
 // The picture's palette, on a 256-colour display only (in true colour it
 // changes nothing, and building it loads the picture once more): selected
 // and realised in the target and the memory contexts of one draw, and
@@ -363,7 +384,13 @@ HRGN CTransparentBmp::LoadTransparent(HINSTANCE hInst, UINT nBitmapID, COLORREF 
           RegionCache::Instance().Keep(picture, RegionCache::Shape{info.bmWidth, info.bmHeight, m_hRgn, m_keptPicture});
       }
     }
-    m_hBkBmp = static_cast<HBITMAP>(::LoadImageA(hInst, BitmapName(nBitmapID), IMAGE_BITMAP, width, height, LR_SHARED));
+    // The background starts as the picture, in a device bitmap: a copy of
+    // the kept picture when its load changed none of its colours.
+    if (m_keptPicture && !(m_nLoadFlags & (LR_LOADMAP3DCOLORS | LR_LOADTRANSPARENT | LR_MONOCHROME)))
+      m_hBkBmp = DeviceCopy(m_keptPicture->bitmap, m_keptPicture->drawing);
+    if (!m_hBkBmp)
+      m_hBkBmp =
+          static_cast<HBITMAP>(::LoadImageA(hInst, BitmapName(nBitmapID), IMAGE_BITMAP, width, height, LR_SHARED));
   } else {
     const RegionCache::Picture picture{hInst, nBitmapID, width, height, m_nLoadFlags, crTransparent};
     RegionCache::Shape shape;

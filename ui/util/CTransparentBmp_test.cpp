@@ -465,6 +465,25 @@ TEST(CTransparentBmpTest, AGivenBackgroundReplacesWhatIsUnderThePicture) {
   EXPECT_EQ(parent.at(0, 0), kWhite);
 }
 
+// The background given for the picture's left part only: under the rest's
+// see-through pixels the picture itself shows, whether or not another
+// object kept the picture before.
+TEST(CTransparentBmpTest, ABackgroundGivenForPartOfThePictureLeavesThePictureUnderTheRest) {
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    Surface source(40, 30, kBlue);
+    Surface parent(40, 30, kWhite);
+    CTransparentBmp skin;
+    skin.LoadTransparent(kSkin, kGreen, TRUE, nullptr);
+    CRect place(0, 0, 10, 16);
+    skin.SetBkgnd(source.dc(), &place);
+    skin.TransBlt(parent.dc(), 0, 0, 0, 0);
+    EXPECT_EQ(parent.at(1, 1), kBlue);    // a corner inside the given part
+    EXPECT_EQ(parent.at(30, 1), kGreen);  // a corner outside it: the picture's own pixel
+    EXPECT_EQ(parent.at(12, 12), kRed);
+  }
+}
+
 TEST(CTransparentBmpTest, AStretchAndAClipRegionShapeWhatIsDrawn) {
   Surface parent(40, 20, kWhite);
   CTransparentBmp skin;
