@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -615,6 +616,37 @@ TEST_F(PrintWhileSpoolingTest, AJobOfMegabytesInOddPiecesReachesItsSpoolFileAndT
   const std::string sent = output("TEST1:");
   EXPECT_EQ(sent.size(), writer.written.size());
   EXPECT_TRUE(sent == writer.text());
+}
+
+// A write the disk takes only in part (here a file size limit) fails with
+// the part it took counted: the rest written again reaches the spool file
+// and the port once, after it.
+TEST_F(PrintWhileSpoolingTest, AWriteTheDiskTakesInPartCountsThatPartAndTheRestFollowsIt) {
+  Writer writer("Queue");
+  ASSERT_NE(writer.job, 0u);
+  ASSERT_TRUE(writer.write(pattern(3000, 7)));
+  const Bytes data = pattern(5000, 8);
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit limited = before;
+  limited.rlim_cur = writer.written.size() + 1000;
+  void (*const sizeSignal)(int) = ::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  DWORD done = 12345;
+  SetLastError(0);
+  const BOOL ok = WritePrinter(writer.printer, const_cast<BYTE*>(data.data()), static_cast<DWORD>(data.size()), &done);
+  const DWORD error = GetLastError();
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  ::signal(SIGXFSZ, sizeSignal);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(error, static_cast<DWORD>(ERROR_DISK_FULL));
+  ASSERT_EQ(done, 1000u);
+  writer.written.insert(writer.written.end(), data.begin(), data.begin() + done);
+  ASSERT_TRUE(writer.write(Bytes(data.begin() + done, data.end())));
+  EXPECT_TRUE(readFile(spoolFile(writer.job)) == writer.text());
+  ASSERT_TRUE(EndDocPrinter(writer.printer));
+  EXPECT_NE(endOf(writer.job) & JOB_STATUS_PRINTED, 0u);
+  EXPECT_TRUE(output("TEST1:") == writer.text());
 }
 
 // A cancel, or a writer that gives its document up, while the port has a

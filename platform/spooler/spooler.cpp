@@ -817,19 +817,27 @@ BOOL WritePrinter(HANDLE printer, LPVOID data, DWORD size, LPDWORD written) {
   if (handle->spooled > 0xFFFFFFFFu - size) return fail(ERROR_NOT_ENOUGH_MEMORY);
   const BYTE* bytes = static_cast<const BYTE*>(data);
   DWORD left = size;
+  bool full = false;
   while (left > 0) {
     const ssize_t put = ::write(handle->spoolFile.get(), bytes, left);
     if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return fail(ERROR_DISK_FULL);
+    if (put <= 0) {
+      full = true;
+      break;
+    }
     bytes += put;
     left -= static_cast<DWORD>(put);
   }
-  handle->spooled += size;
-  *written = size;
-  if (handle->dataWritten && size > 0) SetEvent(handle->dataWritten.get());
+  // What reached the spool file counts even when the rest did not: the
+  // despooler may have sent it already, and a caller that writes the rest
+  // again must not spool it twice.
+  const DWORD put = size - left;
+  handle->spooled += put;
+  *written = put;
+  if (handle->dataWritten && put > 0) SetEvent(handle->dataWritten.get());
   // The first bytes wake the port's despooler (it may print the job while
   // it is written); whether it can reach the spooler shows at the end.
-  if (handle->printsWhileSpooling && !handle->announced && size > 0) {
+  if (handle->printsWhileSpooling && !handle->announced && put > 0) {
     handle->announced = true;
     notifySpooler(Request::JobQueued, handle->jobId);
   }
@@ -840,7 +848,7 @@ BOOL WritePrinter(HANDLE printer, LPVOID data, DWORD size, LPDWORD written) {
                       SYNC_FILE_RANGE_WRITE);
     handle->writebackStarted = handle->spooled;
   }
-  return TRUE;
+  return full ? fail(ERROR_DISK_FULL) : TRUE;
 }
 
 BOOL StartPagePrinter(HANDLE printer) {
