@@ -6,14 +6,10 @@
 #include "platform/gdi/gdi_internal.h"
 
 #include <cairo.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -224,72 +220,18 @@ COLORREF parseColor(const std::string& setting, COLORREF fallback) {
   return RGB(static_cast<BYTE>(r), static_cast<BYTE>(g), static_cast<BYTE>(b));
 }
 
-// Whether the root's settings file may have changed since the last look.
-// The root folder is watched, so a look that finds no news about the file
-// costs one read of the watch instead of a stat of the file: the kernel
-// queues a change before the write that made it returns. Where the folder
-// cannot be watched, every look says it may have changed.
-class SettingsWatch {
- public:
-  // Under the caller's lock.
-  bool mayHaveChanged() {
-    const unsigned generation = rootGeneration();
-    if (generation != generation_ || lost_) {
-      watch(generation);
-      return true;
-    }
-    if (fd_ < 0) return true;
-    bool changed = false;
-    alignas(inotify_event) char buffer[4096];
-    for (;;) {
-      const ssize_t n = ::read(fd_, buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0 && errno != EAGAIN) lost_ = true;
-      if (n <= 0) break;
-      for (const char* at = buffer; at < buffer + n;) {
-        const auto* event = reinterpret_cast<const inotify_event*>(at);
-        // A lost queue or watch is made again at the next look.
-        if (event->mask & (IN_Q_OVERFLOW | IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) lost_ = true;
-        else if (event->len > 0 && std::strcmp(event->name, "platform.conf") == 0) changed = true;
-        at += sizeof(inotify_event) + event->len;
-      }
-    }
-    return changed || lost_;
-  }
-
- private:
-  void watch(unsigned generation) {
-    if (fd_ >= 0) ::close(fd_);
-    generation_ = generation;
-    lost_ = false;
-    fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (fd_ < 0) return;
-    constexpr std::uint32_t kChanges = IN_CREATE | IN_DELETE | IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVED_FROM |
-                                       IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
-    if (::inotify_add_watch(fd_, rootPath().c_str(), kChanges) < 0) {
-      ::close(fd_);
-      fd_ = -1;
-    }
-  }
-  int fd_ = -1;
-  unsigned generation_ = ~0u;
-  bool lost_ = false;
-};
-
 // The scheme is read again only when the root or its settings file changed:
 // controls ask for system colours on every paint.
 COLORREF sysColor(int index) {
   if (index < 0 || index >= kSysColorCount) return 0;
   static std::mutex mutex;
-  static SettingsWatch& watch = *new SettingsWatch;  // never destroyed: threads may paint as the process ends
   static unsigned generation = ~0u;
   static struct stat seen {};
   static COLORREF scheme[kSysColorCount];
-  std::lock_guard lock(mutex);
-  if (!watch.mayHaveChanged()) return scheme[index];
   struct stat now {};
   const bool exists = ::stat((rootPath() + "/platform.conf").c_str(), &now) == 0;
   if (!exists) now = {};
+  std::lock_guard lock(mutex);
   if (generation != rootGeneration() || now.st_mtim.tv_sec != seen.st_mtim.tv_sec ||
       now.st_mtim.tv_nsec != seen.st_mtim.tv_nsec || now.st_size != seen.st_size || now.st_ino != seen.st_ino) {
     generation = rootGeneration();
