@@ -286,18 +286,15 @@ void DeviceNode::State::acceptFrom(const Listener& listener, std::vector<std::sh
 bool DeviceNode::State::receive(PeerConnection& connection) {
   auto& in = connection.input;
   // Read what is there, a bounded amount per round so that one busy
-  // connection does not starve the others. A read that comes back with less
-  // than it had room for has emptied the socket: the next bytes are waited
-  // for in poll, without another read that would only find none.
+  // connection does not starve the others.
   std::size_t budget = 4u << 20;
   while (budget > 0) {
     ssize_t n;
-    std::size_t room;
     if (in.large) {
       // A large write is received straight into its own buffer, which then
       // goes to the handler whole: no copy of it is made on the way.
-      room = in.largePayload.size() - in.largeFilled;
-      n = ::recv(connection.fd(), in.largePayload.data() + in.largeFilled, room, MSG_DONTWAIT);
+      n = ::recv(connection.fd(), in.largePayload.data() + in.largeFilled,
+                 in.largePayload.size() - in.largeFilled, MSG_DONTWAIT);
       if (n > 0) {
         in.largeFilled += static_cast<std::size_t>(n);
         if (in.largeFilled == in.largePayload.size()) {
@@ -318,8 +315,7 @@ bool DeviceNode::State::receive(PeerConnection& connection) {
         if (in.buffer.size() - in.filled < kReceiveChunk / 16)
           in.buffer.resize(in.filled + std::min(kReceiveChunk, std::max<std::size_t>(16384, in.buffer.size())));
       }
-      room = in.buffer.size() - in.filled;
-      n = ::recv(connection.fd(), in.buffer.data() + in.filled, room, MSG_DONTWAIT);
+      n = ::recv(connection.fd(), in.buffer.data() + in.filled, in.buffer.size() - in.filled, MSG_DONTWAIT);
       if (n > 0) {
         in.filled += static_cast<std::size_t>(n);
         while (in.filled - in.parsed >= devices::kHeaderSize) {
@@ -348,7 +344,6 @@ bool DeviceNode::State::receive(PeerConnection& connection) {
     }
     if (n == 0) return false;  // the host closed its handle
     if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
-    if (static_cast<std::size_t>(n) < room) return true;
     budget -= std::min<std::size_t>(budget, static_cast<std::size_t>(n));
   }
   return true;
