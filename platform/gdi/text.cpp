@@ -19,10 +19,12 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 namespace platform::gdi {
 
@@ -118,128 +120,124 @@ FaceMapping mappingFor(const LOGFONTA& f) {
 
 // ------------------------------------------------------- pango per thread
 
-// The layouts of short texts a thread made last, by font, context, text and
-// lines: windows measure and draw the same captions again and again, and a
-// layout once made is only read (measured, iterated, drawn), so it serves
-// again without shaping its text anew. A font is told by its description's
-// contents, never by where the description lives.
-class LayoutCache {
+// A font description a cache owns.
+class FontDescription {
  public:
-  static constexpr std::size_t kLongestText = 256;
-  LayoutCache() = default;
-  LayoutCache(const LayoutCache&) = delete;
-  LayoutCache& operator=(const LayoutCache&) = delete;
-  ~LayoutCache() { clear(); }
-
-  // Layouts made before the fonts the contexts see changed (a face added)
-  // go.
-  void follow(guint serial) {
-    if (serial == serial_) return;
-    clear();
-    serial_ = serial;
+  explicit FontDescription(const PangoFontDescription* description)
+      : description_(pango_font_description_copy(description)) {}
+  FontDescription(FontDescription&& other) noexcept : description_(std::exchange(other.description_, nullptr)) {}
+  FontDescription& operator=(FontDescription&& other) noexcept {
+    std::swap(description_, other.description_);
+    return *this;
   }
-  // A new reference to the layout kept for the key, or null.
-  PangoLayout* find(const std::string& key, const PangoFontDescription* description) const {
-    const auto found = entries_.find(key);
-    if (found == entries_.end() || !pango_font_description_equal(found->second.description, description)) return nullptr;
-    return static_cast<PangoLayout*>(g_object_ref(found->second.layout));
+  ~FontDescription() {
+    if (description_) pango_font_description_free(description_);
   }
-  void keep(const std::string& key, const PangoFontDescription* description, PangoLayout* layout) {
-    if (entries_.size() >= kMostLayouts) clear();
-    Entry& entry = entries_[key];
-    if (entry.layout) g_object_unref(entry.layout);
-    if (entry.description) pango_font_description_free(entry.description);
-    entry.description = pango_font_description_copy(description);
-    entry.layout = static_cast<PangoLayout*>(g_object_ref(layout));
+  bool operator==(const PangoFontDescription* other) const {
+    return pango_font_description_equal(description_, other);
   }
 
  private:
-  static constexpr std::size_t kMostLayouts = 512;
-  struct Entry {
-    PangoFontDescription* description = nullptr;
-    PangoLayout* layout = nullptr;
-  };
-  void clear() {
-    for (auto& [key, entry] : entries_) {
-      g_object_unref(entry.layout);
-      pango_font_description_free(entry.description);
-    }
-    entries_.clear();
-  }
-  std::unordered_map<std::string, Entry> entries_;
-  guint serial_ = 0;
+  PangoFontDescription* description_;
 };
 
-// The glyph coverage of lines a thread drew last, by font, text, cell and
-// underline, over the line's whole box with the line's origin at (0, 0):
-// glyphs rasterized at a whole-pixel offset cover the same pixels wherever
-// the line lies, so a caption painted again (a window opened anew, a control
-// repainted) takes its part of the kept coverage instead of being laid out
-// and rasterized again. A font is told by its description's contents.
-class GlyphMaskCache {
+// A reference to a layout a cache holds.
+class LayoutRef {
  public:
-  GlyphMaskCache() = default;
-  GlyphMaskCache(const GlyphMaskCache&) = delete;
-  GlyphMaskCache& operator=(const GlyphMaskCache&) = delete;
-  ~GlyphMaskCache() { clear(); }
+  explicit LayoutRef(PangoLayout* layout) : layout_(static_cast<PangoLayout*>(g_object_ref(layout))) {}
+  LayoutRef(LayoutRef&& other) noexcept : layout_(std::exchange(other.layout_, nullptr)) {}
+  LayoutRef& operator=(LayoutRef&& other) noexcept {
+    std::swap(layout_, other.layout_);
+    return *this;
+  }
+  ~LayoutRef() {
+    if (layout_) g_object_unref(layout_);
+  }
+  // A new reference.
+  PangoLayout* take() const { return static_cast<PangoLayout*>(g_object_ref(layout_)); }
 
-  // Coverage made before the fonts the contexts see changed goes.
+ private:
+  PangoLayout* layout_;
+};
+
+// What a thread made last for short texts by font, text and how they are
+// drawn: windows measure and draw the same captions again and again. A font
+// is told by its description's contents, never by where the description
+// lives. Everything goes when the fonts the contexts see changed (a face
+// added), and when a bound is reached.
+template <typename Value>
+class FontKeyedCache {
+ public:
+  static constexpr std::size_t kLongestText = 256;
+  FontKeyedCache(std::size_t mostEntries, std::size_t mostBytes) : mostEntries_(mostEntries), mostBytes_(mostBytes) {}
+  FontKeyedCache(const FontKeyedCache&) = delete;
+  FontKeyedCache& operator=(const FontKeyedCache&) = delete;
+
   void follow(guint serial) {
     if (serial == serial_) return;
     clear();
     serial_ = serial;
   }
-  const Mask* find(const std::string& key, const PangoFontDescription* description) const {
+  const Value* find(const std::string& key, const PangoFontDescription* description) const {
     const auto found = entries_.find(key);
-    if (found == entries_.end() || !pango_font_description_equal(found->second.description, description)) return nullptr;
-    return &found->second.mask;
+    if (found == entries_.end() || !(found->second.description == description)) return nullptr;
+    return &found->second.value;
   }
-  const Mask& keep(const std::string& key, const PangoFontDescription* description, Mask mask) {
-    if (entries_.size() >= kMostMasks || bytes_ + mask.data.size() > kMostBytes) clear();
-    Entry& entry = entries_[key];
-    if (entry.description) {
-      pango_font_description_free(entry.description);
-      bytes_ -= entry.mask.data.size();
+  // `bytes`: what the value holds, against the bound of bytes.
+  const Value& keep(const std::string& key, const PangoFontDescription* description, Value value,
+                    std::size_t bytes) {
+    if (const auto found = entries_.find(key); found != entries_.end()) {
+      bytes_ -= found->second.bytes;
+      entries_.erase(found);
     }
-    entry.description = pango_font_description_copy(description);
-    bytes_ += mask.data.size();
-    entry.mask = std::move(mask);
-    return entry.mask;
+    if (entries_.size() >= mostEntries_ || bytes_ + bytes > mostBytes_) clear();
+    bytes_ += bytes;
+    return entries_.emplace(key, Entry{FontDescription(description), std::move(value), bytes}).first->second.value;
   }
 
  private:
-  static constexpr std::size_t kMostMasks = 512;
-  static constexpr std::size_t kMostBytes = 4u << 20;
   struct Entry {
-    PangoFontDescription* description = nullptr;
-    Mask mask;
+    FontDescription description;
+    Value value;
+    std::size_t bytes;
   };
   void clear() {
-    for (auto& [key, entry] : entries_) pango_font_description_free(entry.description);
     entries_.clear();
     bytes_ = 0;
   }
+  const std::size_t mostEntries_;
+  const std::size_t mostBytes_;
   std::unordered_map<std::string, Entry> entries_;
   std::size_t bytes_ = 0;
   guint serial_ = 0;
 };
+using LayoutCache = FontKeyedCache<LayoutRef>;
 
 struct PangoThread {
   PangoContext* smooth = nullptr;
   PangoContext* sharp = nullptr;
   std::optional<LayoutCache> layouts;  // goes before the contexts it lays out in
-  GlyphMaskCache glyphMasks;
+  // The glyph coverage of lines drawn whole, over the line's box with its
+  // origin at (0, 0): glyphs rasterized at a whole-pixel offset cover the
+  // same pixels wherever the line lies, so a caption painted again (a window
+  // opened anew, a control repainted) takes its part of the kept coverage
+  // instead of being laid out and rasterized again.
+  FontKeyedCache<Mask> glyphMasks{512, 4u << 20};
   PangoThread() {
     PangoFontMap* map = pango_cairo_font_map_get_default();  // this thread's, owned by pango
     smooth = makeContext(map, CAIRO_ANTIALIAS_GRAY);
     sharp = makeContext(map, CAIRO_ANTIALIAS_NONE);
-    layouts.emplace();
+    layouts.emplace(512, std::numeric_limits<std::size_t>::max());
   }
   ~PangoThread() {
     layouts.reset();
     g_object_unref(smooth);
     g_object_unref(sharp);
     ended = true;
+  }
+  // Changes when the fonts either context sees changed.
+  guint fontSerial() const {
+    return pango_context_get_serial(smooth) ^ (pango_context_get_serial(sharp) << 16);
   }
   // Set once the thread's contexts went with its other objects; trivially
   // destroyed, so still readable while the rest of them end.
@@ -605,8 +603,8 @@ PangoLayout* makeLayout(const Resolved& r, const std::string& utf8, bool forDraw
     key.push_back(r.font->logFont.lfUnderline ? 'u' : '-');
     key.push_back(r.font->logFont.lfStrikeOut ? 'x' : '-');
     key.append(utf8);
-    thread->layouts->follow(pango_context_get_serial(thread->smooth) ^ (pango_context_get_serial(thread->sharp) << 16));
-    if (PangoLayout* kept = thread->layouts->find(key, r.description)) return kept;
+    thread->layouts->follow(thread->fontSerial());
+    if (const LayoutRef* kept = thread->layouts->find(key, r.description)) return kept->take();
   }
   PangoLayout* layout = pango_layout_new(context.get());
   pango_layout_set_font_description(layout, r.description);
@@ -618,7 +616,7 @@ PangoLayout* makeLayout(const Resolved& r, const std::string& utf8, bool forDraw
   pango_layout_set_attributes(layout, attrs);
   pango_attr_list_unref(attrs);
   pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
-  if (!key.empty()) thread->layouts->keep(key, r.description, layout);
+  if (!key.empty()) thread->layouts->keep(key, r.description, LayoutRef(layout), 0);
   return layout;
 }
 
@@ -875,13 +873,16 @@ void drawLine(DC& dc, Canvas& canvas, const Resolved& r, POINT origin, const cha
       static_cast<long long>(whole.right - whole.left) * static_cast<long long>(whole.bottom - whole.top);
   if (thread && count <= LayoutCache::kLongestText && wholeArea <= kLargestKeptLine) {
     std::string key = glyphMaskKey(r, text, count, width, underline);
-    thread->glyphMasks.follow(pango_context_get_serial(thread->smooth) ^
-                              (pango_context_get_serial(thread->sharp) << 16));
+    thread->glyphMasks.follow(thread->fontSerial());
     kept = thread->glyphMasks.find(key, r.description);
     if (!kept) {
       const RECT local{whole.left - origin.x, whole.top - origin.y, whole.right - origin.x, whole.bottom - origin.y};
       Mask made = rasterize(local, drawGlyphs(POINT{0, 0}), r.smooth);
-      if (!made.data.empty()) kept = &thread->glyphMasks.keep(key, r.description, inked(made));
+      if (!made.data.empty()) {
+        Mask ink = inked(made);
+        const std::size_t bytes = ink.data.size();
+        kept = &thread->glyphMasks.keep(key, r.description, std::move(ink), bytes);
+      }
     }
   }
   if (!kept) {
