@@ -103,7 +103,8 @@ class JournalToDeviceTest : public DriverPrintTest {
     width = GetDeviceCaps(dc, HORZRES);
     height = GetDeviceCaps(dc, VERTRES);
     DOCINFOA doc{sizeof(DOCINFOA), "Three pages", nullptr, nullptr, 0};
-    EXPECT_GT(StartDocA(dc, &doc), 0) << GetLastError();
+    const int started = StartDocA(dc, &doc);
+    EXPECT_GT(started, 0) << GetLastError();
     for (Kind kind : kinds) {
       EXPECT_GT(StartPage(dc), 0) << GetLastError();
       drawPage(dc, kind);
@@ -113,6 +114,7 @@ class JournalToDeviceTest : public DriverPrintTest {
     DeleteDC(dc);
     DWORD job = NewestJob(kPrinter);
     EXPECT_GT(job, before);
+    EXPECT_EQ(static_cast<DWORD>(started), job);  // the spooler's job, not a count of this program's
     EXPECT_TRUE(platform::spooler::waitForJobEnd(job, kBound, status));
     if (spoolMode != SPOOL_JOURNAL) return job;
     // The journal job has printed once its replay spooled its raw job.
@@ -276,6 +278,22 @@ TEST_F(DriverPrintTest, AnApplicationsDevmodeOutOfRangeStillPrintsASoundJob) {
   EXPECT_EQ(page.lines.begin()->first, static_cast<DWORD>(block.top));
   EXPECT_EQ(page.lines.begin()->second.first, static_cast<DWORD>(block.left));
   EXPECT_EQ(page.lines.begin()->second.second.size(), static_cast<std::size_t>(block.right - block.left) * 3);
+}
+
+// StartDoc answers the job the spooler made for the document, which the
+// application's SetJob and the job's records name, also after another
+// program's job.
+TEST_F(JournalToDeviceTest, StartDocAnswersTheSpoolersJobOfTheDocumentAfterAnotherProgramsJob) {
+  HANDLE printer = nullptr;
+  ASSERT_TRUE(OpenPrinterA(const_cast<LPSTR>(kPrinter), &printer, nullptr));
+  DOC_INFO_1A raw{const_cast<LPSTR>("Another program's"), nullptr, const_cast<LPSTR>("RAW")};
+  const DWORD other = StartDocPrinterA(printer, 1, reinterpret_cast<LPBYTE>(&raw));
+  EXPECT_NE(other, 0u) << GetLastError();
+  EXPECT_TRUE(EndDocPrinter(printer));
+  ClosePrinter(printer);
+  ASSERT_NE(other, 0u);
+  DWORD status = 0;
+  EXPECT_GT(print(SPOOL_RAW, status), other);  // print() holds StartDoc's answer against the job
 }
 
 TEST_F(JournalToDeviceTest, ADocumentPrintedInJournalModeReachesTheDeviceAsItsDirectPrint) {

@@ -884,7 +884,10 @@ int StartDocA(HDC handle, const DOCINFOA* info) {
     if (!dc->driver->documentStep(handle, Step::StartDocPre, data)) return SP_ERROR;
   }
   if (dc->driver && !dc->driver->startDoc(info && info->lpszDocName ? info->lpszDocName : "")) return SP_ERROR;
-  dc->job = ++lastJob;
+  // The spooler's job, which the application's SetJob and the job's records
+  // name; a context no spooler serves counts its own documents.
+  const DWORD spooled = dc->driver ? dc->driver->job() : 0;
+  dc->job = spooled ? static_cast<int>(spooled) : ++lastJob;
   dc->page = 0;
   dc->inDoc = true;
   if (!documentStep(dc, handle, Step::StartDocPost)) {

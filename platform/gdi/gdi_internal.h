@@ -204,6 +204,8 @@ class PrinterDriverSession {
   virtual PrinterPageLayout layout() const = 0;
   // Each answers false with the thread's last error set.
   virtual bool startDoc(const char* documentName) = 0;
+  // The spooler's job of the open document; 0 when none spools it.
+  virtual DWORD job() const { return 0; }
   virtual bool startPage() = 0;
   // The page: 32-bit pixels (0x00RRGGBB), top row first: what the context
   // drew itself (null when the driver took all of the page's drawing).

@@ -137,6 +137,7 @@ class EnginePrinter : public PrinterDriverSession {
 
   PrinterPageLayout layout() const override { return layout_; }
   HMODULE driverModule() const override { return module_; }
+  DWORD job() const override { return inDoc_ ? job_ : 0; }
   bool aborted() const { return aborted_; }
 
   bool startDoc(const char* documentName) override {
