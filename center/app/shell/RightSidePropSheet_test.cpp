@@ -81,6 +81,15 @@ class RightSidePropSheetTest : public ::testing::Test {
         told.push_back(each.message);
     return told;
   }
+  // What the main window was told once page `page` showed, up to the page
+  // change: a page asks for the view again whenever it paints, which it may
+  // do before a test looks, so what a step told ends with its change.
+  std::vector<UINT> toldUpToTheChange(int page) {
+    std::vector<UINT> told = toldOn(page);
+    const auto change = std::find(told.begin(), told.end(), AIO_MSG_PAGE_CHANGED);
+    if (change != told.end()) told.erase(change + 1, told.end());
+    return told;
+  }
 
   UiDriver ui;
   std::unique_ptr<SheetsHostRun> run;
@@ -183,12 +192,12 @@ TEST_F(RightSidePropSheetTest, BackReturnsToThePageBeforeAndASecondBackToThePage
   clickBack();
   EXPECT_EQ(active(), RightSidePropSheet::kMainPage);
   EXPECT_EQ(leftActive(), LeftSidePropSheet::kScanPreviewPage);
-  EXPECT_EQ(toldOn(RightSidePropSheet::kMainPage), std::vector<UINT>{AIO_MSG_PAGE_CHANGED});
+  EXPECT_EQ(toldUpToTheChange(RightSidePropSheet::kMainPage), std::vector<UINT>{AIO_MSG_PAGE_CHANGED});
   EXPECT_TRUE(run->ask<bool>([&] { return coversSheet(sheet().m_mainPage, sheet()); }));
   host().forget();
   back();
   EXPECT_EQ(active(), RightSidePropSheet::kPosterPage);
-  EXPECT_EQ(toldOn(RightSidePropSheet::kPosterPage), std::vector<UINT>{AIO_MSG_PAGE_CHANGED});
+  EXPECT_EQ(toldUpToTheChange(RightSidePropSheet::kPosterPage), std::vector<UINT>{AIO_MSG_PAGE_CHANGED});
   clickBack();
   EXPECT_EQ(active(), RightSidePropSheet::kMainPage);
 }
