@@ -355,66 +355,57 @@ HRGN CTransparentBmp::LoadTransparent(HINSTANCE hInst, UINT nBitmapID, COLORREF 
   const int width = pRect ? pRect->Width() : 0;
   const int height = pRect ? pRect->Height() : 0;
 
-  BITMAP info{};
+  auto load = [&](UINT flags) {
+    return static_cast<HBITMAP>(::LoadImageA(hInst, BitmapName(nBitmapID), IMAGE_BITMAP, width, height, flags));
+  };
+  // The picture's shape from the region cache, with the picture when the
+  // cache holds it; else the picture loaded, its shape made for `shapeRect`
+  // and, when `cached`, both kept there. A picture that does not load has
+  // no shape.
+  auto shapeOf = [&](bool cached, CRect* shapeRect) {
+    const RegionCache::Picture picture{hInst, nBitmapID, width, height, m_nLoadFlags, crTransparent};
+    RegionCache::Shape shape;
+    if (cached && RegionCache::Instance().Find(picture, &shape)) return shape;
+    shape = {};
+    if (HBITMAP loaded = load(m_nLoadFlags)) {
+      BITMAP info{};
+      ::GetObjectA(loaded, sizeof(info), &info);
+      shape = RegionCache::Shape{info.bmWidth, info.bmHeight, BitmapToRegion(loaded, crTransparent, shapeRect),
+                                 std::make_shared<SharedPicture>(loaded)};
+      if (cached) RegionCache::Instance().Keep(picture, shape);
+    }
+    return shape;
+  };
+
+  RegionCache::Shape shape;
   if (m_bSave) {
     // The kept picture is only read, so it is the one normal mode draws from
     // and keeps with its region; the background is written at every
     // composition and stays the object's own.
     m_keptPicture.reset();
     if (m_hBkBmp) ::DeleteObject(std::exchange(m_hBkBmp, nullptr));
-    const RegionCache::Picture picture{hInst, nBitmapID, width, height, m_nLoadFlags, crTransparent};
     // A rectangle of no size loads the picture at its own size: not the
     // shape normal mode keeps under that key.
-    const bool cached = !pRect || (width > 0 && height > 0);
-    RegionCache::Shape shape;
-    if (cached && RegionCache::Instance().Find(picture, &shape)) {
-      m_hRgn = shape.region;
-      m_keptPicture = std::move(shape.picture);
-      info.bmWidth = shape.loadedWidth;
-      info.bmHeight = shape.loadedHeight;
-    }
-    if (!m_keptPicture) {
-      if (HBITMAP loaded = static_cast<HBITMAP>(
-              ::LoadImageA(hInst, BitmapName(nBitmapID), IMAGE_BITMAP, width, height, m_nLoadFlags)))
-        m_keptPicture = std::make_shared<SharedPicture>(loaded);
-      if (!shape.region) {
-        if (m_keptPicture) ::GetObjectA(m_keptPicture->bitmap, sizeof(info), &info);
-        m_hRgn = BitmapToRegion(m_keptPicture ? m_keptPicture->bitmap : nullptr, crTransparent, nullptr);
-        if (cached && m_keptPicture)
-          RegionCache::Instance().Keep(picture, RegionCache::Shape{info.bmWidth, info.bmHeight, m_hRgn, m_keptPicture});
-      }
-    }
+    shape = shapeOf(!pRect || (width > 0 && height > 0), nullptr);
+    // A shape the cache holds without its picture: the picture is loaded.
+    if (shape.region && !shape.picture)
+      if (HBITMAP loaded = load(m_nLoadFlags)) shape.picture = std::make_shared<SharedPicture>(loaded);
+    m_hRgn = shape.region;
+    m_keptPicture = shape.picture;
     // The background starts as the picture, in a device bitmap: a copy of
     // the kept picture when its load changed none of its colours.
     if (m_keptPicture && !(m_nLoadFlags & (LR_LOADMAP3DCOLORS | LR_LOADTRANSPARENT | LR_MONOCHROME)))
       m_hBkBmp = DeviceCopy(m_keptPicture->bitmap, m_keptPicture->drawing);
-    if (!m_hBkBmp)
-      m_hBkBmp =
-          static_cast<HBITMAP>(::LoadImageA(hInst, BitmapName(nBitmapID), IMAGE_BITMAP, width, height, LR_SHARED));
+    if (!m_hBkBmp) m_hBkBmp = load(LR_SHARED);
   } else {
-    const RegionCache::Picture picture{hInst, nBitmapID, width, height, m_nLoadFlags, crTransparent};
-    RegionCache::Shape shape;
-    if (RegionCache::Instance().Find(picture, &shape)) {
-      // Without a kept picture it is loaded at its first draw.
-      m_hRgn = shape.region;
-      m_drawPicture = std::move(shape.picture);
-      info.bmWidth = shape.loadedWidth;
-      info.bmHeight = shape.loadedHeight;
-    } else {
-      // Loaded as normal drawing loads it: kept for the first draw.
-      if (HBITMAP loaded = static_cast<HBITMAP>(
-              ::LoadImageA(hInst, BitmapName(nBitmapID), IMAGE_BITMAP, width, height, m_nLoadFlags))) {
-        m_drawPicture = std::make_shared<SharedPicture>(loaded);
-        ::GetObjectA(loaded, sizeof(info), &info);
-        m_hRgn = BitmapToRegion(loaded, crTransparent, pRect);
-        RegionCache::Instance().Keep(picture, RegionCache::Shape{info.bmWidth, info.bmHeight, m_hRgn, m_drawPicture});
-      } else {
-        m_hRgn = nullptr;
-      }
-    }
+    // A shape the cache holds without its picture: the picture is loaded at
+    // its first draw.
+    shape = shapeOf(true, pRect);
+    m_hRgn = shape.region;
+    m_drawPicture = shape.picture;
   }
-  m_nLoadedWidth = info.bmWidth;
-  m_nLoadedHeight = info.bmHeight;
+  m_nLoadedWidth = shape.loadedWidth;
+  m_nLoadedHeight = shape.loadedHeight;
   m_nWidth = pRect ? width : m_nLoadedWidth;
   m_nHeight = pRect ? height : m_nLoadedHeight;
   m_nDrawWidth = m_nWidth;
